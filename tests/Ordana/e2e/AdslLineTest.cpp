@@ -17,21 +17,20 @@ using netlab::NetLab;
 namespace {
 
 // The ADSL chain's steps of the sample scenario (data/steps.xml).
-constexpr int32_t kVpiVciPage = 3003;
-constexpr int32_t kAnnexPage = 3001;
-constexpr int32_t kLoginPage = 2001;
-constexpr int32_t kAddressPage = 2004;
-constexpr int32_t kLineUpPage = 3252;
-constexpr int32_t kPortsPage = 1104;
+const int32_t kVpiVciPage = E2eStep("Adsl_VpiVci");
+const int32_t kAnnexPage = E2eStep("Adsl_Annex");
+const int32_t kLoginPage = E2eStep("LoginPassword");
+const int32_t kAddressPage = E2eStep("IPaddresses");
+const int32_t kLineUpPage = E2eStep("AdslLine_Up");
+const int32_t kPortsPage = E2eStep("PVC");
 // The port grid of the VoIP gateway's own Internet line.
-constexpr int32_t kGatewayPortsPage = 3363;
+const int32_t kGatewayPortsPage = E2eStep("GwInet_Ports");
 // The pages the Internet check of a set-up can end on.
-const std::vector<int32_t> kResultPages = {2010, 2012, 2013};
+const std::vector<int32_t> kResultPages = {E2eStep("InternetConnectionSuccess"),
+                                           E2eStep("InternetConnectionNotSuccess"),
+                                           E2eStep("PPPoEFailure")};
 
-class AdslLine : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using AdslLine = E2eWalkTest;
 
 // From the first page through the main menu's Internet line to the PPPoA tariff of Example ISP
 // (its channel asks for the contract's VPI and VCI), the ports, the VPI and VCI typed and the
@@ -100,120 +99,104 @@ void ExpectTheAnnexSession(const E2eDevice& device, const std::string& command) 
 }
 
 TEST_F(AdslLine, TheContractsVpiVciAndAnnexBReachTheModemBeforeTheLogin) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkThePppoaTariff(wizard, "8", "36", true);
-        if (HasFatalFailure()) return;
-        wizard.Exit();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkThePppoaTariff(wizard, "8", "36", true);
+    if (HasFatalFailure()) return;
+    wizard.Exit();
 
-        ExpectTheAnnexSession(device, "wan adsl annex b");
-        // The set-up writes the line typed in and the chosen annex; the R-5300 needs no restart
-        // for a PPPoA channel.
-        const std::vector<std::string> all = device.Lines();
-        EXPECT_EQ(E2eMissingInOrder(all, {"wan node enc pppoa", "wan node vci 36", "wan node vpi 8",
-                                          "wan adsl annex b"}),
-                  "")
-            << E2eListing(all);
-        EXPECT_EQ(std::find(all.begin(), all.end(), "sys reboot"), all.end());
-      },
-      E2eWizard::kRunTimeout));
+    ExpectTheAnnexSession(walk.device, "wan adsl annex b");
+    // The set-up writes the line typed in and the chosen annex; the R-5300 needs no restart
+    // for a PPPoA channel.
+    const std::vector<std::string> all = walk.device.Lines();
+    EXPECT_EQ(E2eMissingInOrder(all, {"wan node enc pppoa", "wan node vci 36", "wan node vpi 8",
+                                      "wan adsl annex b"}),
+              "")
+        << E2eListing(all);
+    EXPECT_EQ(std::find(all.begin(), all.end(), "sys reboot"), all.end());
+  });
 }
 
 TEST_F(AdslLine, APppoaChannelRestartsAModelThatNeedsItBeforeTheInternetCheck) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5301VL-Q1"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkThePppoaTariff(wizard, "0", "35", false, true);
-        if (HasFatalFailure()) return;
-        wizard.Exit();
+  E2eWalk walk("R-5301VL-Q1");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkThePppoaTariff(wizard, "0", "35", false, true);
+    if (HasFatalFailure()) return;
+    wizard.Exit();
 
-        ExpectTheAnnexSession(device, "wan adsl annex a");
-        // The restart's session: the PPPoA node dropped, then the reboot; the device drops the
-        // session and the wizard logs in again before the Internet check.
-        const auto sessions = device.Sessions();
-        const auto restart =
-            std::find_if(sessions.begin(), sessions.end(), [](const std::vector<std::string>& s) {
-              return std::find(s.begin(), s.end(), "sys reboot") != s.end();
-            });
-        ASSERT_NE(restart, sessions.end()) << E2eListing(device.Lines());
-        EXPECT_EQ(E2eMissingInOrder(*restart, {"wan pppoa drop", "sys reboot"}), "")
-            << E2eListing(*restart);
-        EXPECT_EQ(restart->back(), "sys reboot") << "nothing after the reboot line";
-        EXPECT_NE(restart + 1, sessions.end()) << "a login after the restart";
-      },
-      E2eWizard::kRunTimeout));
+    ExpectTheAnnexSession(walk.device, "wan adsl annex a");
+    // The restart's session: the PPPoA node dropped, then the reboot; the device drops the
+    // session and the wizard logs in again before the Internet check.
+    const auto sessions = walk.device.Sessions();
+    const auto restart =
+        std::find_if(sessions.begin(), sessions.end(), [](const std::vector<std::string>& s) {
+          return std::find(s.begin(), s.end(), "sys reboot") != s.end();
+        });
+    ASSERT_NE(restart, sessions.end()) << E2eListing(walk.device.Lines());
+    EXPECT_EQ(E2eMissingInOrder(*restart, {"wan pppoa drop", "sys reboot"}), "")
+        << E2eListing(*restart);
+    EXPECT_EQ(restart->back(), "sys reboot") << "nothing after the reboot line";
+    EXPECT_NE(restart + 1, sessions.end()) << "a login after the restart";
+  });
 }
 
 // A tariff whose channel has a fixed WAN address shows the address page after the login; the
 // address goes to the device as the page holds it.
 TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheProvider(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Choose("cbCOUNTRY", "Казахстан");
-        wizard.Choose("cbTOWN", "Алматы");
-        wizard.Choose("cbPROVIDER", "Example ISP");
-        wizard.Choose("cbTARIF", "Фиксированный адрес");
-        ASSERT_TRUE(wizard.Next());
-        E2eEnterLogin(wizard, "alice", "Pa55-word");
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        auto* address = qobject_cast<CEditIPAddr*>(wizard.Field("edIP"));
-        ASSERT_NE(address, nullptr);
-        QString shown;
-        address->GetText(shown);
-        EXPECT_EQ(shown.toStdString(), "10.20.30.40") << "the tariff's address";
-        wizard.Shot("address");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(E2eWaitUntil(
-            [&] {
-              return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
-                     kResultPages.end();
-            },
-            240000))
-            << "the set-up ends on a result page; the screen shows " << wizard.PageName();
-        wizard.Exit();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheProvider(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Choose("cbCOUNTRY", "Казахстан");
+    wizard.Choose("cbTOWN", "Алматы");
+    wizard.Choose("cbPROVIDER", "Example ISP");
+    wizard.Choose("cbTARIF", "Фиксированный адрес");
+    ASSERT_TRUE(wizard.Next());
+    E2eEnterLogin(wizard, "alice", "Pa55-word");
+    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    auto* address = qobject_cast<CEditIPAddr*>(wizard.Field("edIP"));
+    ASSERT_NE(address, nullptr);
+    QString shown;
+    address->GetText(shown);
+    EXPECT_EQ(shown.toStdString(), "10.20.30.40") << "the tariff's address";
+    wizard.Shot("address");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eWaitUntil(
+        [&] {
+          return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
+                 kResultPages.end();
+        },
+        240000))
+        << "the set-up ends on a result page; the screen shows " << wizard.PageName();
+    wizard.Exit();
 
-        const std::vector<std::string> lines = device.Lines();
-        EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
-          return line.find("10.20.30.40") != std::string::npos;
-        })) << E2eListing(lines);
-      },
-      E2eWizard::kRunTimeout));
+    const std::vector<std::string> lines = walk.device.Lines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+      return line.find("10.20.30.40") != std::string::npos;
+    })) << E2eListing(lines);
+  });
 }
 
 TEST_F(AdslLine, TheMenuLineReadsTheLineStateAndSetsTheConsolesIdleTime) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("AdslLine"));
-        ASSERT_TRUE(wizard.WaitForPage(kLineUpPage)) << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"Линия ADSL работает", "R-5300", "шесть минут"});
-        wizard.Shot("line-up");
-        wizard.Exit();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("AdslLine"));
+    ASSERT_TRUE(wizard.WaitForPage(kLineUpPage)) << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Линия ADSL работает", "R-5300", "шесть минут"});
+    wizard.Shot("line-up");
+    wizard.Exit();
 
-        // The line's state in a session of its own, then the idle time in the next one: the device
-        // answered 300 seconds, so the wizard sets the six minutes in seconds.
-        const auto state = E2eSessionsWith(device, "wan adsl status");
-        ASSERT_EQ(state.size(), 1u) << E2eListing(device.Lines());
-        const auto idle = E2eSessionsWith(device, "sys stdio");
-        ASSERT_EQ(idle.size(), 1u) << E2eListing(device.Lines());
-        EXPECT_EQ(E2eMissingInOrder(idle.front(), {"sys stdio", "sys stdio 360"}), "")
-            << E2eListing(idle.front());
-      },
-      E2eWizard::kRunTimeout));
+    // The line's state in a session of its own, then the idle time in the next one: the device
+    // answered 300 seconds, so the wizard sets the six minutes in seconds.
+    const auto state = E2eSessionsWith(walk.device, "wan adsl status");
+    ASSERT_EQ(state.size(), 1u) << E2eListing(walk.device.Lines());
+    const auto idle = E2eSessionsWith(walk.device, "sys stdio");
+    ASSERT_EQ(idle.size(), 1u) << E2eListing(walk.device.Lines());
+    EXPECT_EQ(E2eMissingInOrder(idle.front(), {"sys stdio", "sys stdio 360"}), "")
+        << E2eListing(idle.front());
+  });
 }
 
 }  // namespace

@@ -19,14 +19,11 @@ using netlab::NetLab;
 
 namespace {
 
-constexpr int32_t kDeviceList = 2600;
+const int32_t kDeviceList = E2eStep("DeviceList");
 // The page of the identified device's branch: the device-type check named ETHERNET_WLAN_HPAV.
-constexpr int32_t kAfterIdentification = 2652;
+const int32_t kAfterIdentification = E2eStep("Branch_ETHERNET_WLAN_HPAV");
 
-class DeviceChoice : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using DeviceChoice = E2eWalkTest;
 
 std::vector<std::string> After(const std::vector<std::string>& lines, std::size_t count) {
   return std::vector<std::string>(lines.begin() + static_cast<std::ptrdiff_t>(count), lines.end());
@@ -38,59 +35,56 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
   E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
   E2eDevice chosen(lab, E2eDevice::ModelProfile("VRX718S EE"), "192.168.1.10");
   const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eStartTheSearch(wizard);
-        if (::testing::Test::HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("device-list");
-        auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
-        ASSERT_NE(list, nullptr);
-        ASSERT_EQ(list->Items().size(), 2u);
-        // Captioned by each model's device class, model and address, the lower address first.
-        TXMLDevice& models = *XMLDevice;
-        TDevice r5300, vrx;
-        models.GetDevice("R-5300", r5300);
-        models.GetDevice("VRX718S EE", vrx);
-        EXPECT_EQ(list->Items()[0]->Label()->text().toStdString(),
-                  r5300.DEVICE_CLASS + " R-5300 (192.168.1.1)");
-        EXPECT_EQ(list->Items()[0]->Label()->text().left(4), "ADSL");
-        EXPECT_EQ(list->Items()[1]->Label()->text().toStdString(),
-                  vrx.DEVICE_CLASS + " VRX718S EE (192.168.1.10)");
-        ASSERT_NE(ADS4, nullptr);
-        EXPECT_EQ(ADS4->Devices().GetDevice(0)->IP, "192.168.1.1");
-        EXPECT_EQ(ADS4->Devices().GetDevice(1)->IP, "192.168.1.10");
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    E2eStartTheSearch(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("device-list");
+    auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->Items().size(), 2u);
+    // Captioned by each model's device class, model and address, the lower address first.
+    TXMLDevice& models = *XMLDevice;
+    TDevice r5300, vrx;
+    models.GetDevice("R-5300", r5300);
+    models.GetDevice("VRX718S EE", vrx);
+    EXPECT_EQ(list->Items()[0]->Label()->text().toStdString(),
+              r5300.DEVICE_CLASS + " R-5300 (192.168.1.1)");
+    EXPECT_EQ(list->Items()[0]->Label()->text().left(4), "ADSL");
+    EXPECT_EQ(list->Items()[1]->Label()->text().toStdString(),
+              vrx.DEVICE_CLASS + " VRX718S EE (192.168.1.10)");
+    ASSERT_NE(ADS4, nullptr);
+    EXPECT_EQ(ADS4->Devices().GetDevice(0)->IP, "192.168.1.1");
+    EXPECT_EQ(ADS4->Devices().GetDevice(1)->IP, "192.168.1.10");
 
-        const std::size_t routerSeen = router.Lines().size();
-        const std::size_t chosenSeen = chosen.Lines().size();
-        ASSERT_GT(chosenSeen, 0u) << "the search identified the second device too";
-        ASSERT_GT(routerSeen, 0u);
-        QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
-        ASSERT_TRUE(wizard.WaitForPage(kAfterIdentification))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("chosen-device");
-        ASSERT_NE(::Setup, nullptr);
-        const TDev* device = ::Setup->CurrentDevice;
-        ASSERT_NE(device, nullptr);
-        EXPECT_EQ(device->IP, "192.168.1.10");
-        EXPECT_EQ(device->Model, "VRX718S EE");
-        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  IdentDevice"), std::string::npos);
-        EXPECT_EQ(wizard.PageName(), "Branch_ETHERNET_WLAN_HPAV");
-        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  CheckDeviceType"), std::string::npos);
-        // After the click only the chosen device heard from the wizard: a login (the password)
-        // and the model query.
-        const std::vector<std::string> all = chosen.Lines();
-        EXPECT_EQ(E2eMissingInOrder(all, {"sys atsh", "6381", "sys atsh"}), "") << E2eListing(all);
-        const std::vector<std::string> later = After(all, chosenSeen);
-        EXPECT_EQ(E2eMissingInOrder(later, {"6381", "sys atsh"}), "") << E2eListing(later);
-        EXPECT_EQ(After(router.Lines(), routerSeen), std::vector<std::string>{})
-            << E2eListing(router.Lines());
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
-            << "the exit is marked clean";
-      },
-      E2eWizard::kRunTimeout));
+    const std::size_t routerSeen = router.Lines().size();
+    const std::size_t chosenSeen = chosen.Lines().size();
+    ASSERT_GT(chosenSeen, 0u) << "the search identified the second device too";
+    ASSERT_GT(routerSeen, 0u);
+    QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
+    ASSERT_TRUE(wizard.WaitForPage(kAfterIdentification))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("chosen-device");
+    ASSERT_NE(::Setup, nullptr);
+    const TDev* device = ::Setup->CurrentDevice;
+    ASSERT_NE(device, nullptr);
+    EXPECT_EQ(device->IP, "192.168.1.10");
+    EXPECT_EQ(device->Model, "VRX718S EE");
+    EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  IdentDevice"), std::string::npos);
+    EXPECT_EQ(wizard.PageName(), "Branch_ETHERNET_WLAN_HPAV");
+    EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Step:  CheckDeviceType"), std::string::npos);
+    // After the click only the chosen device heard from the wizard: a login (the password)
+    // and the model query.
+    const std::vector<std::string> all = chosen.Lines();
+    EXPECT_EQ(E2eMissingInOrder(all, {"sys atsh", "6381", "sys atsh"}), "") << E2eListing(all);
+    const std::vector<std::string> later = After(all, chosenSeen);
+    EXPECT_EQ(E2eMissingInOrder(later, {"6381", "sys atsh"}), "") << E2eListing(later);
+    EXPECT_EQ(After(router.Lines(), routerSeen), std::vector<std::string>{})
+        << E2eListing(router.Lines());
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+        << "the exit is marked clean";
+  });
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 }
 

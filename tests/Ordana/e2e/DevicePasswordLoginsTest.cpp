@@ -22,12 +22,14 @@ class DevicePasswordLogins : public E2eFolderPickingTest {};
 // page of a device that does not answer is not among them.
 bool OnAnInternetResult(const E2eWizard& wizard) {
   const int32_t id = wizard.PageId();
-  return id == 2010 || id == 2012 || id == 2013;
+  return id == E2eStep("InternetConnectionSuccess") ||
+         id == E2eStep("InternetConnectionNotSuccess") || id == E2eStep("PPPoEFailure");
 }
 
 void ExpectAnInternetResult(E2eWizard& wizard, const char* shot) {
-  ASSERT_TRUE(QTest::qWaitFor([&] { return OnAnInternetResult(wizard) || wizard.PageId() == 2011; },
-                              240000))
+  ASSERT_TRUE(QTest::qWaitFor(
+      [&] { return OnAnInternetResult(wizard) || wizard.PageId() == E2eStep("DeviceNotResponse"); },
+      240000))
       << "the screen shows " << wizard.PageName();
   wizard.Shot(shot);
   EXPECT_TRUE(OnAnInternetResult(wizard)) << "the screen shows " << wizard.PageName();
@@ -37,13 +39,16 @@ void ExpectAnInternetResult(E2eWizard& wizard, const char* shot) {
 void ManualSetUp(E2eWizard& wizard) {
   wizard.Tick("cbMANUAL", true);
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(2202));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(2206)) << "PPPoE asks for the login";
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_LoginPassword"))) << "PPPoE asks for the login";
   wizard.Fill("edLOGIN", "alice");
   wizard.Fill("edPASSWORD", "Pa55-word");
   // NAT, connection kind, addresses, the channel list, LAN, DHCP, DNS, modulation, ports
-  for (const int32_t page : {2209, 2211, 2212, 2200, 2214, 2215, 2216, 2217, 2218}) {
+  for (const int32_t page :
+       {E2eStep("Manual_NAT"), E2eStep("Manual_Connection"), E2eStep("Manual_IPaddresses"),
+        E2eStep("Manual_ChannelList"), E2eStep("Manual_LanIp"), E2eStep("Manual_LanDhcp"),
+        E2eStep("Manual_DNS"), E2eStep("Manual_Modulation"), E2eStep("Manual_PVC")}) {
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(wizard.WaitForPage(page));
   }
@@ -51,29 +56,28 @@ void ManualSetUp(E2eWizard& wizard) {
 }
 
 TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPassword) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
+  E2eWalk walk("R-5300");
+  walk.Run(
+      [&](E2eWizard& wizard) {
         const QString archives = PickArchiveFolder(wizard);
         E2eWalkToTheProvider(wizard);
         ASSERT_FALSE(HasFatalFailure());
         ASSERT_TRUE(wizard.Press("PRIOR"));
         ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
         ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-        ASSERT_TRUE(wizard.WaitForPage(2402));
+        ASSERT_TRUE(wizard.WaitForPage(E2eStep("DevicePass")));
         wizard.Fill("edDEVICE_PASS_NEW1", "Neo42");
         wizard.Fill("edDEVICE_PASS_NEW2", "Neo42");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2422, 180000)) << "the password is changed";
+        ASSERT_TRUE(wizard.WaitForPage(E2eStep("PasswordChanged"), 180000))
+            << "the password is changed";
 
-        ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
+        ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
         ManualSetUp(wizard);
         ASSERT_FALSE(HasFatalFailure());
         ExpectAnInternetResult(wizard, "manual-result");
 
-        ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
+        ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
         wizard.Tick("cbMANUAL", false);
         wizard.Choose("cbCOUNTRY", "Россия");
         wizard.Choose("cbTOWN", "Москва");
@@ -84,15 +88,15 @@ TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPa
         ASSERT_FALSE(HasFatalFailure());
         ExpectAnInternetResult(wizard, "catalogue-result");
 
-        ASSERT_TRUE(E2eFromTheMenu(wizard, "Diagnostics", 2500));
+        ASSERT_TRUE(E2eFromTheMenu(wizard, "Diagnostics", E2eStep("DiagPath")));
         QTest::mouseClick(qobject_cast<QPushButton*>(wizard.Field("btPATH")), Qt::LeftButton);
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2503, 240000));
+        ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagDone"), 240000));
         EXPECT_EQ(QDir(archives).entryList(QDir::Files).size(), 1);
         wizard.Exit();
       },
-      std::chrono::minutes(10)));
-  const std::vector<std::string> lines = device.Lines();
+      std::chrono::minutes(10));
+  const std::vector<std::string> lines = walk.device.Lines();
   const auto changed = std::find(lines.begin(), lines.end(), "sys password Neo42");
   ASSERT_NE(changed, lines.end()) << E2eListing(lines);
   EXPECT_EQ(std::count(changed, lines.end(), "6381"), 0)

@@ -23,9 +23,9 @@ using netlab::NetLab;
 
 namespace {
 
-// The pages of the chain (data/steps.xml, steps 2900-2939).
-constexpr int32_t kWifiPage = 2902;
-constexpr int32_t kDonePage = 2424;
+// The pages of the chain (data/steps.xml).
+const int32_t kWifiPage = E2eStep("DeviceWifiSettings");
+const int32_t kDonePage = E2eStep("WlanDone");
 
 // What the sample device has: its network and key, and the survey it shows (channel, signal).
 constexpr const char* kDeviceName = "VRX718S-Home";
@@ -35,10 +35,7 @@ const std::vector<std::pair<int32_t, int32_t>> kSurvey = {{1, 70}, {6, 55}, {11,
 constexpr const char* kTypedKey = "Typed$Key-2026";
 constexpr int kChainMs = 180000;
 
-class DeviceWifi : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using DeviceWifi = E2eWalkTest;
 
 std::string ReadAll(const std::filesystem::path& file) {
   std::ifstream in(file, std::ios::binary);
@@ -61,11 +58,12 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
   ASSERT_TRUE(wizard.Start());
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(10));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Preparation")));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(11));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Notes")));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+      << "the search finds and identifies the device";
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   wizard.Shot("main-menu");
@@ -138,16 +136,13 @@ void Walk(NetLab& lab, const std::string& profile, int channel) {
   const std::string before = E2ePcState(lab);
   QTemporaryDir desktop;
   ASSERT_TRUE(desktop.isValid());
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        SetUpTheWifi(wizard, desktop.path().toStdString(), channel);
-        ExpectThePageNamesTheFile(wizard);
-        ExpectTheSettingsKept(wizard, desktop.path().toStdString(), channel);
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    SetUpTheWifi(wizard, desktop.path().toStdString(), channel);
+    ExpectThePageNamesTheFile(wizard);
+    ExpectTheSettingsKept(wizard, desktop.path().toStdString(), channel);
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, ExpectedLines(channel)), "") << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before) << "the PC is as it was after EXIT";
@@ -171,22 +166,19 @@ TEST_F(DeviceWifi, WithoutARecommendationTheLeastLoadedChannelIsUsed) {
 // A PC without the desktop folder: the device gets its settings, no folder is made, and the
 // result page says the file the user asked for was not written and why.
 TEST_F(DeviceWifi, WithoutADesktopFolderThePageSaysTheFileWasNotWritten) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
+  E2eWalk walk("VRX718S EE");
   QTemporaryDir home;
   ASSERT_TRUE(home.isValid());
   const std::string desktop = home.path().toStdString() + "/Desktop";
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        SetUpTheWifi(wizard, desktop, 11);
-        if (::testing::Test::HasFatalFailure()) return;
-        E2eExpectPageSays(wizard, {"Файл с параметрами сети Wi-Fi не записан", desktop.c_str()});
-        EXPECT_FALSE(std::filesystem::exists(desktop));
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), ExpectedLines(11)), "") << E2eListing(device.Lines());
+  walk.Run([&](E2eWizard& wizard) {
+    SetUpTheWifi(wizard, desktop, 11);
+    if (::testing::Test::HasFatalFailure()) return;
+    E2eExpectPageSays(wizard, {"Файл с параметрами сети Wi-Fi не записан", desktop.c_str()});
+    EXPECT_FALSE(std::filesystem::exists(desktop));
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(), ExpectedLines(11)), "")
+      << E2eListing(walk.device.Lines());
 }
 
 }  // namespace

@@ -54,74 +54,70 @@ std::vector<std::string> TraceEvents(const std::string& journal) {
 }
 
 TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        const QString archives = PickArchiveFolder(wizard);
-        ASSERT_TRUE(wizard.Start());
-        for (int32_t page : {10, 11}) {
-          ASSERT_TRUE(wizard.Next());
-          ASSERT_TRUE(wizard.WaitForPage(page));
-        }
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
-        ASSERT_TRUE(wizard.ChooseMenuItem("Diagnostics"));
-        ASSERT_TRUE(wizard.WaitForPage(2500));
-        EXPECT_TRUE(
-            wizard.Field("laDIAGNOTE")->property("text").toString().contains("конфигурации"))
-            << "the page says what the archive holds";
-        const QString folder = QDir::currentPath();
-        QTest::mouseClick(qobject_cast<QPushButton*>(wizard.Field("btPATH")), Qt::LeftButton);
-        wizard.Shot("diag-folder");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2503, 240000));
-        wizard.Shot("diag-done");
-        EXPECT_EQ(QDir::currentPath(), folder) << "the process's folder never changes";
+  E2eWalk walk("VRX718S EE");
+  walk.Run([&](E2eWizard& wizard) {
+    const QString archives = PickArchiveFolder(wizard);
+    ASSERT_TRUE(wizard.Start());
+    for (int32_t page : {10, 11}) {
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(wizard.WaitForPage(page));
+    }
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+        << "the search finds and identifies the device";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Diagnostics"));
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagPath")));
+    EXPECT_TRUE(wizard.Field("laDIAGNOTE")->property("text").toString().contains("конфигурации"))
+        << "the page says what the archive holds";
+    const QString folder = QDir::currentPath();
+    QTest::mouseClick(qobject_cast<QPushButton*>(wizard.Field("btPATH")), Qt::LeftButton);
+    wizard.Shot("diag-folder");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagDone"), 240000));
+    wizard.Shot("diag-done");
+    EXPECT_EQ(QDir::currentPath(), folder) << "the process's folder never changes";
 
-        const QStringList made = QDir(archives).entryList(QDir::Files);
-        ASSERT_EQ(made.size(), 1) << made.join(" ").toStdString();
-        const QByteArray archiveName = made[0].toUtf8();
-        E2eExpectPageSays(wizard, {archiveName.constData()});
-        EXPECT_TRUE(QRegularExpression("^LX\\d{12}\\.ZIP$").match(made[0]).hasMatch())
-            << made[0].toStdString();
-        std::map<std::string, std::string> members;
-        for (auto& [name, content] : ZipMembers((archives + "/" + made[0]).toStdString()))
-          members[name] = content;
-        const std::map<std::string, std::string> holding = {
-            {"txt.rom", "rom-t of VRX718S EE"},
-            {"bin.rom", "rom-0 of VRX718S EE"},
-            {"Sivrel1.log", "trace parameters"},
-            {"Sivrel2.log", "GET /config.dat 200"},
-            {"commandspc.txt", "Reply from 192.168.1.1"},
-            {"adapsett.txt", "[Routes]"},
-            // the console report: the model's diagnostic lines and the powerline report
-            {"log.txt", "near-end interleaved channel bit rate: 24000"}};
-        for (const auto& [member, text] : holding) {
-          ASSERT_EQ(members.count(member), 1u) << member;
-          EXPECT_NE(members.at(member).find(text), std::string::npos) << member << ":\n"
-                                                                      << members.at(member);
-        }
-        EXPECT_NE(members.at("log.txt").find("link ok, 98 Mbit/s"), std::string::npos);
-        for (const auto& [member, content] : members)
-          EXPECT_EQ(content.find("6381"), std::string::npos) << "the device password in " << member;
-        EXPECT_TRUE(wizard.messages.empty()) << wizard.messages.front().toStdString();
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(),
+    const QStringList made = QDir(archives).entryList(QDir::Files);
+    ASSERT_EQ(made.size(), 1) << made.join(" ").toStdString();
+    const QByteArray archiveName = made[0].toUtf8();
+    E2eExpectPageSays(wizard, {archiveName.constData()});
+    EXPECT_TRUE(QRegularExpression("^LX\\d{12}\\.ZIP$").match(made[0]).hasMatch())
+        << made[0].toStdString();
+    std::map<std::string, std::string> members;
+    for (auto& [name, content] : ZipMembers((archives + "/" + made[0]).toStdString()))
+      members[name] = content;
+    const std::map<std::string, std::string> holding = {
+        {"txt.rom", "rom-t of VRX718S EE"},
+        {"bin.rom", "rom-0 of VRX718S EE"},
+        {"Sivrel1.log", "trace parameters"},
+        {"Sivrel2.log", "GET /config.dat 200"},
+        {"commandspc.txt", "Reply from 192.168.1.1"},
+        {"adapsett.txt", "[Routes]"},
+        // the console report: the model's diagnostic lines and the powerline report
+        {"log.txt", "near-end interleaved channel bit rate: 24000"}};
+    for (const auto& [member, text] : holding) {
+      ASSERT_EQ(members.count(member), 1u) << member;
+      EXPECT_NE(members.at(member).find(text), std::string::npos) << member << ":\n"
+                                                                  << members.at(member);
+    }
+    EXPECT_NE(members.at("log.txt").find("link ok, 98 Mbit/s"), std::string::npos);
+    for (const auto& [member, content] : members)
+      EXPECT_EQ(content.find("6381"), std::string::npos) << "the device password in " << member;
+    EXPECT_TRUE(wizard.messages.empty()) << wizard.messages.front().toStdString();
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(),
                               {"sys trcp sw on", "sys trcd par", "sys trcp sw off", "sys trcd disp",
                                "plc disp", "plc status", "plc status 00:11:22:33:44:55",
                                "plc status 00:11:22:33:44:66", "sys atsh", "exit"}),
             "")
-      << E2eListing(device.Lines());
-  EXPECT_EQ(TraceEvents(device.Journal()),
+      << E2eListing(walk.device.Lines());
+  EXPECT_EQ(TraceEvents(walk.device.Journal()),
             (std::vector<std::string>{"sys trcp sw on", "web GET /", "sys trcd par",
                                       "sys trcp sw on", "web GET /", "sys trcd disp"}))
-      << device.Journal();
+      << walk.device.Journal();
 }
 
 }  // namespace

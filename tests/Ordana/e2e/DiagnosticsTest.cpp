@@ -76,8 +76,8 @@ std::string WithASilentProvider(const std::string& directory) {
 bool DiagnoseAWrongPassword(E2eWizard& wizard) {
   E2eWalkToTheTariff(wizard);
   E2eEnterLogin(wizard, "alice", "wrong-pass");
-  if (!wizard.WaitForPage(2013, 240000)) return false;
-  return wizard.Press("DIAG") && wizard.WaitForPage(2390, 240000);
+  if (!wizard.WaitForPage(E2eStep("PPPoEFailure"), 240000)) return false;
+  return wizard.Press("DIAG") && wizard.WaitForPage(E2eStep("DiagIncorrectLoginPassword"), 240000);
 }
 
 // The lines after the Internet check that ended the set-up (its first name query): those of the
@@ -90,24 +90,18 @@ std::vector<std::string> AfterTheSetUpsCheck(const std::vector<std::string>& all
                             : std::vector<std::string>(check + 1, all.end());
 }
 
-class Diagnostics : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using Diagnostics = E2eWalkTest;
 
 TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
   NetLab lab;
   E2eDevice device(lab, TrainsOnlyOnT1413(lab.WorkDirectory()));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
-        wizard.Shot("diag-wrong-password");
-        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
+    wizard.Shot("diag-wrong-password");
+    EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
   // The diagnostics' own lines come after the Internet check that ended the set-up: the set-up's
   // own login lines must not stand in for the ones the diagnostics write again.
   const std::vector<std::string> all = device.Lines();
@@ -131,24 +125,23 @@ TEST_F(Diagnostics, ASilentProviderIsDialledAgainAfterTheChannelStateAndEndsOnIt
   const std::string profile = WithASilentProvider(lab.WorkDirectory());
   ASSERT_FALSE(profile.empty()) << "the sample R-5300 has no provider state";
   E2eDevice device(lab, profile);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheTariff(wizard);
-        E2eEnterLogin(wizard, "alice", "Pa55-word");
-        ASSERT_TRUE(wizard.WaitForPage(2013, 240000)) << "ended on step " << wizard.PageId();
-        ASSERT_TRUE(wizard.Press("DIAG"));
-        ASSERT_TRUE(wizard.WaitForPage(2393, 240000)) << "ended on step " << wizard.PageId();
-        wizard.Shot("diag-silent-provider");
-        EXPECT_NE(wizard.Button("MENU"), nullptr);
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find("Pa55-word"), std::string::npos);
-        // The dial answer and the channel state are the device's own replies in the log.
-        EXPECT_NE(log.find("Dial no answer"), std::string::npos);
-        EXPECT_NE(log.find("ADSL state: 0"), std::string::npos);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    E2eWalkToTheTariff(wizard);
+    E2eEnterLogin(wizard, "alice", "Pa55-word");
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("PPPoEFailure"), 240000))
+        << "ended on step " << wizard.PageId();
+    ASSERT_TRUE(wizard.Press("DIAG"));
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagProviderNoAnswer"), 240000))
+        << "ended on step " << wizard.PageId();
+    wizard.Shot("diag-silent-provider");
+    EXPECT_NE(wizard.Button("MENU"), nullptr);
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("Pa55-word"), std::string::npos);
+    // The dial answer and the channel state are the device's own replies in the log.
+    EXPECT_NE(log.find("Dial no answer"), std::string::npos);
+    EXPECT_NE(log.find("ADSL state: 0"), std::string::npos);
+    wizard.Exit();
+  });
   const std::vector<std::string> all = device.Lines();
   const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
   ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
@@ -172,24 +165,20 @@ TEST_F(Diagnostics, ASilentProviderIsDialledAgainAfterTheChannelStateAndEndsOnIt
 // rates and dial without trying other modulations, and the provider's refusal of the password
 // ends on the page that says so, with the line's rates and the buttons it names.
 TEST_F(Diagnostics, TheSampleRouterWithAWrongPasswordEndsOnTheRefusedLoginPage) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
-        wizard.Shot("diag-sample-wrong-password");
-        const QString page = wizard.Main().findChild<QTextBrowser*>()->toPlainText();
-        EXPECT_TRUE(page.contains(QString::fromUtf8("линия ADSL работает"))) << page.toStdString();
-        // The rates devsim answers, each read from its own command's reply.
-        EXPECT_TRUE(page.contains(QString::fromUtf8("приём 24000 кбит/с, передача 1024 кбит/с")))
-            << page.toStdString();
-        EXPECT_TRUE(page.contains(QString::fromUtf8("Меню"))) << page.toStdString();
-        EXPECT_NE(wizard.Button("MENU"), nullptr);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    ASSERT_TRUE(DiagnoseAWrongPassword(wizard)) << "ended on step " << wizard.PageId();
+    wizard.Shot("diag-sample-wrong-password");
+    const QString page = wizard.Main().findChild<QTextBrowser*>()->toPlainText();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("линия ADSL работает"))) << page.toStdString();
+    // The rates devsim answers, each read from its own command's reply.
+    EXPECT_TRUE(page.contains(QString::fromUtf8("приём 24000 кбит/с, передача 1024 кбит/с")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("Меню"))) << page.toStdString();
+    EXPECT_NE(wizard.Button("MENU"), nullptr);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"wan node ppp password wrong-pass", "wan adsl status",
                                       "wan adsl linedata far", "poe dial 1"}),
             "")

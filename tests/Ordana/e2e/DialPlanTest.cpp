@@ -17,29 +17,26 @@
 #include <vector>
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/voip/TVOGSIP.h"
+#include "Ordana/steps/dialplan/TVOGSIP.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
 
 namespace {
 
-// The telephony chain of the sample scenario (data/steps.xml, steps 3253-3269).
-constexpr int32_t kDialModePage = 3253;
-constexpr int32_t kDialCodesPage = 3254;
-constexpr int32_t kCityCodePage = 3256;
-constexpr int32_t kLocalRoutePage = 3258;
-constexpr int32_t kCarrierPage = 3260;
-constexpr int32_t kAccessCodesPage = 3262;
-constexpr int32_t kLongRoutePage = 3264;
-constexpr int32_t kPlayerPage = 3267;
+// The telephony chain of the sample scenario (data/steps.xml).
+const int32_t kDialModePage = E2eStep("Voip_DialMode");
+const int32_t kDialCodesPage = E2eStep("Voip_DialCodes");
+const int32_t kCityCodePage = E2eStep("Voip_DialCodesManual");
+const int32_t kLocalRoutePage = E2eStep("Voip_LocalRoute");
+const int32_t kCarrierPage = E2eStep("Voip_Carrier");
+const int32_t kAccessCodesPage = E2eStep("Voip_AccessCodes");
+const int32_t kLongRoutePage = E2eStep("Voip_LongRoute");
+const int32_t kPlayerPage = E2eStep("Voip_PlayDialRules");
 
 const char* const kGateway = "R-5301VL-Q1";
 
-class DialPlan : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using DialPlan = E2eWalkTest;
 
 // One policy as the gateway receives it: the candidate number, the primary route with its
 // substitution and the second route with its own ("" for an empty one, as it is sent).
@@ -180,154 +177,143 @@ void WriteTheRules(E2eWizard& wizard) {
 }
 
 TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        OpenTelephony(wizard);
-        if (HasFatalFailure()) return;
-        Set(wizard, "rbVOGSIP_TONE", true);
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTelephony(wizard);
+    if (HasFatalFailure()) return;
+    Set(wizard, "rbVOGSIP_TONE", true);
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kDialCodesPage)) << "the screen shows " << wizard.PageName();
-        Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
-        Pick(wizard, "cbVOGSIP_AREA", "Москва и населенные пункты с московскими номерами");
-        Pick(wizard, "cbVOGSIP_CITY", "Москва (495)");
-        Pick(wizard, "cbVOGSIP_CODE", "Основной");
-        wizard.Shot("dial-codes");
-        ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kDialCodesPage)) << "the screen shows " << wizard.PageName();
+    Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
+    Pick(wizard, "cbVOGSIP_AREA", "Москва и населенные пункты с московскими номерами");
+    Pick(wizard, "cbVOGSIP_CITY", "Москва (495)");
+    Pick(wizard, "cbVOGSIP_CODE", "Основной");
+    wizard.Shot("dial-codes");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kLocalRoutePage))
-            << "the screen shows " << wizard.PageName();
-        EXPECT_TRUE(E2ePageShowsLabel(wizard, "(Москва, телефонный код: 495, 499)"));
-        Set(wizard, "VOGSIP_rbLocal_CITY", true);
-        Set(wizard, "VOGSIP_cbReserveLocalCall_CITY", true);
-        wizard.Shot("local-route");
-        ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kLocalRoutePage)) << "the screen shows " << wizard.PageName();
+    EXPECT_TRUE(E2ePageShowsLabel(wizard, "(Москва, телефонный код: 495, 499)"));
+    Set(wizard, "VOGSIP_rbLocal_CITY", true);
+    Set(wizard, "VOGSIP_cbReserveLocalCall_CITY", true);
+    wizard.Shot("local-route");
+    ASSERT_TRUE(wizard.Next());
 
-        // A country from the list leads through the carrier page, which lists none.
-        ASSERT_TRUE(wizard.WaitForPage(kCarrierPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
-        Set(wizard, "VOGSIP_rbLongDistance_INTERNET", true);
-        Set(wizard, "VOGSIP_cbReserveLongDistanceCall_INTERNET", false);
-        WriteTheRules(wizard);
-        if (HasFatalFailure()) return;
+    // A country from the list leads through the carrier page, which lists none.
+    ASSERT_TRUE(wizard.WaitForPage(kCarrierPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
+    Set(wizard, "VOGSIP_rbLongDistance_INTERNET", true);
+    Set(wizard, "VOGSIP_cbReserveLongDistanceCall_INTERNET", false);
+    WriteTheRules(wizard);
+    if (HasFatalFailure()) return;
 
-        // Long distance goes over the Internet without reserve: at once, the trunk prefix 8
-        // replaced by the SIP route's substitution (the country code, as the registry names no
-        // SIP provider codes).
-        Dial(wizard, "83432123456");
-        Verdict shown = Shown(wizard);
-        EXPECT_EQ(shown.line1, "Правило обнаружено.");
-        EXPECT_EQ(shown.line2, "Номер 73432123456 будет направлен через Интернет.");
-        EXPECT_FALSE(shown.red);
-        EXPECT_TRUE(shown.locked) << "a verdict locks the keypad";
-        wizard.Shot("player-internet");
+    // Long distance goes over the Internet without reserve: at once, the trunk prefix 8
+    // replaced by the SIP route's substitution (the country code, as the registry names no
+    // SIP provider codes).
+    Dial(wizard, "83432123456");
+    Verdict shown = Shown(wizard);
+    EXPECT_EQ(shown.line1, "Правило обнаружено.");
+    EXPECT_EQ(shown.line2, "Номер 73432123456 будет направлен через Интернет.");
+    EXPECT_FALSE(shown.red);
+    EXPECT_TRUE(shown.locked) << "a verdict locks the keypad";
+    wizard.Shot("player-internet");
 
-        Set(wizard, "rbT", true);
-        Dial(wizard, "83432123456");
-        shown = Shown(wizard);
-        EXPECT_EQ(shown.line1, "Нет доступа к оператору IP-телефонии.");
-        EXPECT_EQ(shown.line2, "Звонок сброшен.");
-        EXPECT_TRUE(shown.red);
-        EXPECT_TRUE(shown.locked);
-        wizard.Shot("player-no-internet");
-        wizard.Exit();
+    Set(wizard, "rbT", true);
+    Dial(wizard, "83432123456");
+    shown = Shown(wizard);
+    EXPECT_EQ(shown.line1, "Нет доступа к оператору IP-телефонии.");
+    EXPECT_EQ(shown.line2, "Звонок сброшен.");
+    EXPECT_TRUE(shown.red);
+    EXPECT_TRUE(shown.locked);
+    wizard.Shot("player-no-internet");
+    wizard.Exit();
 
-        // The dialling type asked before the page, the slot asked before the write.
-        EXPECT_FALSE(E2eSessionsWith(device, "voi  co pstn getT").empty())
-            << E2eListing(device.Lines());
-        EXPECT_FALSE(E2eSessionsWith(device, "voice config out disp 1").empty());
-        // The plan "Россия_Основной" for Москва (495) with its further code 499: the rules of the
-        // 11-digit city and of a shorter second code are switched off, long distance goes over
-        // the Internet first and keeps no reserve.
-        const std::vector<std::string> expected =
-            TheWrite("tone", {{"0[1-4]", 1, "\"\"", 0, "\"\""},
-                              {"112", 1, "\"\"", 2, "\"\""},
-                              {"09", 0, "\"\"", 0, "\"\""},
-                              {"100", 1, "\"\"", 0, "\"\""},
-                              {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
-                              {"<8>499xxxxxxx", 1, "8", 2, "7"},
-                              {"8800xxxxxxx", 1, "\"\"", 0, "\"\""},
-                              {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
-                              {"<810>x.", 2, "\"\"", 0, "\"\""}});
-        ASSERT_EQ(expected.size(), 3u + 1u + 8u * 28u);
-        EXPECT_EQ(TheWriteReceived(device, expected.size()), expected)
-            << E2eListing(device.Lines());
-      },
-      E2eWizard::kRunTimeout));
+    // The dialling type asked before the page, the slot asked before the write.
+    EXPECT_FALSE(E2eSessionsWith(walk.device, "voi  co pstn getT").empty())
+        << E2eListing(walk.device.Lines());
+    EXPECT_FALSE(E2eSessionsWith(walk.device, "voice config out disp 1").empty());
+    // The plan "Россия_Основной" for Москва (495) with its further code 499: the rules of the
+    // 11-digit city and of a shorter second code are switched off, long distance goes over
+    // the Internet first and keeps no reserve.
+    const std::vector<std::string> expected =
+        TheWrite("tone", {{"0[1-4]", 1, "\"\"", 0, "\"\""},
+                          {"112", 1, "\"\"", 2, "\"\""},
+                          {"09", 0, "\"\"", 0, "\"\""},
+                          {"100", 1, "\"\"", 0, "\"\""},
+                          {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
+                          {"<8>499xxxxxxx", 1, "8", 2, "7"},
+                          {"8800xxxxxxx", 1, "\"\"", 0, "\"\""},
+                          {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
+                          {"<810>x.", 2, "\"\"", 0, "\"\""}});
+    ASSERT_EQ(expected.size(), 3u + 1u + 8u * 28u);
+    EXPECT_EQ(TheWriteReceived(walk.device, expected.size()), expected)
+        << E2eListing(walk.device.Lines());
+  });
 }
 
 TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        OpenTelephony(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kDialCodesPage)) << "the screen shows " << wizard.PageName();
-        Set(wizard, "cbVOGSIP_MANUAL", true);
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTelephony(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kDialCodesPage)) << "the screen shows " << wizard.PageName();
+    Set(wizard, "cbVOGSIP_MANUAL", true);
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kCityCodePage)) << "the screen shows " << wizard.PageName();
-        Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
-        Type(wizard, "edCITY_CODE", "49a");
-        ASSERT_TRUE(wizard.Next());
-        // The check names Error and the page comes back with the note.
-        ASSERT_TRUE(E2eWaitUntil([&] {
-          return wizard.PageId() == kCityCodePage &&
-                 E2ePageShowsLabel(wizard, "Телефонный код задан неверно!");
-        })) << "the screen shows "
-            << wizard.PageName();
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Voip_CheckCityCode"), "Voip_DialCodesManual");
-        wizard.Shot("city-code-refused");
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 2);
+    ASSERT_TRUE(wizard.WaitForPage(kCityCodePage)) << "the screen shows " << wizard.PageName();
+    Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
+    Type(wizard, "edCITY_CODE", "49a");
+    ASSERT_TRUE(wizard.Next());
+    // The check names Error and the page comes back with the note.
+    ASSERT_TRUE(E2eWaitUntil([&] {
+      return wizard.PageId() == kCityCodePage &&
+             E2ePageShowsLabel(wizard, "Телефонный код задан неверно!");
+    })) << "the screen shows "
+        << wizard.PageName();
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Voip_CheckCityCode"), "Voip_DialCodesManual");
+    wizard.Shot("city-code-refused");
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 2);
 
-        Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
-        Type(wizard, "edCITY_CODE", " 4-95 ");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kLocalRoutePage))
-            << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(::Setup->VoipSip->CityCode, "495") << "stored without its blanks and dash";
-        EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 0);
-        EXPECT_TRUE(::Setup->VoipSip->ManualCodes);
-        ASSERT_TRUE(wizard.Next());
+    Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
+    Type(wizard, "edCITY_CODE", " 4-95 ");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kLocalRoutePage)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(::Setup->VoipSip->CityCode, "495") << "stored without its blanks and dash";
+    EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 0);
+    EXPECT_TRUE(::Setup->VoipSip->ManualCodes);
+    ASSERT_TRUE(wizard.Next());
 
-        // The carrier page's box leads to the typed access codes and their check.
-        ASSERT_TRUE(wizard.WaitForPage(kCarrierPage)) << "the screen shows " << wizard.PageName();
-        Set(wizard, "VOGSIP_LD_cbMANUAL", true);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kAccessCodesPage))
-            << "the screen shows " << wizard.PageName();
-        Type(wizard, "edVOGSIP_LongDistance", "8");
-        Type(wizard, "edVOGSIP_International", "10");
-        wizard.Shot("access-codes");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
-        // The note names the plan's own prefixes, never the plan's name.
-        EXPECT_TRUE(E2ePageShowsLabel(wizard, "после 8, международный — после 10,"));
-        WriteTheRules(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Exit();
+    // The carrier page's box leads to the typed access codes and their check.
+    ASSERT_TRUE(wizard.WaitForPage(kCarrierPage)) << "the screen shows " << wizard.PageName();
+    Set(wizard, "VOGSIP_LD_cbMANUAL", true);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kAccessCodesPage)) << "the screen shows " << wizard.PageName();
+    Type(wizard, "edVOGSIP_LongDistance", "8");
+    Type(wizard, "edVOGSIP_International", "10");
+    wizard.Shot("access-codes");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
+    // The note names the plan's own prefixes, never the plan's name.
+    EXPECT_TRUE(E2ePageShowsLabel(wizard, "после 8, международный — после 10,"));
+    WriteTheRules(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Exit();
 
-        // The refused code sent nothing; the plan "Россия_Сокращённый" (the variant that sorts
-        // second) carries the typed code in its local rules.
-        const std::vector<std::string> expected =
-            TheWrite("pulse", {{"0[1-4]", 1, "\"\"", 0, "\"\""},
-                               {"112", 1, "\"\"", 2, "\"\""},
-                               {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
-                               {"<8>495xxxxxxx", 1, "8", 2, "7"},
-                               {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
-                               {"<10>x.", 2, "\"\"", 0, "\"\""}});
-        EXPECT_EQ(TheWriteReceived(device, expected.size()), expected)
-            << E2eListing(device.Lines());
-      },
-      E2eWizard::kRunTimeout));
+    // The refused code sent nothing; the plan "Россия_Сокращённый" (the variant that sorts
+    // second) carries the typed code in its local rules.
+    const std::vector<std::string> expected =
+        TheWrite("pulse", {{"0[1-4]", 1, "\"\"", 0, "\"\""},
+                           {"112", 1, "\"\"", 2, "\"\""},
+                           {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
+                           {"<8>495xxxxxxx", 1, "8", 2, "7"},
+                           {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
+                           {"<10>x.", 2, "\"\"", 0, "\"\""}});
+    EXPECT_EQ(TheWriteReceived(walk.device, expected.size()), expected)
+        << E2eListing(walk.device.Lines());
+  });
 }
 
 }  // namespace

@@ -24,6 +24,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <iterator>
 #include <map>
 #include <gtest/gtest.h>
 #include <sstream>
@@ -140,7 +141,38 @@ void RecordTheWalk(const QString& logPath) {
   }
 }
 
+// The step ids of data/steps.xml by the names of their heads.
+std::map<std::string, int32_t, std::less<>> ReadScenarioStepIds() {
+  std::map<std::string, int32_t, std::less<>> ids;
+  std::ifstream file(std::string(build_paths::kSourceDir) + "/data/steps.xml");
+  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string stepTag = "<step xmlns=\"", headTag = "<head xmlns=\"";
+  for (auto at = text.find(stepTag); at != std::string::npos; at = text.find(stepTag, at + 1)) {
+    const auto idStart = at + stepTag.size();
+    const auto head = text.find(headTag, idStart);
+    if (head == std::string::npos) break;
+    const auto nameStart = head + headTag.size();
+    const auto nameEnd = text.find('"', nameStart);
+    if (nameEnd == std::string::npos) break;
+    int32_t id = -1;
+    std::from_chars(text.data() + idStart, text.data() + text.find('"', idStart), id);
+    ids.emplace(text.substr(nameStart, nameEnd - nameStart), id);
+  }
+  return ids;
+}
+
 }  // namespace
+
+int32_t E2eStep(std::string_view name) {
+  static const std::map<std::string, int32_t, std::less<>> ids = ReadScenarioStepIds();
+  if (const auto found = ids.find(name); found != ids.end()) return found->second;
+  const std::string why = "data/steps.xml names no step \"" + std::string(name) + "\"";
+  if (::testing::UnitTest::GetInstance()->current_test_info())
+    ADD_FAILURE() << why;
+  else
+    std::cerr << why << '\n';
+  return -1;
+}
 
 void E2eClock::Sleep(int milliseconds) {
   if (milliseconds <= 0) return;
@@ -308,6 +340,10 @@ int32_t E2eWizard::PageId() const { return Page() ? Page()->StepId : 0; }
 std::string E2eWizard::PageName() const { return Page() ? Page()->Name : std::string(); }
 
 bool E2eWizard::WaitForPage(int32_t stepId, int timeoutMs) {
+  if (stepId < 0) {
+    ADD_FAILURE() << "waited for a step the scenario does not have";
+    return false;
+  }
   const bool ok = QTest::qWaitFor([&] { return PageId() == stepId; }, timeoutMs);
   if (!ok)
     ADD_FAILURE() << "waited for step " << stepId << ", the screen shows " << PageId() << " "
@@ -426,15 +462,25 @@ void E2eWizard::Shot(const QString& name) {
              QString("e2e-%1-%2-%3").arg(TestName()).arg(++shots_, 2, 10, QChar('0')).arg(name));
 }
 
+void E2eRun(const NetLab& lab, const std::function<void(E2eWizard&)>& clicks,
+            std::chrono::milliseconds timeout) {
+  NETLAB_EXPECT_OK(lab.InPc(
+      [&] {
+        E2eWizard wizard;
+        clicks(wizard);
+      },
+      timeout));
+}
+
 void E2eStartTheSearch(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Start());
-  ASSERT_EQ(wizard.PageId(), 401);
+  ASSERT_EQ(wizard.PageId(), E2eStep("Start"));
   wizard.Shot("start");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(10));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Preparation")));
   wizard.Shot("preparation");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(11));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Notes")));
   wizard.Shot("notes");
   ASSERT_TRUE(wizard.Next());
 }
@@ -442,7 +488,8 @@ void E2eStartTheSearch(E2eWizard& wizard) {
 void E2eWalkToTheMenu(E2eWizard& wizard) {
   E2eStartTheSearch(wizard);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+      << "the search finds and identifies the device";
   wizard.Shot("device-found");
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
@@ -453,7 +500,7 @@ void E2eWalkToTheProvider(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-  ASSERT_TRUE(wizard.WaitForPage(1102));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Provider")));
 }
 
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
@@ -468,8 +515,9 @@ void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
 }
 
 void E2eWalkToTheGatewayProvider(E2eWizard& wizard, const QString& sipOperator) {
-  // The gateway's Internet line (data/steps.xml, steps 3350-3399).
-  constexpr int32_t kOperatorPage = 3353, kCodecPage = 3355, kFaxPage = 3358, kProviderPage = 3361;
+  // The gateway's Internet line (data/steps.xml).
+  const int32_t kOperatorPage = E2eStep("GwInet_SipProvider"), kCodecPage = E2eStep("GwInet_Codec"),
+                kFaxPage = E2eStep("GwInet_Fax"), kProviderPage = E2eStep("GwInet_Provider");
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
@@ -488,10 +536,10 @@ void E2eWalkToTheGatewayProvider(E2eWizard& wizard, const QString& sipOperator) 
 }
 
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password) {
-  ASSERT_TRUE(wizard.WaitForPage(1104));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("PVC")));
   wizard.Shot("ports");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(2001));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("LoginPassword")));
   auto* passwordEdit = qobject_cast<QLineEdit*>(wizard.Field("edPASSWORD"));
   ASSERT_NE(passwordEdit, nullptr);
   EXPECT_EQ(passwordEdit->echoMode(), QLineEdit::Password) << "the password is masked unless shown";

@@ -2,19 +2,18 @@
 // The end-to-end fixture: the whole wizard (the program's own objects, WizardProgram) in-process
 // in the PC namespace of a network lab, against devsim in the device namespace at 192.168.1.1.
 //
-//     NetLab lab;
-//     E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));   // devsim, journal in the lab
-//     NETLAB_EXPECT_OK(lab.InPc([&] {
-//       E2eWizard wizard;                   // a private program folder, registry and Pelix host
-//       dir wizard.Start();                     // first activation: step 401 wizard.Next(); //
-//       presses NEXT through the main window's buttons ASSERT_TRUE(wizard.WaitForPage(1002));
+//     E2eWalk walk("R-5300");          // the lab, devsim with its journal, each Run's wizard
+//     walk.Run([&](E2eWizard& wizard) {  // a private program folder, registry and Pelix host
+//       wizard.Start();                  // first activation: the start page
+//       wizard.Next();                   // presses NEXT through the main window's buttons
+//       ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")));  // pages by their step names
 //       wizard.ChooseMenuItem("Internet");
 //       wizard.Choose("cbTARIF", "Базовый");
 //       wizard.Fill("edLOGIN", "alice");
-//       wizard.Shot("login");               // build/screenshots/e2e-<test>-NN-login.png
-//       wizard.Exit();                      // EXIT: shutdown, rollback, clean-exit mark
-//     }, E2eWizard::kRunTimeout));
-//     device.Lines();                       // what the device received, line by line, in order
+//       wizard.Shot("login");            // build/screenshots/e2e-<test>-NN-login.png
+//       wizard.Exit();                   // EXIT: shutdown, rollback, clean-exit mark
+//     });
+//     walk.device.Lines();               // what the device received, line by line, in order
 //
 // Every wait pumps the wizard's events. The wizard's own waits (the steps' waits, the polling
 // rhythms, the waits for a device's reboot, the firmware transfer's timers) run on E2eClock at
@@ -37,6 +36,7 @@
 #include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -50,6 +50,11 @@ class QPushButton;
 class TfmMAIN;
 class TStep;
 class WizardProgram;
+
+// The id of the step of the sample scenario (data/steps.xml) whose head has this name: a walk names
+// its pages and never writes their numbers. An unknown name fails the test that asks (asked
+// outside a test, it is reported on the error output) and gives -1, which no step has.
+int32_t E2eStep(std::string_view name);
 
 // The fraction of each wait that the end-to-end runs sleep.
 inline constexpr double kE2eTimeScale = 0.01;
@@ -174,24 +179,62 @@ class E2eWizard {
   int shots_ = 0;
 };
 
+// Runs the walk's clicks and checks with a wizard of its own (a program folder, registry and
+// Pelix host of its own, gone after) in the lab's PC namespace; a run that fails to enter the
+// namespace or outlasts the time-out fails the test.
+void E2eRun(const netlab::NetLab& lab, const std::function<void(E2eWizard&)>& clicks,
+            std::chrono::milliseconds timeout = E2eWizard::kRunTimeout);
+
+// One walk: the network lab, the simulated device in its device namespace and, for each Run, the
+// wizard in its PC namespace; the lab, the device and the wizard's folder go with the walk. A walk
+// file holds only the clicks and the checks:
+//
+//     E2eWalk walk("R-5300");                  // a sample model's generated profile
+//     walk.Run([&](E2eWizard& wizard) {
+//       E2eWalkToTheTariff(wizard);
+//       ASSERT_TRUE(wizard.WaitForPage(E2eStep("LoginPassword")));
+//       wizard.Exit();
+//     });
+//     EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(), {"sys atsh"}), "");
+class E2eWalk {
+ public:
+  // A sample model's generated profile (E2eDevice::ModelProfile) at 192.168.1.1.
+  explicit E2eWalk(const std::string& model, netlab::LabOptions options = {})
+      : lab(std::move(options)), device(lab, E2eDevice::ModelProfile(model)) {}
+  // A profile file of the test's own.
+  struct Profile {
+    std::string path;
+  };
+  explicit E2eWalk(const Profile& profile, netlab::LabOptions options = {})
+      : lab(std::move(options)), device(lab, profile.path) {}
+
+  void Run(const std::function<void(E2eWizard&)>& clicks,
+           std::chrono::milliseconds timeout = E2eWizard::kRunTimeout) {
+    E2eRun(lab, clicks, timeout);
+  }
+
+  netlab::NetLab lab;
+  E2eDevice device;
+};
+
 // Start, welcome, preparation, notes, and NEXT there: the search runs.
 void E2eStartTheSearch(E2eWizard& wizard);
-// Start, welcome, preparation, notes, the search and identification (step 1002); ends on the main
-// menu of the device's family.
+// Start, welcome, preparation, notes, the search and identification ("DeviceFound"); ends on the
+// main menu of the device's family.
 void E2eWalkToTheMenu(E2eWizard& wizard);
 // The sample chain, first stretch: E2eWalkToTheMenu, then the main menu's Internet line; ends on
-// the provider page (1102).
+// the provider page ("Provider").
 void E2eWalkToTheProvider(E2eWizard& wizard);
 // The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
 // NEXT on the provider page.
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
-// The VoIP gateway's Internet line up to its provider page (step 3361): the main menu's Internet
-// line, the mode check finding a router, the operator page with `sipOperator`, the codec page as
-// it comes and, for an operator with a STUN server, the fax page.
+// The VoIP gateway's Internet line up to its provider page ("GwInet_Provider"): the main menu's
+// Internet line, the mode check finding a router, the operator page with `sipOperator`, the codec
+// page as it comes and, for an operator with a STUN server, the fax page.
 void E2eWalkToTheGatewayProvider(E2eWizard& wizard,
                                  const QString& sipOperator = QStringLiteral("Plain SIP"));
-// Second stretch: the port grid (1104), NEXT, the login page (2001) filled, NEXT. The chain then
-// runs its actions up to the next page.
+// Second stretch: the port grid ("PVC"), NEXT, the login page ("LoginPassword") filled, NEXT. The
+// chain then runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
 
 // The main menu of the device's family on the screen: each family has a menu page of its own (its
@@ -202,6 +245,13 @@ bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs = 120000);
 // MENU on the page on the screen, then the main menu's line of that transition name; true once
 // the page of step `page` is on the screen.
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page);
+
+// The fixture of a walk: skipped where the machine has no network lab. A walk file names its
+// suite after it (using AdslLine = E2eWalkTest;).
+class E2eWalkTest : public ::testing::Test {
+ protected:
+  void SetUp() override { NETLAB_REQUIRE_LAB(); }
+};
 
 // A test that needs the lab and lets the wizard pick a folder: the picker it installs for the
 // diagnostic archive is dropped after the test.

@@ -30,27 +30,24 @@ constexpr const char* kModel = "VRX724W EE";
 constexpr const char* kPcMac = "02:52:4c:00:00:7e";
 constexpr const char* kPcMacDigits = "02524C00007E";
 
-// The pages of the chain (data/steps.xml, steps 2800-2899).
-constexpr int32_t kBranchPage = 2651;
-constexpr int32_t kRouteListPage = 2801;
-constexpr int32_t kRoutePage = 2802;
-constexpr int32_t kWanIpPage = 2807;
-constexpr int32_t kLoginPage = 2809;
-constexpr int32_t kDmzPage = 2811;
-constexpr int32_t kMacChoicePage = 2815;
-constexpr int32_t kMacChoiceCurrentPage = 2816;
-constexpr int32_t kMacManualPage = 2818;
-constexpr int32_t kSuccessPage = 2830;
-constexpr int32_t kCablePage = 2851;
-constexpr int32_t kNoInternetPage = 2853;
+// The pages of the chain (data/steps.xml).
+const int32_t kBranchPage = E2eStep("Branch_ETHERNET_WLAN");
+const int32_t kRouteListPage = E2eStep("Eth_RouteList");
+const int32_t kRoutePage = E2eStep("Eth_Route");
+const int32_t kWanIpPage = E2eStep("Eth_WanIp");
+const int32_t kLoginPage = E2eStep("Eth_LoginPassword");
+const int32_t kDmzPage = E2eStep("Eth_Dmz");
+const int32_t kMacChoicePage = E2eStep("Eth_MacChoice");
+const int32_t kMacChoiceCurrentPage = E2eStep("Eth_MacChoiceCurrent");
+const int32_t kMacManualPage = E2eStep("Eth_MacManual");
+const int32_t kSuccessPage = E2eStep("Eth_InternetConnectionSuccess");
+const int32_t kCablePage = E2eStep("Eth_CableNotConnected");
+const int32_t kNoInternetPage = E2eStep("Eth_NoInternet");
 
 // The set-up and the check take minutes of the wizard's time; on the scaled clock a few seconds.
 constexpr int kChainMs = 180000;
 
-class EthernetInternet : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using EthernetInternet = E2eWalkTest;
 
 netlab::LabOptions PcWithKnownMac() { return E2ePcWithMac(kPcMac); }
 
@@ -97,7 +94,7 @@ void WalkToTheRouteList(E2eWizard& wizard, const QString& provider = "Example IS
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
   ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the branch of an Ethernet router with Wi-Fi";
   wizard.Shot("branch");
-  ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", 1102));
+  ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
   wizard.Choose("cbCOUNTRY", "Россия");
   wizard.Choose("cbTOWN", "Москва");
   wizard.Choose("cbPROVIDER", provider);
@@ -185,114 +182,105 @@ const std::vector<std::string> kSetUpLines = {
     "wan link", "wan state"};
 
 TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
-  NetLab lab(PcWithKnownMac());
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        AnsweringTestHosts(wizard);
-        WalkToTheRouteList(wizard);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
-            << "the tariff's route";
-        wizard.Shot("routes");
+  E2eWalk walk(kModel, PcWithKnownMac());
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    AnsweringTestHosts(wizard);
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
+        << "the tariff's route";
+    wizard.Shot("routes");
 
-        // A route typed with host bits is refused and comes back as typed.
-        ASSERT_TRUE(ClickButton(wizard, "Добавить"));
-        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
-        TypeRoute(wizard, "172.16.5.1", "255.240.0.0");
-        ASSERT_TRUE(wizard.Press("OK"));
-        const QString refused =
-            QString::fromUtf8("Маршрут 172.16.5.1 не соответствует маске 255.240.0.0!");
-        ASSERT_TRUE(E2eWaitUntil([&] {
-          return wizard.PageId() == kRoutePage && E2ePageShowsLabel(wizard, refused);
-        })) << "the screen shows "
-            << wizard.PageName();
-        wizard.Shot("route-refused");
-        QString typed;
-        ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
-        AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(typed);
-        EXPECT_EQ(typed.toStdString(), "172.16.5.1");
+    // A route typed with host bits is refused and comes back as typed.
+    ASSERT_TRUE(ClickButton(wizard, "Добавить"));
+    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    TypeRoute(wizard, "172.16.5.1", "255.240.0.0");
+    ASSERT_TRUE(wizard.Press("OK"));
+    const QString refused =
+        QString::fromUtf8("Маршрут 172.16.5.1 не соответствует маске 255.240.0.0!");
+    ASSERT_TRUE(E2eWaitUntil([&] {
+      return wizard.PageId() == kRoutePage && E2ePageShowsLabel(wizard, refused);
+    })) << "the screen shows "
+        << wizard.PageName();
+    wizard.Shot("route-refused");
+    QString typed;
+    ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
+    AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(typed);
+    EXPECT_EQ(typed.toStdString(), "172.16.5.1");
 
-        // The network address of the same route is taken and listed second.
-        TypeRoute(wizard, "172.16.0.0", "255.240.0.0");
-        ASSERT_TRUE(wizard.Press("OK"));
-        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eListedRoutes(wizard),
-                  (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
-        wizard.Shot("routes-two");
+    // The network address of the same route is taken and listed second.
+    TypeRoute(wizard, "172.16.0.0", "255.240.0.0");
+    ASSERT_TRUE(wizard.Press("OK"));
+    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(E2eListedRoutes(wizard),
+              (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
+    wizard.Shot("routes-two");
 
-        EnterLoginAndCloneThePcMac(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("result");
-        E2eExpectPageSays(
-            wizard,
-            {"Интернет работает", "VRX724W EE", "автоматически", "vpn.example.invalid", "alice",
-             "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0", "включён командой «ip nat on»"});
-        const QString page = wizard.Main().Browser()->toPlainText();
-        EXPECT_TRUE(page.contains(kPcMacDigits, Qt::CaseInsensitive) ||
-                    page.contains(kPcMac, Qt::CaseInsensitive))
-            << "the cloned MAC on the result page:\n"
-            << page.toStdString();
+    EnterLoginAndCloneThePcMac(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("result");
+    E2eExpectPageSays(
+        wizard, {"Интернет работает", "VRX724W EE", "автоматически", "vpn.example.invalid", "alice",
+                 "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0", "включён командой «ip nat on»"});
+    const QString page = wizard.Main().Browser()->toPlainText();
+    EXPECT_TRUE(page.contains(kPcMacDigits, Qt::CaseInsensitive) ||
+                page.contains(kPcMac, Qt::CaseInsensitive))
+        << "the cloned MAC on the result page:\n"
+        << page.toStdString();
 
-        const std::string stat = wizard.ReadFile("stat.xml");
-        EXPECT_NE(stat.find("<MasterType>WAN</MasterType>"), std::string::npos) << stat;
-        EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
-        ExpectNoSecretIn(wizard, "LOG.TXT");
-        ExpectNoSecretIn(wizard, "html/tmp.htm");
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
-            << "the exit is marked clean";
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+    const std::string stat = wizard.ReadFile("stat.xml");
+    EXPECT_NE(stat.find("<MasterType>WAN</MasterType>"), std::string::npos) << stat;
+    EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
+    ExpectNoSecretIn(wizard, "LOG.TXT");
+    ExpectNoSecretIn(wizard, "html/tmp.htm");
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+        << "the exit is marked clean";
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip route flush static"), 1) << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
 // A tariff with a fixed WAN address and its own DNS server: the address page shows the tariff's
 // DNS server, takes the address, mask and gateway the user types, and the set-up writes them as
 // the WAN port's static address with that DNS server.
 TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
-  NetLab lab(PcWithKnownMac());
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        wizard.SetSetting("XML", "ProviderFile", "provider-business.xml");
-        AnsweringTestHosts(wizard);
-        WalkToTheRouteList(wizard, "Example Business", "Фиксированный адрес");
-        if (HasFatalFailure()) return;
-        EXPECT_TRUE(E2eListedRoutes(wizard).empty()) << "the tariff names no routes";
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
-        CEditIPAddr* address = AddressEdit(wizard, "edIP");
-        CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
-        CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
-        CEditIPAddr* dns = AddressEdit(wizard, "edDNS1");
-        ASSERT_TRUE(address && mask && gate && dns) << "the address page's fields";
-        QString shown;
-        dns->GetText(shown);
-        EXPECT_EQ(shown.toStdString(), "198.51.100.53") << "the tariff's DNS server";
-        address->SetText("203.0.113.10");
-        mask->SetText("255.255.255.248");
-        gate->SetText("203.0.113.9");
-        wizard.Shot("wan-ip");
-        ASSERT_TRUE(wizard.Next());
-        LeaveTheDmzAndCloneThePcMac(wizard, false);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("result-fixed-address");
-        E2eExpectPageSays(wizard, {"Интернет работает", "203.0.113.10"});
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    wizard.SetSetting("XML", "ProviderFile", "provider-business.xml");
+    AnsweringTestHosts(wizard);
+    WalkToTheRouteList(wizard, "Example Business", "Фиксированный адрес");
+    if (HasFatalFailure()) return;
+    EXPECT_TRUE(E2eListedRoutes(wizard).empty()) << "the tariff names no routes";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
+    CEditIPAddr* address = AddressEdit(wizard, "edIP");
+    CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
+    CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
+    CEditIPAddr* dns = AddressEdit(wizard, "edDNS1");
+    ASSERT_TRUE(address && mask && gate && dns) << "the address page's fields";
+    QString shown;
+    dns->GetText(shown);
+    EXPECT_EQ(shown.toStdString(), "198.51.100.53") << "the tariff's DNS server";
+    address->SetText("203.0.113.10");
+    mask->SetText("255.255.255.248");
+    gate->SetText("203.0.113.9");
+    wizard.Shot("wan-ip");
+    ASSERT_TRUE(wizard.Next());
+    LeaveTheDmzAndCloneThePcMac(wizard, false);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("result-fixed-address");
+    E2eExpectPageSays(wizard, {"Интернет работает", "203.0.113.10"});
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"ip dns static 198.51.100.53 ",
                                       "wan proto ipoe static 203.0.113.10 255.255.255.248 "
                                       "203.0.113.9",
@@ -304,25 +292,20 @@ TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
 // The DMZ asked for on its page reaches the device for the PC's own address in the lab, and the
 // result page says so.
 TEST_F(EthernetInternet, TheDmzAskedForIsWrittenForThePcAndNamedOnTheResultPage) {
-  NetLab lab(PcWithKnownMac());
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        AnsweringTestHosts(wizard);
-        WalkToTheRouteList(wizard);
-        if (HasFatalFailure()) return;
-        EnterLoginAndCloneThePcMac(wizard, true);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("result-dmz");
-        E2eExpectPageSays(wizard,
-                          {"Интернет работает", "DMZ", "включена для компьютера 192.168.1.2"});
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    AnsweringTestHosts(wizard);
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EnterLoginAndCloneThePcMac(wizard, true);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("result-dmz");
+    E2eExpectPageSays(wizard, {"Интернет работает", "DMZ", "включена для компьютера 192.168.1.2"});
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"ip nat on", "ip dmz host 192.168.1.2", "sys reload"}), "")
       << E2eListing(lines);
 }
@@ -330,25 +313,21 @@ TEST_F(EthernetInternet, TheDmzAskedForIsWrittenForThePcAndNamedOnTheResultPage)
 // Without a host that answers the check's pings the connection is written all the same and the
 // check says the Internet does not answer; the usage report says so too.
 TEST_F(EthernetInternet, WithoutAnAnsweringTestHostTheCheckSaysTheInternetDoesNotAnswer) {
-  NetLab lab(PcWithKnownMac());
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheRouteList(wizard);
-        if (HasFatalFailure()) return;
-        EnterLoginAndCloneThePcMac(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("no-internet");
-        E2eExpectPageSays(wizard, {"Интернет не отвечает", "VRX724W EE"});
-        const std::string stat = wizard.ReadFile("stat.xml");
-        EXPECT_NE(stat.find("<MasterSuccess>0</MasterSuccess>"), std::string::npos) << stat;
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EnterLoginAndCloneThePcMac(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("no-internet");
+    E2eExpectPageSays(wizard, {"Интернет не отвечает", "VRX724W EE"});
+    const std::string stat = wizard.ReadFile("stat.xml");
+    EXPECT_NE(stat.find("<MasterSuccess>0</MasterSuccess>"), std::string::npos) << stat;
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"ip route add 10.0.0.0 255.0.0.0 10.20.30.1", "sys reload",
                                       "wan link", "wan state"}),
             "")
@@ -367,21 +346,18 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
   std::ofstream(unplugged) << profile;
   E2eDevice device(lab, unplugged);
   const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheRouteList(wizard);
-        if (HasFatalFailure()) return;
-        EnterLoginAndPassTheDmzPage(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kCablePage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("cable");
-        E2eExpectPageSays(wizard, {"Кабель провайдера не подключён", "VRX724W EE"});
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EnterLoginAndPassTheDmzPage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kCablePage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("cable");
+    E2eExpectPageSays(wizard, {"Кабель провайдера не подключён", "VRX724W EE"});
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(Count(lines, "ip route flush static"), 0) << E2eListing(lines);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
@@ -402,28 +378,24 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
 // A route of the list is edited: the route page shows it, and the list takes it back changed in
 // its place.
 TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
-  NetLab lab(PcWithKnownMac());
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheRouteList(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
-        ASSERT_TRUE(ClickButton(wizard, "Изменить"));
-        ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
-        QString shown;
-        ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
-        AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(shown);
-        EXPECT_EQ(shown.toStdString(), "10.0.0.0") << "the route being edited";
-        TypeRoute(wizard, "10.0.0.0", "255.255.0.0");
-        wizard.Shot("route-edited");
-        ASSERT_TRUE(wizard.Press("OK"));
-        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kModel, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
+    ASSERT_TRUE(ClickButton(wizard, "Изменить"));
+    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    QString shown;
+    ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
+    AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(shown);
+    EXPECT_EQ(shown.toStdString(), "10.0.0.0") << "the route being edited";
+    TypeRoute(wizard, "10.0.0.0", "255.255.0.0");
+    wizard.Shot("route-edited");
+    ASSERT_TRUE(wizard.Press("OK"));
+    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
+    wizard.Exit();
+  });
 }
 
 // Each way to give the WAN port its MAC, as the MAC page offers it: typed by hand, the device's
@@ -453,37 +425,33 @@ TEST_P(WanMac, TheChosenMacLeadsOnToTheSetUp) {
     std::ofstream(profile) << text;
   }
   E2eDevice device(lab, profile);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheRouteList(wizard);
-        if (HasFatalFailure()) return;
-        EnterLoginAndPassTheDmzPage(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(c.choicePage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("mac-choice");
-        ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
-        if (std::string(c.menuLine) == "Manual") {
-          ASSERT_TRUE(wizard.WaitForPage(kMacManualPage))
-              << "the screen shows " << wizard.PageName();
-          const char* parts[] = {"00", "1A", "2B", "3C", "4D", "60"};
-          for (int i = 0; i < 6; ++i) wizard.Fill(QString("edM%1").arg(i + 1), parts[i]);
-          wizard.Shot("mac-typed");
-          ASSERT_TRUE(wizard.Next());
-        }
-        ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
-            << "the set-up and the check follow; the screen shows " << wizard.PageName();
-        wizard.Exit();
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EnterLoginAndPassTheDmzPage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(c.choicePage)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("mac-choice");
+    ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
+    if (std::string(c.menuLine) == "Manual") {
+      ASSERT_TRUE(wizard.WaitForPage(kMacManualPage)) << "the screen shows " << wizard.PageName();
+      const char* parts[] = {"00", "1A", "2B", "3C", "4D", "60"};
+      for (int i = 0; i < 6; ++i) wizard.Fill(QString("edM%1").arg(i + 1), parts[i]);
+      wizard.Shot("mac-typed");
+      ASSERT_TRUE(wizard.Next());
+    }
+    ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
+        << "the set-up and the check follow; the screen shows " << wizard.PageName();
+    wizard.Exit();
 
-        const std::vector<std::string> lines = device.Lines();
-        if (std::string(c.menuLine) == "Manual") {
-          EXPECT_EQ(E2eMissingInOrder(lines, {"wan clone 001A2B3C4D60", "wan restart"}), "")
-              << E2eListing(lines);
-        }
-        EXPECT_EQ(E2eMissingInOrder(lines, {"ip route flush static", "sys reload"}), "")
-            << E2eListing(lines);
-      },
-      E2eWizard::kRunTimeout));
+    const std::vector<std::string> lines = device.Lines();
+    if (std::string(c.menuLine) == "Manual") {
+      EXPECT_EQ(E2eMissingInOrder(lines, {"wan clone 001A2B3C4D60", "wan restart"}), "")
+          << E2eListing(lines);
+    }
+    EXPECT_EQ(E2eMissingInOrder(lines, {"ip route flush static", "sys reload"}), "")
+        << E2eListing(lines);
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Choices, WanMac,
@@ -511,45 +479,41 @@ class BackStep : public EthernetInternet, public ::testing::WithParamInterface<B
 
 TEST_P(BackStep, BackReturnsToThePageShownBefore) {
   const BackCase& c = GetParam();
-  NetLab lab(PcWithKnownMac());
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        if (*c.providerFile) wizard.SetSetting("XML", "ProviderFile", c.providerFile);
-        WalkToTheRouteList(wizard, c.provider, c.tariff);
-        if (HasFatalFailure()) return;
-        if (c.pageBeforeDmz == kLoginPage) {
-          EnterTheLogin(wizard);
-        } else {
-          ASSERT_TRUE(wizard.Next());
-          ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
-          CEditIPAddr* address = AddressEdit(wizard, "edIP");
-          CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
-          CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
-          ASSERT_TRUE(address && mask && gate) << "the address page's fields";
-          address->SetText("203.0.113.10");
-          mask->SetText("255.255.255.248");
-          gate->SetText("203.0.113.9");
-          ASSERT_TRUE(wizard.Next());
-        }
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Manual"));
-        ASSERT_TRUE(wizard.WaitForPage(kMacManualPage)) << "the screen shows " << wizard.PageName();
+  E2eWalk walk(kModel, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    if (*c.providerFile) wizard.SetSetting("XML", "ProviderFile", c.providerFile);
+    WalkToTheRouteList(wizard, c.provider, c.tariff);
+    if (HasFatalFailure()) return;
+    if (c.pageBeforeDmz == kLoginPage) {
+      EnterTheLogin(wizard);
+    } else {
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
+      CEditIPAddr* address = AddressEdit(wizard, "edIP");
+      CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
+      CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
+      ASSERT_TRUE(address && mask && gate) << "the address page's fields";
+      address->SetText("203.0.113.10");
+      mask->SetText("255.255.255.248");
+      gate->SetText("203.0.113.9");
+      ASSERT_TRUE(wizard.Next());
+    }
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Manual"));
+    ASSERT_TRUE(wizard.WaitForPage(kMacManualPage)) << "the screen shows " << wizard.PageName();
 
-        const int32_t backs[] = {kMacChoicePage, kDmzPage, c.pageBeforeDmz};
-        for (const int32_t expected : backs) {
-          ASSERT_TRUE(wizard.Press("BACK"));
-          ASSERT_TRUE(wizard.WaitForPage(expected))
-              << "BACK should show page " << expected << "; the screen shows " << wizard.PageName();
-        }
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+    const int32_t backs[] = {kMacChoicePage, kDmzPage, c.pageBeforeDmz};
+    for (const int32_t expected : backs) {
+      ASSERT_TRUE(wizard.Press("BACK"));
+      ASSERT_TRUE(wizard.WaitForPage(expected))
+          << "BACK should show page " << expected << "; the screen shows " << wizard.PageName();
+    }
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(std::find(lines.begin(), lines.end(), "sys reload"), lines.end())
       << "going back writes nothing\n"
       << E2eListing(lines);

@@ -24,9 +24,9 @@ namespace {
 
 constexpr const char* kOld = "V1.10(FN.0) | 01/06/2012";
 constexpr const char* kNew = "V1.20(FN.0) | 01/02/2013";
-constexpr int kEthernetWlanPage = 2651;
-constexpr int kUpdateChoicePage = 2665;
-constexpr int kUploadDonePage = 2668;
+const int kEthernetWlanPage = E2eStep("Branch_ETHERNET_WLAN");
+const int kUpdateChoicePage = E2eStep("UpdateChoice");
+const int kUploadDonePage = E2eStep("WebUpdateDone");
 
 // The web requests of the device's journal, one described request each.
 std::vector<std::string> WebRequests(const E2eDevice& device) {
@@ -65,7 +65,8 @@ void WalkToTheUpdateChoice(E2eWizard& wizard) {
     ASSERT_TRUE(wizard.WaitForPage(page));
   }
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+      << "the search finds and identifies the device";
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
@@ -100,34 +101,31 @@ class FirmwareFromTheWeb : public ::testing::Test {
 };
 
 TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX960N EE-old-firmware"));
+  E2eWalk walk("VRX960N EE-old-firmware");
   const std::string image =
       FileText(QString(build_paths::kProgramDir) + "/FWN_1/VRX960N_EE/vrx960n.bin");
   ASSERT_FALSE(image.empty());
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheUpdateChoice(wizard);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
-        E2eExpectPageSays(wizard, {kOld, kNew});
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage));
-        wizard.Shot("upload-done");
-        E2eExpectPageSays(wizard, {kOld, kNew});
-        EXPECT_TRUE(wizard.messages.empty());
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(1002)) << "the device is found again after its restart";
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the device reports the new version";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheUpdateChoice(wizard);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+    E2eExpectPageSays(wizard, {kOld, kNew});
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage));
+    wizard.Shot("upload-done");
+    E2eExpectPageSays(wizard, {kOld, kNew});
+    EXPECT_TRUE(wizard.messages.empty());
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+        << "the device is found again after its restart";
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the device reports the new version";
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"sys atsh", "sys default", "exit", "sys atsh"}), "")
       << E2eListing(lines);
-  const std::vector<std::string> requests = WebRequests(device);
+  const std::vector<std::string> requests = WebRequests(walk.device);
   ASSERT_EQ(requests.size(), 1u) << E2eListing(requests);
   const std::string& post = requests[0];
   EXPECT_EQ(
@@ -145,21 +143,18 @@ TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
 TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
   NetLab lab;
   E2eDevice device(lab, FailingFormProfile(lab));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheUpdateChoice(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage)) << "the chain goes on after the error";
-        EXPECT_EQ(wizard.messages, std::vector<QString>{"Firmware upload error!"});
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
-        E2eExpectPageSays(wizard, {kOld});
-        EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(kNew))
-            << "the page claims no version the device did not take";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheUpdateChoice(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage)) << "the chain goes on after the error";
+    EXPECT_EQ(wizard.messages, std::vector<QString>{"Firmware upload error!"});
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+    E2eExpectPageSays(wizard, {kOld});
+    EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(kNew))
+        << "the page claims no version the device did not take";
+    wizard.Exit();
+  });
   const std::vector<std::string> requests = WebRequests(device);
   ASSERT_EQ(requests.size(), 2u) << E2eListing(requests);
   for (const std::string& post : requests)

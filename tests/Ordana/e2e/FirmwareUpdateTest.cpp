@@ -13,40 +13,34 @@ using netlab::NetLab;
 
 namespace {
 
-class FirmwareUpdate : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using FirmwareUpdate = E2eWalkTest;
 
 TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300-old-firmware"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
-        E2eWalkToTheTariff(wizard);
-        E2eEnterLogin(wizard, "alice", "Pa55-word");
-        ASSERT_TRUE(wizard.WaitForPage(2031)) << "the old firmware asks for the update first";
-        wizard.Shot("firmware-update");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2010, 240000));
-        wizard.Shot("result-after-update");
-        ASSERT_NE(::Setup, nullptr);
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, "V2.0(AB.1) | 01/06/2009")
-            << "the device reports the new version after its reboot";
-        EXPECT_TRUE(wizard.Main().Browser()->toPlainText().contains(
-            QString::fromUtf8("Интернет работает")));
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk("R-5300-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+    E2eWalkToTheTariff(wizard);
+    E2eEnterLogin(wizard, "alice", "Pa55-word");
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("FirmwareUpdateAttention")))
+        << "the old firmware asks for the update first";
+    wizard.Shot("firmware-update");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("InternetConnectionSuccess"), 240000));
+    wizard.Shot("result-after-update");
+    ASSERT_NE(::Setup, nullptr);
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, "V2.0(AB.1) | 01/06/2009")
+        << "the device reports the new version after its reboot";
+    EXPECT_TRUE(
+        wizard.Main().Browser()->toPlainText().contains(QString::fromUtf8("Интернет работает")));
+    wizard.Exit();
+  });
   EXPECT_EQ(
-      E2eMissingInOrder(device.Lines(),
+      E2eMissingInOrder(walk.device.Lines(),
                         {"sys atsh", "wan node ppp user alice", "wan node ppp password Pa55-word",
                          "ip dns query search.routelynx.example", "sys stdio 360"}),
       "")
-      << E2eListing(device.Lines());
+      << E2eListing(walk.device.Lines());
 }
 
 }  // namespace

@@ -25,15 +25,12 @@ const char* const kGateway = "R-5301VL-Q1";
 // The sample gateway's WAN MAC (its console's wan-mac) and the lab's LAN MAC of it.
 constexpr const char* kWanMac = "02:52:4c:00:01:01";
 constexpr const char* kLanMac = "02:52:4c:00:00:01";
-// The gateway's mode chain of the sample scenario (data/steps.xml, steps 3450-3456).
-constexpr int32_t kModeChoice = 3451;
-constexpr int32_t kBridgeDone = 3453;
-constexpr int32_t kRouterDone = 3456;
+// The gateway's mode chain of the sample scenario (data/steps.xml).
+const int32_t kModeChoice = E2eStep("Voip_ModeChoice");
+const int32_t kBridgeDone = E2eStep("Voip_BridgeDone");
+const int32_t kRouterDone = E2eStep("Voip_RouterDone");
 
-class GatewayBridge : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using GatewayBridge = E2eWalkTest;
 
 std::string PcAddresses() {
   const auto ran = platform::process::RunProcess(
@@ -56,52 +53,48 @@ void ChooseMode(E2eWizard& wizard, const std::string& mode, int32_t page) {
 }
 
 TEST_F(GatewayBridge, BridgeModeGivesThePcAManagementAddressAndFindsTheGatewayByItsWanMac) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_NE(::Setup, nullptr);
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        const TDev& gateway = *::Setup->CurrentDevice;
-        EXPECT_EQ(Lower(gateway.MAC), kLanMac);
+  E2eWalk walk(kGateway);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(::Setup, nullptr);
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    const TDev& gateway = *::Setup->CurrentDevice;
+    EXPECT_EQ(Lower(gateway.MAC), kLanMac);
 
-        ChooseMode(wizard, "Bridge", kBridgeDone);
-        if (HasFatalFailure()) return;
-        wizard.Shot("bridge");
-        EXPECT_EQ(gateway.IP, "192.168.5.1");
-        EXPECT_EQ(Lower(gateway.MAC), kWanMac);
-        EXPECT_EQ(::Setup->BridgeMode, 1);
-        EXPECT_NE(PcAddresses().find("inet 192.168.5.35/24"), std::string::npos) << PcAddresses();
-        std::string ip, mac;
-        ASSERT_TRUE(RegReadR5301VLAddress(ip, mac));
-        EXPECT_EQ(ip, "192.168.5.1");
-        EXPECT_EQ(Lower(mac), kWanMac);
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_NE(log.find("New IP: 192.168.5.1"), std::string::npos) << log;
+    ChooseMode(wizard, "Bridge", kBridgeDone);
+    if (HasFatalFailure()) return;
+    wizard.Shot("bridge");
+    EXPECT_EQ(gateway.IP, "192.168.5.1");
+    EXPECT_EQ(Lower(gateway.MAC), kWanMac);
+    EXPECT_EQ(::Setup->BridgeMode, 1);
+    EXPECT_NE(PcAddresses().find("inet 192.168.5.35/24"), std::string::npos) << PcAddresses();
+    std::string ip, mac;
+    ASSERT_TRUE(RegReadR5301VLAddress(ip, mac));
+    EXPECT_EQ(ip, "192.168.5.1");
+    EXPECT_EQ(Lower(mac), kWanMac);
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("New IP: 192.168.5.1"), std::string::npos) << log;
 
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        ChooseMode(wizard, "Router", kRouterDone);
-        if (HasFatalFailure()) return;
-        wizard.Shot("router");
-        EXPECT_EQ(gateway.IP, "192.168.1.1");
-        EXPECT_EQ(::Setup->BridgeMode, 0);
-        EXPECT_FALSE(RegReadR5301VLAddress(ip, mac)) << "the bridge's address is forgotten";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's management address goes at exit";
-  EXPECT_EQ(lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"}).find("192.168.5.35"),
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    ChooseMode(wizard, "Router", kRouterDone);
+    if (HasFatalFailure()) return;
+    wizard.Shot("router");
+    EXPECT_EQ(gateway.IP, "192.168.1.1");
+    EXPECT_EQ(::Setup->BridgeMode, 0);
+    EXPECT_FALSE(RegReadR5301VLAddress(ip, mac)) << "the bridge's address is forgotten";
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's management address goes at exit";
+  EXPECT_EQ(walk.lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"}).find("192.168.5.35"),
             std::string::npos);
 
   // The switch: the mode read twice, the WAN MAC, the services opened to the LAN side, the
   // management address, then the mode.
-  const auto switched = E2eSessionsWith(device, "sys opmode bridge");
-  ASSERT_EQ(switched.size(), 1u) << E2eListing(device.Lines());
+  const auto switched = E2eSessionsWith(walk.device, "sys opmode bridge");
+  ASSERT_EQ(switched.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(
       E2eMissingInOrder(
           switched.front(),
@@ -111,15 +104,16 @@ TEST_F(GatewayBridge, BridgeModeGivesThePcAManagementAddressAndFindsTheGatewayBy
            "sys netbios filter off", "sys opmode mgmtip 192.168.5.1", "sys opmode bridge"}),
       "")
       << E2eListing(switched.front());
-  const std::string journal = device.Journal();
+  const std::string journal = walk.device.Journal();
   const auto moved = journal.find("moved to 192.168.5.1/24");
   ASSERT_NE(moved, std::string::npos) << journal;
   EXPECT_NE(journal.find("MAC now " + std::string(kWanMac)), std::string::npos) << journal;
   // Found there, its console asked for its WAN address.
-  EXPECT_EQ(E2eSessionsWith(device, "ip ifconfig").size(), 1u) << E2eListing(device.Lines());
+  EXPECT_EQ(E2eSessionsWith(walk.device, "ip ifconfig").size(), 1u)
+      << E2eListing(walk.device.Lines());
   // Back: the mode read at the management address, then the restart at the LAN address.
-  const auto back = E2eSessionsWith(device, "sys opmode router");
-  ASSERT_EQ(back.size(), 1u) << E2eListing(device.Lines());
+  const auto back = E2eSessionsWith(walk.device, "sys opmode router");
+  ASSERT_EQ(back.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(E2eMissingInOrder(back.front(), {"sys opmode disp", "sys opmode router"}), "")
       << E2eListing(back.front());
   EXPECT_NE(journal.find("moved to 192.168.1.1/24", moved), std::string::npos) << journal;

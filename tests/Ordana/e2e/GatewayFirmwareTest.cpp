@@ -20,14 +20,11 @@ using netlab::NetLab;
 
 namespace {
 
-constexpr int32_t kUpdateDonePage = 3432;
+const int32_t kUpdateDonePage = E2eStep("GatewayFirmwareDone");
 constexpr const char* kNew = "V3.70(BFE.1) | 05/04/2011";
 
 // The suite of the gateway's SIP chain keeps its own fixture; this one is the update's.
-class GatewaySipFirmware : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using GatewaySipFirmware = E2eWalkTest;
 
 // Whether a TCP connect to the address and port is taken.
 bool Listening(const char* address, int port) {
@@ -43,45 +40,41 @@ bool Listening(const char* address, int port) {
 }
 
 TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWithIt) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5301VL-Q1-old-firmware"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_NE(::Setup, nullptr);
-        const std::string image = ::Setup->ProgramDir + "FWN_1/R-5301VL-Q1/ras.bin";
-        ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
-        ASSERT_TRUE(wizard.WaitForPage(kUpdateDonePage, 120000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("gateway-firmware-done");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewayFirmwareCheck"),
-                  "GatewayFirmwareUpdate")
-            << "114 names Yes";
-        ASSERT_NE(::Setup, nullptr);
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
-        EXPECT_EQ(::Setup->CurrentDevice->Password, ::Setup->FactoryPassword);
-        E2eExpectPageSays(wizard, {kNew});
-        EXPECT_FALSE(Listening("192.168.1.2", 21)) << "the PC's FTP server is stopped";
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find(::Setup->GatewayFtpPassword), std::string::npos)
-            << "the log never holds the FTP password";
-        wizard.Exit();
+  E2eWalk walk("R-5301VL-Q1-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(::Setup, nullptr);
+    const std::string image = ::Setup->ProgramDir + "FWN_1/R-5301VL-Q1/ras.bin";
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(wizard.WaitForPage(kUpdateDonePage, 120000))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("gateway-firmware-done");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewayFirmwareCheck"), "GatewayFirmwareUpdate")
+        << "114 names Yes";
+    ASSERT_NE(::Setup, nullptr);
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
+    EXPECT_EQ(::Setup->CurrentDevice->Password, ::Setup->FactoryPassword);
+    E2eExpectPageSays(wizard, {kNew});
+    EXPECT_FALSE(Listening("192.168.1.2", 21)) << "the PC's FTP server is stopped";
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find(::Setup->GatewayFtpPassword), std::string::npos)
+        << "the log never holds the FTP password";
+    wizard.Exit();
 
-        EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"update ftp -user Routelynx -password "
-                                                     "qowmehtruvn -ip 192.168.1.2 -file \"" +
-                                                         image + "\"",
-                                                     "logout", "reload", "show version", "logout"}),
-                  "")
-            << E2eListing(device.Lines());
-        const std::string journal = device.Journal();
-        EXPECT_NE(journal.find("fetch ftp://192.168.1.2" + image), std::string::npos) << journal;
-        EXPECT_NE(journal.find("first line: " + std::string(kNew)), std::string::npos)
-            << "the gateway fetched the image from the PC's port 21";
-      },
-      E2eWizard::kRunTimeout));
+    EXPECT_EQ(
+        E2eMissingInOrder(walk.device.Lines(), {"update ftp -user Routelynx -password "
+                                                "qowmehtruvn -ip 192.168.1.2 -file \"" +
+                                                    image + "\"",
+                                                "logout", "reload", "show version", "logout"}),
+        "")
+        << E2eListing(walk.device.Lines());
+    const std::string journal = walk.device.Journal();
+    EXPECT_NE(journal.find("fetch ftp://192.168.1.2" + image), std::string::npos) << journal;
+    EXPECT_NE(journal.find("first line: " + std::string(kNew)), std::string::npos)
+        << "the gateway fetched the image from the PC's port 21";
+  });
 }
 
 }  // namespace

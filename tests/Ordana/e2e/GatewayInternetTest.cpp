@@ -27,15 +27,15 @@ constexpr const char* kGateway = "R-5301VL-Q1";
 constexpr const char* kBridgedGateway = "R-5301VL-Q1-bridge";
 constexpr const char* kWanInLanGateway = "R-5301VL-Q1-wan-in-lan";
 
-// The gateway's Internet line (data/steps.xml, steps 3350-3399).
-constexpr int32_t kModePage = 3351;
-constexpr int32_t kOperatorPage = 3353;
-constexpr int32_t kCodecPage = 3355;
-constexpr int32_t kFaxPage = 3358;
-constexpr int32_t kProviderPage = 3361;
-constexpr int32_t kPortsPage = 3363;
-constexpr int32_t kLoginPage = 3365;
-constexpr int32_t kResultPage = 3374;
+// The gateway's Internet line (data/steps.xml).
+const int32_t kModePage = E2eStep("GwInet_ModeChoice");
+const int32_t kOperatorPage = E2eStep("GwInet_SipProvider");
+const int32_t kCodecPage = E2eStep("GwInet_Codec");
+const int32_t kFaxPage = E2eStep("GwInet_Fax");
+const int32_t kProviderPage = E2eStep("GwInet_Provider");
+const int32_t kPortsPage = E2eStep("GwInet_Ports");
+const int32_t kLoginPage = E2eStep("GwInet_Login");
+const int32_t kResultPage = E2eStep("GwInet_Done");
 
 // Leaving bridge mode, clearing the route slots, the state poll and the pings: minutes of the
 // wizard's time, seconds on the scaled clock.
@@ -81,9 +81,8 @@ constexpr const char* kLogin = "alice";
 // Angle brackets are no placeholder in a typed value: they reach the gateway as typed.
 constexpr const char* kPassword = "Pa55<x>word";
 
-class GatewayInternet : public ::testing::Test {
+class GatewayInternet : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -159,147 +158,140 @@ std::vector<std::string> BridgeToPppoeLines() {
 }
 
 TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeConnection) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kBridgedGateway));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        // The Internet check's test hosts: the gateway, which answers a ping.
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+  E2eWalk walk(kBridgedGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    // The Internet check's test hosts: the gateway, which answers a ping.
+    wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
 
-        // The gateway answers as a bridge: the page offers to keep it or to take it back.
-        ASSERT_TRUE(wizard.WaitForPage(kModePage)) << "the screen shows " << wizard.PageName();
-        auto* bridge = On<QRadioButton>(wizard, "rbVOG_rbBridge");
-        auto* router = On<QRadioButton>(wizard, "rbVOG_rbRouter");
-        ASSERT_TRUE(bridge && router);
-        EXPECT_TRUE(bridge->isChecked()) << "the mode the gateway reported";
-        wizard.Shot("mode");
-        router->click();
-        ASSERT_TRUE(wizard.Next());
+    // The gateway answers as a bridge: the page offers to keep it or to take it back.
+    ASSERT_TRUE(wizard.WaitForPage(kModePage)) << "the screen shows " << wizard.PageName();
+    auto* bridge = On<QRadioButton>(wizard, "rbVOG_rbBridge");
+    auto* router = On<QRadioButton>(wizard, "rbVOG_rbRouter");
+    ASSERT_TRUE(bridge && router);
+    EXPECT_TRUE(bridge->isChecked()) << "the mode the gateway reported";
+    wizard.Shot("mode");
+    router->click();
+    ASSERT_TRUE(wizard.Next());
 
-        // An operator with a STUN server: the codec page, then the fax question.
-        ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
-        wizard.Choose("cbPROVIDER_SIP", "Example SIP");
-        wizard.Shot("operator");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kCodecPage)) << "the screen shows " << wizard.PageName();
-        auto* g729 = On<QRadioButton>(wizard, "rbG729");
-        ASSERT_NE(g729, nullptr);
-        EXPECT_TRUE(g729->isChecked()) << "a set-up starts with G.729 first";
-        wizard.Shot("codec");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kFaxPage)) << "the screen shows " << wizard.PageName();
-        wizard.Tick("cbFAX", true);
-        wizard.Shot("fax");
-        ASSERT_TRUE(wizard.Next());
+    // An operator with a STUN server: the codec page, then the fax question.
+    ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+    wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+    wizard.Shot("operator");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kCodecPage)) << "the screen shows " << wizard.PageName();
+    auto* g729 = On<QRadioButton>(wizard, "rbG729");
+    ASSERT_NE(g729, nullptr);
+    EXPECT_TRUE(g729->isChecked()) << "a set-up starts with G.729 first";
+    wizard.Shot("codec");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kFaxPage)) << "the screen shows " << wizard.PageName();
+    wizard.Tick("cbFAX", true);
+    wizard.Shot("fax");
+    ASSERT_TRUE(wizard.Next());
 
-        // An ADSL tariff shows the gateway's ports; back to choose the PPPoE tariff instead.
-        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-        wizard.Choose("cbCOUNTRY", "Россия");
-        wizard.Choose("cbTOWN", "Москва");
-        wizard.Choose("cbPROVIDER", "Example ISP");
-        wizard.Choose("cbTARIF", "Базовый + ТВ");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kPortsPage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("ports");
-        ASSERT_TRUE(wizard.Back());
-        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-        ChooseThePppoeTariffAndLogIn(wizard);
-        if (HasFatalFailure()) return;
+    // An ADSL tariff shows the gateway's ports; back to choose the PPPoE tariff instead.
+    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    wizard.Choose("cbCOUNTRY", "Россия");
+    wizard.Choose("cbTOWN", "Москва");
+    wizard.Choose("cbPROVIDER", "Example ISP");
+    wizard.Choose("cbTARIF", "Базовый + ТВ");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kPortsPage)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("ports");
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    ChooseThePppoeTariffAndLogIn(wizard);
+    if (HasFatalFailure()) return;
 
-        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName() << "; the log ends:\n"
-            << LogTail(wizard) << "\nthe device's journal ends:\n"
-            << Tail(device.Journal());
-        wizard.Shot("result");
-        // The address, mask and DNS servers the gateway's WAN DHCP client reported.
-        E2eExpectPageSays(wizard, {"Интернет работает", kGateway, "10.0.0.5", "255.255.255.0",
-                                   "10.0.0.53", "10.0.0.54", kLogin});
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->BridgeMode, 0) << "a router again";
-        EXPECT_EQ(::Setup->SipCodecChoice, 0);
-        EXPECT_TRUE(::Setup->FaxMode);
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "GwInet_WanStatus"), "GwInet_Check")
-            << "the WAN state reads connected: 1";
-        EXPECT_EQ(E2eStepAfter(steps, "GwInet_Check"), "GwInet_Done")
-            << "the check names InternetConnectionSuccess";
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find(kPassword), std::string::npos) << "the PPP password in the log";
-        EXPECT_NE(log.find("WAN states 031"), std::string::npos)
-            << "the state polls: refused, then connected";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
+        << "the screen shows " << wizard.PageName() << "; the log ends:\n"
+        << LogTail(wizard) << "\nthe device's journal ends:\n"
+        << Tail(walk.device.Journal());
+    wizard.Shot("result");
+    // The address, mask and DNS servers the gateway's WAN DHCP client reported.
+    E2eExpectPageSays(wizard, {"Интернет работает", kGateway, "10.0.0.5", "255.255.255.0",
+                               "10.0.0.53", "10.0.0.54", kLogin});
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->BridgeMode, 0) << "a router again";
+    EXPECT_EQ(::Setup->SipCodecChoice, 0);
+    EXPECT_TRUE(::Setup->FaxMode);
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "GwInet_WanStatus"), "GwInet_Check")
+        << "the WAN state reads connected: 1";
+    EXPECT_EQ(E2eStepAfter(steps, "GwInet_Check"), "GwInet_Done")
+        << "the check names InternetConnectionSuccess";
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find(kPassword), std::string::npos) << "the PPP password in the log";
+    EXPECT_NE(log.find("WAN states 031"), std::string::npos)
+        << "the state polls: refused, then connected";
+    wizard.Exit();
+  });
 
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, BridgeToPppoeLines()), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, kSetRouter), 1) << E2eListing(lines);
   EXPECT_EQ(Count(lines, std::string(kPppPass) + " " + kPassword), 1)
       << "the password is one console line, sent once";
-  EXPECT_NE(device.Journal().find("reboot"), std::string::npos) << "router mode after a reboot";
+  EXPECT_NE(walk.device.Journal().find("reboot"), std::string::npos)
+      << "router mode after a reboot";
 }
 
 TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows) {
   netlab::LabOptions options;
   options.pcAddress = "";  // pc0 takes its address from the gateway's DHCP server
-  NetLab lab(options);
-  E2eDevice device(lab, E2eDevice::ModelProfile(kWanInLanGateway));
+  E2eWalk walk(kWanInLanGateway, options);
   // The lease renewal finds the PC's DHCP client through the state folder.
-  E2eStartPcDhcpClient(lab);
+  E2eStartPcDhcpClient(walk.lab);
   ASSERT_FALSE(HasFailure());
 
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        // The gateway at its new address answers the check's pings.
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.3.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.3.1");
-        E2eWalkToTheGatewayProvider(wizard);
-        if (HasFatalFailure()) return;
-        ChooseThePppoeTariffAndLogIn(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName() << "; the log ends:\n"
-            << LogTail(wizard) << "\nthe device's journal ends:\n"
-            << Tail(device.Journal());
-        wizard.Shot("result-moved");
-        ASSERT_NE(::Setup, nullptr);
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.3.1");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GwInet_WanStatus"), "GwInet_Check")
-            << "the state read after the move names 1";
-        EXPECT_EQ(std::count(wizard.messages.begin(), wizard.messages.end(),
-                             QString::fromUtf8("Не могу найти свободную подсеть!")),
-                  0);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  walk.Run([&](E2eWizard& wizard) {
+    // The gateway at its new address answers the check's pings.
+    wizard.SetSetting("REACH", "HOME_SITE", "192.168.3.1");
+    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.3.1");
+    E2eWalkToTheGatewayProvider(wizard);
+    if (HasFatalFailure()) return;
+    ChooseThePppoeTariffAndLogIn(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
+        << "the screen shows " << wizard.PageName() << "; the log ends:\n"
+        << LogTail(wizard) << "\nthe device's journal ends:\n"
+        << Tail(walk.device.Journal());
+    wizard.Shot("result-moved");
+    ASSERT_NE(::Setup, nullptr);
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.3.1");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GwInet_WanStatus"), "GwInet_Check")
+        << "the state read after the move names 1";
+    EXPECT_EQ(std::count(wizard.messages.begin(), wizard.messages.end(),
+                         QString::fromUtf8("Не могу найти свободную подсеть!")),
+              0);
+    wizard.Exit();
+  });
 
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"wan status", "ip lanAddress 192.168.2.1 255.255.255.0",
                                       "ip lanAddress 192.168.3.1 255.255.255.0", "wan status",
                                       "sys ethctl disp enet1", "ip dhcp enif1 status"}),
             "")
       << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip lanAddress 192.168.3.1 255.255.255.0"), 1) << E2eListing(lines);
-  const std::string journal = device.Journal();
+  const std::string journal = walk.device.Journal();
   EXPECT_NE(journal.find("moved to 192.168.3.1/24"), std::string::npos) << journal;
   // The status read after the move comes from the PC's renewed address in the new network.
   const auto moved = journal.find("moved to 192.168.3.1/24");
   EXPECT_NE(journal.find("open 192.168.3.", moved), std::string::npos) << journal;
 
   // The PC holds its renewed lease and the routes of it, nothing the wizard added.
-  const std::string addresses = lab.IpInPc({"-4", "-o", "address", "show"});
+  const std::string addresses = walk.lab.IpInPc({"-4", "-o", "address", "show"});
   EXPECT_NE(addresses.find("inet 192.168.3."), std::string::npos) << addresses;
   EXPECT_EQ(addresses.find("192.168.1."), std::string::npos) << addresses;
   EXPECT_EQ(std::count(addresses.begin(), addresses.end(), '\n'), 2) << "lo and pc0\n" << addresses;
-  const std::string routes = lab.IpInPc({"-4", "route", "show"});
+  const std::string routes = walk.lab.IpInPc({"-4", "route", "show"});
   std::istringstream routeLines(routes);
   int count = 0;
   for (std::string route; std::getline(routeLines, route); ++count)

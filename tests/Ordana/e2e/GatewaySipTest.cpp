@@ -18,21 +18,18 @@ using netlab::NetLab;
 
 namespace {
 
-// The gateway's SIP chain of the sample scenario (data/steps.xml, steps 3400-3415).
-constexpr int32_t kOperatorPage = 3400;
-constexpr int32_t kAccountPage = 3402;
-constexpr int32_t kFaxPage = 3405;
-constexpr int32_t kLoginRefused = 3412;
+// The gateway's SIP chain of the sample scenario (data/steps.xml).
+const int32_t kOperatorPage = E2eStep("GatewaySipProvider");
+const int32_t kAccountPage = E2eStep("GatewaySipPhoneUserPass");
+const int32_t kFaxPage = E2eStep("GatewaySipFax");
+const int32_t kLoginRefused = E2eStep("GatewaySipLoginRefused");
 
 const char* const kGateway = "R-5301VL-Q1";
 constexpr const char* kPhone = "74950001122";
 constexpr const char* kLogin = "alice74";
 constexpr const char* kSipPassword = "S1p-secret";
 
-class GatewaySip : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using GatewaySip = E2eWalkTest;
 
 // From the main menu's SIP line through the operator, the account and the fax question; the
 // set-up and the diagnosis follow.
@@ -88,104 +85,91 @@ std::vector<std::string> TheAccountWrite() {
 }
 
 TEST_F(GatewaySip, TheSampleAccountIsWrittenAndRegisters) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        EnterTheAccount(wizard, kSipPassword);
-        if (HasFatalFailure()) return;
-        // Set-up, diagnosis and state: back on the main menu with the SIP line registered.
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("final-menu");
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->SipStatusOpen);
-        EXPECT_FALSE(E2ePageShowsLabel(wizard, "Отсутствует")) << "no mark on the SIP line";
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        const std::vector<std::string> chain = {"GatewaySipIsFax", "GatewaySipFax",
-                                                "GatewaySipSetup", "GatewaySipDiag",
-                                                "GatewaySipStatus"};
-        EXPECT_EQ(E2eMissingInOrder(steps, chain), "") << E2eListing(steps);
-        EXPECT_EQ(::Setup->SipDiagFlag, 1) << "STUN behind the private WAN address";
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    EnterTheAccount(wizard, kSipPassword);
+    if (HasFatalFailure()) return;
+    // Set-up, diagnosis and state: back on the main menu with the SIP line registered.
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("final-menu");
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->SipStatusOpen);
+    EXPECT_FALSE(E2ePageShowsLabel(wizard, "Отсутствует")) << "no mark on the SIP line";
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    const std::vector<std::string> chain = {"GatewaySipIsFax", "GatewaySipFax", "GatewaySipSetup",
+                                            "GatewaySipDiag", "GatewaySipStatus"};
+    EXPECT_EQ(E2eMissingInOrder(steps, chain), "") << E2eListing(steps);
+    EXPECT_EQ(::Setup->SipDiagFlag, 1) << "STUN behind the private WAN address";
 
-        std::string p8, p;
-        RegReadSipProviderCodes(p8, p);
-        EXPECT_EQ(p8, "7");
-        EXPECT_EQ(p, "810");
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_NE(log.find("voice config signal password 1 *****"), std::string::npos);
-        EXPECT_EQ(log.find(kSipPassword), std::string::npos) << "the SIP password in LOG.TXT";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    std::string p8, p;
+    RegReadSipProviderCodes(p8, p);
+    EXPECT_EQ(p8, "7");
+    EXPECT_EQ(p, "810");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("voice config signal password 1 *****"), std::string::npos);
+    EXPECT_EQ(log.find(kSipPassword), std::string::npos) << "the SIP password in LOG.TXT";
+    wizard.Exit();
+  });
 
-  EXPECT_EQ(SessionFrom(device, "voice config fxo index 1"), TheAccountWrite());
+  EXPECT_EQ(SessionFrom(walk.device, "voice config fxo index 1"), TheAccountWrite());
   // The diagnosis's one pass names Yes; the state for the menu reads "Register OK" again.
-  const auto queries = E2eSessionsWith(device, "voice sip regstatus 1");
-  ASSERT_EQ(queries.size(), 2u) << E2eListing(device.Lines());
+  const auto queries = E2eSessionsWith(walk.device, "voice sip regstatus 1");
+  ASSERT_EQ(queries.size(), 2u) << E2eListing(walk.device.Lines());
   for (const auto& session : queries)
     EXPECT_EQ(E2eMissingInOrder(session, {"voice sip sigreg 1", "voice sip regstatus 1"}), "");
-  EXPECT_TRUE(E2eSessionsWith(device, "sys reboot").empty());
+  EXPECT_TRUE(E2eSessionsWith(walk.device, "sys reboot").empty());
 }
 
 TEST_F(GatewaySip, AWrongPasswordIsALoginErrorAfterOnePass) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        EnterTheAccount(wizard, "wrong-Pass1");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kLoginRefused, 120000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("login-refused");
-        EXPECT_NE(E2eStepsRun(wizard).back(), "GatewaySipStatus") << "the error page, not the menu";
-        // The menu reads the state first: the SIP line shows it missing.
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("final-menu-not-registered");
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_FALSE(::Setup->SipStatusOpen);
-        EXPECT_TRUE(E2ePageShowsLabel(wizard, "Отсутствует"));
-        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-Pass1"), std::string::npos);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    EnterTheAccount(wizard, "wrong-Pass1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kLoginRefused, 120000))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("login-refused");
+    EXPECT_NE(E2eStepsRun(wizard).back(), "GatewaySipStatus") << "the error page, not the menu";
+    // The menu reads the state first: the SIP line shows it missing.
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("final-menu-not-registered");
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_FALSE(::Setup->SipStatusOpen);
+    EXPECT_TRUE(E2ePageShowsLabel(wizard, "Отсутствует"));
+    EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-Pass1"), std::string::npos);
+    wizard.Exit();
+  });
 
-  const auto diagnosis = E2eSessionsWith(device, "voice sip regstatus 1");
+  const auto diagnosis = E2eSessionsWith(walk.device, "voice sip regstatus 1");
   ASSERT_EQ(diagnosis.size(), 2u) << "the diagnosis and the menu's state";
   EXPECT_EQ(std::count(diagnosis.front().begin(), diagnosis.front().end(),
                        std::string("voice sip regstatus 1")),
             1)
       << "one pass";
-  EXPECT_TRUE(E2eSessionsWith(device, "sys reboot").empty()) << "no restart";
+  EXPECT_TRUE(E2eSessionsWith(walk.device, "sys reboot").empty()) << "no restart";
 }
 
 // The menu's web line opens the gateway's own web interface at its address in the browser and
 // comes back to the menu; the gateway's console is not touched for it.
 TEST_F(GatewaySip, TheMenuOpensTheGatewaysWebInterface) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kGateway));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        std::vector<QString> opened;
-        wizard.Program().Services().openUrl = [&](const QString& url) {
-          opened.push_back(url);
-          return true;
-        };
-        const size_t linesBefore = device.Lines().size();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Web"));
-        ASSERT_TRUE(E2eWaitUntil([&] { return !opened.empty(); }));
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(wizard.PageName(), "Main_Menu_EthernetSip");
-        EXPECT_EQ(opened, std::vector<QString>{"http://192.168.1.1"});
-        EXPECT_EQ(device.Lines().size(), linesBefore) << E2eListing(device.Lines());
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    std::vector<QString> opened;
+    wizard.Program().Services().openUrl = [&](const QString& url) {
+      opened.push_back(url);
+      return true;
+    };
+    const size_t linesBefore = walk.device.Lines().size();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Web"));
+    ASSERT_TRUE(E2eWaitUntil([&] { return !opened.empty(); }));
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(wizard.PageName(), "Main_Menu_EthernetSip");
+    EXPECT_EQ(opened, std::vector<QString>{"http://192.168.1.1"});
+    EXPECT_EQ(walk.device.Lines().size(), linesBefore) << E2eListing(walk.device.Lines());
+    wizard.Exit();
+  });
 }
 
 }  // namespace

@@ -19,17 +19,14 @@ using netlab::NetLab;
 namespace {
 
 constexpr const char* kModel = "VRX960N EE";
-// The IPTV chain and the final menu of the sample scenario (data/steps.xml, steps 3650-3699).
-constexpr int32_t kPortPage = 3651;
-constexpr int32_t kDone = 3653;
-constexpr int32_t kPortPage720 = 3654;
-constexpr int32_t kNoDevice = 3656;
-constexpr int32_t kFinalMenu = 3666;
+// The IPTV chain and the final menu of the sample scenario (data/steps.xml).
+const int32_t kPortPage = E2eStep("HQL_PortMapping");
+const int32_t kDone = E2eStep("IPTV_Done");
+const int32_t kPortPage720 = E2eStep("PortMapping720");
+const int32_t kNoDevice = E2eStep("IPTV_DeviceNotResponse");
+const int32_t kFinalMenu = E2eStep("HQL_Menu");
 
-class HqlIptv : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using HqlIptv = E2eWalkTest;
 
 bool Ticked(E2eWizard& wizard, const char* name) {
   auto* box = qobject_cast<QCheckBox*>(wizard.Field(name));
@@ -69,39 +66,35 @@ void ExpectThePairWrittenThenANewLogin(const E2eDevice& device) {
 }
 
 TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ChooseTheTwoPorts(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("done");
-        EXPECT_EQ(::Setup->IptvConnector, 6);
-        const std::string stat = wizard.ReadFile("stat.xml");
-        EXPECT_NE(stat.find("<MasterType>IPTV</MasterType>"), std::string::npos) << stat;
-        EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "HQL_PortMapping_Setup"), "IPTV_Done");
+  E2eWalk walk(kModel);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    ChooseTheTwoPorts(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("done");
+    EXPECT_EQ(::Setup->IptvConnector, 6);
+    const std::string stat = wizard.ReadFile("stat.xml");
+    EXPECT_NE(stat.find("<MasterType>IPTV</MasterType>"), std::string::npos) << stat;
+    EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "HQL_PortMapping_Setup"), "IPTV_Done");
 
-        // The final menu reads the router's status once, then its branches lead to it.
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("final-menu");
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_FALSE(::Setup->WlanStatusOpen);
-        const std::vector<std::string> menuSteps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(menuSteps, "HQL_GetStatus"), "HQL_CheckStatusWlan");
-        EXPECT_EQ(E2eStepAfter(menuSteps, "HQL_CheckDeviceModel"), "HQL_Menu");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
-  ExpectThePairWrittenThenANewLogin(device);
-  const auto status = E2eSessionsWith(device, "wcfg sec 1 show");
-  ASSERT_EQ(status.size(), 1u) << E2eListing(device.Lines());
+    // The final menu reads the router's status once, then its branches lead to it.
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("final-menu");
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_FALSE(::Setup->WlanStatusOpen);
+    const std::vector<std::string> menuSteps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(menuSteps, "HQL_GetStatus"), "HQL_CheckStatusWlan");
+    EXPECT_EQ(E2eStepAfter(menuSteps, "HQL_CheckDeviceModel"), "HQL_Menu");
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
+  ExpectThePairWrittenThenANewLogin(walk.device);
+  const auto status = E2eSessionsWith(walk.device, "wcfg sec 1 show");
+  ASSERT_EQ(status.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(
       E2eMissingInOrder(status.front(), {"sys stdio", "wlan scan", "wcfg sec 1 show", "exit"}), "")
       << E2eListing(status.front());
@@ -118,48 +111,41 @@ TEST_F(HqlIptv, ARouterThatTakesANewPasswordWithThePairIsNotASuccess) {
   const std::string changed = lab.WorkDirectory() + "/vrx960n-new-password.profile";
   std::ofstream(changed) << profile;
   E2eDevice device(lab, changed);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ChooseTheTwoPorts(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kNoDevice)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("router-lost");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "HQL_PortMapping_Setup"), "IPTV_DeviceNotResponse");
-        const std::string stat = wizard.ReadFile("stat.xml");
-        EXPECT_NE(stat.find("<MasterType>IPTV</MasterType>"), std::string::npos) << stat;
-        EXPECT_EQ(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    ChooseTheTwoPorts(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kNoDevice)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("router-lost");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "HQL_PortMapping_Setup"), "IPTV_DeviceNotResponse");
+    const std::string stat = wizard.ReadFile("stat.xml");
+    EXPECT_NE(stat.find("<MasterType>IPTV</MasterType>"), std::string::npos) << stat;
+    EXPECT_EQ(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
+    wizard.Exit();
+  });
   ExpectThePairWrittenThenANewLogin(device);
 }
 
 // The R-720W: its page shows no port, LAN1 is chosen, written with the WAN side's restart, and
 // remembered for the model.
 TEST_F(HqlIptv, TheR720WTakesTheChosenPortAndRestartsItsWanSide) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-720W"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("IPTV"));
-        ASSERT_TRUE(wizard.WaitForPage(kPortPage720)) << "the screen shows " << wizard.PageName();
-        for (const char* box : {"laLAN1", "laLAN2", "laLAN3", "laLAN4"})
-          EXPECT_FALSE(Ticked(wizard, box)) << box;
-        wizard.Tick("laLAN1", true);
-        wizard.Shot("port-720");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(::Setup->IptvConnector, 1);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const auto written = E2eSessionsWith(device, "wan reload");
-  ASSERT_EQ(written.size(), 1u) << E2eListing(device.Lines());
+  E2eWalk walk("R-720W");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("IPTV"));
+    ASSERT_TRUE(wizard.WaitForPage(kPortPage720)) << "the screen shows " << wizard.PageName();
+    for (const char* box : {"laLAN1", "laLAN2", "laLAN3", "laLAN4"})
+      EXPECT_FALSE(Ticked(wizard, box)) << box;
+    wizard.Tick("laLAN1", true);
+    wizard.Shot("port-720");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(::Setup->IptvConnector, 1);
+    wizard.Exit();
+  });
+  const auto written = E2eSessionsWith(walk.device, "wan reload");
+  ASSERT_EQ(written.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(E2eMissingInOrder(written.front(), {"iptv port 1", "wan reload", "EXIT"}), "")
       << E2eListing(written.front());
 }

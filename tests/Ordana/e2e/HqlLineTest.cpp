@@ -23,17 +23,17 @@ namespace {
 
 constexpr const char* kModel = "VRX960N EE";
 
-// The HQL routers' manual Internet connection (data/steps.xml, steps 3600-3649).
-constexpr int32_t kKindMenu = 3601;
-constexpr int32_t kPptpPage = 3602;
-constexpr int32_t kPppoePage = 3603;
-constexpr int32_t kL2tpPage = 3604;
-constexpr int32_t k8021xPage = 3605;
-constexpr int32_t kServerPage = 3618;
-constexpr int32_t kResultPage = 3610;
-constexpr int32_t kNoInternetPage = 3616;
-// The line's final menu after the status read (steps 3650-3699).
-constexpr int32_t kFinalMenu = 3666;
+// The HQL routers' manual Internet connection (data/steps.xml).
+const int32_t kKindMenu = E2eStep("HqlInet_Kind");
+const int32_t kPptpPage = E2eStep("HqlInet_Pptp");
+const int32_t kPppoePage = E2eStep("HqlInet_Pppoe");
+const int32_t kL2tpPage = E2eStep("HqlInet_L2tp");
+const int32_t k8021xPage = E2eStep("HqlInet_8021x");
+const int32_t kServerPage = E2eStep("HqlInet_VpnServer");
+const int32_t kResultPage = E2eStep("HqlInet_Done");
+const int32_t kNoInternetPage = E2eStep("HqlInet_NoInternet");
+// The line's final menu after the status read.
+const int32_t kFinalMenu = E2eStep("HQL_Menu");
 
 // The state poll and the pings: minutes of the wizard's time, seconds on the scaled clock.
 constexpr int kChainMs = 240000;
@@ -45,9 +45,8 @@ constexpr const char* kPassword = "Pa$$w0rd";
 constexpr const char* kDot1xLogin = "carol";
 constexpr const char* kDot1xPassword = "Dot1x-$ecret";
 
-class HqlLine : public ::testing::Test {
+class HqlLine : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -149,47 +148,43 @@ const std::vector<std::string> kAccountLines = {"wan encap pptp",
                                                 "wan node dial"};
 
 TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        TestHostsAreTheDevice(wizard);
-        TypeThePptpAccount(wizard);
-        if (HasFatalFailure()) return;
-        WaitForTheResultPage(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Shot("result");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
-            << "the check names InternetConnectionSuccess";
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_IsOwnMac")
-            << "a typed server is not asked for again";
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find(kPassword), std::string::npos) << "the password in the log";
-        EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find(kPassword), std::string::npos)
-            << "the password on the result page";
-        EXPECT_NE(log.find("WAN state 1 after 2 polls"), std::string::npos) << log;
+  E2eWalk walk(kModel);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    TestHostsAreTheDevice(wizard);
+    TypeThePptpAccount(wizard);
+    if (HasFatalFailure()) return;
+    WaitForTheResultPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Shot("result");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
+        << "the check names InternetConnectionSuccess";
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_IsOwnMac")
+        << "a typed server is not asked for again";
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find(kPassword), std::string::npos) << "the password in the log";
+    EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find(kPassword), std::string::npos)
+        << "the password on the result page";
+    EXPECT_NE(log.find("WAN state 1 after 2 polls"), std::string::npos) << log;
 
-        // The result page's menu is the line's final menu, after the router's status was read
-        // once and found secured.
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
-        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("The router's status reads secured"),
-                  std::string::npos)
-            << wizard.ReadFile("LOG.TXT");
-        EXPECT_FALSE(::Setup->WlanStatusOpen);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+    // The result page's menu is the line's final menu, after the router's status was read
+    // once and found secured.
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
+    EXPECT_NE(wizard.ReadFile("LOG.TXT").find("The router's status reads secured"),
+              std::string::npos)
+        << wizard.ReadFile("LOG.TXT");
+    EXPECT_FALSE(::Setup->WlanStatusOpen);
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "$w0rd"), 0) << E2eListing(lines);
   EXPECT_EQ(Count(lines, std::string("wan ppp password ") + kPassword), 1);
@@ -203,62 +198,54 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
 // The PPTP page left without its server: the server's own page asks for it, and the connection is
 // written with the server typed there.
 TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        TestHostsAreTheDevice(wizard);
-        TypeThePptpAccount(wizard, "");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kServerPage)) << "the screen shows " << wizard.PageName();
-        auto* server = E2eNewest<QLineEdit>(wizard, "edVPN");
-        ASSERT_NE(server, nullptr);
-        EXPECT_TRUE(server->text().isEmpty());
-        wizard.Fill("edVPN", kServer);
-        wizard.Shot("vpn-server");
-        ASSERT_TRUE(wizard.Next());
-        WaitForTheResultPage(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Shot("result");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_VpnServer");
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_VpnServer"), "HqlInet_IsOwnMac");
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    TestHostsAreTheDevice(wizard);
+    TypeThePptpAccount(wizard, "");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kServerPage)) << "the screen shows " << wizard.PageName();
+    auto* server = E2eNewest<QLineEdit>(wizard, "edVPN");
+    ASSERT_NE(server, nullptr);
+    EXPECT_TRUE(server->text().isEmpty());
+    wizard.Fill("edVPN", kServer);
+    wizard.Shot("vpn-server");
+    ASSERT_TRUE(wizard.Next());
+    WaitForTheResultPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Shot("result");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsNeedVpnServer"), "HqlInet_VpnServer");
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_VpnServer"), "HqlInet_IsOwnMac");
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
 }
 
 // Nothing answers the PC, and the router's PPP address neither: the provider's VPN server is
 // where it breaks, and a set-up that failed keeps the console's idle time.
 TEST_F(HqlLine, ManualPptpWithSilentTestHostsNamesTheVpn) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        wizard.SetSetting("REACH", "HOME_SITE", "10.255.0.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "10.255.0.2");
-        wizard.SetSetting("REACH", "PUBLIC_ADDRESS1", "10.255.0.3");
-        wizard.SetSetting("REACH", "PUBLIC_ADDRESS2", "10.255.0.4");
-        TypeThePptpAccount(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("no-internet");
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_NE(log.find("The Internet check names PING_ERROR_ORVEK"), std::string::npos) << log;
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_FALSE(::Setup->InternetOk);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    wizard.SetSetting("REACH", "HOME_SITE", "10.255.0.1");
+    wizard.SetSetting("REACH", "QUERY_HOST", "10.255.0.2");
+    wizard.SetSetting("REACH", "PUBLIC_ADDRESS1", "10.255.0.3");
+    wizard.SetSetting("REACH", "PUBLIC_ADDRESS2", "10.255.0.4");
+    TypeThePptpAccount(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("no-internet");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("The Internet check names PING_ERROR_ORVEK"), std::string::npos) << log;
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_FALSE(::Setup->InternetOk);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
   EXPECT_EQ(Count(lines, "sys stdio 6"), 0) << E2eListing(lines);
 }
@@ -267,47 +254,43 @@ TEST_F(HqlLine, ManualPptpWithSilentTestHostsNamesTheVpn) {
 // Ethernet connection on a dynamic address, and the check finds the Internet without polling a
 // PPP state. The password goes to the device, never into the log or onto the result page.
 TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        TestHostsAreTheDevice(wizard);
-        OpenTheKindMenu(wizard);
-        if (HasFatalFailure()) return;
-        TypeThe8021xLogin(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        WaitForTheResultPage(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Shot("result");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_8021x"), "HqlInet_IsOwnMac")
-            << "no VPN server is asked for";
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Setup"), "HqlInet_Check");
-        EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
-            << "the check names InternetConnectionSuccess";
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->WanType, 0);
-        // The dynamic address of the Ethernet connection under 802.1X.
-        E2eExpectPageSays(wizard, {"VRX960N EE", "автоматически"});
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find(kDot1xPassword), std::string::npos) << "the password in the log";
-        EXPECT_EQ(log.find("WAN state"), std::string::npos) << "no PPP state polled:\n" << log;
-        EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find(kDot1xPassword), std::string::npos)
-            << "the password on the result page";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+  E2eWalk walk(kModel);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    TestHostsAreTheDevice(wizard);
+    OpenTheKindMenu(wizard);
+    if (HasFatalFailure()) return;
+    TypeThe8021xLogin(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    WaitForTheResultPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Shot("result");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_8021x"), "HqlInet_IsOwnMac")
+        << "no VPN server is asked for";
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_IsOwnMac"), "HqlInet_Clone");
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Setup"), "HqlInet_Check");
+    EXPECT_EQ(E2eStepAfter(steps, "HqlInet_Check"), "HqlInet_Done")
+        << "the check names InternetConnectionSuccess";
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->WanType, 0);
+    // The dynamic address of the Ethernet connection under 802.1X.
+    E2eExpectPageSays(wizard, {"VRX960N EE", "автоматически"});
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find(kDot1xPassword), std::string::npos) << "the password in the log";
+    EXPECT_EQ(log.find("WAN state"), std::string::npos) << "no PPP state polled:\n" << log;
+    EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find(kDot1xPassword), std::string::npos)
+        << "the password on the result page";
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
   // The set-up's own session: the 802.1X client with the typed login, then the plain Ethernet
   // connection on a dynamic address, saved and dialled.
-  const auto setUp = E2eSessionsWith(device, "wan 8021x active 1");
-  ASSERT_EQ(setUp.size(), 1u) << E2eListing(device.Lines());
+  const auto setUp = E2eSessionsWith(walk.device, "wan 8021x active 1");
+  ASSERT_EQ(setUp.size(), 1u) << E2eListing(walk.device.Lines());
   const std::vector<std::string>& lines = setUp.front();
   EXPECT_EQ(E2eMissingInOrder(
                 lines, {std::string("wan 8021x login ") + kDot1xLogin,
@@ -320,35 +303,31 @@ TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
   EXPECT_EQ(CountStarting(lines, "wan ppp "), 0) << "no PPP account:\n" << E2eListing(lines);
   EXPECT_EQ(CountStarting(lines, "wan encap pptp"), 0) << E2eListing(lines);
   // A set-up that worked: the console's idle time of a configured device.
-  EXPECT_EQ(Count(device.Lines(), "sys stdio 6"), 1) << E2eListing(device.Lines());
+  EXPECT_EQ(Count(walk.device.Lines(), "sys stdio 6"), 1) << E2eListing(walk.device.Lines());
 }
 
 // The 802.1X page keeps its login on any button, Back too; the PPTP account chosen after it is
 // written with 802.1X off, and the 802.1X login never reaches the router.
 TEST_F(HqlLine, APptpAccountChosenAfterThe8021xPageWasLeftHas8021xOff) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        TestHostsAreTheDevice(wizard);
-        OpenTheKindMenu(wizard);
-        if (HasFatalFailure()) return;
-        TypeThe8021xLogin(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Back());
-        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
-        TypeThePptpAccountFromTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        WaitForTheResultPage(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find(kDot1xPassword), std::string::npos);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    TestHostsAreTheDevice(wizard);
+    OpenTheKindMenu(wizard);
+    if (HasFatalFailure()) return;
+    TypeThe8021xLogin(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    TypeThePptpAccountFromTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    WaitForTheResultPage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(wizard.ReadFile("LOG.TXT").find(kDot1xPassword), std::string::npos);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   std::vector<std::string> expected = {"wan 8021x active 0"};
   expected.insert(expected.end(), kAccountLines.begin(), kAccountLines.end());
   EXPECT_EQ(E2eMissingInOrder(lines, expected), "") << E2eListing(lines);

@@ -41,26 +41,20 @@ std::string ReadE2eText(const QString& path) {
 void RunSetUp(NetLab& lab, const QString& password, int32_t endStep, const char* shot,
               const std::function<void(E2eWizard&)>& checks,
               const std::function<void(E2eWizard&)>& before = {}) {
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        if (before) before(wizard);
-        E2eWalkToTheTariff(wizard);
-        E2eEnterLogin(wizard, "alice", password);
-        ASSERT_TRUE(wizard.WaitForPage(endStep, 240000));
-        wizard.Shot(shot);
-        checks(wizard);
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
-            << "the exit is marked clean";
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    if (before) before(wizard);
+    E2eWalkToTheTariff(wizard);
+    E2eEnterLogin(wizard, "alice", password);
+    ASSERT_TRUE(wizard.WaitForPage(endStep, 240000));
+    wizard.Shot(shot);
+    checks(wizard);
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+        << "the exit is marked clean";
+  });
 }
 
-class InternetSetup : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using InternetSetup = E2eWalkTest;
 
 }  // namespace
 
@@ -83,9 +77,8 @@ const std::vector<std::string> kSetUpLines = {
     "exit"};
 
 TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  const std::string before = E2ePcState(lab);
+  E2eWalk walk("R-5300");
+  const std::string before = E2ePcState(walk.lab);
   // The user's desktop sends the browser through a proxy: GNOME's mode and KDE's type.
   const auto desktop = [](E2eWizard& wizard) {
     QDir().mkpath(wizard.ConfigHome() + "/glib-2.0/settings");
@@ -94,7 +87,7 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
     WriteE2eText(wizard.ConfigHome() + "/kioslaverc", "[Proxy Settings]\nProxyType=1\n");
   };
   RunSetUp(
-      lab, "Pa55-word", 2010, "result",
+      walk.lab, "Pa55-word", E2eStep("InternetConnectionSuccess"), "result",
       [](E2eWizard& wizard) {
         E2eExpectPageSays(wizard,
                           {"Интернет работает", "Мастер записал в устройство", "R-5300",
@@ -128,76 +121,71 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
         }
       },
       desktop);
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), kSetUpLines), "") << E2eListing(device.Lines());
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(), kSetUpLines), "")
+      << E2eListing(walk.device.Lines());
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
 TEST_F(InternetSetup, AWrongPasswordEndsOnThePppoeFailurePageAndChangesNothingElse) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  const std::string before = E2ePcState(lab);
-  RunSetUp(lab, "wrong-pass", 2013, "pppoe-failure", [](E2eWizard& wizard) {
+  E2eWalk walk("R-5300");
+  const std::string before = E2ePcState(walk.lab);
+  RunSetUp(walk.lab, "wrong-pass", E2eStep("PPPoEFailure"), "pppoe-failure", [](E2eWizard& wizard) {
     E2eExpectPageSays(wizard, {"Провайдер не принял имя пользователя или пароль",
                                "вместе с введёнными именем пользователя и паролем", "Что делать"});
     EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("wrong-pass"), std::string::npos);
   });
-  EXPECT_EQ(E2eMissingInOrder(device.Lines(), {"wan node ppp password wrong-pass",
-                                               "ip dns query search.routelynx.example",
-                                               "ip dns query search.routelynx.example"}),
+  EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(), {"wan node ppp password wrong-pass",
+                                                    "ip dns query search.routelynx.example",
+                                                    "ip dns query search.routelynx.example"}),
             "");
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys stdio 360"), 0)
       << "a failed check sets no idle time";
-  EXPECT_EQ(E2ePcState(lab), before) << "nothing else changed on the PC";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "nothing else changed on the PC";
 }
 
 // The user stops the set-up from its progress panel after the device has cleared four of its
 // eight channel nodes: the wizard asks, the set-up is written whole, nothing after it runs, and
 // the panel says the set-up was finished.
 TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheTariff(wizard);
-        TfmMAIN& main = wizard.Main();
-        bool stopped = false, answered = false;
-        QTimer user;
-        user.setInterval(5);
-        QObject::connect(&user, &QTimer::timeout, [&] {
-          if (!stopped) {
-            const std::string journal = device.Journal();
-            int cleared = 0;
-            for (std::size_t at = journal.find("wan node clear"); at != std::string::npos;
-                 at = journal.find("wan node clear", at + 1))
-              ++cleared;
-            if (cleared < 4 || !main.StopButton() || !main.StopButton()->isVisible()) return;
-            main.StopButton()->click();
-            stopped = true;
-          } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
-            main.StopYesButton()->click();
-            answered = true;
-            user.stop();
-          }
-        });
-        user.start();
-        E2eEnterLogin(wizard, "alice", "Pa55-word");
-        EXPECT_TRUE(E2eWaitUntil(
-            [&] { return main.StopBackButton() && main.StopBackButton()->isEnabled(); }, 120000))
-            << "the chain ends after the stop";
-        EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
-        ASSERT_NE(main.StopNote(), nullptr);
-        EXPECT_EQ(main.StopNote()->text(),
-                  BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN"));
-        QLabel* note = main.StopNote();
-        EXPECT_EQ(main.childAt(note->mapTo(&main, note->rect().center())), note)
-            << "the note stands over the panel of the action that followed";
-        wizard.Shot("stopped-setup");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheTariff(wizard);
+    TfmMAIN& main = wizard.Main();
+    bool stopped = false, answered = false;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!stopped) {
+        const std::string journal = walk.device.Journal();
+        int cleared = 0;
+        for (std::size_t at = journal.find("wan node clear"); at != std::string::npos;
+             at = journal.find("wan node clear", at + 1))
+          ++cleared;
+        if (cleared < 4 || !main.StopButton() || !main.StopButton()->isVisible()) return;
+        main.StopButton()->click();
+        stopped = true;
+      } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
+        main.StopYesButton()->click();
+        answered = true;
+        user.stop();
+      }
+    });
+    user.start();
+    E2eEnterLogin(wizard, "alice", "Pa55-word");
+    EXPECT_TRUE(E2eWaitUntil(
+        [&] { return main.StopBackButton() && main.StopBackButton()->isEnabled(); }, 120000))
+        << "the chain ends after the stop";
+    EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
+    ASSERT_NE(main.StopNote(), nullptr);
+    EXPECT_EQ(main.StopNote()->text(), BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN"));
+    QLabel* note = main.StopNote();
+    EXPECT_EQ(main.childAt(note->mapTo(&main, note->rect().center())), note)
+        << "the note stands over the panel of the action that followed";
+    wizard.Shot("stopped-setup");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(
                 lines, {"wan node index 8", "wan node vci 65007", "wan pppoe passthrough off",
                         "wan node ppp user alice", "wan node save", "ip mtu 1492"}),
@@ -213,44 +201,40 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
 // rolled back, the exit is marked clean and the window closes; the log says what was written and
 // what not.
 TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheTariff(wizard);
-        TfmMAIN& main = wizard.Main();
-        bool closed = false, answered = false;
-        QTimer user;
-        user.setInterval(5);
-        QObject::connect(&user, &QTimer::timeout, [&] {
-          if (!closed) {
-            if (device.Journal().find("wan node ppp user") == std::string::npos) return;
-            QWidget* box = wizard.Field("imClose");
-            ASSERT_NE(box, nullptr);
-            QTest::mouseClick(box, Qt::LeftButton);
-            closed = true;
-          } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
-            main.StopYesButton()->click();
-            answered = true;
-            user.stop();
-          }
-        });
-        user.start();
-        E2eEnterLogin(wizard, "alice", "Pa55-word");
-        EXPECT_TRUE(E2eWaitUntil([&] { return !main.isVisible(); }, 120000))
-            << "the window closes; the log:\n"
-            << wizard.ReadFile("LOG.TXT");
-        EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
-            << "the exit is marked clean";
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_NE(log.find("the rest of the set-up was not sent"), std::string::npos) << log;
-        EXPECT_EQ(log.find("Step:  SetInternetSettings"), std::string::npos) << log;
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("R-5300");
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheTariff(wizard);
+    TfmMAIN& main = wizard.Main();
+    bool closed = false, answered = false;
+    QTimer user;
+    user.setInterval(5);
+    QObject::connect(&user, &QTimer::timeout, [&] {
+      if (!closed) {
+        if (walk.device.Journal().find("wan node ppp user") == std::string::npos) return;
+        QWidget* box = wizard.Field("imClose");
+        ASSERT_NE(box, nullptr);
+        QTest::mouseClick(box, Qt::LeftButton);
+        closed = true;
+      } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
+        main.StopYesButton()->click();
+        answered = true;
+        user.stop();
+      }
+    });
+    user.start();
+    E2eEnterLogin(wizard, "alice", "Pa55-word");
+    EXPECT_TRUE(E2eWaitUntil([&] { return !main.isVisible(); }, 120000))
+        << "the window closes; the log:\n"
+        << wizard.ReadFile("LOG.TXT");
+    EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
+        << "the exit is marked clean";
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("the rest of the set-up was not sent"), std::string::npos) << log;
+    EXPECT_EQ(log.find("Step:  SetInternetSettings"), std::string::npos) << log;
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"wan node ppp user alice", "wan node ppp password Pa55-word",
                                       "wan node save", "ip dns server 10.0.0.53",
                                       "sys domainname isp.example.invalid"}),
@@ -266,7 +250,7 @@ TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
        {"ip mtu 1492", "ip dns query search.routelynx.example", "sys stdio 360"})
     EXPECT_EQ(std::count(lines.begin(), lines.end(), after), 0) << after << "\n"
                                                                 << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back";
 }
 
 }  // namespace

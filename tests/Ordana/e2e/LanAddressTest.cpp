@@ -19,11 +19,10 @@ namespace {
 
 // The first page of the Ethernet router's Internet chain after the move: the provider's static
 // routes, a page that opens no session.
-constexpr int32_t kRouteListPage = 2801;
+const int32_t kRouteListPage = E2eStep("Eth_RouteList");
 
-class LanAddress : public ::testing::Test {
+class LanAddress : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -43,49 +42,44 @@ long Count(const std::vector<std::string>& lines, const std::string& line) {
 TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
   netlab::LabOptions options;
   options.pcAddress = "";  // pc0 takes its address from the device's DHCP server
-  NetLab lab(options);
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX960N EE"));
+  E2eWalk walk("VRX960N EE", options);
   // The lease renewal finds the PC's DHCP client through the state folder.
-  E2eStartPcDhcpClient(lab);
+  E2eStartPcDhcpClient(walk.lab);
   ASSERT_FALSE(HasFailure());
 
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheTariff(wizard, QString::fromUtf8("Ethernet, сеть 192.168.10"));
-        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the move names Next";
-        wizard.Shot("moved");
-        ASSERT_NE(::Setup, nullptr);
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.10.1");
-        // The PC followed: one address, in the new network, through the device.
-        const std::string pc = RunInHere({"ip", "-4", "-o", "address", "show", "dev", "pc0"});
-        EXPECT_NE(pc.find("inet 192.168.10."), std::string::npos) << pc;
-        EXPECT_EQ(std::count(pc.begin(), pc.end(), '\n'), 1) << pc;
-        const std::string route = RunInHere({"ip", "-4", "route", "show", "default"});
-        EXPECT_NE(route.find("default via 192.168.10.1 dev pc0"), std::string::npos) << route;
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheTariff(wizard, QString::fromUtf8("Ethernet, сеть 192.168.10"));
+    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the move names Next";
+    wizard.Shot("moved");
+    ASSERT_NE(::Setup, nullptr);
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.10.1");
+    // The PC followed: one address, in the new network, through the device.
+    const std::string pc = RunInHere({"ip", "-4", "-o", "address", "show", "dev", "pc0"});
+    EXPECT_NE(pc.find("inet 192.168.10."), std::string::npos) << pc;
+    EXPECT_EQ(std::count(pc.begin(), pc.end(), '\n'), 1) << pc;
+    const std::string route = RunInHere({"ip", "-4", "route", "show", "default"});
+    EXPECT_NE(route.find("default via 192.168.10.1 dev pc0"), std::string::npos) << route;
 
-        // The factory address: no session, nothing sent.
-        auto sessions = [&device] {
-          const std::string text = netlab::ReadWholeFile(device.JournalPath());
-          long count = 0;
-          for (auto at = text.find(" open "); at != std::string::npos;
-               at = text.find(" open ", at + 1))
-            ++count;
-          return count;
-        };
-        const long before = sessions();
-        ASSERT_TRUE(wizard.Back());
-        ASSERT_TRUE(wizard.WaitForPage(1102));
-        wizard.Choose("cbTARIF", "Ethernet");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kRouteListPage));
-        EXPECT_EQ(sessions(), before);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    // The factory address: no session, nothing sent.
+    auto sessions = [&walk] {
+      const std::string text = netlab::ReadWholeFile(walk.device.JournalPath());
+      long count = 0;
+      for (auto at = text.find(" open "); at != std::string::npos; at = text.find(" open ", at + 1))
+        ++count;
+      return count;
+    };
+    const long before = sessions();
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Provider")));
+    wizard.Choose("cbTARIF", "Ethernet");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage));
+    EXPECT_EQ(sessions(), before);
+    wizard.Exit();
+  });
 
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(Count(lines, "ip lanip 192.168.10.1"), 1) << E2eListing(lines);
   EXPECT_EQ(Count(lines, "ip lanip 192.168.1.1"), 0) << E2eListing(lines);
   // After the move the device is logged in to again, from the PC's address in the new network.
@@ -93,13 +87,13 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
   EXPECT_NE(std::find(moved, lines.end(), "admin"), lines.end()) << E2eListing(lines);
   ASSERT_FALSE(lines.empty());
   EXPECT_EQ(lines.back(), "exit") << "the session at the new address is closed too";
-  const std::string journal = device.Journal();
+  const std::string journal = walk.device.Journal();
   EXPECT_NE(journal.find("moved to 192.168.10.1/24"), std::string::npos) << journal;
   EXPECT_NE(journal.find("open 192.168.10."), std::string::npos) << journal;
 
   // The device answers at its new address only.
   const std::string deviceAddresses =
-      lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
+      walk.lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev0"});
   EXPECT_NE(deviceAddresses.find("192.168.10.1/24"), std::string::npos) << deviceAddresses;
   EXPECT_EQ(deviceAddresses.find("192.168.1.1/"), std::string::npos) << deviceAddresses;
 }

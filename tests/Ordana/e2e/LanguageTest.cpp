@@ -11,12 +11,9 @@ using netlab::NetLab;
 
 namespace {
 
-constexpr int32_t kLanguagePage = 1100;
+const int32_t kLanguagePage = E2eStep("Lang");
 
-class Language : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using Language = E2eWalkTest;
 
 // Clicks the language page's line of that title; true once the main menu is back.
 bool ChooseLanguage(E2eWizard& wizard, const QString& title) {
@@ -36,27 +33,23 @@ std::string InternetLine(E2eWizard& wizard) {
 }
 
 TEST_F(Language, TheMenuComesBackInTheLanguageChosen) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        EXPECT_EQ(InternetLine(wizard), "Подключение к Интернету");
-        ASSERT_TRUE(wizard.ChooseMenuItem("Language"));
-        ASSERT_TRUE(wizard.WaitForPage(kLanguagePage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("languages");
-        ASSERT_TRUE(ChooseLanguage(wizard, "English"));
-        wizard.Shot("menu-english");
-        EXPECT_EQ(InternetLine(wizard), "Internet connection");
-        ASSERT_TRUE(wizard.ChooseMenuItem("Language"));
-        ASSERT_TRUE(wizard.WaitForPage(kLanguagePage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(ChooseLanguage(wizard, "Русский"));
-        EXPECT_EQ(InternetLine(wizard), "Подключение к Интернету");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    EXPECT_EQ(InternetLine(wizard), "Подключение к Интернету");
+    ASSERT_TRUE(wizard.ChooseMenuItem("Language"));
+    ASSERT_TRUE(wizard.WaitForPage(kLanguagePage)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("languages");
+    ASSERT_TRUE(ChooseLanguage(wizard, "English"));
+    wizard.Shot("menu-english");
+    EXPECT_EQ(InternetLine(wizard), "Internet connection");
+    ASSERT_TRUE(wizard.ChooseMenuItem("Language"));
+    ASSERT_TRUE(wizard.WaitForPage(kLanguagePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(ChooseLanguage(wizard, "Русский"));
+    EXPECT_EQ(InternetLine(wizard), "Подключение к Интернету");
+    wizard.Exit();
+  });
 }
 
 }  // namespace

@@ -30,17 +30,17 @@ constexpr const char* kModel = "R-720W";
 constexpr const char* kPcMac = "02:52:4c:00:07:20";
 constexpr const char* kPcMacDigits = "02524C000720";
 
-// The R-720W's Internet line (data/steps.xml, steps 3750-3799) and the shared result pages.
-constexpr int32_t kFamilyMenu = 1111;
-constexpr int32_t kProviderPage = 3763;
-constexpr int32_t kRouteListPage = 3765;
-constexpr int32_t kRoutePage = 3766;
-constexpr int32_t kLoginPage = 3773;
-constexpr int32_t kResetQuestion = 4400;
-constexpr int32_t kInternetDone = 4401;
-constexpr int32_t kWlanPage = 3761;
-constexpr int32_t kPasswordPage = 2402;
-constexpr int32_t kWlanDone = 2424;
+// The R-720W's Internet line (data/steps.xml) and the shared result pages.
+const int32_t kFamilyMenu = E2eStep("Main_Menu_WanWifi");
+const int32_t kProviderPage = E2eStep("R720_Provider");
+const int32_t kRouteListPage = E2eStep("R720_RouteList");
+const int32_t kRoutePage = E2eStep("R720_Route");
+const int32_t kLoginPage = E2eStep("R720_LoginPassword");
+const int32_t kResetQuestion = E2eStep("R720_ResetQuestion");
+const int32_t kInternetDone = E2eStep("R720_InternetDone");
+const int32_t kWlanPage = E2eStep("R720_WlanSettings");
+const int32_t kPasswordPage = E2eStep("DevicePass");
+const int32_t kWlanDone = E2eStep("WlanDone");
 // The sample R-720W's survey: two neighbours (channel, signal).
 const std::vector<std::pair<int32_t, int32_t>> kSurvey = {{1, 70}, {6, 40}};
 
@@ -136,57 +136,53 @@ void WalkToTheResetQuestion(E2eWizard& wizard, const E2eDevice& device) {
 
 TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
   NETLAB_REQUIRE_LAB();
-  NetLab lab(E2ePcWithMac(kPcMac));
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
+  E2eWalk walk(kModel, E2ePcWithMac(kPcMac));
+  const std::string before = E2ePcState(walk.lab);
   const auto started = std::chrono::steady_clock::now();
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-        WalkToTheResetQuestion(wizard, device);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
+  walk.Run([&](E2eWizard& wizard) {
+    wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+    WalkToTheResetQuestion(wizard, walk.device);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kInternetDone, kChainMs))
-            << "the screen shows " << wizard.PageName() << "; the log:\n"
-            << wizard.ReadFile("LOG.TXT");
-        wizard.Shot("result");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "R720_Reset"), "R720_InternetInit");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetInit"), "R720_WanLink");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_WanLink"), "R720_WanClone") << "the link names ON";
-        EXPECT_EQ(E2eStepAfter(steps, "R720_WanClone"), "R720_InternetSetup");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetSetup"), "R720_InternetCheck");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_ResetQuestion"), "R720_Reset");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_InternetCheck"), "R720_InternetDone")
-            << "the check names InternetConnectionSuccess";
-        // The reset is said, not hidden: the Wi-Fi and the device password are the factory ones,
-        // and the Wi-Fi line is offered.
-        E2eExpectPageSays(wizard, {"Интернет работает", "сбросил роутер",
-                                   "сеть Wi-Fi и пароль устройства в роутере заводские"});
-        const QString page = wizard.Main().Browser()->toPlainText();
-        for (const char* absent : {"не меняла", "каналы"})
-          EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->RouteGate, "10.64.0.1");
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_FALSE(log.empty());
-        EXPECT_EQ(log.find("Pa55-word"), std::string::npos) << "the password in the log";
-        EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find("Pa55-word"), std::string::npos)
-            << "the password on the result page";
-        ASSERT_TRUE(wizard.Press("WIFI")) << "the result page offers the Wi-Fi line";
-        ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    ASSERT_TRUE(wizard.WaitForPage(kInternetDone, kChainMs))
+        << "the screen shows " << wizard.PageName() << "; the log:\n"
+        << wizard.ReadFile("LOG.TXT");
+    wizard.Shot("result");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "R720_Reset"), "R720_InternetInit");
+    EXPECT_EQ(E2eStepAfter(steps, "R720_InternetInit"), "R720_WanLink");
+    EXPECT_EQ(E2eStepAfter(steps, "R720_WanLink"), "R720_WanClone") << "the link names ON";
+    EXPECT_EQ(E2eStepAfter(steps, "R720_WanClone"), "R720_InternetSetup");
+    EXPECT_EQ(E2eStepAfter(steps, "R720_InternetSetup"), "R720_InternetCheck");
+    EXPECT_EQ(E2eStepAfter(steps, "R720_ResetQuestion"), "R720_Reset");
+    EXPECT_EQ(E2eStepAfter(steps, "R720_InternetCheck"), "R720_InternetDone")
+        << "the check names InternetConnectionSuccess";
+    // The reset is said, not hidden: the Wi-Fi and the device password are the factory ones,
+    // and the Wi-Fi line is offered.
+    E2eExpectPageSays(wizard, {"Интернет работает", "сбросил роутер",
+                               "сеть Wi-Fi и пароль устройства в роутере заводские"});
+    const QString page = wizard.Main().Browser()->toPlainText();
+    for (const char* absent : {"не меняла", "каналы"})
+      EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->RouteGate, "10.64.0.1");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(log.find("Pa55-word"), std::string::npos) << "the password in the log";
+    EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find("Pa55-word"), std::string::npos)
+        << "the password on the result page";
+    ASSERT_TRUE(wizard.Press("WIFI")) << "the result page offers the Wi-Fi line";
+    ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Exit();
+  });
   std::cout << "The R-720W Internet walk took " << SecondsSince(started) << " s\n";
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC is as it was after the exit";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC is as it was after the exit";
 
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   // The link, then the PC's MAC cloned and the WAN restarted.
   EXPECT_EQ(E2eMissingInOrder(
                 lines, {"wan link status", "wan clone ?", std::string("wan clone ") + kPcMacDigits,
@@ -206,21 +202,17 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
 // "No" to the reset: the router is left as it was and the wizard goes back to the main menu.
 TEST(RouterFamilies, TheR720IsLeftUntouchedWhenTheResetIsDeclined) {
   NETLAB_REQUIRE_LAB();
-  NetLab lab(E2ePcWithMac(kPcMac));
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheResetQuestion(wizard, device);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(wizard.WaitForPage(kFamilyMenu)) << "the screen shows " << wizard.PageName();
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "R720_Reset"), 0);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk(kModel, E2ePcWithMac(kPcMac));
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheResetQuestion(wizard, walk.device);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(wizard.WaitForPage(kFamilyMenu)) << "the screen shows " << wizard.PageName();
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "R720_Reset"), 0);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   for (const char* line : {"sys reset", "wan clone ?", "reload"})
     EXPECT_EQ(Count(lines, line), 0) << line << "\n" << E2eListing(lines);
 }
@@ -233,44 +225,39 @@ class R720Wifi : public ::testing::TestWithParam<const char*> {};
 TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
   NETLAB_REQUIRE_LAB();
   const std::string entry = GetParam();
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
+  E2eWalk walk(kModel);
   const auto started = std::chrono::steady_clock::now();
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
-        wizard.Shot("menu");
-        if (entry == "Password") {
-          ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-          ASSERT_TRUE(wizard.WaitForPage(kPasswordPage))
-              << "the screen shows " << wizard.PageName();
-          ASSERT_TRUE(wizard.Press("SKIP"));
-        } else {
-          ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
-        }
-        ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Fill("edNAME_WLAN", "R720-home");
-        wizard.Fill("edWLAN_KEY", "R720-wifi-key");
-        wizard.Shot("wifi-settings");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kWlanDone, kChainMs))
-            << "the screen shows " << wizard.PageName() << "; the log:\n"
-            << wizard.ReadFile("LOG.TXT");
-        wizard.Shot("wifi-done");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "R720_WlanInit"), "R720_WlanSettings");
-        EXPECT_EQ(E2eStepAfter(steps, "R720_WlanSetup"), "WlanDone");
-        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("R720-wifi-key"), std::string::npos);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+    wizard.Shot("menu");
+    if (entry == "Password") {
+      ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+      ASSERT_TRUE(wizard.WaitForPage(kPasswordPage)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(wizard.Press("SKIP"));
+    } else {
+      ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
+    }
+    ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Fill("edNAME_WLAN", "R720-home");
+    wizard.Fill("edWLAN_KEY", "R720-wifi-key");
+    wizard.Shot("wifi-settings");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kWlanDone, kChainMs))
+        << "the screen shows " << wizard.PageName() << "; the log:\n"
+        << wizard.ReadFile("LOG.TXT");
+    wizard.Shot("wifi-done");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "R720_WlanInit"), "R720_WlanSettings");
+    EXPECT_EQ(E2eStepAfter(steps, "R720_WlanSetup"), "WlanDone");
+    EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("R720-wifi-key"), std::string::npos);
+    wizard.Exit();
+  });
   std::cout << "The R-720W Wi-Fi walk from " << entry << " took " << SecondsSince(started)
             << " s\n";
-  const std::vector<std::string> lines = device.Lines();
+  const std::vector<std::string> lines = walk.device.Lines();
   // The typed network and key with the sample's own security (WPA), on the
   // channel the survey leaves freest.
   EXPECT_EQ(E2eMissingInOrder(lines, {"wlan survey", "sys opmode 0", "wlan essid R720-home",

@@ -22,9 +22,9 @@ using netlab::NetLab;
 
 namespace {
 
-// The SALVANTO main menu and the 9108 chain (data/steps.xml, steps 3800-3849).
-constexpr int32_t kSalvantoMenu = 1110;
-constexpr int32_t kResultPage = 4402;
+// The SALVANTO main menu and the 9108 chain (data/steps.xml).
+const int32_t kSalvantoMenu = E2eStep("Main_Menu_Salvanto");
+const int32_t kResultPage = E2eStep("SlvLine_FirmwareDone");
 constexpr int kChainMs = 240000;
 constexpr const char* kOld = "V2.90(CA.0) | 01/03/2011";
 constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
@@ -54,53 +54,50 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
   NetLab lab;
   E2eDevice device(lab, OnCommandFtpProfile(lab));
   const auto started = std::chrono::steady_clock::now();
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
-        wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-        wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(wizard.PageId(), kSalvantoMenu) << "the screen shows " << wizard.PageName();
-        wizard.Shot("menu");
-        ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
-        ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("result");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Firmware"), "SlvLine_FirmwareDone")
-            << "the update names OK";
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "SlvLine_Setup"), 0)
-            << "the firmware line writes no Internet connection";
-        E2eExpectPageSays(wizard, {"Микропрограмма обновлена", kOld, kNew,
-                                   "Подключение к Интернету и другие настройки роутера "
-                                   "обновление не меняло"});
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_FALSE(::Setup->UpdateFirmwareChosen);
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the update";
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        // The upload follows the router's answer to "sys update 1"; one outcome only.
-        const auto opened = log.find("Waiting for the firmware on FTP port 1221");
-        const auto uploaded = log.find("FTP: FWN_1\\SALVANTO\\ras.bin -> ras.bin");
-        ASSERT_NE(opened, std::string::npos) << log;
-        ASSERT_NE(uploaded, std::string::npos) << log;
-        EXPECT_LT(opened, uploaded);
-        EXPECT_EQ(Count(log, "is ignored"), 0) << log;
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+    wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(wizard.PageId(), kSalvantoMenu) << "the screen shows " << wizard.PageName();
+    wizard.Shot("menu");
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("result");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Firmware"), "SlvLine_FirmwareDone")
+        << "the update names OK";
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "SlvLine_Setup"), 0)
+        << "the firmware line writes no Internet connection";
+    E2eExpectPageSays(wizard, {"Микропрограмма обновлена", kOld, kNew,
+                               "Подключение к Интернету и другие настройки роутера "
+                               "обновление не меняло"});
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_FALSE(::Setup->UpdateFirmwareChosen);
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the update";
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    // The upload follows the router's answer to "sys update 1"; one outcome only.
+    const auto opened = log.find("Waiting for the firmware on FTP port 1221");
+    const auto uploaded = log.find("FTP: FWN_1\\SALVANTO\\ras.bin -> ras.bin");
+    ASSERT_NE(opened, std::string::npos) << log;
+    ASSERT_NE(uploaded, std::string::npos) << log;
+    EXPECT_LT(opened, uploaded);
+    EXPECT_EQ(Count(log, "is ignored"), 0) << log;
 
-        // The router restarted on the image it took.
-        TOvTel console(::Setup->FactoryPassword);
-        console.SetHost("192.168.1.1");
-        console.SetPassword(::Setup->CurrentDevice ? ::Setup->CurrentDevice->Password : "6381");
-        ASSERT_EQ(console.Connect(2, "exit"), 0);
-        std::string reply;
-        EXPECT_EQ(console.SendCommandReply("sys atsh", 10000, reply), 0);
-        EXPECT_NE(reply.find(kNew), std::string::npos) << reply;
-        console.Disconnect();
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    // The router restarted on the image it took.
+    TOvTel console(::Setup->FactoryPassword);
+    console.SetHost("192.168.1.1");
+    console.SetPassword(::Setup->CurrentDevice ? ::Setup->CurrentDevice->Password : "6381");
+    ASSERT_EQ(console.Connect(2, "exit"), 0);
+    std::string reply;
+    EXPECT_EQ(console.SendCommandReply("sys atsh", 10000, reply), 0);
+    EXPECT_NE(reply.find(kNew), std::string::npos) << reply;
+    console.Disconnect();
+    wizard.Exit();
+  });
   std::cout << "The 9108 walk took "
             << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                                 started)

@@ -36,66 +36,63 @@ void Type(QLineEdit* edit, const QString& text) {
 
 bool OnAResultPage(const E2eWizard& wizard) {
   const int32_t id = wizard.PageId();
-  return id == 2010 || id == 2011 || id == 2012 || id == 2013;
+  return id == E2eStep("InternetConnectionSuccess") || id == E2eStep("DeviceNotResponse") ||
+         id == E2eStep("InternetConnectionNotSuccess") || id == E2eStep("PPPoEFailure");
 }
 
-class ManualChannels : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using ManualChannels = E2eWalkTest;
 
 TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheProvider(wizard);
-        ASSERT_FALSE(HasFatalFailure());
-        wizard.Tick("cbMANUAL", true);
-        ASSERT_TRUE(wizard.Next());
-        // No saved channels: the default channel comes first.
-        ASSERT_TRUE(wizard.WaitForPage(2202));
-        Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
-        wizard.Shot("first-channel");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2206)) << "PPPoE asks for the login";
-        wizard.Fill("edLOGIN", "alice");
-        wizard.Fill("edPASSWORD", "Pa55-word");
-        ASSERT_TRUE(wizard.Next());
-        for (const int32_t page : {2209, 2211, 2212}) {  // NAT, connection kind, addresses
-          ASSERT_TRUE(wizard.WaitForPage(page));
-          ASSERT_TRUE(wizard.Next());
-        }
-        ASSERT_TRUE(wizard.WaitForPage(2200));
-        TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
-        ASSERT_TRUE(list.Buttons[0]->isVisible());
-        QTest::mouseClick(list.Buttons[0], Qt::LeftButton);
-        ASSERT_TRUE(wizard.WaitForPage(2202));
-        TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
-        Type(second.edVPI, "1");
-        Type(second.edVCI, "40");
-        wizard.Shot("second-channel");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2212)) << "a bridge goes straight to its addresses";
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2200));
-        wizard.Shot("channel-list");
-        for (const int32_t page :
-             {2214, 2215, 2216, 2217, 2218}) {  // LAN, DHCP, DNS, modulation, ports
-          ASSERT_TRUE(wizard.Next());
-          ASSERT_TRUE(wizard.WaitForPage(page));
-        }
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return OnAResultPage(wizard); }, 240000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("result");
-        EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheProvider(wizard);
+    ASSERT_FALSE(HasFatalFailure());
+    wizard.Tick("cbMANUAL", true);
+    ASSERT_TRUE(wizard.Next());
+    // No saved channels: the default channel comes first.
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+    Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
+    wizard.Shot("first-channel");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_LoginPassword"))) << "PPPoE asks for the login";
+    wizard.Fill("edLOGIN", "alice");
+    wizard.Fill("edPASSWORD", "Pa55-word");
+    ASSERT_TRUE(wizard.Next());
+    for (const int32_t page : {E2eStep("Manual_NAT"), E2eStep("Manual_Connection"),
+                               E2eStep("Manual_IPaddresses")}) {  // NAT, connection kind, addresses
+      ASSERT_TRUE(wizard.WaitForPage(page));
+      ASSERT_TRUE(wizard.Next());
+    }
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
+    ASSERT_TRUE(list.Buttons[0]->isVisible());
+    QTest::mouseClick(list.Buttons[0], Qt::LeftButton);
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+    TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
+    Type(second.edVPI, "1");
+    Type(second.edVCI, "40");
+    wizard.Shot("second-channel");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_IPaddresses")))
+        << "a bridge goes straight to its addresses";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    wizard.Shot("channel-list");
+    for (const int32_t page : {E2eStep("Manual_LanIp"), E2eStep("Manual_LanDhcp"),
+                               E2eStep("Manual_DNS"), E2eStep("Manual_Modulation"),
+                               E2eStep("Manual_PVC")}) {  // LAN, DHCP, DNS, modulation, ports
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(wizard.WaitForPage(page));
+    }
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnAResultPage(wizard); }, 240000))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("result");
+    EXPECT_EQ(wizard.FileMode("Channels.xml"), 0600);
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(
       E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe", "wan node vci 35",
                                 "wan node vpi 0", "wan node ppp user alice", "wan node save",
@@ -107,67 +104,66 @@ TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
 
 // A channel added by mistake is deleted from the list again: only the first reaches the device.
 TEST_F(ManualChannels, AChannelDeletedFromTheListNeverReachesTheDevice) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheProvider(wizard);
-        ASSERT_FALSE(HasFatalFailure());
-        wizard.Tick("cbMANUAL", true);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2202));
-        Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2206)) << "PPPoE asks for the login";
-        wizard.Fill("edLOGIN", "alice");
-        wizard.Fill("edPASSWORD", "Pa55-word");
-        ASSERT_TRUE(wizard.Next());
-        for (const int32_t page : {2209, 2211, 2212}) {  // NAT, connection kind, addresses
-          ASSERT_TRUE(wizard.WaitForPage(page));
-          ASSERT_TRUE(wizard.Next());
-        }
-        ASSERT_TRUE(wizard.WaitForPage(2200));
-        QTest::mouseClick(OnScreen<TStepMChannelList>(wizard).Buttons[0], Qt::LeftButton);
-        ASSERT_TRUE(wizard.WaitForPage(2202));
-        TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
-        Type(second.edVPI, "1");
-        Type(second.edVCI, "40");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2212));
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheProvider(wizard);
+    ASSERT_FALSE(HasFatalFailure());
+    wizard.Tick("cbMANUAL", true);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+    Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_LoginPassword"))) << "PPPoE asks for the login";
+    wizard.Fill("edLOGIN", "alice");
+    wizard.Fill("edPASSWORD", "Pa55-word");
+    ASSERT_TRUE(wizard.Next());
+    for (const int32_t page : {E2eStep("Manual_NAT"), E2eStep("Manual_Connection"),
+                               E2eStep("Manual_IPaddresses")}) {  // NAT, connection kind, addresses
+      ASSERT_TRUE(wizard.WaitForPage(page));
+      ASSERT_TRUE(wizard.Next());
+    }
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    QTest::mouseClick(OnScreen<TStepMChannelList>(wizard).Buttons[0], Qt::LeftButton);
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+    TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
+    Type(second.edVPI, "1");
+    Type(second.edVCI, "40");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_IPaddresses")));
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(2200));
-        TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
-        ASSERT_NE(list.sgCHANNEL_LIST, nullptr);
-        const int rows = list.sgCHANNEL_LIST->rowCount();
-        list.sgCHANNEL_LIST->setCurrentCell(rows - 1, 0);
-        ASSERT_TRUE(list.Buttons[2]->isVisible());
-        QTest::mouseClick(list.Buttons[2], Qt::LeftButton);
-        ASSERT_TRUE(wizard.WaitForPage(2200));
-        ASSERT_TRUE(QTest::qWaitFor(
-            [&] { return OnScreen<TStepMChannelList>(wizard).sgCHANNEL_LIST->rowCount() < rows; },
-            5000))
-            << "the list is one row shorter";
-        wizard.Shot("channel-deleted");
-        for (const int32_t page : {2214, 2215, 2216, 2217, 2218}) {
-          ASSERT_TRUE(wizard.Next());
-          ASSERT_TRUE(wizard.WaitForPage(page));
-        }
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(QTest::qWaitFor([&] { return OnAResultPage(wizard); }, 240000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Exit();
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
+    ASSERT_NE(list.sgCHANNEL_LIST, nullptr);
+    const int rows = list.sgCHANNEL_LIST->rowCount();
+    list.sgCHANNEL_LIST->setCurrentCell(rows - 1, 0);
+    ASSERT_TRUE(list.Buttons[2]->isVisible());
+    QTest::mouseClick(list.Buttons[2], Qt::LeftButton);
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    ASSERT_TRUE(QTest::qWaitFor(
+        [&] { return OnScreen<TStepMChannelList>(wizard).sgCHANNEL_LIST->rowCount() < rows; },
+        5000))
+        << "the list is one row shorter";
+    wizard.Shot("channel-deleted");
+    for (const int32_t page :
+         {E2eStep("Manual_LanIp"), E2eStep("Manual_LanDhcp"), E2eStep("Manual_DNS"),
+          E2eStep("Manual_Modulation"), E2eStep("Manual_PVC")}) {
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(wizard.WaitForPage(page));
+    }
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(QTest::qWaitFor([&] { return OnAResultPage(wizard); }, 240000))
+        << "the screen shows " << wizard.PageName();
+    wizard.Exit();
 
-        const std::vector<std::string> lines = device.Lines();
-        EXPECT_EQ(E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe",
-                                            "wan node vci 35", "wan node save"}),
-                  "")
-            << E2eListing(lines);
-        EXPECT_EQ(std::find(lines.begin(), lines.end(), "wan node vci 40"), lines.end())
-            << E2eListing(lines);
-      },
-      E2eWizard::kRunTimeout));
+    const std::vector<std::string> lines = walk.device.Lines();
+    EXPECT_EQ(E2eMissingInOrder(lines, {"wan node index 1", "wan node enc pppoe", "wan node vci 35",
+                                        "wan node save"}),
+              "")
+        << E2eListing(lines);
+    EXPECT_EQ(std::find(lines.begin(), lines.end(), "wan node vci 40"), lines.end())
+        << E2eListing(lines);
+  });
 }
 
 }  // namespace

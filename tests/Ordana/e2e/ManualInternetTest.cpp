@@ -25,33 +25,33 @@ using netlab::NetLab;
 
 namespace {
 
-// The manual connection's pages (data/steps.xml, steps 3820-3849).
-constexpr int32_t kKindMenu = 3820;
-constexpr int32_t kPppoePage = 3821;
-constexpr int32_t kAddressPage = 3826;
-constexpr int32_t kRouteListPage = 3842;
-constexpr int32_t kRoutePage = 3843;
+// The manual connection's pages (data/steps.xml).
+const int32_t kKindMenu = E2eStep("ManualWan_Kind");
+const int32_t kPppoePage = E2eStep("ManualWan_Pppoe");
+const int32_t kAddressPage = E2eStep("ManualWan_Address");
+const int32_t kRouteListPage = E2eStep("ManualWan_RouteList");
+const int32_t kRoutePage = E2eStep("ManualWan_Route");
 // The result pages of the families' own lines.
-constexpr int32_t kEthernetDone = 2830;
-constexpr int32_t kInternetDone = 2010;
+const int32_t kEthernetDone = E2eStep("Eth_InternetConnectionSuccess");
+const int32_t kInternetDone = E2eStep("InternetConnectionSuccess");
 // The R-720W's question before its reset and its own result page.
-constexpr int32_t kR720ResetQuestion = 4400;
-constexpr int32_t kR720InternetDone = 4401;
-constexpr int32_t kMacChoice = 2815;
-constexpr int32_t kMacChoiceCurrent = 2816;
-constexpr int32_t kSlvKindMenu = 3832;
-constexpr int32_t kSlvPptpPage = 3834;
-constexpr int32_t kVpnErrorPage = 3839;
-constexpr int32_t kSalvantoDone = 3803;
-constexpr int32_t kGatewayKindMenu = 3840;
-constexpr int32_t kPptpPage = 3822;
-constexpr int32_t kGatewayDone = 3374;
-constexpr int32_t kGatewayNotYet = 3375;
+const int32_t kR720ResetQuestion = E2eStep("R720_ResetQuestion");
+const int32_t kR720InternetDone = E2eStep("R720_InternetDone");
+const int32_t kMacChoice = E2eStep("Eth_MacChoice");
+const int32_t kMacChoiceCurrent = E2eStep("Eth_MacChoiceCurrent");
+const int32_t kSlvKindMenu = E2eStep("ManualWan_SlvKind");
+const int32_t kSlvPptpPage = E2eStep("ManualWan_SlvPptp");
+const int32_t kVpnErrorPage = E2eStep("ManualWan_VpnError");
+const int32_t kSalvantoDone = E2eStep("SlvLine_Done");
+const int32_t kGatewayKindMenu = E2eStep("ManualWan_GwKind");
+const int32_t kPptpPage = E2eStep("ManualWan_Pptp");
+const int32_t kGatewayDone = E2eStep("GwInet_Done");
+const int32_t kGatewayNotYet = E2eStep("GwInet_WanNotConnected");
 // The R-720W's own provider page.
-constexpr int32_t kR720Menu = 1111;
-constexpr int32_t kR720Provider = 3763;
+const int32_t kR720Menu = E2eStep("Main_Menu_WanWifi");
+const int32_t kR720Provider = E2eStep("R720_Provider");
 // Its kind menu: the kinds the model takes (no L2TP).
-constexpr int32_t kR720KindMenu = 3841;
+const int32_t kR720KindMenu = E2eStep("ManualWan_R720Kind");
 
 // The set-ups' waits and the checks' polls: minutes of the wizard's time, seconds on the scaled
 // clock.
@@ -63,10 +63,7 @@ constexpr const char* kPassword = "Pp$-7seCret";
 constexpr const char* kService = "home-isp";
 constexpr const char* kServer = "vpn.example.net";
 
-class ManualInternet : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using ManualInternet = E2eWalkTest;
 
 long Count(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);
@@ -163,61 +160,57 @@ void ExpectNoPasswordIn(E2eWizard& wizard, const QString& file) {
 }
 
 TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
-  NetLab lab(E2ePcWithMac("02:52:4c:00:38:20"));
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX724W EE"));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        AnsweringTestHosts(wizard);
-        E2eWalkToTheProvider(wizard);
-        if (HasFatalFailure()) return;
-        TickManualToTheKindMenu(wizard);
-        if (HasFatalFailure()) return;
-        TypeTheAccount(wizard, "PPPoE", kPppoePage,
-                       {{"edWAN_WLAN_USER", kUser},
-                        {"edWAN_WLAN_PASS", kPassword},
-                        {"edWAN_WLAN_PASS2", kPassword}});
-        if (HasFatalFailure()) return;
-        wizard.Tick("cbWAN_WLAN_SERVICE_NAME", true);
-        wizard.Fill("edWAN_WLAN_SERVICE_NAME", kService);
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk("VRX724W EE", E2ePcWithMac("02:52:4c:00:38:20"));
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    AnsweringTestHosts(wizard);
+    E2eWalkToTheProvider(wizard);
+    if (HasFatalFailure()) return;
+    TickManualToTheKindMenu(wizard);
+    if (HasFatalFailure()) return;
+    TypeTheAccount(wizard, "PPPoE", kPppoePage,
+                   {{"edWAN_WLAN_USER", kUser},
+                    {"edWAN_WLAN_PASS", kPassword},
+                    {"edWAN_WLAN_PASS2", kPassword}});
+    if (HasFatalFailure()) return;
+    wizard.Tick("cbWAN_WLAN_SERVICE_NAME", true);
+    wizard.Fill("edWAN_WLAN_SERVICE_NAME", kService);
+    ASSERT_TRUE(wizard.Next());
 
-        // The address as the provider gives it.
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
-        ASSERT_NE(automatic, nullptr);
-        automatic->click();
-        wizard.Shot("address");
-        ASSERT_TRUE(wizard.Next());
-        // A route to the provider's network, through the gateway the router learns.
-        TypeTheRoutesAndGoOn(wizard, {{"10.0.0.0", "255.0.0.0"}});
-        if (HasFatalFailure()) return;
+    // The address as the provider gives it.
+    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
+    ASSERT_NE(automatic, nullptr);
+    automatic->click();
+    wizard.Shot("address");
+    ASSERT_TRUE(wizard.Next());
+    // A route to the provider's network, through the gateway the router learns.
+    TypeTheRoutesAndGoOn(wizard, {{"10.0.0.0", "255.0.0.0"}});
+    if (HasFatalFailure()) return;
 
-        ASSERT_TRUE(E2eWaitUntil(
-            [&] { return wizard.PageId() == kMacChoice || wizard.PageId() == kMacChoiceCurrent; },
-            kChainMs))
-            << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
-        // The set-up names Next, the check InternetConnectionSuccess.
-        ReachTheResult(wizard, kEthernetDone,
-                       {{"ManualWan_AddressCheck", "ManualWan_RouteList"},
-                        {"ManualWan_RouteSave", "ManualWan_RouteList"},
-                        {"ManualWan_Family", "Eth_IsNeedCloneMac"},
-                        {"Eth_Setup", "Eth_CheckInternet"},
-                        {"Eth_CheckInternet", "Eth_InternetConnectionSuccess"}});
-        if (HasFatalFailure()) return;
-        E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", kUser, "02524C003820"});
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->ManualMode);
-        const std::string stat = wizard.ReadFile("stat.xml");
-        EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
-        ExpectNoPasswordIn(wizard, "LOG.TXT");
-        ExpectNoPasswordIn(wizard, "html/tmp.htm");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+    ASSERT_TRUE(E2eWaitUntil(
+        [&] { return wizard.PageId() == kMacChoice || wizard.PageId() == kMacChoiceCurrent; },
+        kChainMs))
+        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
+    // The set-up names Next, the check InternetConnectionSuccess.
+    ReachTheResult(wizard, kEthernetDone,
+                   {{"ManualWan_AddressCheck", "ManualWan_RouteList"},
+                    {"ManualWan_RouteSave", "ManualWan_RouteList"},
+                    {"ManualWan_Family", "Eth_IsNeedCloneMac"},
+                    {"Eth_Setup", "Eth_CheckInternet"},
+                    {"Eth_CheckInternet", "Eth_InternetConnectionSuccess"}});
+    if (HasFatalFailure()) return;
+    E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", kUser, "02524C003820"});
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->ManualMode);
+    const std::string stat = wizard.ReadFile("stat.xml");
+    EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;
+    ExpectNoPasswordIn(wizard, "LOG.TXT");
+    ExpectNoPasswordIn(wizard, "html/tmp.htm");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   // The typed account, its service name and the safe (CHAP) login reach the router, on an
   // address the provider gives.
   const std::string account = std::string("wan proto pppoe dhcp user ") + kUser + " password " +
@@ -229,58 +222,54 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
       "")
       << E2eListing(lines);
   EXPECT_EQ(Count(lines, account), 1) << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
 TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
-  NetLab lab(E2ePcWithMac("02:52:4c:00:38:21"));
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-720W"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        AnsweringTestHosts(wizard);
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_EQ(wizard.PageId(), kR720Menu) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-        ASSERT_TRUE(wizard.WaitForPage(kR720Provider)) << "the screen shows " << wizard.PageName();
-        TickManualToTheKindMenu(wizard, kR720KindMenu);
-        if (HasFatalFailure()) return;
-        // The kind without a login goes straight to the address page.
-        ASSERT_TRUE(wizard.ChooseMenuItem("IP"));
-        // A gateway left out sends the user back to the page, which says why.
-        TypeTheContractAddress(wizard, "");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(E2eWaitUntil([&] {
-          return wizard.PageId() == kAddressPage && ::Setup && ::Setup->WanIpValid;
-        })) << "the screen shows "
-            << wizard.PageName();
-        TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
-        wizard.Shot("address-gateway");
-        ASSERT_TRUE(wizard.Next());
-        TypeTheRoutesAndGoOn(wizard);
-        if (HasFatalFailure()) return;
+  E2eWalk walk("R-720W", E2ePcWithMac("02:52:4c:00:38:21"));
+  walk.Run([&](E2eWizard& wizard) {
+    AnsweringTestHosts(wizard);
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_EQ(wizard.PageId(), kR720Menu) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+    ASSERT_TRUE(wizard.WaitForPage(kR720Provider)) << "the screen shows " << wizard.PageName();
+    TickManualToTheKindMenu(wizard, kR720KindMenu);
+    if (HasFatalFailure()) return;
+    // The kind without a login goes straight to the address page.
+    ASSERT_TRUE(wizard.ChooseMenuItem("IP"));
+    // A gateway left out sends the user back to the page, which says why.
+    TypeTheContractAddress(wizard, "");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eWaitUntil([&] {
+      return wizard.PageId() == kAddressPage && ::Setup && ::Setup->WanIpValid;
+    })) << "the screen shows "
+        << wizard.PageName();
+    TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
+    wizard.Shot("address-gateway");
+    ASSERT_TRUE(wizard.Next());
+    TypeTheRoutesAndGoOn(wizard);
+    if (HasFatalFailure()) return;
 
-        // The reset is asked first.
-        ASSERT_TRUE(wizard.WaitForPage(kR720ResetQuestion, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
-        ReachTheResult(wizard, kR720InternetDone,
-                       {{"ManualWan_Family", "R720_ResetQuestion"},
-                        {"R720_ResetQuestion", "R720_Reset"},
-                        {"R720_InternetSetup", "R720_InternetCheck"},
-                        {"R720_InternetCheck", "R720_InternetDone"}});
-        if (HasFatalFailure()) return;
-        E2eExpectPageSays(wizard, {"Интернет работает", "R-720W"});
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
-        EXPECT_EQ(::Setup->ResultDns1, "198.51.100.53");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+    // The reset is asked first.
+    ASSERT_TRUE(wizard.WaitForPage(kR720ResetQuestion, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Next());
+    ReachTheResult(wizard, kR720InternetDone,
+                   {{"ManualWan_Family", "R720_ResetQuestion"},
+                    {"R720_ResetQuestion", "R720_Reset"},
+                    {"R720_InternetSetup", "R720_InternetCheck"},
+                    {"R720_InternetCheck", "R720_InternetDone"}});
+    if (HasFatalFailure()) return;
+    E2eExpectPageSays(wizard, {"Интернет работает", "R-720W"});
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
+    EXPECT_EQ(::Setup->ResultDns1, "198.51.100.53");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   // The PC's MAC cloned, then the typed address, mask, gateway and DNS server (the second and
   // third left empty) reach the router as a plain IP connection.
   EXPECT_EQ(E2eMissingInOrder(lines, {"wan clone 02524C003821", "ip route sroute clearall",
@@ -295,61 +284,56 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
 // The SALVANTO line's own PPTP page: the authentication and MPPE lists of the family, a server
 // that is no host refused before anything is written, then the account written and checked.
 TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("SALVANTO"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        AnsweringTestHosts(wizard);
-        E2eWalkToTheProvider(wizard);
-        if (HasFatalFailure()) return;
-        TickManualToTheKindMenu(wizard, kSlvKindMenu);
-        if (HasFatalFailure()) return;
-        for (const char* server : {"vpn-without-dot", kServer}) {
-          ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
-          ASSERT_TRUE(wizard.WaitForPage(kSlvPptpPage)) << "the screen shows " << wizard.PageName();
-          // Typed into this page's edits (the page left may wait for its deletion).
-          for (const auto& [name, text] :
-               {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
-                std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
-            auto* edit = E2eNewest<QLineEdit>(wizard, name);
-            ASSERT_NE(edit, nullptr) << name;
-            edit->setFocus();
-            edit->selectAll();
-            edit->del();
-            QTest::keyClicks(edit, text);
-          }
-          // MS-CHAP v2 (its item keeps the MPPE list shown), then MPPE 128.
-          PickItem(wizard, "cbWAN_WLAN_AUTH", 4);
-          PickItem(wizard, "cbWAN_WLAN_MPPE", 4);
-          wizard.Shot("pptp");
-          ASSERT_TRUE(wizard.Next());
-          if (std::string(server) == kServer) break;
-          ASSERT_TRUE(wizard.WaitForPage(kVpnErrorPage))
-              << "the screen shows " << wizard.PageName();
-          wizard.Shot("vpn-error");
-          ASSERT_TRUE(wizard.Back());
-          ASSERT_TRUE(wizard.WaitForPage(kSlvKindMenu)) << "the screen shows " << wizard.PageName();
-        }
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Next());
-        TypeTheRoutesAndGoOn(wizard);
-        if (HasFatalFailure()) return;
-        ReachTheResult(wizard, kSalvantoDone,
-                       {{"ManualWan_SlvIsNeedServer", "ManualWan_SlvVpnCheck"},
-                        {"ManualWan_Family", "SlvLine_Setup"},
-                        {"SlvLine_Setup", "SlvLine_Check"},
-                        {"SlvLine_Check", "SlvLine_Done"}});
-        if (HasFatalFailure()) return;
-        E2eExpectPageSays(wizard, {kServer, kUser});
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
-        ExpectNoPasswordIn(wizard, "LOG.TXT");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("SALVANTO");
+  walk.Run([&](E2eWizard& wizard) {
+    AnsweringTestHosts(wizard);
+    E2eWalkToTheProvider(wizard);
+    if (HasFatalFailure()) return;
+    TickManualToTheKindMenu(wizard, kSlvKindMenu);
+    if (HasFatalFailure()) return;
+    for (const char* server : {"vpn-without-dot", kServer}) {
+      ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
+      ASSERT_TRUE(wizard.WaitForPage(kSlvPptpPage)) << "the screen shows " << wizard.PageName();
+      // Typed into this page's edits (the page left may wait for its deletion).
+      for (const auto& [name, text] :
+           {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
+            std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
+        auto* edit = E2eNewest<QLineEdit>(wizard, name);
+        ASSERT_NE(edit, nullptr) << name;
+        edit->setFocus();
+        edit->selectAll();
+        edit->del();
+        QTest::keyClicks(edit, text);
+      }
+      // MS-CHAP v2 (its item keeps the MPPE list shown), then MPPE 128.
+      PickItem(wizard, "cbWAN_WLAN_AUTH", 4);
+      PickItem(wizard, "cbWAN_WLAN_MPPE", 4);
+      wizard.Shot("pptp");
+      ASSERT_TRUE(wizard.Next());
+      if (std::string(server) == kServer) break;
+      ASSERT_TRUE(wizard.WaitForPage(kVpnErrorPage)) << "the screen shows " << wizard.PageName();
+      wizard.Shot("vpn-error");
+      ASSERT_TRUE(wizard.Back());
+      ASSERT_TRUE(wizard.WaitForPage(kSlvKindMenu)) << "the screen shows " << wizard.PageName();
+    }
+    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Next());
+    TypeTheRoutesAndGoOn(wizard);
+    if (HasFatalFailure()) return;
+    ReachTheResult(wizard, kSalvantoDone,
+                   {{"ManualWan_SlvIsNeedServer", "ManualWan_SlvVpnCheck"},
+                    {"ManualWan_Family", "SlvLine_Setup"},
+                    {"SlvLine_Setup", "SlvLine_Check"},
+                    {"SlvLine_Check", "SlvLine_Done"}});
+    if (HasFatalFailure()) return;
+    E2eExpectPageSays(wizard, {kServer, kUser});
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+    ExpectNoPasswordIn(wizard, "LOG.TXT");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"wan ppp mode pptp", std::string("wan ppp server ") + kServer,
                                       std::string("wan ppp username ") + kUser,
                                       std::string("wan ppp passwd ") + kPassword,
@@ -364,49 +348,45 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
 // The VoIP gateway's own line: the PPTP account on a fixed address of the contract, written as
 // the gateway's PPTP connection with the typed address, server and account.
 TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5301VL-Q1"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        AnsweringTestHosts(wizard);
-        E2eWalkToTheGatewayProvider(wizard);
-        if (HasFatalFailure()) return;
-        TickManualToTheKindMenu(wizard, kGatewayKindMenu);
-        if (HasFatalFailure()) return;
-        TypeTheAccount(wizard, "PPTP", kPptpPage,
-                       {{"edWAN_WLAN_VPN_SERVER", kServer},
-                        {"edWAN_WLAN_USER", kUser},
-                        {"edWAN_WLAN_PASS", kPassword},
-                        {"edWAN_WLAN_PASS2", kPassword}});
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        TypeTheContractAddress(wizard, "203.0.113.9");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        TypeTheRoutesAndGoOn(wizard);
-        if (HasFatalFailure()) return;
-        // The sample gateway's WAN state reads "login refused" once, then connected: the page
-        // that says the gateway is not connected yet leads on to the check.
-        ASSERT_TRUE(wizard.WaitForPage(kGatewayNotYet, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("not-connected-yet");
-        ASSERT_TRUE(wizard.Next());
-        ReachTheResult(wizard, kGatewayDone,
-                       {{"ManualWan_Family", "GwInet_FindGateway"},
-                        {"GwInet_Setup", "GwInet_WanStatus"},
-                        {"GwInet_WanStatus", "GwInet_WanNotConnected"},
-                        {"GwInet_Check", "GwInet_Done"}});
-        if (HasFatalFailure()) return;
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_TRUE(::Setup->InternetOk);
-        EXPECT_EQ(::Setup->ResultVpnServer, kServer);
-        EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
-        ExpectNoPasswordIn(wizard, "LOG.TXT");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("R-5301VL-Q1");
+  walk.Run([&](E2eWizard& wizard) {
+    AnsweringTestHosts(wizard);
+    E2eWalkToTheGatewayProvider(wizard);
+    if (HasFatalFailure()) return;
+    TickManualToTheKindMenu(wizard, kGatewayKindMenu);
+    if (HasFatalFailure()) return;
+    TypeTheAccount(wizard, "PPTP", kPptpPage,
+                   {{"edWAN_WLAN_VPN_SERVER", kServer},
+                    {"edWAN_WLAN_USER", kUser},
+                    {"edWAN_WLAN_PASS", kPassword},
+                    {"edWAN_WLAN_PASS2", kPassword}});
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    TypeTheContractAddress(wizard, "203.0.113.9");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    TypeTheRoutesAndGoOn(wizard);
+    if (HasFatalFailure()) return;
+    // The sample gateway's WAN state reads "login refused" once, then connected: the page
+    // that says the gateway is not connected yet leads on to the check.
+    ASSERT_TRUE(wizard.WaitForPage(kGatewayNotYet, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("not-connected-yet");
+    ASSERT_TRUE(wizard.Next());
+    ReachTheResult(wizard, kGatewayDone,
+                   {{"ManualWan_Family", "GwInet_FindGateway"},
+                    {"GwInet_Setup", "GwInet_WanStatus"},
+                    {"GwInet_WanStatus", "GwInet_WanNotConnected"},
+                    {"GwInet_Check", "GwInet_Done"}});
+    if (HasFatalFailure()) return;
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_TRUE(::Setup->InternetOk);
+    EXPECT_EQ(::Setup->ResultVpnServer, kServer);
+    EXPECT_EQ(::Setup->ResultWanIp, "203.0.113.10");
+    ExpectNoPasswordIn(wizard, "LOG.TXT");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(
                 lines, {"wan ether encap pptp",
                         "wan ether pptp static ip 203.0.113.10 remip 203.0.113.9 remmask "

@@ -15,24 +15,21 @@ using netlab::NetLab;
 
 namespace {
 
-class PasswordAndWifi : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using PasswordAndWifi = E2eWalkTest;
 
 // From the first page to the search: the wizard shows the page of the step that the search and
 // identification lead to.
 void WalkToTheSearch(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Start());
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(10));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Preparation")));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(11));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Notes")));
   ASSERT_TRUE(wizard.Next());
 }
 
 void SetNewPassword(E2eWizard& wizard, const QString& password) {
-  ASSERT_TRUE(wizard.WaitForPage(2402));
+  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DevicePass")));
   auto* first = qobject_cast<QLineEdit*>(wizard.Field("edDEVICE_PASS_NEW1"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->echoMode(), QLineEdit::Password);
@@ -52,25 +49,22 @@ void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<const char*>& secrets
 TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALoginWithIt) {
   NetLab lab;
   E2eDevice device(lab, std::string(build_paths::kDevsimProfileDir) + "/r5300-locked.profile");
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheSearch(wizard);
-        ASSERT_TRUE(wizard.WaitForPage(2400)) << "the factory password is refused";
-        auto* password = qobject_cast<QLineEdit*>(wizard.Field("edMODEM_PASS"));
-        ASSERT_NE(password, nullptr);
-        EXPECT_EQ(password->echoMode(), QLineEdit::Password);
-        wizard.Shot("locked");
-        wizard.Fill("edMODEM_PASS", "Lock3d");
-        ASSERT_TRUE(wizard.Next());
-        SetNewPassword(wizard, "Neo42");
-        ASSERT_TRUE(wizard.WaitForPage(2422, 180000)) << "set, and no Wi-Fi on this model";
-        E2eExpectPageSays(wizard,
-                          {"Пароль устройства изменён", "беспроводной сети у этой модели нет"});
-        ExpectNoSecretIn(wizard, {"Lock3d", "Neo42", "6381"});
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheSearch(wizard);
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("ModemPassword"))) << "the factory password is refused";
+    auto* password = qobject_cast<QLineEdit*>(wizard.Field("edMODEM_PASS"));
+    ASSERT_NE(password, nullptr);
+    EXPECT_EQ(password->echoMode(), QLineEdit::Password);
+    wizard.Shot("locked");
+    wizard.Fill("edMODEM_PASS", "Lock3d");
+    ASSERT_TRUE(wizard.Next());
+    SetNewPassword(wizard, "Neo42");
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("PasswordChanged"), 180000))
+        << "set, and no Wi-Fi on this model";
+    E2eExpectPageSays(wizard, {"Пароль устройства изменён", "беспроводной сети у этой модели нет"});
+    ExpectNoSecretIn(wizard, {"Lock3d", "Neo42", "6381"});
+    wizard.Exit();
+  });
   const std::vector<std::string> lines = device.Lines();
   // The last session logged in with the owner's password and set the new one.
   EXPECT_EQ(E2eMissingInOrder(lines, {"admin", "Lock3d", "sys password Neo42", "sys quit"}), "")
@@ -78,35 +72,34 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
 }
 
 TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5302W"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheSearch(wizard);
-        ASSERT_TRUE(wizard.WaitForPage(1002)) << "the search finds and identifies the device";
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
-        ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-        SetNewPassword(wizard, "Neo42");
-        ASSERT_TRUE(wizard.WaitForPage(2421, 180000)) << "the model has Wi-Fi";
-        E2eExpectPageSays(wizard, {"Пароль устройства изменён", "настроить беспроводную сеть"});
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2406));
-        wizard.Shot("wifi-settings");
-        ASSERT_TRUE(wizard.Press("WLAN_OFF"));
-        ASSERT_TRUE(wizard.WaitForPage(2407));
-        wizard.Tick("cbWLAN", true);
-        wizard.Shot("wifi-off");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2425, 180000)) << "named once the device answered";
-        E2eExpectPageSays(wizard, {"Мастер выключил сеть Wi-Fi"});
-        ExpectNoSecretIn(wizard, {"Neo42", "6381"});
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("R-5302W");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheSearch(wizard);
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+        << "the search finds and identifies the device";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+    SetNewPassword(wizard, "Neo42");
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("PasswordChangedWlan"), 180000))
+        << "the model has Wi-Fi";
+    E2eExpectPageSays(wizard, {"Пароль устройства изменён", "настроить беспроводную сеть"});
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanSetup")));
+    wizard.Shot("wifi-settings");
+    ASSERT_TRUE(wizard.Press("WLAN_OFF"));
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Wlan")));
+    wizard.Tick("cbWLAN", true);
+    wizard.Shot("wifi-off");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanOffDone"), 180000))
+        << "named once the device answered";
+    E2eExpectPageSays(wizard, {"Мастер выключил сеть Wi-Fi"});
+    ExpectNoSecretIn(wizard, {"Neo42", "6381"});
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(
                 lines, {"sys password Neo42", "Neo42", "24", "8", "wlan active 0", "wlan save"}),
             "")
@@ -114,37 +107,34 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
 }
 
 TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5320W"));
+  E2eWalk walk("R-5320W");
   const std::string key = "Wifi$ecret-42";
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheSearch(wizard);
-        ASSERT_TRUE(wizard.WaitForPage(1002));
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
-        ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-        ASSERT_TRUE(wizard.WaitForPage(2402));
-        ASSERT_TRUE(wizard.Press("SKIP"));
-        ASSERT_TRUE(wizard.WaitForPage(2406, 180000));
-        wizard.Choose("cbWLAN_SEC", "WPA2");
-        wizard.Fill("edNAME_WLAN", "Home-Net");
-        wizard.Fill("edWLAN_KEY", QString::fromStdString(key));
-        wizard.Tick("cbWLAN_PATH",
-                    false);  // no file on the desktop of the machine running the test
-        wizard.Shot("wifi-settings");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(2424, 180000)) << "checked, sent, and on to the result page";
-        E2eExpectPageSays(wizard, {"Мастер записал в устройство", "Home-Net", "WPA2-PSK"});
-        EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(QString::fromStdString(key)))
-            << "the page never shows the key";
-        ExpectNoSecretIn(wizard, {key.c_str(), "6381"});
-        EXPECT_EQ(wizard.FileMode("WLAN.xml"), 0600);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheSearch(wizard);
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DevicePass")));
+    ASSERT_TRUE(wizard.Press("SKIP"));
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanSetup"), 180000));
+    wizard.Choose("cbWLAN_SEC", "WPA2");
+    wizard.Fill("edNAME_WLAN", "Home-Net");
+    wizard.Fill("edWLAN_KEY", QString::fromStdString(key));
+    wizard.Tick("cbWLAN_PATH",
+                false);  // no file on the desktop of the machine running the test
+    wizard.Shot("wifi-settings");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanDone"), 180000))
+        << "checked, sent, and on to the result page";
+    E2eExpectPageSays(wizard, {"Мастер записал в устройство", "Home-Net", "WPA2-PSK"});
+    EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(QString::fromStdString(key)))
+        << "the page never shows the key";
+    ExpectNoSecretIn(wizard, {key.c_str(), "6381"});
+    EXPECT_EQ(wizard.FileMode("WLAN.xml"), 0600);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"wlan essid Home-Net", "wlan security wpa2 " + key,
                                       "wlan active 1", "wlan save", "exit"}),
             "")

@@ -12,9 +12,9 @@ using netlab::NetLab;
 
 namespace {
 
-// The check's pages of the sample scenario (data/steps.xml, steps 3270-3279).
-constexpr int32_t kFixedAddressPage = 3273;
-constexpr int32_t kReadyPage = 3275;
+// The check's pages of the sample scenario (data/steps.xml).
+const int32_t kFixedAddressPage = E2eStep("PcAdapters_FixedAddress");
+const int32_t kReadyPage = E2eStep("PcAdapters_Ready");
 
 struct CardCase {
   const char* name;
@@ -36,32 +36,28 @@ TEST_P(PcAdapters, TheWiredCardsAddressIsNamedBeforeTheWifiCheck) {
   const CardCase& c = GetParam();
   netlab::LabOptions options;
   if (c.dhcp) options.pcAddress = "";
-  NetLab lab(options);
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
+  E2eWalk walk("R-5300", options);
   if (c.dhcp) {
-    lab.StartDhcpServer({});
-    E2eStartPcDhcpClient(lab);
+    walk.lab.StartDhcpServer({});
+    E2eStartPcDhcpClient(walk.lab);
     ASSERT_FALSE(HasFailure());
   }
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("PcAdapters"));
-        if (!c.dhcp) {
-          ASSERT_TRUE(wizard.WaitForPage(kFixedAddressPage))
-              << "the screen shows " << wizard.PageName();
-          E2eExpectPageSays(wizard, {"Адрес компьютера задан вручную"});
-          wizard.Shot("fixed-address");
-          ASSERT_TRUE(wizard.Next());
-        }
-        ASSERT_TRUE(wizard.WaitForPage(kReadyPage)) << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"Сетевые карты готовы к настройке"});
-        wizard.Shot("ready");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("PcAdapters"));
+    if (!c.dhcp) {
+      ASSERT_TRUE(wizard.WaitForPage(kFixedAddressPage))
+          << "the screen shows " << wizard.PageName();
+      E2eExpectPageSays(wizard, {"Адрес компьютера задан вручную"});
+      wizard.Shot("fixed-address");
+      ASSERT_TRUE(wizard.Next());
+    }
+    ASSERT_TRUE(wizard.WaitForPage(kReadyPage)) << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Сетевые карты готовы к настройке"});
+    wizard.Shot("ready");
+    wizard.Exit();
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Cards, PcAdapters,

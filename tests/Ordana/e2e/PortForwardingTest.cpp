@@ -29,19 +29,16 @@ using netlab::NetLab;
 
 namespace {
 
-// The port-forwarding line of the sample scenario (data/steps.xml, steps 3570-3576).
-constexpr int32_t kRulePage = 3572;
-constexpr int32_t kSummary = 3574;
+// The port-forwarding line of the sample scenario (data/steps.xml).
+const int32_t kRulePage = E2eStep("PF_RulesList");
+const int32_t kSummary = E2eStep("PF_Done");
 constexpr int kChainMs = 180000;
 
 constexpr const char* kPcMac = netlab::kHomePcMac;
 constexpr const char* kDesktopMac = "00:1a:2b:3c:4d:20";
 const QString kManual = QStringLiteral("(Задать вручную)");
 
-class PortForwarding : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using PortForwarding = E2eWalkTest;
 
 // The lab with the home network (tests/netlab/HomeNetwork.h); the desktop's card is the one the
 // sample routers' lease tables hold. Asked for the laptop's name, the router's address refuses at
@@ -99,81 +96,77 @@ TEST_F(PortForwarding, AWebServerOnThisPcIsOpenedOnTheSampleRouter) {
   auto lab = MakeHomeNetwork();
   E2eDevice device(*lab, RestartingProfile(*lab, "R-5300"));
   const std::string before = E2ePcState(*lab);
-  NETLAB_EXPECT_OK(lab->InPc(
-      [&] {
-        E2eWizard wizard;
-        const std::string settings = wizard.ReadFile("SETUP.INI");
-        OpenTheRulePage(wizard);
-        if (HasFatalFailure()) return;
-        QTableWidget& grid = RuleGrid(wizard);
-        ASSERT_EQ(grid.rowCount(), 1);
-        EXPECT_EQ(GridRow(grid, 0),
-                  (std::vector<std::string>{"20-21 (FTP)", "desktop.home (192.168.1.20)"}));
-        wizard.Shot("rules");
+  E2eRun(*lab, [&](E2eWizard& wizard) {
+    const std::string settings = wizard.ReadFile("SETUP.INI");
+    OpenTheRulePage(wizard);
+    if (HasFatalFailure()) return;
+    QTableWidget& grid = RuleGrid(wizard);
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(GridRow(grid, 0),
+              (std::vector<std::string>{"20-21 (FTP)", "desktop.home (192.168.1.20)"}));
+    wizard.Shot("rules");
 
-        auto* add = E2eNewest<QPushButton>(wizard, "btADD");
-        ASSERT_NE(add, nullptr);
-        add->click();
-        auto* services = qobject_cast<QComboBox*>(wizard.Field("cbServiceList"));
-        auto* hosts = qobject_cast<QComboBox*>(wizard.Field("cbHostList"));
-        ASSERT_NE(services, nullptr);
-        ASSERT_NE(hosts, nullptr);
-        // The storage device's service heads the list, so the storage device is chosen for it;
-        // this PC is marked; the router is no computer of the home network.
-        const std::vector<std::string> offered = Items(*hosts);
-        EXPECT_EQ(services->currentText().toStdString(), "BitTorrentTCP-KDX");
-        EXPECT_EQ(hosts->currentText().toStdString(), "KDX520 EE, nas.home / 192.168.1.30");
-        for (const char* host : {"192.168.1.2 - этот компьютер", "desktop.home / 192.168.1.20",
-                                 "192.168.1.21", "KDX520 EE, nas.home / 192.168.1.30"})
-          EXPECT_NE(std::find(offered.begin(), offered.end(), host), offered.end())
-              << host << " not offered:\n"
-              << E2eListing(offered);
-        for (const std::string& host : offered)
-          EXPECT_EQ(host.find("192.168.1.1 "), std::string::npos) << host;
-        EXPECT_EQ(offered.size(), 4u) << E2eListing(offered);
-        // The FTP rule's service is taken; the storage device's are offered.
-        const std::vector<std::string> named = Items(*services);
-        EXPECT_EQ(std::find(named.begin(), named.end(), "FTP"), named.end());
-        EXPECT_NE(std::find(named.begin(), named.end(), "BitTorrentTCP-KDX"), named.end());
-        ASSERT_FALSE(named.empty());
-        EXPECT_EQ(named.back(), kManual.toStdString());
+    auto* add = E2eNewest<QPushButton>(wizard, "btADD");
+    ASSERT_NE(add, nullptr);
+    add->click();
+    auto* services = qobject_cast<QComboBox*>(wizard.Field("cbServiceList"));
+    auto* hosts = qobject_cast<QComboBox*>(wizard.Field("cbHostList"));
+    ASSERT_NE(services, nullptr);
+    ASSERT_NE(hosts, nullptr);
+    // The storage device's service heads the list, so the storage device is chosen for it;
+    // this PC is marked; the router is no computer of the home network.
+    const std::vector<std::string> offered = Items(*hosts);
+    EXPECT_EQ(services->currentText().toStdString(), "BitTorrentTCP-KDX");
+    EXPECT_EQ(hosts->currentText().toStdString(), "KDX520 EE, nas.home / 192.168.1.30");
+    for (const char* host : {"192.168.1.2 - этот компьютер", "desktop.home / 192.168.1.20",
+                             "192.168.1.21", "KDX520 EE, nas.home / 192.168.1.30"})
+      EXPECT_NE(std::find(offered.begin(), offered.end(), host), offered.end())
+          << host << " not offered:\n"
+          << E2eListing(offered);
+    for (const std::string& host : offered)
+      EXPECT_EQ(host.find("192.168.1.1 "), std::string::npos) << host;
+    EXPECT_EQ(offered.size(), 4u) << E2eListing(offered);
+    // The FTP rule's service is taken; the storage device's are offered.
+    const std::vector<std::string> named = Items(*services);
+    EXPECT_EQ(std::find(named.begin(), named.end(), "FTP"), named.end());
+    EXPECT_NE(std::find(named.begin(), named.end(), "BitTorrentTCP-KDX"), named.end());
+    ASSERT_FALSE(named.empty());
+    EXPECT_EQ(named.back(), kManual.toStdString());
 
-        wizard.Choose("cbServiceList", kManual);
-        wizard.Choose("cbHostList", QStringLiteral("192.168.1.2 - этот компьютер"));
-        wizard.Fill("edServiceName", "web");
-        auto* first = qobject_cast<QSpinBox*>(wizard.Field("sePortMin"));
-        auto* last = qobject_cast<QSpinBox*>(wizard.Field("sePortMax"));
-        ASSERT_NE(first, nullptr);
-        ASSERT_NE(last, nullptr);
-        first->setValue(8080);
-        last->setValue(8081);
-        wizard.Shot("editor");
-        auto* accept = E2eNewest<QPushButton>(wizard, "btRULE_ACCEPT");
-        ASSERT_NE(accept, nullptr);
-        ASSERT_TRUE(accept->isEnabled());
-        accept->click();
-        ASSERT_TRUE(E2eWaitUntil([&] { return RuleGrid(wizard).rowCount() == 2; }));
-        EXPECT_EQ(GridRow(RuleGrid(wizard), 1),
-                  (std::vector<std::string>{"8080-8081 (web)", "192.168.1.2 (этот компьютер)"}));
-        wizard.Shot("two-rules");
-        ASSERT_TRUE(wizard.Next());
+    wizard.Choose("cbServiceList", kManual);
+    wizard.Choose("cbHostList", QStringLiteral("192.168.1.2 - этот компьютер"));
+    wizard.Fill("edServiceName", "web");
+    auto* first = qobject_cast<QSpinBox*>(wizard.Field("sePortMin"));
+    auto* last = qobject_cast<QSpinBox*>(wizard.Field("sePortMax"));
+    ASSERT_NE(first, nullptr);
+    ASSERT_NE(last, nullptr);
+    first->setValue(8080);
+    last->setValue(8081);
+    wizard.Shot("editor");
+    auto* accept = E2eNewest<QPushButton>(wizard, "btRULE_ACCEPT");
+    ASSERT_NE(accept, nullptr);
+    ASSERT_TRUE(accept->isEnabled());
+    accept->click();
+    ASSERT_TRUE(E2eWaitUntil([&] { return RuleGrid(wizard).rowCount() == 2; }));
+    EXPECT_EQ(GridRow(RuleGrid(wizard), 1),
+              (std::vector<std::string>{"8080-8081 (web)", "192.168.1.2 (этот компьютер)"}));
+    wizard.Shot("two-rules");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"20-21 (FTP)", "desktop.home (192.168.1.20)", "8080-8081 (web)",
-                                   "192.168.1.2 (этот компьютер)", "устройство перезагружено"});
-        wizard.Shot("summary");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "PF_Setup"), "PF_Done");
-        // An ADSL router keeps its service names itself: the settings file stays as it was.
-        EXPECT_EQ(wizard.ReadFile("SETUP.INI"), settings);
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find("6381"), std::string::npos) << "the device password in LOG.TXT";
-        for (const char* stage : {"SetAllIP(Subnet)", "SetAllHostNames;", "SetNASHostNames;"})
-          EXPECT_NE(log.find(stage), std::string::npos) << stage;
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs)) << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"20-21 (FTP)", "desktop.home (192.168.1.20)", "8080-8081 (web)",
+                               "192.168.1.2 (этот компьютер)", "устройство перезагружено"});
+    wizard.Shot("summary");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "PF_Setup"), "PF_Done");
+    // An ADSL router keeps its service names itself: the settings file stays as it was.
+    EXPECT_EQ(wizard.ReadFile("SETUP.INI"), settings);
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("6381"), std::string::npos) << "the device password in LOG.TXT";
+    for (const char* stage : {"SetAllIP(Subnet)", "SetAllHostNames;", "SetNASHostNames;"})
+      EXPECT_NE(log.find(stage), std::string::npos) << stage;
+    wizard.Exit();
+  });
   EXPECT_EQ(E2ePcState(*lab), before);
 
   const auto written = E2eSessionsWith(device, "sys reboot");
@@ -220,38 +213,34 @@ TEST_F(PortForwarding, AnEthernetRouterKeepsTheNamesOfItsPortsInTheSettingsFile)
   auto lab = MakeHomeNetwork();
   E2eDevice device(*lab, E2eDevice::ModelProfile("R-720W"));
   const std::string before = E2ePcState(*lab);
-  NETLAB_EXPECT_OK(lab->InPc(
-      [&] {
-        E2eWizard wizard;
-        wizard.SetSetting("NAT_RULES", "NAME1", "web");
-        wizard.SetSetting("NAT_RULES", "PMIN1", "8080");
-        wizard.SetSetting("NAT_RULES", "PMAX1", "8081");
-        wizard.SetSetting("NAT_RULES", "COUNT", "1");
-        wizard.SetSetting("Kept", "Note", "left as it is");
-        OpenTheRulePage(wizard);
-        if (HasFatalFailure()) return;
-        QTableWidget& grid = RuleGrid(wizard);
-        ASSERT_EQ(grid.rowCount(), 1);
-        EXPECT_EQ(GridRow(grid, 0),
-                  (std::vector<std::string>{"8080-8081 (web)", "192.168.1.2 (этот компьютер)"}));
-        wizard.Shot("rules");
-        ASSERT_TRUE(wizard.Next());
+  E2eRun(*lab, [&](E2eWizard& wizard) {
+    wizard.SetSetting("NAT_RULES", "NAME1", "web");
+    wizard.SetSetting("NAT_RULES", "PMIN1", "8080");
+    wizard.SetSetting("NAT_RULES", "PMAX1", "8081");
+    wizard.SetSetting("NAT_RULES", "COUNT", "1");
+    wizard.SetSetting("Kept", "Note", "left as it is");
+    OpenTheRulePage(wizard);
+    if (HasFatalFailure()) return;
+    QTableWidget& grid = RuleGrid(wizard);
+    ASSERT_EQ(grid.rowCount(), 1);
+    EXPECT_EQ(GridRow(grid, 0),
+              (std::vector<std::string>{"8080-8081 (web)", "192.168.1.2 (этот компьютер)"}));
+    wizard.Shot("rules");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"8080-8081 (web)", "192.168.1.2 (этот компьютер)"});
-        wizard.Shot("summary");
-        const platform::win::IniFile ini((wizard.ProgramDir() + "SETUP.INI").toStdString());
-        EXPECT_EQ(ini.ReadString("NAT_RULES", "COUNT", ""), "1");
-        EXPECT_EQ(ini.ReadString("NAT_RULES", "NAME1", ""), "web");
-        EXPECT_EQ(ini.ReadString("NAT_RULES", "PMIN1", ""), "8080");
-        EXPECT_EQ(ini.ReadString("NAT_RULES", "PMAX1", ""), "8081");
-        EXPECT_EQ(ini.ReadString("Kept", "Note", ""), "left as it is");
-        EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("6381"), std::string::npos)
-            << "the device password in LOG.TXT";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs)) << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"8080-8081 (web)", "192.168.1.2 (этот компьютер)"});
+    wizard.Shot("summary");
+    const platform::win::IniFile ini((wizard.ProgramDir() + "SETUP.INI").toStdString());
+    EXPECT_EQ(ini.ReadString("NAT_RULES", "COUNT", ""), "1");
+    EXPECT_EQ(ini.ReadString("NAT_RULES", "NAME1", ""), "web");
+    EXPECT_EQ(ini.ReadString("NAT_RULES", "PMIN1", ""), "8080");
+    EXPECT_EQ(ini.ReadString("NAT_RULES", "PMAX1", ""), "8081");
+    EXPECT_EQ(ini.ReadString("Kept", "Note", ""), "left as it is");
+    EXPECT_EQ(wizard.ReadFile("LOG.TXT").find("6381"), std::string::npos)
+        << "the device password in LOG.TXT";
+    wizard.Exit();
+  });
   EXPECT_EQ(E2ePcState(*lab), before);
 
   const auto written = E2eSessionsWith(device, "reload wan");

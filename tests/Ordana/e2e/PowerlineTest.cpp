@@ -34,15 +34,15 @@ using netlab::NetLab;
 namespace {
 
 const char* const kBridge = "PLA-200";
-// The bridge's chain of the sample scenario (data/steps.xml, steps 3500-3506).
-constexpr int32_t kBranch = 3500;
-constexpr int32_t kKeyPage = 3503;
-constexpr int32_t kDone = 3506;
-// The router's powerline chain (data/steps.xml, steps 3530-3541).
-constexpr int32_t kModePage = 3531;
-constexpr int32_t kListPage = 3534;
-constexpr int32_t kKeyAddPage = 3536;
-constexpr int32_t kRouterDone = 3539;
+// The bridge's chain of the sample scenario (data/steps.xml).
+const int32_t kBranch = E2eStep("Branch_HPAV_BRIDGE");
+const int32_t kKeyPage = E2eStep("PW_ListDAK");
+const int32_t kDone = E2eStep("PW_Done");
+// The router's powerline chain (data/steps.xml).
+const int32_t kModePage = E2eStep("PW3_SelectMode");
+const int32_t kListPage = E2eStep("PW3_DakList");
+const int32_t kKeyAddPage = E2eStep("PW3_DakAdd");
+const int32_t kRouterDone = E2eStep("PW3_Done");
 constexpr int kChainMs = 180000;
 const std::string kTakenKey = "ABCD-EFGH-IJKL-MNOP";
 const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
@@ -52,10 +52,7 @@ const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused = QStringLiteral(
     "Введите пароль сети (NMK): он может содержать только латинские буквы, цифры и знак «-».");
 
-class Powerline : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using Powerline = E2eWalkTest;
 
 void TypeKey(E2eWizard& wizard, const std::vector<QString>& groups) {
   for (int i = 0; i < 4; ++i) wizard.Fill(QStringLiteral("edDAK%1").arg(i + 1), groups[i]);
@@ -89,30 +86,26 @@ void ExpectNoKeyIn(const std::string& text, const std::string& what) {
 }
 
 TEST_F(Powerline, TheBridgeGetsTheTypedKeys) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kBridge));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        TypeTheKeys(wizard, "Dom-4521");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("done");
-        EXPECT_EQ(::Setup->PowerlineDaks,
-                  (std::vector<std::string>{"ABCD-EFGH-IJKL-MNOP", "qrst-uvwx-yzab-cdef"}));
-        EXPECT_EQ(::Setup->PowerlineCheck, 0);
-        EXPECT_EQ(wizard.FileMode("PW.xml"), 0600);
-        const std::string stored = wizard.ReadFile("PW.xml");
-        EXPECT_NE(stored.find(EncodeText("Dom-4521").toStdString()), std::string::npos) << stored;
-        ExpectNoKeyIn(wizard.ReadFile("LOG.TXT"), "LOG.TXT");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+  E2eWalk walk(kBridge);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    TypeTheKeys(wizard, "Dom-4521");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("done");
+    EXPECT_EQ(::Setup->PowerlineDaks,
+              (std::vector<std::string>{"ABCD-EFGH-IJKL-MNOP", "qrst-uvwx-yzab-cdef"}));
+    EXPECT_EQ(::Setup->PowerlineCheck, 0);
+    EXPECT_EQ(wizard.FileMode("PW.xml"), 0600);
+    const std::string stored = wizard.ReadFile("PW.xml");
+    EXPECT_NE(stored.find(EncodeText("Dom-4521").toStdString()), std::string::npos) << stored;
+    ExpectNoKeyIn(wizard.ReadFile("LOG.TXT"), "LOG.TXT");
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
-  const auto written = E2eSessionsWith(device, "plc confignmk save");
-  ASSERT_EQ(written.size(), 1u) << E2eListing(device.Lines());
+  const auto written = E2eSessionsWith(walk.device, "plc confignmk save");
+  ASSERT_EQ(written.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(
       E2eMissingInOrder(written.front(), {"sys atsh", "plc setnmk Dom-4521 ABCD-EFGH-IJKL-MNOP",
                                           "plc setnmk Dom-4521 QRST-UVWX-YZAB-CDEF",
@@ -120,40 +113,36 @@ TEST_F(Powerline, TheBridgeGetsTheTypedKeys) {
       "")
       << E2eListing(written.front());
   // The restart before the key page: off, on, then the station table.
-  const auto restarted = E2eSessionsWith(device, "plc disp");
-  ASSERT_EQ(restarted.size(), 1u) << E2eListing(device.Lines());
+  const auto restarted = E2eSessionsWith(walk.device, "plc disp");
+  ASSERT_EQ(restarted.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(E2eMissingInOrder(restarted.front(), {"plc switch off", "plc switch on", "plc disp"}),
             "")
       << E2eListing(restarted.front());
 }
 
 TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kBridge));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        TypeTheKeys(wizard, "Dom 4521");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(E2eWaitUntil([&] {
-          return wizard.PageId() == kKeyPage && E2ePageShowsLabel(wizard, kNmkRefused);
-        })) << "the screen shows "
-            << wizard.PageName();
-        wizard.Shot("nmk-refused");
-        // The bridge's device line leads to its own branch page.
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-        ASSERT_TRUE(wizard.WaitForPage(kBranch)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("branch");
-        EXPECT_EQ(::Setup->PowerlineCheck, 2);
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "PW_CheckDAK"), "PW_ListDAK");
-        ExpectNoKeyIn(wizard.ReadFile("LOG.TXT"), "LOG.TXT");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  for (const std::string& line : device.Lines())
+  E2eWalk walk(kBridge);
+  walk.Run([&](E2eWizard& wizard) {
+    TypeTheKeys(wizard, "Dom 4521");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eWaitUntil([&] {
+      return wizard.PageId() == kKeyPage && E2ePageShowsLabel(wizard, kNmkRefused);
+    })) << "the screen shows "
+        << wizard.PageName();
+    wizard.Shot("nmk-refused");
+    // The bridge's device line leads to its own branch page.
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+    ASSERT_TRUE(wizard.WaitForPage(kBranch)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("branch");
+    EXPECT_EQ(::Setup->PowerlineCheck, 2);
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "PW_CheckDAK"), "PW_ListDAK");
+    ExpectNoKeyIn(wizard.ReadFile("LOG.TXT"), "LOG.TXT");
+    wizard.Exit();
+  });
+  for (const std::string& line : walk.device.Lines())
     EXPECT_EQ(line.rfind("plc setnmk", 0), std::string::npos) << line;
 }
 
@@ -209,86 +198,81 @@ void ExpectNoSecretIn(E2eWizard& wizard, const std::vector<std::string>& secrets
 
 TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
   const auto started = std::chrono::steady_clock::now();
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        // The keys registered in an earlier run.
-        RegWritePowerlineDaks({kTakenKey, kRefusedKey});
-        ToTheModePage(wizard);
-        if (HasFatalFailure()) return;
-        // The part still has the default password: the open network.
-        EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
-        EXPECT_EQ(::Setup->HpavMode, 1);
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_ReadNmk"), "PW3_SelectMode");
-        auto* secured = qobject_cast<QRadioButton*>(wizard.Field("rbSECURED"));
-        auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
-        ASSERT_NE(secured, nullptr);
-        ASSERT_NE(nmk, nullptr);
-        EXPECT_TRUE(secured->isChecked());
-        EXPECT_FALSE(nmk->text().isEmpty()) << "a proposed password";
-        EXPECT_NE(nmk->text(), "HomePlugAV");
-        ASSERT_NE(wizard.Button("NEXT"), nullptr);
-        EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
-        wizard.Shot("mode");
-        SecureToTheKeyList(wizard);
-        if (HasFatalFailure()) return;
-        auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
-        auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
-        ASSERT_NE(list, nullptr);
-        ASSERT_NE(remove, nullptr);
-        ASSERT_EQ(list->count(), 2);
-        EXPECT_EQ(list->item(1)->text().toStdString(), kRefusedKey);
-        EXPECT_FALSE(list->item(1)->data(Qt::UserRole + 1).toBool()) << "marked not found";
-        EXPECT_TRUE(list->item(0)->data(Qt::UserRole + 1).toBool());
-        EXPECT_TRUE(remove->isVisible());
-        wizard.Shot("key-list");
-        wizard.answer = true;
-        remove->click();
-        ASSERT_FALSE(wizard.asked.empty());
-        EXPECT_EQ(wizard.asked.back(),
-                  "Удалить из списка все устройства, которые не были обнаружены?");
-        ASSERT_EQ(list->count(), 1);
-        EXPECT_EQ(list->item(0)->text().toStdString(), kTakenKey);
-        EXPECT_FALSE(remove->isVisible());
-        std::vector<std::string> stored;
-        RegReadPowerlineDaks(stored);
-        EXPECT_EQ(stored, std::vector<std::string>{kTakenKey}) << "COUNT_DAK 1";
-        std::string storedNmk;
-        RegReadPowerlineNmk(storedNmk, "none");
-        EXPECT_EQ(storedNmk, kRouterNmk);
-        wizard.Shot("key-list-after-delete");
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk("VRX718S EE");
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    // The keys registered in an earlier run.
+    RegWritePowerlineDaks({kTakenKey, kRefusedKey});
+    ToTheModePage(wizard);
+    if (HasFatalFailure()) return;
+    // The part still has the default password: the open network.
+    EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+    EXPECT_EQ(::Setup->HpavMode, 1);
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_ReadNmk"), "PW3_SelectMode");
+    auto* secured = qobject_cast<QRadioButton*>(wizard.Field("rbSECURED"));
+    auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
+    ASSERT_NE(secured, nullptr);
+    ASSERT_NE(nmk, nullptr);
+    EXPECT_TRUE(secured->isChecked());
+    EXPECT_FALSE(nmk->text().isEmpty()) << "a proposed password";
+    EXPECT_NE(nmk->text(), "HomePlugAV");
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
+    wizard.Shot("mode");
+    SecureToTheKeyList(wizard);
+    if (HasFatalFailure()) return;
+    auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+    auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(remove, nullptr);
+    ASSERT_EQ(list->count(), 2);
+    EXPECT_EQ(list->item(1)->text().toStdString(), kRefusedKey);
+    EXPECT_FALSE(list->item(1)->data(Qt::UserRole + 1).toBool()) << "marked not found";
+    EXPECT_TRUE(list->item(0)->data(Qt::UserRole + 1).toBool());
+    EXPECT_TRUE(remove->isVisible());
+    wizard.Shot("key-list");
+    wizard.answer = true;
+    remove->click();
+    ASSERT_FALSE(wizard.asked.empty());
+    EXPECT_EQ(wizard.asked.back(), "Удалить из списка все устройства, которые не были обнаружены?");
+    ASSERT_EQ(list->count(), 1);
+    EXPECT_EQ(list->item(0)->text().toStdString(), kTakenKey);
+    EXPECT_FALSE(remove->isVisible());
+    std::vector<std::string> stored;
+    RegReadPowerlineDaks(stored);
+    EXPECT_EQ(stored, std::vector<std::string>{kTakenKey}) << "COUNT_DAK 1";
+    std::string storedNmk;
+    RegReadPowerlineNmk(storedNmk, "none");
+    EXPECT_EQ(storedNmk, kRouterNmk);
+    wizard.Shot("key-list-after-delete");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("done");
-        ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedKey});
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+    ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("done");
+    ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedKey});
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
-  const std::vector<std::string> plc = PlcLinesFromSwitchOn(device.Lines());
+  const std::vector<std::string> plc = PlcLinesFromSwitchOn(walk.device.Lines());
   const std::vector<std::string> expected = {"plc switch on",
                                              "plc nmk set " + kRouterNmk,
                                              "plc nmk save",
                                              "plc dak add " + kTakenKey,
                                              "plc dak add " + kRefusedKey,
                                              "plc dak add " + kRefusedKey};
-  EXPECT_EQ(plc, expected) << E2eListing(device.Lines());
+  EXPECT_EQ(plc, expected) << E2eListing(walk.device.Lines());
   PrintWalkTime("third", started);
 }
 
-// The sample first-generation router R-5311PW (data/steps.xml, steps 3704-3739).
+// The sample first-generation router R-5311PW (data/steps.xml).
 const char* const kFirstGeneration = "R-5311PW";
-constexpr int32_t kAdapterPage = 3705;
-constexpr int32_t kFirstKeyPage = 3708;
-constexpr int32_t kFirstNew = 3716;
-constexpr int32_t kFirstOff = 3721;
-constexpr int32_t kFirstButtons = 3710;
+const int32_t kAdapterPage = E2eStep("PW1_MacList");
+const int32_t kFirstKeyPage = E2eStep("PW1_ListDAK");
+const int32_t kFirstNew = E2eStep("PW1_New");
+const int32_t kFirstOff = E2eStep("PW1_Off");
+const int32_t kFirstButtons = E2eStep("PW1_EncryptButtons");
 const std::string kFirstNmk = "Dom-5311";
 const std::vector<std::string> kFirstListing = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
 
@@ -320,53 +304,48 @@ const std::vector<std::string> kFirstReading = {"plc status",     "plc switch on
 
 TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
   const auto started = std::chrono::steady_clock::now();
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        OpenTheAdapterPage(wizard);
-        if (HasFatalFailure()) return;
-        auto* grid = wizard.Field("sgMAC_LIST");
-        ASSERT_NE(grid, nullptr);
-        EXPECT_TRUE(grid->isVisible());
-        wizard.Shot("first-adapters");
-        // Nothing registered before and the ENCRYPT buttons not chosen: the typed keys.
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_MacListCheck"), "PW1_ListDAK");
-        TypeTwoKeys(wizard, QString::fromStdString(kFirstNmk), "first-keys");
-        if (HasFatalFailure()) return;
+  E2eWalk walk(kFirstGeneration);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTheAdapterPage(wizard);
+    if (HasFatalFailure()) return;
+    auto* grid = wizard.Field("sgMAC_LIST");
+    ASSERT_NE(grid, nullptr);
+    EXPECT_TRUE(grid->isVisible());
+    wizard.Shot("first-adapters");
+    // Nothing registered before and the ENCRYPT buttons not chosen: the typed keys.
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_MacListCheck"), "PW1_ListDAK");
+    TypeTwoKeys(wizard, QString::fromStdString(kFirstNmk), "first-keys");
+    if (HasFatalFailure()) return;
 
-        // The first key taken, the second refused (this write makes no second try): the
-        // re-check lists the adapter of the first.
-        ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("first-new");
-        ASSERT_EQ(::Setup->DakErrors.size(), 1u);
-        EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
-        // The result names the new adapter, the changed password and the refused key.
-        E2eExpectPageSays(wizard, {"00:21:31:41:51:03", "Ключ NMK успешно изменен",
-                                   "не удалось добавить", ::Setup->DakErrors[0].c_str()});
-        EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
-        std::vector<std::string> stored;
-        RegReadPowerlineDaks(stored);
-        // Only the key the router took is stored as registered.
-        EXPECT_EQ(stored, (std::vector<std::string>{kTakenKey}));
-        std::string storedNmk;
-        RegReadPowerlineNmk(storedNmk, "none");
-        EXPECT_EQ(storedNmk, kFirstNmk);
-        std::vector<std::string> macs;
-        RegReadPowerlineMacs(macs);
-        EXPECT_EQ(macs.size(), 3u);
-        wizard.Exit();
-        ExpectNoSecretIn(wizard,
-                         {kFirstNmk, kTakenKey, "QRST-UVWX-YZAB-CDEF", "qrst-uvwx-yzab-cdef"});
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+    // The first key taken, the second refused (this write makes no second try): the
+    // re-check lists the adapter of the first.
+    ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("first-new");
+    ASSERT_EQ(::Setup->DakErrors.size(), 1u);
+    EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
+    // The result names the new adapter, the changed password and the refused key.
+    E2eExpectPageSays(wizard, {"00:21:31:41:51:03", "Ключ NMK успешно изменен",
+                               "не удалось добавить", ::Setup->DakErrors[0].c_str()});
+    EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
+    std::vector<std::string> stored;
+    RegReadPowerlineDaks(stored);
+    // Only the key the router took is stored as registered.
+    EXPECT_EQ(stored, (std::vector<std::string>{kTakenKey}));
+    std::string storedNmk;
+    RegReadPowerlineNmk(storedNmk, "none");
+    EXPECT_EQ(storedNmk, kFirstNmk);
+    std::vector<std::string> macs;
+    RegReadPowerlineMacs(macs);
+    EXPECT_EQ(macs.size(), 3u);
+    wizard.Exit();
+    ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey, "QRST-UVWX-YZAB-CDEF", "qrst-uvwx-yzab-cdef"});
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
   std::vector<std::string> expected = kFirstReading;
   for (const std::string& line :
@@ -374,90 +353,82 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
         std::string("plc dak add QRST-UVWX-YZAB-CDEF"), std::string("plc switch off"),
         std::string("plc switch on"), std::string("plc disp")})
     expected.push_back(line);
-  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  EXPECT_EQ(PlcLines(walk.device.Lines()), expected) << E2eListing(walk.device.Lines());
   PrintWalkTime("first", started);
 }
 
 // The password and keys of an earlier run are kept while the part is back on the default
 // password: they are written again without a page, and the re-check finds the adapter.
 TEST_F(Powerline, TheFirstGenerationRouterRestoresTheRegisteredNetwork) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        RegWritePowerlineNmk(kFirstNmk);
-        RegWritePowerlineMacs(kFirstListing);
-        RegWritePowerlineDaks({kTakenKey});
-        OpenTheAdapterPage(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "PW1_MacListCheck"), "PW1_CheckRegEncrypt");
-        EXPECT_EQ(E2eStepAfter(steps, "PW1_CheckRegEncrypt"), "PW1_Setup");
-        EXPECT_EQ(::Setup->Nmk, kFirstNmk);
-        EXPECT_TRUE(::Setup->DakErrors.empty());
-        E2eExpectPageSays(wizard, {"00:21:31:41:51:03"});
-        wizard.Exit();
-        ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey});
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kFirstGeneration);
+  walk.Run([&](E2eWizard& wizard) {
+    RegWritePowerlineNmk(kFirstNmk);
+    RegWritePowerlineMacs(kFirstListing);
+    RegWritePowerlineDaks({kTakenKey});
+    OpenTheAdapterPage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "PW1_MacListCheck"), "PW1_CheckRegEncrypt");
+    EXPECT_EQ(E2eStepAfter(steps, "PW1_CheckRegEncrypt"), "PW1_Setup");
+    EXPECT_EQ(::Setup->Nmk, kFirstNmk);
+    EXPECT_TRUE(::Setup->DakErrors.empty());
+    E2eExpectPageSays(wizard, {"00:21:31:41:51:03"});
+    wizard.Exit();
+    ExpectNoSecretIn(wizard, {kFirstNmk, kTakenKey});
+  });
   std::vector<std::string> expected = kFirstReading;
   for (const std::string& line :
        {"plc nmk set " + kFirstNmk, std::string("plc nmk save"), "plc dak add " + kTakenKey,
         std::string("plc switch off"), std::string("plc switch on"), std::string("plc disp")})
     expected.push_back(line);
-  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  EXPECT_EQ(PlcLines(walk.device.Lines()), expected) << E2eListing(walk.device.Lines());
 }
 
 // The ENCRYPT buttons chosen but not pressed (the part is still in sync) lead to the key page;
 // from the adapter page the part is switched off. Neither path writes a password or a key.
 TEST_F(Powerline, TheFirstGenerationButtonsAndSwitchingOffWriteNoKey) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kFirstGeneration));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        OpenTheAdapterPage(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Tick("rbHQL_PW_ENCRYPT", true);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kFirstButtons, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("first-buttons");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_CheckEncryptManual"), "PW1_ListDAK");
+  E2eWalk walk(kFirstGeneration);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTheAdapterPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Tick("rbHQL_PW_ENCRYPT", true);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kFirstButtons, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("first-buttons");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_CheckEncryptManual"), "PW1_ListDAK");
 
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-        ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Press("PW_OFF"));
-        ASSERT_TRUE(wizard.WaitForPage(kFirstOff, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("first-off");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_SetOff"), "PW1_CheckIptv");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> plc = PlcLines(device.Lines());
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+    ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Press("PW_OFF"));
+    ASSERT_TRUE(wizard.WaitForPage(kFirstOff, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("first-off");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_SetOff"), "PW1_CheckIptv");
+    wizard.Exit();
+  });
+  const std::vector<std::string> plc = PlcLines(walk.device.Lines());
   ASSERT_FALSE(plc.empty());
-  EXPECT_EQ(plc.back(), "plc switch off") << E2eListing(device.Lines());
+  EXPECT_EQ(plc.back(), "plc switch off") << E2eListing(walk.device.Lines());
   for (const std::string& line : plc) {
     EXPECT_NE(line.rfind("plc nmk set", 0), 0u) << line;
     EXPECT_NE(line.rfind("plc dak add", 0), 0u) << line;
   }
 }
 
-// The sample second-generation router R-5312PW (data/steps.xml, steps 3667-3699).
-constexpr int32_t kDialog = 3668;
-constexpr int32_t kDialogKeyPage = 3672;
-constexpr int32_t kSecondDone = 3674;
+// The sample second-generation router R-5312PW (data/steps.xml).
+const int32_t kDialog = E2eStep("PW2_Main");
+const int32_t kDialogKeyPage = E2eStep("PW2_DakAdd");
+const int32_t kSecondDone = E2eStep("PW2_Done");
 const std::string kSecondNmk = "Kvartira-5312";
 const std::string kOnceRefusedKey = "QRST-UVWX-YZAB-CDEF";
 
@@ -465,68 +436,63 @@ const std::string kOnceRefusedKey = "QRST-UVWX-YZAB-CDEF";
 // taken at the second try, and the password and the key are written with the mode.
 TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
   const auto started = std::chrono::steady_clock::now();
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5312PW"));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-        ASSERT_TRUE(wizard.WaitForPage(kDialog, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(::Setup->PowerlineFound,
-                  (std::vector<std::string>{"00:21:31:41:52:01", "00:21:31:41:52:02"}));
-        EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
-        EXPECT_EQ(::Setup->HpavMode, 1) << "the open network";
-        wizard.Shot("second-dialog");
-        wizard.Choose("cbPW_MODE", QStringLiteral("Безопасная сеть (ключ назначаете вы)"));
-        wizard.Fill("edNMK", QString::fromStdString(kSecondNmk));
-        auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAddDAK"));
-        ASSERT_NE(add, nullptr);
-        add->click();
+  E2eWalk walk("R-5312PW");
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
+    ASSERT_TRUE(wizard.WaitForPage(kDialog, kChainMs)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(::Setup->PowerlineFound,
+              (std::vector<std::string>{"00:21:31:41:52:01", "00:21:31:41:52:02"}));
+    EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
+    EXPECT_EQ(::Setup->HpavMode, 1) << "the open network";
+    wizard.Shot("second-dialog");
+    wizard.Choose("cbPW_MODE", QStringLiteral("Безопасная сеть (ключ назначаете вы)"));
+    wizard.Fill("edNMK", QString::fromStdString(kSecondNmk));
+    auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAddDAK"));
+    ASSERT_NE(add, nullptr);
+    add->click();
 
-        ASSERT_TRUE(wizard.WaitForPage(kDialogKeyPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        TypeKey(wizard, {"QRST", "UVWX", "YZAB", "CDEF"});
-        wizard.Shot("second-key");
-        ASSERT_TRUE(wizard.Next());
-        // Refused once, taken at the second try: back in the dialog with the key listed and the
-        // typed password kept.
-        ASSERT_TRUE(E2eWaitUntil([&] {
-          return wizard.PageId() == kDialog && !::Setup->PowerlineDaks.empty();
-        })) << "the screen shows "
-            << wizard.PageName();
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW2_DakSetup"), "PW2_Main");
-        EXPECT_EQ(::Setup->PowerlineDaks, std::vector<std::string>{kOnceRefusedKey});
-        auto* keys = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
-        ASSERT_NE(keys, nullptr);
-        ASSERT_EQ(keys->count(), 1);
-        EXPECT_EQ(keys->item(0)->text().toStdString(), kOnceRefusedKey);
-        auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
-        ASSERT_NE(nmk, nullptr);
-        EXPECT_EQ(nmk->text().toStdString(), kSecondNmk);
-        wizard.Shot("second-dialog-with-key");
-        // One key for two adapters found: the dialog asks whether every device is registered.
-        wizard.answer = true;
-        const std::size_t askedBefore = wizard.asked.size();
-        ASSERT_TRUE(wizard.Next());
-        EXPECT_GT(wizard.asked.size(), askedBefore) << "the unregistered adapters' question";
+    ASSERT_TRUE(wizard.WaitForPage(kDialogKeyPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    TypeKey(wizard, {"QRST", "UVWX", "YZAB", "CDEF"});
+    wizard.Shot("second-key");
+    ASSERT_TRUE(wizard.Next());
+    // Refused once, taken at the second try: back in the dialog with the key listed and the
+    // typed password kept.
+    ASSERT_TRUE(E2eWaitUntil([&] {
+      return wizard.PageId() == kDialog && !::Setup->PowerlineDaks.empty();
+    })) << "the screen shows "
+        << wizard.PageName();
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW2_DakSetup"), "PW2_Main");
+    EXPECT_EQ(::Setup->PowerlineDaks, std::vector<std::string>{kOnceRefusedKey});
+    auto* keys = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+    ASSERT_NE(keys, nullptr);
+    ASSERT_EQ(keys->count(), 1);
+    EXPECT_EQ(keys->item(0)->text().toStdString(), kOnceRefusedKey);
+    auto* nmk = qobject_cast<QLineEdit*>(wizard.Field("edNMK"));
+    ASSERT_NE(nmk, nullptr);
+    EXPECT_EQ(nmk->text().toStdString(), kSecondNmk);
+    wizard.Shot("second-dialog-with-key");
+    // One key for two adapters found: the dialog asks whether every device is registered.
+    wizard.answer = true;
+    const std::size_t askedBefore = wizard.asked.size();
+    ASSERT_TRUE(wizard.Next());
+    EXPECT_GT(wizard.asked.size(), askedBefore) << "the unregistered adapters' question";
 
-        ASSERT_TRUE(wizard.WaitForPage(kSecondDone, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("second-done");
-        E2eExpectPageSays(wizard, {"Защищенная сеть"});
-        EXPECT_TRUE(::Setup->DakErrors.empty());
-        std::vector<std::string> stored;
-        RegReadPowerlineDaks(stored);
-        EXPECT_EQ(stored, std::vector<std::string>{kOnceRefusedKey});
-        wizard.Exit();
-        ExpectNoSecretIn(wizard, {kSecondNmk, kOnceRefusedKey});
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+    ASSERT_TRUE(wizard.WaitForPage(kSecondDone, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("second-done");
+    E2eExpectPageSays(wizard, {"Защищенная сеть"});
+    EXPECT_TRUE(::Setup->DakErrors.empty());
+    std::vector<std::string> stored;
+    RegReadPowerlineDaks(stored);
+    EXPECT_EQ(stored, std::vector<std::string>{kOnceRefusedKey});
+    wizard.Exit();
+    ExpectNoSecretIn(wizard, {kSecondNmk, kOnceRefusedKey});
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
   const std::string addKey = "plc dak add " + kOnceRefusedKey;
   const std::vector<std::string> expected = {
@@ -540,7 +506,7 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
       "plc disp",
       // Whether the part is on.
       "plc status"};
-  EXPECT_EQ(PlcLines(device.Lines()), expected) << E2eListing(device.Lines());
+  EXPECT_EQ(PlcLines(walk.device.Lines()), expected) << E2eListing(walk.device.Lines());
   PrintWalkTime("second", started);
 }
 
@@ -549,75 +515,71 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
 // one, taken and kept in the registry; the list's NEXT then has no key left to send.
 TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
   const auto started = std::chrono::steady_clock::now();
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("VRX718S EE"));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        RegWritePowerlineDaks({kTakenKey});
-        ToTheModePage(wizard);
-        if (HasFatalFailure()) return;
-        SecureToTheKeyList(wizard);
-        if (HasFatalFailure()) return;
-        auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
-        auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAdd"));
-        auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
-        ASSERT_NE(list, nullptr);
-        ASSERT_NE(add, nullptr);
-        ASSERT_NE(remove, nullptr);
-        EXPECT_EQ(ListedKeys(*list), std::vector<std::string>{kTakenKey});
-        add->click();
+  E2eWalk walk("VRX718S EE");
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    RegWritePowerlineDaks({kTakenKey});
+    ToTheModePage(wizard);
+    if (HasFatalFailure()) return;
+    SecureToTheKeyList(wizard);
+    if (HasFatalFailure()) return;
+    auto* list = qobject_cast<QListWidget*>(wizard.Field("lbDAK"));
+    auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAdd"));
+    auto* remove = qobject_cast<QPushButton*>(wizard.Field("sbDel"));
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(add, nullptr);
+    ASSERT_NE(remove, nullptr);
+    EXPECT_EQ(ListedKeys(*list), std::vector<std::string>{kTakenKey});
+    add->click();
 
-        ASSERT_TRUE(wizard.WaitForPage(kKeyAddPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        for (int i = 1; i <= 4; ++i) {
-          auto* edit = qobject_cast<QLineEdit*>(wizard.Field(QStringLiteral("edDAK%1").arg(i)));
-          ASSERT_NE(edit, nullptr);
-          EXPECT_TRUE(edit->text().isEmpty()) << "a new key starts empty";
-        }
-        TypeKey(wizard, {"qrst", "uvwx", "yzab", "cdef"});
-        ASSERT_NE(wizard.Button("NEXT"), nullptr);
-        EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
-        wizard.Shot("key-add");
-        ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kKeyAddPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    for (int i = 1; i <= 4; ++i) {
+      auto* edit = qobject_cast<QLineEdit*>(wizard.Field(QStringLiteral("edDAK%1").arg(i)));
+      ASSERT_NE(edit, nullptr);
+      EXPECT_TRUE(edit->text().isEmpty()) << "a new key starts empty";
+    }
+    TypeKey(wizard, {"qrst", "uvwx", "yzab", "cdef"});
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_TRUE(wizard.Button("NEXT")->isEnabled());
+    wizard.Shot("key-add");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_DakSetup"), "PW3_DakList");
-        const std::vector<std::string> both = {kTakenKey, kRefusedOnceKey};
-        ASSERT_EQ(ListedKeys(*list), both);
-        for (int row = 0; row < list->count(); ++row)
-          EXPECT_TRUE(list->item(row)->data(Qt::UserRole + 1).toBool()) << "taken: " << row;
-        EXPECT_FALSE(remove->isVisible());
-        EXPECT_TRUE(::Setup->DakErrors.empty());
-        EXPECT_EQ(::Setup->PowerlineDaks, both);
-        std::vector<std::string> stored;
-        RegReadPowerlineDaks(stored);
-        EXPECT_EQ(stored, both) << "COUNT_DAK 2";
-        wizard.Shot("key-list-with-the-added-key");
-        ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_DakSetup"), "PW3_DakList");
+    const std::vector<std::string> both = {kTakenKey, kRefusedOnceKey};
+    ASSERT_EQ(ListedKeys(*list), both);
+    for (int row = 0; row < list->count(); ++row)
+      EXPECT_TRUE(list->item(row)->data(Qt::UserRole + 1).toBool()) << "taken: " << row;
+    EXPECT_FALSE(remove->isVisible());
+    EXPECT_TRUE(::Setup->DakErrors.empty());
+    EXPECT_EQ(::Setup->PowerlineDaks, both);
+    std::vector<std::string> stored;
+    RegReadPowerlineDaks(stored);
+    EXPECT_EQ(stored, both) << "COUNT_DAK 2";
+    wizard.Shot("key-list-with-the-added-key");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("done");
-        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Second try.."), std::string::npos);
-        ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedOnceKey, "qrst-uvwx-yzab-cdef"});
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  EXPECT_EQ(E2ePcState(lab), before);
+    ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("done");
+    EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Second try.."), std::string::npos);
+    ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedOnceKey, "qrst-uvwx-yzab-cdef"});
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2ePcState(walk.lab), before);
 
   // The key step's own session: the typed key in upper case, then once more after the refusal.
   const std::string addLine = "plc dak add " + kRefusedOnceKey;
-  const auto added = E2eSessionsWith(device, addLine);
-  ASSERT_EQ(added.size(), 1u) << E2eListing(device.Lines());
+  const auto added = E2eSessionsWith(walk.device, addLine);
+  ASSERT_EQ(added.size(), 1u) << E2eListing(walk.device.Lines());
   EXPECT_EQ(E2eMissingInOrder(added.front(), {addLine, addLine}), "") << E2eListing(added.front());
   // Over the whole run: the mode, the stored key, the added key twice, and nothing after it.
   const std::vector<std::string> expected = {"plc switch on", "plc nmk set " + kRouterNmk,
                                              "plc nmk save",  "plc dak add " + kTakenKey,
                                              addLine,         addLine};
-  EXPECT_EQ(PlcLinesFromSwitchOn(device.Lines()), expected) << E2eListing(device.Lines());
+  EXPECT_EQ(PlcLinesFromSwitchOn(walk.device.Lines()), expected) << E2eListing(walk.device.Lines());
   std::cout << "The key-adding walk took "
             << std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() -
                                                                 started)

@@ -15,9 +15,8 @@ using netlab::NetLab;
 
 namespace {
 
-class SearchRollback : public ::testing::Test {
+class SearchRollback : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_DHCP_EVENT");
@@ -32,17 +31,15 @@ class SearchRollback : public ::testing::Test {
     std::filesystem::create_directories(state);
     ::setenv("ROUTELYNX_NETCFG_STATE", state.c_str(), 1);
     ::setenv("ROUTELYNX_NETCFG_DHCP_EVENT", dhcpEvent.c_str(), 1);
-    NETLAB_EXPECT_OK(lab.InPc(
-        [&] {
-          E2eWizard wizard;
-          E2eStartTheSearch(wizard);
-          if (::testing::Test::HasFatalFailure()) return;
-          ASSERT_TRUE(wizard.WaitForPage(1002)) << "the screen shows " << wizard.PageName();
-          ASSERT_NE(::Setup->CurrentDevice, nullptr);
-          EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.1");
-          wizard.Exit();
-        },
-        E2eWizard::kRunTimeout));
+    E2eRun(lab, [&](E2eWizard& wizard) {
+      E2eStartTheSearch(wizard);
+      if (::testing::Test::HasFatalFailure()) return;
+      ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
+          << "the screen shows " << wizard.PageName();
+      ASSERT_NE(::Setup->CurrentDevice, nullptr);
+      EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.1");
+      wizard.Exit();
+    });
     return lab.IpInPc({"-4", "-o", "address", "show", "dev", "pc0"});
   }
 };

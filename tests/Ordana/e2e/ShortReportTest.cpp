@@ -18,53 +18,44 @@ using netlab::NetLab;
 namespace {
 
 // The report's pages of the sample scenario (data/steps.xml).
-constexpr int32_t kReportPathPage = 3040;
-constexpr int32_t kReportDonePage = 3042;
+const int32_t kReportPathPage = E2eStep("ReportPath");
+const int32_t kReportDonePage = E2eStep("ReportDone");
 
-class ShortReport : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using ShortReport = E2eWalkTest;
 
 TEST_F(ShortReport, TheChosenArchiveIsWrittenAndNamed) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        if (HasFatalFailure()) return;
-        const QString folder = wizard.ProgramDir() + "../reports";
-        ASSERT_TRUE(QDir().mkpath(folder));
-        const QString archive = folder + "/support.zip";
-        QString proposed;
-        wizard.Program().Services().pickers.saveFile = [&](QWidget*, const QString&,
-                                                           const QString& offered) {
-          proposed = offered;
-          return archive;
-        };
-        ASSERT_TRUE(wizard.ChooseMenuItem("Report"));
-        ASSERT_TRUE(wizard.WaitForPage(kReportPathPage))
-            << "the screen shows " << wizard.PageName();
-        auto* browse = E2eNewest<QPushButton>(wizard, "btPATH");
-        ASSERT_NE(browse, nullptr);
-        browse->click();
-        EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith("SIP")) << proposed.toStdString();
-        wizard.Shot("path");
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    const QString folder = wizard.ProgramDir() + "../reports";
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString archive = folder + "/support.zip";
+    QString proposed;
+    wizard.Program().Services().pickers.saveFile = [&](QWidget*, const QString&,
+                                                       const QString& offered) {
+      proposed = offered;
+      return archive;
+    };
+    ASSERT_TRUE(wizard.ChooseMenuItem("Report"));
+    ASSERT_TRUE(wizard.WaitForPage(kReportPathPage)) << "the screen shows " << wizard.PageName();
+    auto* browse = E2eNewest<QPushButton>(wizard, "btPATH");
+    ASSERT_NE(browse, nullptr);
+    browse->click();
+    EXPECT_TRUE(QFileInfo(proposed).fileName().startsWith("SIP")) << proposed.toStdString();
+    wizard.Shot("path");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kReportDonePage))
-            << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"Отчёт сохранён", "support.zip"});
-        wizard.Shot("done");
-        wizard.Exit();
+    ASSERT_TRUE(wizard.WaitForPage(kReportDonePage)) << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Отчёт сохранён", "support.zip"});
+    wizard.Shot("done");
+    wizard.Exit();
 
-        QFile file(archive);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the archive is written";
-        const QByteArray bytes = file.readAll();
-        EXPECT_TRUE(bytes.startsWith("PK")) << "a ZIP archive";
-      },
-      E2eWizard::kRunTimeout));
+    QFile file(archive);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << "the archive is written";
+    const QByteArray bytes = file.readAll();
+    EXPECT_TRUE(bytes.startsWith("PK")) << "a ZIP archive";
+  });
 }
 
 }  // namespace

@@ -27,15 +27,15 @@ using netlab::NetLab;
 namespace {
 
 constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
-constexpr int32_t kDeviceList = 2600;
-constexpr int32_t kVoipBranch = 2662;
+const int32_t kDeviceList = E2eStep("DeviceList");
+const int32_t kVoipBranch = E2eStep("Branch_VOIP");
 // The telephony chain's pages.
-constexpr int32_t kOperatorPage = 3300;
-constexpr int32_t kAccountPage = 3302;
-constexpr int32_t kLoginPage = 3303;
-constexpr int32_t kDevicePassPage = 3306;
-constexpr int32_t kDone = 3310;
-constexpr int32_t kNoServer = 3324;
+const int32_t kOperatorPage = E2eStep("SipProvider");
+const int32_t kAccountPage = E2eStep("SipPhoneUserPass");
+const int32_t kLoginPage = E2eStep("SipUserLogin");
+const int32_t kDevicePassPage = E2eStep("SipDevicePass");
+const int32_t kDone = E2eStep("SipDone");
+const int32_t kNoServer = E2eStep("SipNoInternet");
 
 // The account the user types.
 constexpr const char* kPhone = "74950001122";
@@ -43,10 +43,7 @@ constexpr const char* kLogin = "alice74";
 constexpr const char* kSipPassword = "S1p-secret";
 constexpr const char* kNewDevicePassword = "Adapt3r";
 
-class SipAdapter : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using SipAdapter = E2eWalkTest;
 
 // The decoded attributes of SIP.xml's account record.
 std::map<QString, QString> SipFile(const QString& path) {
@@ -155,47 +152,44 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
   E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
   E2eDevice adapter(lab, E2eDevice::ModelProfile("R-5300 TMV"), "192.168.1.10");
   const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheOperatorPage(wizard);
-        if (::testing::Test::HasFatalFailure()) return;
-        wizard.Choose("cbPROVIDER_SIP", "Example SIP");
-        wizard.Shot("operator");
-        ASSERT_TRUE(wizard.Next());
-        EnterTheAccount(wizard);
-        if (::testing::Test::HasFatalFailure()) return;
-        // The PPP check finds that the PC dials nothing itself, so the set-up names OK and the
-        // diagnosis follows at once; it names Yes: the adapter registered.
-        ASSERT_TRUE(wizard.WaitForPage(kDevicePassPage, 180000))
-            << "the screen shows " << wizard.PageName();
-        const std::string steps = wizard.ReadFile("LOG.TXT");
-        EXPECT_LT(steps.find("Step:  Sip_CheckPcDial"), steps.find("Step:  SipSetup"));
-        EXPECT_EQ(steps.find("Step:  SipPcDialNote"), std::string::npos) << "no router note";
-        wizard.Fill("edDEVICE_PASS_NEW1", kNewDevicePassword);
-        wizard.Fill("edDEVICE_PASS_NEW2", kNewDevicePassword);
-        wizard.Shot("adapter-password");
-        ASSERT_TRUE(wizard.Next());
-        // The password action names Next.
-        ASSERT_TRUE(wizard.WaitForPage(kDone, 180000)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("done");
-        E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10"});
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
-        EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheOperatorPage(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+    wizard.Shot("operator");
+    ASSERT_TRUE(wizard.Next());
+    EnterTheAccount(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    // The PPP check finds that the PC dials nothing itself, so the set-up names OK and the
+    // diagnosis follows at once; it names Yes: the adapter registered.
+    ASSERT_TRUE(wizard.WaitForPage(kDevicePassPage, 180000))
+        << "the screen shows " << wizard.PageName();
+    const std::string steps = wizard.ReadFile("LOG.TXT");
+    EXPECT_LT(steps.find("Step:  Sip_CheckPcDial"), steps.find("Step:  SipSetup"));
+    EXPECT_EQ(steps.find("Step:  SipPcDialNote"), std::string::npos) << "no router note";
+    wizard.Fill("edDEVICE_PASS_NEW1", kNewDevicePassword);
+    wizard.Fill("edDEVICE_PASS_NEW2", kNewDevicePassword);
+    wizard.Shot("adapter-password");
+    ASSERT_TRUE(wizard.Next());
+    // The password action names Next.
+    ASSERT_TRUE(wizard.WaitForPage(kDone, 180000)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("done");
+    E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10"});
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
+    EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);
 
-        EXPECT_EQ(wizard.FileMode("SIP.xml"), 0600);
-        const auto account = SipFile(wizard.ProgramDir() + "SIP.xml");
-        const std::map<QString, QString> expected = {{"NAME_SIP", "Example SIP"},
-                                                     {"PHONE", kPhone},
-                                                     {"LOGIN", kLogin},
-                                                     {"PASSWORD", kSipPassword}};
-        EXPECT_EQ(account, expected);
-        ExpectNoSecretIn(wizard);
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
+    EXPECT_EQ(wizard.FileMode("SIP.xml"), 0600);
+    const auto account = SipFile(wizard.ProgramDir() + "SIP.xml");
+    const std::map<QString, QString> expected = {{"NAME_SIP", "Example SIP"},
+                                                 {"PHONE", kPhone},
+                                                 {"LOGIN", kLogin},
+                                                 {"PASSWORD", kSipPassword}};
+    EXPECT_EQ(account, expected);
+    ExpectNoSecretIn(wizard);
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 
   // The search's and the choice's identifications, then the set-up's two sessions (the reset,
@@ -239,39 +233,35 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
   const std::string before = E2ePcState(lab);
   // The wizard runs in a child process: the address it learnt comes back in a file.
   const std::string leasedFile = lab.WorkDirectory() + "/leased.txt";
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheOperatorPage(wizard);
-        if (::testing::Test::HasFatalFailure()) return;
-        wizard.Choose("cbPROVIDER_SIP", QString::fromUtf8("Евросеть"));
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edSIP_LOGIN2", kPhone);
-        wizard.Fill("edSIP_PASSWORD", kSipPassword);
-        wizard.Fill("edSIP_PASSWORD2", kSipPassword);
-        wizard.Shot("card");
-        ASSERT_TRUE(wizard.Next());
-        // The set-up names OK (the PC dials nothing itself) and the diagnosis follows at once.
-        ASSERT_TRUE(wizard.WaitForPage(kNoServer, 180000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("no-server");
-        ASSERT_NE(::Setup->CurrentDevice, nullptr);
-        const std::string leased = ::Setup->CurrentDevice->IP;
-        std::ofstream(leasedFile) << leased;
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheOperatorPage(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Choose("cbPROVIDER_SIP", QString::fromUtf8("Евросеть"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+    wizard.Fill("edSIP_LOGIN2", kPhone);
+    wizard.Fill("edSIP_PASSWORD", kSipPassword);
+    wizard.Fill("edSIP_PASSWORD2", kSipPassword);
+    wizard.Shot("card");
+    ASSERT_TRUE(wizard.Next());
+    // The set-up names OK (the PC dials nothing itself) and the diagnosis follows at once.
+    ASSERT_TRUE(wizard.WaitForPage(kNoServer, 180000)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("no-server");
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    const std::string leased = ::Setup->CurrentDevice->IP;
+    std::ofstream(leasedFile) << leased;
 
-        std::string ip, mac;
-        double when = 0;
-        ASSERT_TRUE(RegReadR5300TMVAddress(ip, mac, when));
-        EXPECT_EQ(ip, leased);
-        EXPECT_EQ(QString::fromStdString(mac).toLower().toStdString(), kAdapterMac);
-        EXPECT_GT(when, 0);
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_NE(log.find("DHCP   ---Enabled"), std::string::npos) << "the adapter was on DHCP";
-        ExpectNoSecretIn(wizard);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    std::string ip, mac;
+    double when = 0;
+    ASSERT_TRUE(RegReadR5300TMVAddress(ip, mac, when));
+    EXPECT_EQ(ip, leased);
+    EXPECT_EQ(QString::fromStdString(mac).toLower().toStdString(), kAdapterMac);
+    EXPECT_GT(when, 0);
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("DHCP   ---Enabled"), std::string::npos) << "the adapter was on DHCP";
+    ExpectNoSecretIn(wizard);
+    wizard.Exit();
+  });
   EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
 
   // A lease of the router's pool, announced by the adapter, which listens there only.

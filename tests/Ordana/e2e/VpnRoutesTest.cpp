@@ -49,30 +49,28 @@ TEST(RouterFamilies, AVpnTariffRoutesTheProviderNetworksAndStartsTheUtility) {
   NetLab lab;
   E2eDevice device(lab, RouterForAccount(lab, "bob", "Vpn-s3cret"));
   const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [] {
-        E2eWizard wizard;
-        E2eWalkToTheTariff(wizard, "VPN");
-        E2eEnterLogin(wizard, "bob", "Vpn-s3cret");
-        constexpr int32_t kServerPage = 3701, kDone = 2010;
-        ASSERT_TRUE(wizard.WaitForPage(kServerPage, 240000))
-            << "the screen shows " << wizard.PageName();
-        wizard.Fill("edVPN", "vpn.example.net");
-        wizard.Shot("vpn-server");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kDone, 120000)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("vpn-done");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "VpnRoutes_Util"), "InternetConnectionSuccess");
-        EXPECT_EQ(wizard.ReadFile("vpn-dial.record"),
-                  "arg:pptp\narg:dial\narg:now\narg:\narg:vpn.example.net\narg:bob\n"
-                  "input:Vpn-s3cret\n")
-            << wizard.ReadFile("LOG.TXT");
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_EQ(log.find("Vpn-s3cret"), std::string::npos);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [](E2eWizard& wizard) {
+    E2eWalkToTheTariff(wizard, "VPN");
+    E2eEnterLogin(wizard, "bob", "Vpn-s3cret");
+    const int32_t kServerPage = E2eStep("VpnRoutes_Server"),
+                  kDone = E2eStep("InternetConnectionSuccess");
+    ASSERT_TRUE(wizard.WaitForPage(kServerPage, 240000))
+        << "the screen shows " << wizard.PageName();
+    wizard.Fill("edVPN", "vpn.example.net");
+    wizard.Shot("vpn-server");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kDone, 120000)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("vpn-done");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "VpnRoutes_Util"), "InternetConnectionSuccess");
+    EXPECT_EQ(wizard.ReadFile("vpn-dial.record"),
+              "arg:pptp\narg:dial\narg:now\narg:\narg:vpn.example.net\narg:bob\n"
+              "input:Vpn-s3cret\n")
+        << wizard.ReadFile("LOG.TXT");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("Vpn-s3cret"), std::string::npos);
+    wizard.Exit();
+  });
 
   EXPECT_EQ(E2eMissingInOrder(device.Lines(),
                               {"ip ifconf wanif0", "ip ro addrom index 1", "ip ro addrom name STR1",
@@ -101,25 +99,22 @@ class Salvanto4gMode : public ::testing::TestWithParam<bool> {};
 TEST_P(Salvanto4gMode, IsSwitchedToTheEthernetRouterOnlyWhenTheUserSaysSo) {
   NETLAB_REQUIRE_LAB();
   const bool agreed = GetParam();
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("SALVANTO 4G"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [agreed] {
-        E2eWizard wizard;
-        E2eWalkToTheMenu(wizard);
-        ASSERT_TRUE(wizard.ChooseMenuItem("Mode")) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.WaitForPage(4403)) << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"режим Ethernet-маршрутизатора", "sys mode gateway"});
-        wizard.Shot("mode-question");
-        ASSERT_TRUE(agreed ? wizard.Next() : wizard.Menu());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "Slv_GetMode"), "Slv_ModeQuestion");
-        EXPECT_EQ(std::count(steps.begin(), steps.end(), "Slv_SetMode"), agreed ? 1 : 0);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+  E2eWalk walk("SALVANTO 4G");
+  walk.Run([agreed](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    ASSERT_TRUE(wizard.ChooseMenuItem("Mode")) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Slv_ModeQuestion")))
+        << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"режим Ethernet-маршрутизатора", "sys mode gateway"});
+    wizard.Shot("mode-question");
+    ASSERT_TRUE(agreed ? wizard.Next() : wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "Slv_GetMode"), "Slv_ModeQuestion");
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "Slv_SetMode"), agreed ? 1 : 0);
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   if (agreed)
     EXPECT_EQ(E2eMissingInOrder(lines, {"sys status", "sys mode gateway", "sys apply"}), "")
         << E2eListing(lines);

@@ -31,14 +31,14 @@ constexpr const char* kOtherRouter = "192.168.1.254";
 // An address nobody holds.
 constexpr const char* kNobody = "192.168.1.253";
 
-// The bridge branch of the sample scenario (data/steps.xml, steps 3140-3179).
-constexpr int32_t kListPage = 3142;
-constexpr int32_t kKeyPage = 3143;
-constexpr int32_t kAddressPage = 3145;
-constexpr int32_t kDonePage = 3148;
-constexpr int32_t kOffNetworkPage = 3151;
+// The bridge branch of the sample scenario (data/steps.xml).
+const int32_t kListPage = E2eStep("Wad_List");
+const int32_t kKeyPage = E2eStep("Wad_Key");
+const int32_t kAddressPage = E2eStep("Wad_Address");
+const int32_t kDonePage = E2eStep("Wad_Done");
+const int32_t kOffNetworkPage = E2eStep("Wad_PcOffNetwork");
 // The main menu and the page of its Wi-Fi line once the device's Wi-Fi is read.
-constexpr int32_t kDeviceWifiPage = 2902;
+const int32_t kDeviceWifiPage = E2eStep("DeviceWifiSettings");
 
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
@@ -57,9 +57,8 @@ const std::vector<std::string> kBridgeLines = {
 
 // dev0 as the other router whose DHCP server names `router` in its leases, the sample router
 // beside it at 192.168.1.1, and pc0 on busybox udhcpc with a lease of that network.
-class WifiAccessPoint : public ::testing::Test {
+class WifiAccessPoint : public E2eWalkTest {
  protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
   void TearDown() override {
     ::unsetenv("ROUTELYNX_NETCFG_STATE");
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
@@ -184,9 +183,9 @@ void WifiAccessPoint::ExpectTheBridgeAndTheRenewedLease() {
 TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
   StartTheNetwork(kOtherRouter);
   if (HasFailure()) return;
-  NETLAB_EXPECT_OK(rig_->InPc(
-      [&] {
-        E2eWizard wizard;
+  E2eRun(
+      *rig_,
+      [&](E2eWizard& wizard) {
         WalkToTheCheck(wizard, kDonePage);
         if (HasFatalFailure()) return;
         const std::string log = wizard.ReadFile("LOG.TXT");
@@ -200,7 +199,7 @@ TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
         wizard.Exit();
         EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
       },
-      std::chrono::minutes(2)));
+      std::chrono::minutes(2));
   ExpectTheBridgeAndTheRenewedLease();
 }
 
@@ -209,16 +208,16 @@ TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
 TEST_F(WifiAccessPoint, ABridgeToANetworkWithoutItsRouterLeavesThePcOffTheNetwork) {
   StartTheNetwork(kNobody);
   if (HasFailure()) return;
-  NETLAB_EXPECT_OK(rig_->InPc(
-      [&] {
-        E2eWizard wizard;
+  E2eRun(
+      *rig_,
+      [&](E2eWizard& wizard) {
         WalkToTheCheck(wizard, kOffNetworkPage);
         if (HasFatalFailure()) return;
         const std::string log = wizard.ReadFile("LOG.TXT");
         EXPECT_NE(log.find(std::string("Ping: ") + kNobody), std::string::npos) << log;
         wizard.Exit();
       },
-      std::chrono::minutes(2)));
+      std::chrono::minutes(2));
   ExpectTheBridgeAndTheRenewedLease();
 }
 
@@ -251,9 +250,9 @@ std::vector<std::vector<std::string>> SurveySessions(const E2eDevice& device) {
 TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
   StartTheNetwork(kOtherRouter);
   if (HasFailure()) return;
-  NETLAB_EXPECT_OK(rig_->InPc(
-      [&] {
-        E2eWizard wizard;
+  E2eRun(
+      *rig_,
+      [&](E2eWizard& wizard) {
         E2eWalkToTheMenu(wizard);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
@@ -277,7 +276,7 @@ TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
         wizard.Shot("second-survey");
         wizard.Exit();
       },
-      std::chrono::minutes(2)));
+      std::chrono::minutes(2));
   const std::vector<std::vector<std::string>> surveys = SurveySessions(*device_);
   ASSERT_EQ(surveys.size(), 2u) << E2eListing(device_->Lines());
   for (const std::vector<std::string>& survey : surveys)
@@ -309,9 +308,9 @@ TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOl
       routerError = e.what();
     }
   });
-  NETLAB_EXPECT_OK(rig_->InPc(
-      [&] {
-        E2eWizard wizard;
+  E2eRun(
+      *rig_,
+      [&](E2eWizard& wizard) {
         WalkToTheCheck(wizard, kDonePage);
         if (HasFatalFailure()) return;
         // The set-up's clone line is named too: the bridge uses its own WAN MAC again.
@@ -330,7 +329,7 @@ TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOl
         wizard.Shot("bridge-wifi");
         wizard.Exit();
       },
-      std::chrono::minutes(2)));
+      std::chrono::minutes(2));
   router.join();
   EXPECT_EQ(routerError, "");
   ExpectTheRouterMoved(*rig_, *device_);

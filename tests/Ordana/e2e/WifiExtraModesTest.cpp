@@ -23,23 +23,20 @@ namespace {
 
 constexpr const char* kModel = "VRX724W EE";
 
-// The access point and gateway lines of the sample scenario (data/steps.xml, steps 3200-3239).
-constexpr int32_t kModesMenu = 3230;
-constexpr int32_t kListPage = 3203;
-constexpr int32_t kApKeyPage = 3205;
-constexpr int32_t kApAddressPage = 3207;
-constexpr int32_t kApDonePage = 3210;
-constexpr int32_t kGateKeyPage = 3221;
-constexpr int32_t kGateDonePage = 3224;
+// The access point and gateway lines of the sample scenario (data/steps.xml).
+const int32_t kModesMenu = E2eStep("WifiModes_Menu");
+const int32_t kListPage = E2eStep("Ap_List");
+const int32_t kApKeyPage = E2eStep("Ap_Key");
+const int32_t kApAddressPage = E2eStep("Ap_Address");
+const int32_t kApDonePage = E2eStep("Ap_Done");
+const int32_t kGateKeyPage = E2eStep("Gate_Key");
+const int32_t kGateDonePage = E2eStep("Gate_Done");
 
 // The survey and the set-ups wait for the router's radio and reload; on the scaled clock a few
 // seconds.
 constexpr int kDeviceMs = 120000;
 
-class WifiExtraModes : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using WifiExtraModes = E2eWalkTest;
 
 // From the first page through the search and the main menu's Wi-Fi modes to that mode's line.
 void WalkToTheMode(E2eWizard& wizard, const std::string& mode) {
@@ -66,83 +63,79 @@ class ExtraAccessPoint : public WifiExtraModes,
 TEST_P(ExtraAccessPoint, IsSetUpFromTheSurveyAtTheChosenAddress) {
   const AccessPointCase& c = GetParam();
   const std::string key = "Acc3ss-Point!80";
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheMode(wizard, "AccessPoint");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kListPage, kDeviceMs))
-            << "the screen shows " << wizard.PageName();
-        auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
-        auto* newBox = E2eNewest<QCheckBox>(wizard, "cbWAN_WLAN_AP_NEW");
-        ASSERT_NE(list, nullptr);
-        ASSERT_NE(newBox, nullptr) << "the list page for an access point offers a new network";
-        EXPECT_TRUE(newBox->isEnabled());
-        EXPECT_FALSE(newBox->isChecked());
-        EXPECT_EQ(list->item(0, 0)->text().toStdString(), "ExampleNet") << "the strongest first";
-        list->setCurrentCell(0, 0);
-        if (c.newNetwork) newBox->click();
-        wizard.Shot("list");
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheMode(wizard, "AccessPoint");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kListPage, kDeviceMs))
+        << "the screen shows " << wizard.PageName();
+    auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+    auto* newBox = E2eNewest<QCheckBox>(wizard, "cbWAN_WLAN_AP_NEW");
+    ASSERT_NE(list, nullptr);
+    ASSERT_NE(newBox, nullptr) << "the list page for an access point offers a new network";
+    EXPECT_TRUE(newBox->isEnabled());
+    EXPECT_FALSE(newBox->isChecked());
+    EXPECT_EQ(list->item(0, 0)->text().toStdString(), "ExampleNet") << "the strongest first";
+    list->setCurrentCell(0, 0);
+    if (c.newNetwork) newBox->click();
+    wizard.Shot("list");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kApKeyPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_EQ(::Setup->WlanMode, c.mode);
-        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
-        ASSERT_NE(name, nullptr);
-        if (c.newNetwork) {
-          EXPECT_NE(name->text().toStdString(), "ExampleNet") << "a name of its own";
-          EXPECT_TRUE(name->isEnabled());
-        } else {
-          EXPECT_EQ(name->text().toStdString(), "ExampleNet");
-          EXPECT_FALSE(name->isEnabled()) << "the surveyed network keeps its name";
-        }
-        const std::string ssid = name->text().toStdString();
-        wizard.Fill("edWAN_WLAN_KEY", QString::fromStdString(key));
-        wizard.Shot("key");
-        ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kApKeyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_EQ(::Setup->WlanMode, c.mode);
+    auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+    ASSERT_NE(name, nullptr);
+    if (c.newNetwork) {
+      EXPECT_NE(name->text().toStdString(), "ExampleNet") << "a name of its own";
+      EXPECT_TRUE(name->isEnabled());
+    } else {
+      EXPECT_EQ(name->text().toStdString(), "ExampleNet");
+      EXPECT_FALSE(name->isEnabled()) << "the surveyed network keeps its name";
+    }
+    const std::string ssid = name->text().toStdString();
+    wizard.Fill("edWAN_WLAN_KEY", QString::fromStdString(key));
+    wizard.Shot("key");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kApAddressPage)) << "the screen shows " << wizard.PageName();
-        auto* addresses = E2eNewest<QTableWidget>(wizard, "sgAP_LIST");
-        ASSERT_NE(addresses, nullptr);
-        EXPECT_EQ(addresses->item(2, 1)->text().toStdString(), "192.168.1.82");
-        addresses->setCurrentCell(2, 1);
-        ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kApAddressPage)) << "the screen shows " << wizard.PageName();
+    auto* addresses = E2eNewest<QTableWidget>(wizard, "sgAP_LIST");
+    ASSERT_NE(addresses, nullptr);
+    EXPECT_EQ(addresses->item(2, 1)->text().toStdString(), "192.168.1.82");
+    addresses->setCurrentCell(2, 1);
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kApDonePage, kDeviceMs))
-            << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"Точка доступа настроена", "192.168.1.82"});
-        wizard.Shot("done");
-        wizard.Exit();
+    ASSERT_TRUE(wizard.WaitForPage(kApDonePage, kDeviceMs))
+        << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Точка доступа настроена", "192.168.1.82"});
+    wizard.Shot("done");
+    wizard.Exit();
 
-        // The survey's session: the manual roaming preparation, the radio on, the survey.
-        const auto surveys = E2eSessionsWith(device, "wlan survey");
-        ASSERT_EQ(surveys.size(), 1u) << E2eListing(device.Lines());
-        const auto& survey = surveys.front();
-        EXPECT_EQ(E2eMissingInOrder(survey,
-                                    {"wlan mode client", "wlan client roam manual", "wlan active 1",
-                                     "wlan survey clear", "sys reload", "wlan survey"}),
-                  "")
-            << E2eListing(survey);
-        // The set-up's session: an access point (no bridge) on the survey's channel, the network,
-        // the address, the reload.
-        const auto setUps = E2eSessionsWith(device, "ip lan address 192.168.1.82");
-        ASSERT_EQ(setUps.size(), 1u) << E2eListing(device.Lines());
-        const auto& setUp = setUps.front();
-        EXPECT_EQ(E2eMissingInOrder(setUp, {"sys opmode 2", "wlan essid " + ssid,
-                                            std::string("wlan security ") + c.security + " " + key,
-                                            "ip lan address 192.168.1.82", "wan clone 000000000000",
-                                            "sys reload"}),
-                  "")
-            << E2eListing(setUp);
-        EXPECT_TRUE(std::any_of(setUp.begin(), setUp.end(), [](const std::string& line) {
-          return line.rfind("wlan mode ap channel ", 0) == 0;
-        })) << E2eListing(setUp);
-        EXPECT_EQ(std::find(setUp.begin(), setUp.end(), "wlan mode bridge"), setUp.end());
-      },
-      E2eWizard::kRunTimeout));
+    // The survey's session: the manual roaming preparation, the radio on, the survey.
+    const auto surveys = E2eSessionsWith(walk.device, "wlan survey");
+    ASSERT_EQ(surveys.size(), 1u) << E2eListing(walk.device.Lines());
+    const auto& survey = surveys.front();
+    EXPECT_EQ(
+        E2eMissingInOrder(survey, {"wlan mode client", "wlan client roam manual", "wlan active 1",
+                                   "wlan survey clear", "sys reload", "wlan survey"}),
+        "")
+        << E2eListing(survey);
+    // The set-up's session: an access point (no bridge) on the survey's channel, the network,
+    // the address, the reload.
+    const auto setUps = E2eSessionsWith(walk.device, "ip lan address 192.168.1.82");
+    ASSERT_EQ(setUps.size(), 1u) << E2eListing(walk.device.Lines());
+    const auto& setUp = setUps.front();
+    EXPECT_EQ(E2eMissingInOrder(
+                  setUp, {"sys opmode 2", "wlan essid " + ssid,
+                          std::string("wlan security ") + c.security + " " + key,
+                          "ip lan address 192.168.1.82", "wan clone 000000000000", "sys reload"}),
+              "")
+        << E2eListing(setUp);
+    EXPECT_TRUE(std::any_of(setUp.begin(), setUp.end(), [](const std::string& line) {
+      return line.rfind("wlan mode ap channel ", 0) == 0;
+    })) << E2eListing(setUp);
+    EXPECT_EQ(std::find(setUp.begin(), setUp.end(), "wlan mode bridge"), setUp.end());
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(Networks, ExtraAccessPoint,
@@ -152,39 +145,35 @@ INSTANTIATE_TEST_SUITE_P(Networks, ExtraAccessPoint,
 
 TEST_F(WifiExtraModes, AWifiGatewayAddsItsNetworkOnItsChannel) {
   const std::string key = "Gat3way-Key!6";
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheMode(wizard, "WifiGateway");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kGateKeyPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_NE(::Setup, nullptr);
-        EXPECT_EQ(::Setup->WlanMode, 4);
-        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
-        ASSERT_NE(name, nullptr);
-        EXPECT_FALSE(name->text().isEmpty()) << "a generated name to start from";
-        const std::string ssid = name->text().toStdString();
-        wizard.Fill("edWAN_WLAN_KEY", QString::fromStdString(key));
-        wizard.Shot("key");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kGateDonePage, kDeviceMs))
-            << "the screen shows " << wizard.PageName();
-        E2eExpectPageSays(wizard, {"Wi-Fi шлюз настроен", ssid.c_str()});
-        wizard.Shot("done");
-        wizard.Exit();
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheMode(wizard, "WifiGateway");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kGateKeyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_NE(::Setup, nullptr);
+    EXPECT_EQ(::Setup->WlanMode, 4);
+    auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+    ASSERT_NE(name, nullptr);
+    EXPECT_FALSE(name->text().isEmpty()) << "a generated name to start from";
+    const std::string ssid = name->text().toStdString();
+    wizard.Fill("edWAN_WLAN_KEY", QString::fromStdString(key));
+    wizard.Shot("key");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kGateDonePage, kDeviceMs))
+        << "the screen shows " << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Wi-Fi шлюз настроен", ssid.c_str()});
+    wizard.Shot("done");
+    wizard.Exit();
 
-        const auto setUps = E2eSessionsWith(device, "wlan gate on");
-        ASSERT_EQ(setUps.size(), 1u) << E2eListing(device.Lines());
-        const auto& setUp = setUps.front();
-        EXPECT_EQ(E2eMissingInOrder(
-                      setUp, {"sys opmode 0", "wlan essid " + ssid, "wlan security wpa " + key,
-                              "wlan gate channel 6", "wlan gate on", "sys reload bridge"}),
-                  "")
-            << E2eListing(setUp);
-      },
-      E2eWizard::kRunTimeout));
+    const auto setUps = E2eSessionsWith(walk.device, "wlan gate on");
+    ASSERT_EQ(setUps.size(), 1u) << E2eListing(walk.device.Lines());
+    const auto& setUp = setUps.front();
+    EXPECT_EQ(
+        E2eMissingInOrder(setUp, {"sys opmode 0", "wlan essid " + ssid, "wlan security wpa " + key,
+                                  "wlan gate channel 6", "wlan gate on", "sys reload bridge"}),
+        "")
+        << E2eListing(setUp);
+  });
 }
 
 }  // namespace

@@ -32,17 +32,17 @@ namespace {
 constexpr const char* kModel = "VRX724W EE";
 constexpr const char* kKey = "Upl1nk-Key!2024";
 
-// The pages of the walk (data/steps.xml, steps 2940-2999).
-constexpr int32_t kBranchPage = 2651;
-constexpr int32_t kProviderPage = 2941;
-constexpr int32_t kKeyPage = 2946;
-constexpr int32_t kAddressPage = 2949;
-constexpr int32_t kKindMenu = 3100;
-constexpr int32_t kPppoePage = 3101;
+// The pages of the walk (data/steps.xml).
+const int32_t kBranchPage = E2eStep("Branch_ETHERNET_WLAN");
+const int32_t kProviderPage = E2eStep("WifiUplink_Provider");
+const int32_t kKeyPage = E2eStep("WifiUplink_Key");
+const int32_t kAddressPage = E2eStep("WifiUplink_Address");
+const int32_t kKindMenu = E2eStep("WifiUplink_Kind");
+const int32_t kPppoePage = E2eStep("WifiUplink_Pppoe");
 // After the set-up the PC tries the provider's portal, which the lab does not have: the summary
 // comes on the page of a silent Internet.
-constexpr int32_t kUplinkDonePage = 3967;
-constexpr int32_t kUplinkErrorPage = 3110;
+const int32_t kUplinkDonePage = E2eStep("WifiUplink_NoInternet");
+const int32_t kUplinkErrorPage = E2eStep("WifiUplink_SetupError");
 
 // The set-up of the uplink waits for the router's reload and restart; on the scaled clock a few
 // seconds.
@@ -51,9 +51,9 @@ constexpr int kSetUpMs = 240000;
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
 
-constexpr int32_t kChoicePage = 2945;
-constexpr int32_t kNoSurveyPage = 2955;
-constexpr int32_t kListPage = 2947;
+const int32_t kChoicePage = E2eStep("WifiUplink_SelectSsid");
+const int32_t kNoSurveyPage = E2eStep("WifiUplink_NoSurvey");
+const int32_t kListPage = E2eStep("WifiUplink_List");
 
 // The sample VRX724W EE with some text of its profile changed (each first occurrence), written
 // into the lab's folder.
@@ -70,10 +70,7 @@ std::string ChangedProfile(NetLab& lab,
   return path;
 }
 
-class WifiUplink : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using WifiUplink = E2eWalkTest;
 
 // From the first page through the search to the branch page of the Ethernet router with Wi-Fi,
 // its Wi-Fi line, and the provider page with Example ISP's tariff "Wi-Fi".
@@ -131,92 +128,88 @@ void FillStaticAddress(E2eWizard& wizard, const QString& mask) {
 }
 
 TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        // The survey finds ExampleNet twice (the stronger entry in WPA2-PSK), so the key page
-        // comes at once with the provider's network.
-        WalkToTheKeyPage(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_NE(::Setup, nullptr);
-        ASSERT_TRUE(::Setup->WlanScanResult && ::Setup->WlanNetworks);
-        EXPECT_EQ(::Setup->WlanScanResult->size(), 5u) << "every network heard";
-        EXPECT_EQ(::Setup->WlanNetworks->size(), 4u) << "the ad hoc network is not offered";
-        ASSERT_TRUE(::Setup->CurrentWlan.has_value());
-        EXPECT_EQ(::Setup->CurrentWlan->Signal, 70) << "the stronger of the two entries";
-        EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:01");
-        {
-          // One network of the tariff: neither the choice nor the list page came in between.
-          const std::string log = wizard.ReadFile("LOG.TXT");
-          EXPECT_NE(log.find("Step:  WifiUplink_ProviderSsid"), std::string::npos) << log;
-          EXPECT_EQ(log.find("Step:  WifiUplink_SelectSsid"), std::string::npos);
-          EXPECT_EQ(log.find("Step:  WifiUplink_List"), std::string::npos);
-        }
-        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->text().toStdString(), "ExampleNet");
-        EXPECT_FALSE(name->isEnabled()) << "the provider's network keeps its name";
-        auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
-        ASSERT_NE(security, nullptr);
-        EXPECT_EQ(security->count(), 4) << "WPA2-PSK, WPA-PSK, WEP, none";
-        EXPECT_EQ(security->currentIndex(), 0) << "WPA2-PSK";
-        EXPECT_FALSE(security->isEnabled());
-        wizard.Fill("edWAN_WLAN_KEY", kKey);
-        wizard.Shot("key");
-        ASSERT_TRUE(wizard.Next());
+  E2eWalk walk(kModel);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    // The survey finds ExampleNet twice (the stronger entry in WPA2-PSK), so the key page
+    // comes at once with the provider's network.
+    WalkToTheKeyPage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(::Setup, nullptr);
+    ASSERT_TRUE(::Setup->WlanScanResult && ::Setup->WlanNetworks);
+    EXPECT_EQ(::Setup->WlanScanResult->size(), 5u) << "every network heard";
+    EXPECT_EQ(::Setup->WlanNetworks->size(), 4u) << "the ad hoc network is not offered";
+    ASSERT_TRUE(::Setup->CurrentWlan.has_value());
+    EXPECT_EQ(::Setup->CurrentWlan->Signal, 70) << "the stronger of the two entries";
+    EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:01");
+    {
+      // One network of the tariff: neither the choice nor the list page came in between.
+      const std::string log = wizard.ReadFile("LOG.TXT");
+      EXPECT_NE(log.find("Step:  WifiUplink_ProviderSsid"), std::string::npos) << log;
+      EXPECT_EQ(log.find("Step:  WifiUplink_SelectSsid"), std::string::npos);
+      EXPECT_EQ(log.find("Step:  WifiUplink_List"), std::string::npos);
+    }
+    auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), "ExampleNet");
+    EXPECT_FALSE(name->isEnabled()) << "the provider's network keeps its name";
+    auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
+    ASSERT_NE(security, nullptr);
+    EXPECT_EQ(security->count(), 4) << "WPA2-PSK, WPA-PSK, WEP, none";
+    EXPECT_EQ(security->currentIndex(), 0) << "WPA2-PSK";
+    EXPECT_FALSE(security->isEnabled());
+    wizard.Fill("edWAN_WLAN_KEY", kKey);
+    wizard.Shot("key");
+    ASSERT_TRUE(wizard.Next());
 
-        // The key passes its check; a mask with a gap is refused and the page says why.
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("address");
-        FillStaticAddress(wizard, "255.0.255.0");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        const QString refused = QString::fromUtf8("Маска задана неправильно!");
-        ASSERT_TRUE(E2eWaitUntil([&] {
-          return wizard.PageId() == kAddressPage && E2ePageShowsLabel(wizard, refused);
-        })) << "the screen shows "
-            << wizard.PageName();
-        wizard.Shot("address-refused");
+    // The key passes its check; a mask with a gap is refused and the page says why.
+    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("address");
+    FillStaticAddress(wizard, "255.0.255.0");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    const QString refused = QString::fromUtf8("Маска задана неправильно!");
+    ASSERT_TRUE(E2eWaitUntil([&] {
+      return wizard.PageId() == kAddressPage && E2ePageShowsLabel(wizard, refused);
+    })) << "the screen shows "
+        << wizard.PageName();
+    wizard.Shot("address-refused");
 
-        FillStaticAddress(wizard, "255.255.255.0");
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("connection-kinds");
-        std::vector<std::string> kinds;
-        for (const MenuItem& item : TStepMenu::MenuItems(*::Setup))
-          kinds.push_back(item.Trans.NameTrans);
-        EXPECT_EQ(kinds, (std::vector<std::string>{"PPPoE", "PPTP", "L2TP", "8021X", "None"}));
+    FillStaticAddress(wizard, "255.255.255.0");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("connection-kinds");
+    std::vector<std::string> kinds;
+    for (const MenuItem& item : TStepMenu::MenuItems(*::Setup))
+      kinds.push_back(item.Trans.NameTrans);
+    EXPECT_EQ(kinds, (std::vector<std::string>{"PPPoE", "PPTP", "L2TP", "8021X", "None"}));
 
-        ASSERT_TRUE(::Setup->CurrentWlan.has_value());
-        EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet");
-        EXPECT_EQ(::Setup->CurrentWlan->Security, 5);
-        EXPECT_EQ(::Setup->CurrentWlan->Key, kKey);
-        const TWLAN_IP& address = ::Setup->WanIpSettings;
-        EXPECT_TRUE(address.Static);
-        EXPECT_EQ(address.Ip, "10.0.0.5");
-        EXPECT_EQ(address.Mask, "255.255.255.0");
-        EXPECT_EQ(address.Gate, "10.0.0.1");
-        EXPECT_EQ(address.Dns1, "10.0.0.53");
+    ASSERT_TRUE(::Setup->CurrentWlan.has_value());
+    EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet");
+    EXPECT_EQ(::Setup->CurrentWlan->Security, 5);
+    EXPECT_EQ(::Setup->CurrentWlan->Key, kKey);
+    const TWLAN_IP& address = ::Setup->WanIpSettings;
+    EXPECT_TRUE(address.Static);
+    EXPECT_EQ(address.Ip, "10.0.0.5");
+    EXPECT_EQ(address.Mask, "255.255.255.0");
+    EXPECT_EQ(address.Gate, "10.0.0.1");
+    EXPECT_EQ(address.Dns1, "10.0.0.53");
 
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_FALSE(log.empty());
-        EXPECT_EQ(log.find(kKey), std::string::npos) << "the key typed is not logged";
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> lines = device.Lines();
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_FALSE(log.empty());
+    EXPECT_EQ(log.find(kKey), std::string::npos) << "the key typed is not logged";
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, {"wlan mode client", "wlan client roam auto", "wlan active 1",
                                       "wlan survey clear", "sys reload", "wlan survey"}),
             "")
       << E2eListing(lines);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wlan client roam manual"), 0)
       << "the uplink prepares the automatic variant only";
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
 }  // namespace
@@ -228,32 +221,29 @@ namespace {
 TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
   NetLab lab;
   E2eDevice device(lab, ChangedProfile(lab, {{"4   Home Net 5       ", "4   ExampleNet-5G    "}}));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheWifiTariff(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kChoicePage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
-        auto* choice = E2eNewest<QComboBox>(wizard, "cbSSID");
-        ASSERT_NE(choice, nullptr);
-        ASSERT_EQ(choice->count(), 2);
-        EXPECT_TRUE(choice->itemText(0).startsWith("ExampleNet ("))
-            << choice->itemText(0).toStdString();
-        EXPECT_TRUE(choice->itemText(1).startsWith("ExampleNet-5G ("))
-            << choice->itemText(1).toStdString();
-        choice->setCurrentIndex(1);
-        wizard.Shot("choice");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
-        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->text().toStdString(), "ExampleNet-5G");
-        ASSERT_TRUE(::Setup && ::Setup->CurrentWlan);
-        EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:04");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheWifiTariff(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kChoicePage, kSurveyMs))
+        << "the screen shows " << wizard.PageName();
+    auto* choice = E2eNewest<QComboBox>(wizard, "cbSSID");
+    ASSERT_NE(choice, nullptr);
+    ASSERT_EQ(choice->count(), 2);
+    EXPECT_TRUE(choice->itemText(0).startsWith("ExampleNet ("))
+        << choice->itemText(0).toStdString();
+    EXPECT_TRUE(choice->itemText(1).startsWith("ExampleNet-5G ("))
+        << choice->itemText(1).toStdString();
+    choice->setCurrentIndex(1);
+    wizard.Shot("choice");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+    auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), "ExampleNet-5G");
+    ASSERT_TRUE(::Setup && ::Setup->CurrentWlan);
+    EXPECT_EQ(::Setup->CurrentWlan->Mac, "00:1A:2B:3C:4D:04");
+    wizard.Exit();
+  });
 }
 
 // The router hangs up on the survey: the walk stops on the page that says so; from there the
@@ -262,34 +252,32 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
   NetLab lab;
   E2eDevice device(lab,
                    ChangedProfile(lab, {{"delay = 1000\n", "delay = 1000\ndrop-on-call = 1\n"}}));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheWifiTariff(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kNoSurveyPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("no-survey");
-        E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
-        EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheWifiTariff(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kNoSurveyPage, kSurveyMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("no-survey");
+    E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
+    EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
 
-        // Back in the main menu the uplink is over: the Internet line offers the device's own
-        // tariffs again.
-        ASSERT_TRUE(wizard.Menu());
-        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-        ASSERT_TRUE(wizard.WaitForPage(1102)) << "the screen shows " << wizard.PageName();
-        wizard.Choose("cbCOUNTRY", "Россия");
-        wizard.Choose("cbTOWN", "Москва");
-        wizard.Choose("cbPROVIDER", "Example ISP");
-        auto* tariffs = E2eNewest<QComboBox>(wizard, "cbTARIF");
-        ASSERT_NE(tariffs, nullptr);
-        EXPECT_NE(tariffs->findText("Ethernet"), -1);
-        EXPECT_EQ(tariffs->findText("Wi-Fi"), -1);
-        wizard.Shot("provider-again");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    // Back in the main menu the uplink is over: the Internet line offers the device's own
+    // tariffs again.
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Provider")))
+        << "the screen shows " << wizard.PageName();
+    wizard.Choose("cbCOUNTRY", "Россия");
+    wizard.Choose("cbTOWN", "Москва");
+    wizard.Choose("cbPROVIDER", "Example ISP");
+    auto* tariffs = E2eNewest<QComboBox>(wizard, "cbTARIF");
+    ASSERT_NE(tariffs, nullptr);
+    EXPECT_NE(tariffs->findText("Ethernet"), -1);
+    EXPECT_EQ(tariffs->findText("Wi-Fi"), -1);
+    wizard.Shot("provider-again");
+    wizard.Exit();
+  });
 }
 
 // The tariff's network is not on the air: the list page shows every access point heard, names
@@ -298,32 +286,29 @@ TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
   NetLab lab;
   E2eDevice device(lab, ChangedProfile(lab, {{"1   ExampleNet       ", "1   OtherNet         "},
                                              {"2   EXAMPLENET       ", "2   OTHERNET         "}}));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheWifiTariff(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
-        auto* grid = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
-        ASSERT_NE(grid, nullptr);
-        std::vector<std::string> names;
-        for (int row = 0; row < grid->rowCount(); ++row)
-          names.push_back(grid->item(row, 0) ? grid->item(row, 0)->text().toStdString() : "");
-        EXPECT_EQ(names, (std::vector<std::string>{"OtherNet", "Home Net 5", "Cafe <b>& Bar"}));
-        grid->setCurrentCell(1, 0);
-        wizard.Shot("list");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
-        auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
-        ASSERT_NE(name, nullptr);
-        EXPECT_EQ(name->text().toStdString(), "Home Net 5");
-        auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
-        ASSERT_NE(security, nullptr);
-        EXPECT_EQ(security->currentIndex(), 0) << "a WPA2 network preselects WPA2-PSK";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheWifiTariff(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
+        << "the screen shows " << wizard.PageName();
+    auto* grid = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
+    ASSERT_NE(grid, nullptr);
+    std::vector<std::string> names;
+    for (int row = 0; row < grid->rowCount(); ++row)
+      names.push_back(grid->item(row, 0) ? grid->item(row, 0)->text().toStdString() : "");
+    EXPECT_EQ(names, (std::vector<std::string>{"OtherNet", "Home Net 5", "Cafe <b>& Bar"}));
+    grid->setCurrentCell(1, 0);
+    wizard.Shot("list");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+    auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
+    ASSERT_NE(name, nullptr);
+    EXPECT_EQ(name->text().toStdString(), "Home Net 5");
+    auto* security = E2eNewest<QComboBox>(wizard, "cbWAN_WLAN_ENC");
+    ASSERT_NE(security, nullptr);
+    EXPECT_EQ(security->currentIndex(), 0) << "a WPA2 network preselects WPA2-PSK";
+    wizard.Exit();
+  });
 }
 
 }  // namespace
@@ -336,67 +321,62 @@ namespace {
 TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   constexpr const char* kUplinkKey = "Ab$cd1234";
   constexpr const char* kPppoePassword = "Ppp0e-Secret";
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  const std::string before = E2ePcState(lab);
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheKeyPage(wizard);
-        if (HasFatalFailure()) return;
-        wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
-        auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
-        ASSERT_NE(automatic, nullptr);
-        EXPECT_TRUE(automatic->isChecked());
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
-        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+  E2eWalk walk(kModel);
+  const std::string before = E2ePcState(walk.lab);
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheKeyPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
+    ASSERT_NE(automatic, nullptr);
+    EXPECT_TRUE(automatic->isChecked());
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
+    ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
 
-        // NEXT waits until both password inputs hold the same text; the note says why.
-        QPushButton* next = wizard.Button("NEXT");
-        ASSERT_NE(next, nullptr);
-        auto* note = E2eNewest<QLabel>(wizard, "laWAN_WLAN_PASS_NOTE");
-        ASSERT_NE(note, nullptr);
-        wizard.Fill("edWAN_WLAN_USER", "bob");
-        EXPECT_FALSE(next->isEnabled()) << "no password yet";
-        wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
-        EXPECT_FALSE(next->isEnabled());
-        EXPECT_EQ(note->text(), QString::fromUtf8("Пароли не совпадают!"));
-        wizard.Fill("edWAN_WLAN_PASS2", "Ppp0e");
-        EXPECT_FALSE(next->isEnabled());
-        EXPECT_EQ(note->text(), QString::fromUtf8("Пароли не совпадают!"));
-        wizard.Shot("pppoe-mismatch");
-        wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
-        EXPECT_TRUE(next->isEnabled());
-        EXPECT_EQ(note->text(), "OK");
-        wizard.Shot("pppoe");
-        ASSERT_TRUE(wizard.Next());
+    // NEXT waits until both password inputs hold the same text; the note says why.
+    QPushButton* next = wizard.Button("NEXT");
+    ASSERT_NE(next, nullptr);
+    auto* note = E2eNewest<QLabel>(wizard, "laWAN_WLAN_PASS_NOTE");
+    ASSERT_NE(note, nullptr);
+    wizard.Fill("edWAN_WLAN_USER", "bob");
+    EXPECT_FALSE(next->isEnabled()) << "no password yet";
+    wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(note->text(), QString::fromUtf8("Пароли не совпадают!"));
+    wizard.Fill("edWAN_WLAN_PASS2", "Ppp0e");
+    EXPECT_FALSE(next->isEnabled());
+    EXPECT_EQ(note->text(), QString::fromUtf8("Пароли не совпадают!"));
+    wizard.Shot("pppoe-mismatch");
+    wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
+    EXPECT_TRUE(next->isEnabled());
+    EXPECT_EQ(note->text(), "OK");
+    wizard.Shot("pppoe");
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("uplink-done");
-        E2eExpectPageSays(
-            wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE",
-                     "Статические маршруты: не менялись", "NAT: включён командой «ip nat on»"});
-        const std::string stat = wizard.ReadFile("stat.xml");
-        EXPECT_NE(stat.find("<MasterType>WLAN</MasterType>"), std::string::npos) << stat;
-        for (const QString file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
-          const std::string text = wizard.ReadFile(file);
-          EXPECT_FALSE(text.empty()) << file.toStdString();
-          for (const char* secret : {kPppoePassword, kUplinkKey})
-            EXPECT_EQ(text.find(secret), std::string::npos)
-                << secret << " in " << file.toStdString();
-        }
-        wizard.Exit();
-        EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
-      },
-      E2eWizard::kRunTimeout));
+    ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("uplink-done");
+    E2eExpectPageSays(
+        wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE", "Статические маршруты: не менялись",
+                 "NAT: включён командой «ip nat on»"});
+    const std::string stat = wizard.ReadFile("stat.xml");
+    EXPECT_NE(stat.find("<MasterType>WLAN</MasterType>"), std::string::npos) << stat;
+    for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
+      const std::string text = wizard.ReadFile(file);
+      EXPECT_FALSE(text.empty()) << file.toStdString();
+      for (const char* secret : {kPppoePassword, kUplinkKey})
+        EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
+    }
+    wizard.Exit();
+    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
+  });
 
   // The set-up's lines come after the survey's.
-  std::vector<std::string> lines = device.Lines();
+  std::vector<std::string> lines = walk.device.Lines();
   const auto survey = std::find(lines.rbegin(), lines.rend(), "wlan survey");
   ASSERT_NE(survey, lines.rend()) << E2eListing(lines);
   const std::vector<std::string> setUp(survey.base(), lines.end());
@@ -423,7 +403,7 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
   EXPECT_EQ(*(batch2 + 2), "ip nat on") << E2eListing(setUp);
   EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(batch2, setUp.end()), {"sys reload"}), "")
       << E2eListing(setUp);
-  EXPECT_EQ(E2ePcState(lab), before) << "the PC's changes are rolled back at exit";
+  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
 // The router hangs up on the PPPoE account line: the set-up sends nothing after it and does not
@@ -436,34 +416,31 @@ TEST_F(WifiUplink, ARouterThatHangsUpOnTheAccountLeadsBackToTheAccountPage) {
   E2eDevice device(
       lab, ChangedProfile(lab, {{"[command wan proto pppoe dhcp user *]\nreply = OK",
                                  "[command wan proto pppoe dhcp user *]\naction = close"}}));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheKindMenu(wizard, kUplinkKey);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
-        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
-        wizard.Fill("edWAN_WLAN_USER", "bob");
-        wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
-        wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
-        ASSERT_TRUE(wizard.Next());
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheKindMenu(wizard, kUplinkKey);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
+    ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+    wizard.Fill("edWAN_WLAN_USER", "bob");
+    wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
+    wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
+    ASSERT_TRUE(wizard.Next());
 
-        ASSERT_TRUE(wizard.WaitForPage(kUplinkErrorPage, kSetUpMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("uplink-error");
-        E2eExpectPageSays(wizard, {"Устройство не приняло настройки"});
-        const std::string log = wizard.ReadFile("LOG.TXT");
-        EXPECT_NE(log.find("The router did not answer a line of the Internet connection"),
-                  std::string::npos)
-            << log;
-        for (const char* secret : {kPppoePassword, kUplinkKey})
-          EXPECT_EQ(log.find(secret), std::string::npos) << secret;
-        ASSERT_TRUE(wizard.Press("BACK"));
-        ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
-        wizard.Shot("uplink-account-again");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+    ASSERT_TRUE(wizard.WaitForPage(kUplinkErrorPage, kSetUpMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("uplink-error");
+    E2eExpectPageSays(wizard, {"Устройство не приняло настройки"});
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("The router did not answer a line of the Internet connection"),
+              std::string::npos)
+        << log;
+    for (const char* secret : {kPppoePassword, kUplinkKey})
+      EXPECT_EQ(log.find(secret), std::string::npos) << secret;
+    ASSERT_TRUE(wizard.Press("BACK"));
+    ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+    wizard.Shot("uplink-account-again");
+    wizard.Exit();
+  });
 
   const std::vector<std::string> lines = device.Lines();
   const auto account = std::find_if(lines.begin(), lines.end(), [](const std::string& line) {
@@ -483,47 +460,43 @@ TEST_F(WifiUplink, ARouterThatHangsUpOnTheAccountLeadsBackToTheAccountPage) {
 // an access point nearby was switched on: the second start surveys the air anew, with the radio
 // made a client again first, and the survey lists what the radio hears now.
 TEST_F(WifiUplink, EveryStartSurveysTheAirAnew) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheKeyPage(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(::Setup && ::Setup->WlanScanResult);
-        EXPECT_EQ(::Setup->WlanScanResult->size(), 5u);
-        ASSERT_TRUE(wizard.Back());
-        ASSERT_TRUE(wizard.WaitForPage(kListPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Back());
-        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Press("PRIOR"));
-        ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
-        ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-        wizard.Choose("cbTARIF", "Wi-Fi");
-        ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
-        ASSERT_TRUE(::Setup->WlanScanResult);
-        EXPECT_EQ(::Setup->WlanScanResult->size(), 6u) << "the access point switched on meanwhile";
-        ASSERT_TRUE(::Setup->CurrentWlan.has_value());
-        EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet") << "the tariff's network still";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheKeyPage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(::Setup && ::Setup->WlanScanResult);
+    EXPECT_EQ(::Setup->WlanScanResult->size(), 5u);
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(wizard.WaitForPage(kListPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Press("PRIOR"));
+    ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
+    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    wizard.Choose("cbTARIF", "Wi-Fi");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
+        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(::Setup->WlanScanResult);
+    EXPECT_EQ(::Setup->WlanScanResult->size(), 6u) << "the access point switched on meanwhile";
+    ASSERT_TRUE(::Setup->CurrentWlan.has_value());
+    EXPECT_EQ(::Setup->CurrentWlan->Ssid, "ExampleNet") << "the tariff's network still";
+    wizard.Exit();
+  });
   // Each start's survey in a session of its own: the radio made the uplink's client, the air
   // surveyed, the session left.
   const std::vector<std::string> survey = {
       "wlan mode client", "wlan client roam auto", "wlan active 1", "wlan survey clear",
       "sys reload",       "wlan survey",           "exit"};
   std::size_t surveys = 0;
-  for (const std::vector<std::string>& session : device.Sessions()) {
+  for (const std::vector<std::string>& session : walk.device.Sessions()) {
     const auto first = std::find(session.begin(), session.end(), survey.front());
     if (std::find(session.begin(), session.end(), "wlan survey") == session.end()) continue;
     ++surveys;
     EXPECT_EQ(std::vector<std::string>(first, session.end()), survey) << E2eListing(session);
   }
-  EXPECT_EQ(surveys, 2u) << E2eListing(device.Lines());
+  EXPECT_EQ(surveys, 2u) << E2eListing(walk.device.Lines());
 }
 
 // Each kind of connection of the kind menu as a user picks it: its page (none for plain IP), its
@@ -544,56 +517,51 @@ TEST_P(UplinkKinds, TheChosenKindsAccountIsWrittenAfterTheNetwork) {
   const KindCase& c = GetParam();
   constexpr const char* kUplinkKey = "Kind-Key!42";
   constexpr const char* kPassword = "Acc0unt-Secret";
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        WalkToTheKindMenu(wizard, kUplinkKey);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
-        if (c.page != 0) {
-          ASSERT_TRUE(wizard.WaitForPage(c.page)) << "the screen shows " << wizard.PageName();
-          if (*c.server) wizard.Fill("edWAN_WLAN_VPN_SERVER", c.server);
-          wizard.Fill("edWAN_WLAN_USER", "bob");
-          wizard.Fill("edWAN_WLAN_PASS", kPassword);
-          wizard.Fill("edWAN_WLAN_PASS2", kPassword);
-          wizard.Shot("account");
-          ASSERT_TRUE(wizard.Next());
-        }
-        ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("uplink-done");
-        wizard.Exit();
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheKindMenu(wizard, kUplinkKey);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
+    if (c.page != 0) {
+      ASSERT_TRUE(wizard.WaitForPage(c.page)) << "the screen shows " << wizard.PageName();
+      if (*c.server) wizard.Fill("edWAN_WLAN_VPN_SERVER", c.server);
+      wizard.Fill("edWAN_WLAN_USER", "bob");
+      wizard.Fill("edWAN_WLAN_PASS", kPassword);
+      wizard.Fill("edWAN_WLAN_PASS2", kPassword);
+      wizard.Shot("account");
+      ASSERT_TRUE(wizard.Next());
+    }
+    ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("uplink-done");
+    wizard.Exit();
 
-        const std::vector<std::string> lines = device.Lines();
-        const auto essid = std::find(lines.begin(), lines.end(), "wlan essid ExampleNet");
-        ASSERT_NE(essid, lines.end()) << E2eListing(lines);
-        const auto account = std::find_if(essid, lines.end(), [](const std::string& line) {
-          return line.rfind("wan proto ", 0) == 0;
-        });
-        if (*c.account) {
-          ASSERT_NE(account, lines.end()) << E2eListing(lines);
-          EXPECT_EQ(account->rfind(std::string(c.account) + kPassword + " auth ", 0), 0u)
-              << *account;
-        } else {
-          EXPECT_EQ(account, lines.end()) << "no account line\n" << E2eListing(lines);
-          EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(essid, lines.end()),
-                                      {"wan ip dhcp", "ip dns auto", "sys reload"}),
-                    "")
-              << E2eListing(lines);
-        }
-      },
-      E2eWizard::kRunTimeout));
+    const std::vector<std::string> lines = walk.device.Lines();
+    const auto essid = std::find(lines.begin(), lines.end(), "wlan essid ExampleNet");
+    ASSERT_NE(essid, lines.end()) << E2eListing(lines);
+    const auto account = std::find_if(essid, lines.end(), [](const std::string& line) {
+      return line.rfind("wan proto ", 0) == 0;
+    });
+    if (*c.account) {
+      ASSERT_NE(account, lines.end()) << E2eListing(lines);
+      EXPECT_EQ(account->rfind(std::string(c.account) + kPassword + " auth ", 0), 0u) << *account;
+    } else {
+      EXPECT_EQ(account, lines.end()) << "no account line\n" << E2eListing(lines);
+      EXPECT_EQ(E2eMissingInOrder(std::vector<std::string>(essid, lines.end()),
+                                  {"wan ip dhcp", "ip dns auto", "sys reload"}),
+                "")
+          << E2eListing(lines);
+    }
+  });
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Kinds, UplinkKinds,
-    ::testing::Values(KindCase{"Pptp", "PPTP", 3102, "10.0.0.1",
+    ::testing::Values(KindCase{"Pptp", "PPTP", E2eStep("WifiUplink_Pptp"), "10.0.0.1",
                                "wan proto pptp dhcp server ip 10.0.0.1 user bob password "},
-                      KindCase{"L2tp", "L2TP", 3103, "vpn.example.net",
+                      KindCase{"L2tp", "L2TP", E2eStep("WifiUplink_L2tp"), "vpn.example.net",
                                "wan proto l2tp dhcp server url vpn.example.net user bob password "},
-                      KindCase{"Ieee8021x", "8021X", 3104, "",
+                      KindCase{"Ieee8021x", "8021X", E2eStep("WifiUplink_8021x"), "",
                                "wan proto 8021x dhcp user bob password "},
                       KindCase{"NoAccount", "None", 0, "", ""}),
     [](const auto& info) { return std::string(info.param.name); });

@@ -32,9 +32,10 @@
 #include "Ordana/steps/portforwarding/TfmRule.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
-#include "Ordana/steps/voip/TVOGSIP.h"
-#include "Ordana/steps/voip/TfmPlayDialRules.h"
-#include "Ordana/steps/voip/VoipStores.h"
+#include "Ordana/steps/dialplan/TVOGSIP.h"
+#include "Ordana/steps/dialplan/TfmPlayDialRules.h"
+#include "Ordana/steps/dialplan/DialPlanStores.h"
+#include "Ordana/steps/sipadapter/SipAdapterStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "tests/Ordana/steps/PageChain.h"
 
@@ -316,7 +317,8 @@ TEST_P(PageScreensIn, TheSipPagesKeepTheirControlsApartAndWhole) {
                                                             {3303, "SipUserLogin", 2},
                                                             {3403, "GatewaySipUserLogin", 2}}) {
     PageScreens f(language, "R-5300 TMV");
-    f.services.familyStores.Keep("voip", CreateVoipStores(f.services));
+    f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
+    f.services.familyStores.Keep(DialPlanStores::kFamily, CreateDialPlanStores(f.services));
     f.stores->ProviderSIP->Load();  // as the operator page before them has it
     f.setup->SipProviderIndex = page.provider;
     f.factory->RunStep(page.step);
@@ -344,9 +346,10 @@ TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
            {3267, "Voip_PlayDialRules", "R-5301VL-Q1"},
        }) {
     PageScreens f(language, page.model);
-    auto stores = CreateVoipStores(f.services);
-    TfmPlayDialRules& player = *static_cast<VoipStores&>(*stores).PlayForm;
-    f.services.familyStores.Keep("voip", std::move(stores));
+    f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
+    auto stores = CreateDialPlanStores(f.services);
+    TfmPlayDialRules& player = *static_cast<DialPlanStores&>(*stores).PlayForm;
+    f.services.familyStores.Keep(DialPlanStores::kFamily, std::move(stores));
     ASSERT_NE(f.setup->VoipSip, nullptr);
     TVOGSIP& plan = *f.setup->VoipSip;
     plan.Country = {"Россия", 7};
@@ -377,7 +380,8 @@ TEST_P(PageScreensIn, TheGatewayInternetPagesKeepTheirControlsApart) {
            {3358, "GwInet_Fax", "R-5301VL-Q1"},
        }) {
     PageScreens f(language, page.model);
-    f.services.familyStores.Keep("voip", CreateVoipStores(f.services));
+    f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
+    f.services.familyStores.Keep(DialPlanStores::kFamily, CreateDialPlanStores(f.services));
     const bool russian = language == "RUSSIAN";
     f.setup->Country = russian ? "Россия" : "Russia";
     f.setup->Town = russian ? "Москва" : "Moscow";

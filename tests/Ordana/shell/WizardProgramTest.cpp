@@ -20,7 +20,7 @@
 #include "Ordana/shell/WizardProgram.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
-#include "Ordana/steps/voip/VoipStores.h"
+#include "Ordana/steps/sipadapter/SipAdapterStores.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
 namespace {
@@ -80,7 +80,7 @@ TEST(WizardProgram, FamilyStoresAreMadeAtBuildAndReachAStepThroughTheContext) {
   EXPECT_EQ(portForwarding.ServicesList.GetCount(), TServicesList().GetCount())
       << "the built-in services";
 
-  VoipStores& voip = step.FamilyStoresOf<VoipStores>();
+  SipAdapterStores& voip = step.FamilyStoresOf<SipAdapterStores>();
   EXPECT_TRUE(voip.XmlSip.NotYetRead) << "the provider page reads SIP.xml once per run";
   EXPECT_EQ(::Setup->SipProviderIndex, -1) << "no SIP provider chosen yet";
 

@@ -7,8 +7,8 @@
 #include <iterator>
 #include <string>
 
-#include "Ordana/steps/voip/DialRulePlayer.h"
-#include "Ordana/steps/voip/TVOGSIP.h"
+#include "Ordana/steps/dialplan/DialRulePlayer.h"
+#include "Ordana/steps/dialplan/TVOGSIP.h"
 
 namespace {
 

@@ -1,0 +1,55 @@
+#include "Ordana/steps/dialplan/TVOG_SIP_DIAL_LDI.h"
+
+#include <QCheckBox>
+#include <QHeaderView>
+#include <QTableWidget>
+
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/dialplan/DialPages.h"
+#include "Ordana/steps/dialplan/TVOGSIP.h"
+#include "Ordana/steps/dialplan/DialPlanStores.h"
+
+namespace {
+
+constexpr int kLeft = 25, kTop = 28, kColumnWidth = 150;
+
+}  // namespace
+
+void TVOG_SIP_DIAL_LDI::Build(QWidget* inner) {
+  const TVOGSIP& plan = dialpages::PlanOf(*Services().setup);
+  AddCaption(inner, "laVOGSIP_TELECOMS", kTop, kLeft);
+  sgTELECOMS =
+      AddGrid(inner, "sgTELECOMS", kTop, kLeft, inner->width() - 50, inner->height() - 100);
+  sgTELECOMS->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+  sgTELECOMS->setColumnCount(3);
+  sgTELECOMS->setHorizontalHeaderLabels({QStringLiteral("Компания"),
+                                         QStringLiteral("Междугородние"),
+                                         QStringLiteral("Международные")});
+  // Three equal columns, wider together than the grid: it scrolls sideways rather than cut one.
+  sgTELECOMS->horizontalHeader()->setStretchLastSection(false);
+  for (int column = 0; column < 3; ++column) sgTELECOMS->setColumnWidth(column, kColumnWidth);
+
+  // The database names carriers only; their codes are not in it, so both show the bare "8".
+  const auto& telecom = FamilyStoresOf<DialPlanStores>().Telecom;
+  std::vector<std::string> carriers;
+  if (telecom) carriers = telecom->Carriers.Items();
+  sgTELECOMS->setRowCount(carriers.empty() ? 1 : static_cast<int>(carriers.size()));
+  for (std::size_t row = 0; row < carriers.size(); ++row) {
+    const int at = static_cast<int>(row);
+    sgTELECOMS->setItem(at, 0, new QTableWidgetItem(QString::fromStdString(carriers[row])));
+    sgTELECOMS->setItem(at, 1, new QTableWidgetItem(QStringLiteral("8")));
+    sgTELECOMS->setItem(at, 2, new QTableWidgetItem(QStringLiteral("8")));
+  }
+  sgTELECOMS->selectRow(sgTELECOMS->rowCount() - 1);
+
+  VOGSIP_LD_cbMANUAL = AddCheckBox(inner, "VOGSIP_LD_cbMANUAL", inner->height() - 60, kLeft);
+  VOGSIP_LD_cbMANUAL->resize(inner->width() - 2 * kLeft, VOGSIP_LD_cbMANUAL->height());
+  VOGSIP_LD_cbMANUAL->setChecked(plan.AccessCodesManual);
+  const auto manualChanged = [this] { sgTELECOMS->setEnabled(!VOGSIP_LD_cbMANUAL->isChecked()); };
+  manualChanged();
+  QObject::connect(VOGSIP_LD_cbMANUAL, &QCheckBox::toggled, VOGSIP_LD_cbMANUAL, manualChanged);
+}
+
+void TVOG_SIP_DIAL_LDI::Apply(QObject*, bool&) {
+  dialpages::PlanOf(*Services().setup).AccessCodesManual = VOGSIP_LD_cbMANUAL->isChecked();
+}

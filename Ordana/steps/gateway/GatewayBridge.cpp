@@ -1,0 +1,36 @@
+#include "Ordana/steps/gateway/GatewayBridge.h"
+
+#include "Ordana/steps/shared/GatewayConsole.h"
+#include "Platform/net/Ipv4Address.h"
+#include "Platform/net/MacAddress.h"
+
+namespace gatewaybridge {
+
+namespace {
+
+constexpr const char* kMacLabel = "Mac \t\t   =";
+
+std::string Trimmed(const std::string& text) {
+  const std::size_t first = text.find_first_not_of(" \t\n");
+  if (first == std::string::npos) return {};
+  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
+}
+
+}  // namespace
+
+std::string ParseWanMac(const std::string& reply) {
+  const std::size_t label = reply.find(kMacLabel);
+  if (label == std::string::npos) return {};
+  const std::size_t value = reply.find('=', label) + 2;
+  if (value > reply.size()) return {};
+  const std::string mac = Trimmed(reply.substr(value, reply.find('\r', value) - value));
+  return platform::net::ParseMac(mac) ? mac : std::string();
+}
+
+std::string DhcpAddressOf(const std::string& reply) {
+  const std::string address = Trimmed(ParseEnif1Address(reply));
+  const auto parsed = platform::net::Ipv4Address::Parse(address);
+  return parsed && !parsed->IsZero() ? address : std::string();
+}
+
+}  // namespace gatewaybridge

@@ -1,0 +1,93 @@
+#pragma once
+// What the gateway's SIP steps decide apart from their sessions: the account lines of its first
+// SIP line, the network lines chosen by its WAN address (STUN behind a private address unless
+// faxes go over the gateway, the operator's outbound proxy where STUN is not used, NAT keep-alive
+// and the DTMF mode some operators need), and the registration state the gateway reports.
+//
+// The values go into their lines here: an account or provider record with a control character in
+// any of its values is refused (CommandValueError) before the gateway is reached.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/ConsoleStep.h"
+#include "Ordana/steps/shared/SipTemplate.h"
+
+namespace gatewaysip {
+
+// The operators whose lines differ, by their NAME_PROVIDER.
+inline constexpr const char* kMtt = "МТТ";
+inline constexpr const char* kQip = "QIP";
+inline constexpr const char* kTelphin = "TELPHIN";
+
+// The start of the password line, logged with the password masked.
+inline constexpr const char* kPasswordLine = "voice config signal password 1 ";
+inline constexpr const char* kMaskedPasswordLine = "voice config signal password 1 *****";
+
+// The queries of the registration state.
+inline constexpr const char* kSigReg = "voice sip sigreg 1";
+inline constexpr const char* kRegStatus = "voice sip regstatus 1";
+
+// The registration state asked: "voice sip sigreg 1", kRegisterQueryMs later "voice sip
+// regstatus 1", whose reply is the state.
+inline constexpr int kRegisterQueryMs = 2000;
+std::vector<consolelines::Line> RegQueryLines();
+
+// Whether the text is a dotted IPv4 address of a private network (10/8, 172.16/12, 192.168/16).
+bool IsPrivateIpv4(const std::string& address);
+
+// The account values of the gateway's SIP line: those of the SIP adapter, except that a login
+// without an at sign for the operator whose login names its server gives that whole login as the
+// server (and an empty user and number).
+SipTemplate::Values GatewayAccountValues(const TProviderSIP& provider, const std::string& login,
+                                         const std::string& phone, const std::string& password,
+                                         const std::string& typedDomain);
+
+// What the network lines depend on besides the account.
+struct SipNetwork {
+  std::string provider;    // NAME_PROVIDER
+  std::string wanAddress;  // the gateway's WAN address; empty when it shows none
+  bool fax = false;        // faxes go over the gateway
+  bool bridge = false;     // the gateway works in bridge mode
+};
+
+struct SipAccountPlan {
+  // The account lines, from the register address to the phone selection.
+  std::vector<std::string> account;
+  // The set-up chose STUN (for the operator whose login names its server the gateway's STUN
+  // still stays off).
+  bool stunUsed = false;
+  // STUN, outbound proxy, NAT keep-alive and DTMF lines.
+  std::vector<consolelines::Line> network;
+};
+SipAccountPlan SipAccountLines(const SipTemplate::Values& values, const SipNetwork& network);
+
+// The lines that switch STUN off again on a gateway behind a symmetric NAT (the operator whose
+// calls then need its outbound proxy gets it), saved; the gateway's restart follows.
+std::vector<consolelines::Line> StunFallbackLines(const SipTemplate::Values& values,
+                                                  const std::string& provider);
+
+// What "voice sip regstatus 1" reports.
+struct RegStatus {
+  bool registered = false;  // "Register status: Register OK"
+  bool userNotExist = false;
+  std::optional<int> code;  // the number after "Register error code:"
+};
+RegStatus ParseRegStatus(const std::string& reply);
+
+// What a query pass makes of the state.
+enum class RegVerdict {
+  Registered,
+  LoginRefused,   // 401, 403, 500
+  NumberRefused,  // 404
+  NoServer,       // -1, or no such user with 100 or 200: the line and the Internet are checked
+  Other,
+};
+RegVerdict JudgeRegStatus(const RegStatus& status);
+
+// What "ip stun stat" shows of the NAT in front of the gateway.
+enum class NatType { Symmetric, Discovering, Other };
+NatType ParseNatType(const std::string& reply);
+
+}  // namespace gatewaysip

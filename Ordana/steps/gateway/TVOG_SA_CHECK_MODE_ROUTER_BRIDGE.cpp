@@ -1,0 +1,57 @@
+#include "Ordana/steps/gateway/TVOG_SA_CHECK_MODE_ROUTER_BRIDGE.h"
+
+#include <QString>
+
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/steps/gateway/GatewayBridge.h"
+#include "Ordana/steps/shared/GatewayConsole.h"
+#include "Ordana/steps/gateway/GatewayMode.h"
+
+namespace {
+
+// The last of the policy slots the dial-rule writer fills.
+constexpr const char* kLastPolicyQuery = "voice config outcallpolicy disp 18";
+constexpr int kPolicyQueryMs = 5000;
+constexpr int kBeforeGivingUpMs = 1000;
+
+}  // namespace
+
+StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
+  if (Services().pages) ShowProviderLogo(*Services().pages, QString());
+  TSetup& state = *Services().setup;
+  if (state.ServiceMode) return StepResult::None();
+
+  GatewayConsole gateway = GatewayLivenessConsoleOf(Device(), ExitCommand(), *Services().waits);
+  // A session an earlier step left open holds the console: it is left first.
+  gateway.policy.endBusyEvents = true;
+  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  if (Stopped()) return LoggedStop("before the gateway's mode was read");
+  if (!console) {
+    if (!Pause(kBeforeGivingUpMs)) return LoggedStop("before the gateway was given up");
+    return LoggedOutcome("DeviceNotResponse", "The gateway does not answer");
+  }
+
+  const SentLines rules = SendLines(console, {kLastPolicyQuery}, {.timeOutMs = kPolicyQueryMs});
+  if (rules.end == SentLines::End::Stopped) return LoggedStop("before the gateway's mode was read");
+  state.DialRulesSet = gatewaymode::DialRulesShown(rules.lastReply);
+
+  // The first listing after a mode change may still show the old mode: the second one counts.
+  const std::vector<std::string> listing = ModelLines("MGMTIP", "OPMODE", {}, IfMissing::Log);
+  if (listing.empty())
+    return LoggedOutcome("DeviceNotResponse", "The model has no mode query: the mode is unknown");
+  const SentLines first = SendLines(
+      console, listing, {.timeOutMs = gatewayconsole::kLineTimeOutMs, .logReplies = false});
+  if (first.end == SentLines::End::Stopped) return LoggedStop("before the gateway's mode was read");
+  const SentLines second =
+      SendLines(console, listing, {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  if (second.end == SentLines::End::Stopped) return LoggedStop("while the gateway's mode was read");
+  if (!second || second.lastReply.empty())
+    return LoggedOutcome("DeviceNotResponse", "The gateway did not tell its mode");
+  if (!gatewaybridge::ShowsMode(second.lastReply))
+    return LoggedOutcome("DeviceNotResponse", "The gateway's mode reply shows neither mode: \"" +
+                                                  second.lastReply + "\"");
+  state.BridgeMode = gatewaymode::BridgeModeShown(second.lastReply) ? 1 : 0;
+  return StepResult::Outcome(state.BridgeMode ? "Bridge" : "Router");
+}

@@ -1,0 +1,132 @@
+#include "Ordana/steps/gateway/TVOG_SA_CheckInternetConnection.h"
+
+#include <vector>
+
+#include "Ordana/device/report/Reachability.h"
+#include "Ordana/device/report/StatReport.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/GatewayConsole.h"
+#include "Ordana/steps/gateway/GatewayInternetCheck.h"
+
+namespace {
+
+constexpr int kPollingGauge = 300;
+constexpr int kReconnectWaitMs = 5000;
+constexpr int kGatewayPingMs = 5000;
+// A gateway's ping by name that reached its host reports its statistics.
+constexpr const char* kPingAnswered = "rcvd  rate";
+
+}  // namespace
+
+StepResult TVOG_SA_CheckInternetConnection::Work() {
+  TSetup& state = *Services().setup;
+  const std::string notSuccess = ModeOutcome("InternetConnectionNotSuccess_");
+  const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  if (Stopped()) return LoggedStop("before the gateway's Internet connection was checked");
+  if (!console) return LoggedOutcome(notSuccess, "The gateway does not answer");
+
+  const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
+  const SentLines cable = SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, query);
+  if (Stopped()) return LoggedStop("at the WAN cable check");
+  if (!gatewayinternet::LinkUp(cable.lastReply))
+    return LoggedOutcome("WAN_CableNotConnected", "The gateway's WAN cable shows no link");
+
+  if (!state.WanIpSettings.Static) {
+    const SentLines dhcp = SendLines(console, {gatewayinternet::kDhcpStatusCommand}, query);
+    const std::string problem =
+        gatewayinternet::TakeDhcpStatus(gatewayinternet::ParseDhcpStatus(dhcp.lastReply), state);
+    if (!problem.empty()) Log(problem);
+  }
+  if (state.WanType == gatewayinternet::kEthernet) return PingCheck(console, 1);
+
+  if (ModelCommand("CH_INTERNET", "CH_WAN_STATUS").value_or("").empty())
+    return LoggedOutcome(notSuccess, "The model has no WAN state command");
+  SetGaugeMax(kPollingGauge);
+  internetcheck::StateMarkers markers;
+  for (int s = 0; s < internetcheck::kStateCount; ++s)
+    markers[static_cast<std::size_t>(s)] =
+        ModelCommand("CH_INTERNET", "STATUS_" + std::to_string(s)).value_or("");
+  // One send a poll; a lost one is sent again once the session is open again.
+  const auto queryState = [&]() -> std::optional<std::string> {
+    const SentLines sent = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
+                                            {.onFailure = LineFailure::ReconnectAndResend,
+                                             .timeOutMs = gatewayconsole::kLineTimeOutMs});
+    if (!sent) return std::nullopt;
+    return sent.lastReply;
+  };
+  std::vector<int> history;
+  const std::optional<int> polled = gatewayinternet::PollWanState(
+      *Services().waits, markers, queryState, [this](int ms) { return Pause(ms); }, history);
+  if (!polled || Stopped()) return LoggedStop("while the WAN state was polled");
+  std::string states;
+  for (int entry : history) states += std::to_string(entry);
+  Log("WAN states " + states + ", taken as " + std::to_string(*polled));
+  if (*polled == 5) return StepResult::Outcome(ModeOutcome("STATUS_5"));
+  return PingCheck(console, *polled);
+}
+
+bool TVOG_SA_CheckInternetConnection::PcReachesByName() {
+  return internetcheck::PcReachesByName(Services(), [this](int ms) { return Pause(ms); });
+}
+
+StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, int wanState) {
+  TSetup& state = *Services().setup;
+  gatewayinternet::PingChecks checks;
+  checks.pcByName = [this] {
+    if (PcReachesByName()) return true;
+    Log("Error URL ping from PC");
+    return false;
+  };
+  checks.pcByAddress = [this] {
+    Log("Ping from PC by IP...");
+    return !Stopped() && Services().pc.internetByAddress();
+  };
+  checks.deviceByName = [this, &console] {
+    console.Close();
+    return !Stopped() && DevicePingByName();
+  };
+  checks.wanAddress = [this, &console] {
+    Log("Ping from PC to device WAN IP...");
+    if (Stopped()) return std::string("-");
+    const SentLines sent = SendLines(console, {gatewayinternet::kDhcpStatusCommand},
+                                     {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+    return gatewayinternet::ReadWanAddress(sent.lastReply);
+  };
+  checks.pcPingsWan = [this](const std::string& address) {
+    return !Stopped() && Services().pc.pingAddress(address);
+  };
+  const std::string outcome =
+      gatewayinternet::PingVerdict(wanState, state.WanType, state.ManualMode, checks);
+  if (Stopped()) return LoggedStop("while the pings were tried");
+  if (outcome == "InternetConnectionSuccess") {
+    state.InternetOk = true;
+    PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
+  }
+  return StepResult::Outcome(outcome);
+}
+
+bool TVOG_SA_CheckInternetConnection::DevicePingByName() {
+  const TSetup& state = *Services().setup;
+  const ReachabilityTargets targets = ReachabilityTargets::FromSetup(state);
+  const std::vector<std::string> pings =
+      gatewayinternet::GatewayPingLines(targets.HomeSite, targets.QueryHost);
+  if (pings.empty()) {
+    Log("The gateway's pings are not tried: the test hosts are no host names");
+    return false;
+  }
+  GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  gateway.policy.retries = 1;
+  gateway.policy.retryDelayMs = kReconnectWaitMs;
+  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  if (!console) {
+    Log("The gateway does not answer: its pings are not tried");
+    return false;
+  }
+  // A gateway that stops answering ends the pings after a few lines.
+  const SentLines sent = SendLines(
+      console, pings,
+      {.timeOutMs = kGatewayPingMs, .countIgnored = true, .soughtPattern = kPingAnswered});
+  return sent.sought;
+}

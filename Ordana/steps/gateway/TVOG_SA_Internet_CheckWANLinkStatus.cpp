@@ -1,0 +1,17 @@
+#include "Ordana/steps/gateway/TVOG_SA_Internet_CheckWANLinkStatus.h"
+
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/steps/shared/GatewayConsole.h"
+#include "Ordana/steps/gateway/GatewayInternetCheck.h"
+
+StepResult TVOG_SA_Internet_CheckWANLinkStatus::Work() {
+  GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  gateway.policy.logConnection = true;
+  Log("Try Connect");
+  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  if (!console) return StepResult::Outcome("DeviceNotPresent");
+  const SentLines cable = SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {},
+                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  const bool up = gatewayinternet::LinkUp(cable.lastReply, gatewayinternet::LinkSuccess::Counts);
+  return StepResult::Outcome(up ? "ON" : "OFF");
+}

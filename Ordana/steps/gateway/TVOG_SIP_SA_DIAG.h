@@ -1,0 +1,42 @@
+#pragma once
+// Checks that the gateway registered with the SIP operator and, when it did not, says where it
+// fails: the login or password, the number, the WAN cable, the Internet, or a NAT that STUN
+// cannot pass. At most three passes ask the registration state: the first, one after a restart
+// of a gateway in bridge mode, and one after STUN was switched off again behind a symmetric NAT;
+// the last always names an outcome. The codes the gateway reports are read as numbers. The
+// gateway's pings reuse those of its Internet check.
+
+#include <string>
+
+#include "Ordana/steps/gateway/GatewaySip.h"
+#include "Ordana/steps/gateway/TVOG_SA_CheckInternetConnection.h"
+
+class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
+ public:
+  using TVOG_SA_CheckInternetConnection::TVOG_SA_CheckInternetConnection;
+
+  // The gateway's time to register after the session opens, with STUN and without.
+  static constexpr int kRegisterStunMs = 20000;
+  static constexpr int kRegisterMs = 10000;
+  // The restart: the reboot line's time-out, then waited before and after the session closes.
+  static constexpr int kRebootLineMs = 30000;
+  static constexpr int kRebootWaitMs = 30000;
+  // Between the asks of a NAT type still being discovered.
+  static constexpr int kNatAskMs = 20000;
+  static constexpr int kNatAsks = 3;
+
+ protected:
+  int GaugeSeconds() const override { return 200; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+
+ private:
+  enum class Restart { Back, Lost, Stopped };
+  // "sys reboot", the waits, and the session opened again (retryDelayMs before the second try).
+  Restart Reboot(KestrumConsole& console, int retryDelayMs);
+  // Where STUN does not pass the NAT: switched off, saved, and the gateway restarted.
+  Restart StunFallback(KestrumConsole& console, const std::vector<consolelines::Line>& lines,
+                       bool waitAfter);
+  // The usage report and the outcome of a pass that ends the check.
+  StepResult Reported(const std::string& outcome, bool success);
+};

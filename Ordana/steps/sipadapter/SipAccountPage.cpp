@@ -1,0 +1,73 @@
+#include "Ordana/steps/sipadapter/SipAccountPage.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+
+#include "Ordana/device/DeviceContext.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/PasswordPair.h"
+#include "Ordana/shell/WizardLook.h"
+
+namespace {
+
+const QColor kRed(255, 0, 0);
+constexpr int kLeft = 27;
+
+}  // namespace
+
+void SipAccountPage::UpdateNextButton() {
+  if (!Password) return;
+  Password->UpdateMatchLabel();
+  if (IMainView* view = Services().view)
+    view->SetNextButtonsEnabled(Password->Acceptable() && LoginAcceptable());
+}
+
+void SipAccountPage::TakeOperator() {
+  TSetup& state = *Services().setup;
+  state.NailedUp = false;
+  // The operator page always comes first; should it not have, the list's first operator stands
+  // in (the store logs that), and an empty list leaves no operator of its own rules.
+  if (const TProviderSIP* chosen = Devices().SipProviders().GetByNumber(state.SipProviderIndex))
+    operator_ = *chosen;
+}
+
+void SipAccountPage::SetCaptionText(QLabel* caption, const QString& text) {
+  caption->setText(text);
+  caption->adjustSize();
+}
+
+void SipAccountPage::AddLogin(QWidget* inner, const char* name, const AddedText& caption, int top,
+                              int width, const QString& shown) {
+  edLogin = new QLineEdit;
+  edLogin->setObjectName(name);
+  PlaceInput(inner, edLogin, QString(), top, kLeft, width);
+  laLogin = AddCaption(inner, caption, top, kLeft);
+  edLogin->setText(shown);
+}
+
+void SipAccountPage::AddPasswordBlock(QWidget* inner, const AddedText& caption, int top) {
+  TSetup& state = *Services().setup;
+  Password = new PasswordPair(
+      *this, inner,
+      {"edSIP_PASSWORD", QString(), "edSIP_PASSWORD2", "laWAN_WLAN_PASS2", "laWAN_WLAN_PASS_NOTE"},
+      {.top = top, .left = kLeft, .width = 120, .confirmTop = top, .confirmLeft = 162});
+  laPassword = AddCaption(inner, caption, top, kLeft);
+  cbTwice = Password->AddTwiceBox("cbPASSWORD", top + 26, kLeft, 350);
+  const QString stored = QString::fromStdString(state.SipPassword);
+  Password->Edit->setText(stored);
+  Password->Confirmation->setText(stored);
+  Password->Changed = [this] {
+    Services().setup->SipPassword = Password->Edit->text().toStdString();
+    UpdateNextButton();
+  };
+}
+
+void SipAccountPage::AddNotes(QWidget* inner, const AddedText& text) {
+  CreateNotePanel(inner, 10, 185, 453, 36, kTextColour);
+  ShowNote(Services().addedText(text));
+  CreateWideNotePanel(inner, 10, 223, 453, 32, kRed);
+  HideWideNote();
+}
