@@ -1,5 +1,6 @@
 #include "Ordana/steps/voip/GatewayBridge.h"
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Ordana/steps/voip/GatewayConsole.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/net/MacAddress.h"
@@ -9,12 +10,6 @@ namespace gatewaybridge {
 namespace {
 
 constexpr const char* kMacLabel = "Mac \t\t   =";
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-}
 
 }  // namespace
 
@@ -28,7 +23,7 @@ std::string ParseWanMac(const std::string& reply) {
 }
 
 std::string DhcpAddressOf(const std::string& reply) {
-  const std::string address = Trimmed(ParseEnif1Address(reply));
+  const std::string address = replytext::Trimmed(ParseEnif1Address(reply), " \t\n");
   const auto parsed = platform::net::Ipv4Address::Parse(address);
   return parsed && !parsed->IsZero() ? address : std::string();
 }

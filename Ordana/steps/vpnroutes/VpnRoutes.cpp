@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace vpnroutes {
@@ -31,12 +32,6 @@ std::optional<int> Number(const std::string& text) {
 
 bool PrefixInRange(int prefixLength) {
   return prefixLength >= kShortestPrefix && prefixLength <= kLongestPrefix;
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The prefix of the first subnet line whose network shares the address's first two numbers.
