@@ -18,7 +18,8 @@ std::string ParseWanMac(const std::string& reply) {
   if (label == std::string::npos) return {};
   const std::size_t value = reply.find('=', label) + 2;
   if (value > reply.size()) return {};
-  const std::string mac = Trimmed(reply.substr(value, reply.find('\r', value) - value));
+  const std::string mac =
+      replytext::Trimmed(reply.substr(value, reply.find('\r', value) - value), " \t\n");
   return platform::net::ParseMac(mac) ? mac : std::string();
 }
 

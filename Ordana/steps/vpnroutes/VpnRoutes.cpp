@@ -103,7 +103,8 @@ std::string ProviderGateway(const std::string& ifconfReply,
   const std::size_t netmask =
       inet == std::string::npos ? std::string::npos : ifconfReply.find("netmask", inet);
   if (netmask != std::string::npos && netmask >= inet + 7) {
-    const std::string text = Trimmed(ifconfReply.substr(inet + 5, netmask - 2 - (inet + 5)));
+    const std::string text = replytext::Trimmed(
+        ifconfReply.substr(inet + 5, netmask - 2 - (inet + 5)), replytext::kBlanks);
     address = Ipv4Address::Parse(text).value_or(Ipv4Address());
   }
   const int prefix = SubnetPrefix(address, subnets);
