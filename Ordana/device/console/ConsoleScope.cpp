@@ -123,6 +123,28 @@ int KestrumConsole::SendToFile(const std::string& line, int timeOutMs,
   return session_->SendCommandToFile(line, timeOutMs, fileName);
 }
 
+ConsoleChannel::Reply KestrumConsole::Exchange(const ChannelLine& line, std::string& reply) {
+  reply.clear();
+  const int timeOutMs = line.timeOutMs > 0 ? line.timeOutMs : kKestrumTimeOutMs;
+  int result = 0;
+  if (line.lineEnd)
+    result = SendLineEnd(timeOutMs, reply, line.waitFor);
+  else if (!line.waitFor.empty())
+    result = SendUntil(line.text, timeOutMs, reply, line.waitFor);
+  else if (line.charPauseMs > 0)
+    result = SendSlow(line.text, timeOutMs, reply, line.charPauseMs);
+  else
+    result = Send(line.text, timeOutMs, reply);
+  if (result == 0) return Reply::Answered;
+  if (result == kKestrumTimedOut && !line.waitFor.empty() && !reply.empty())
+    return Reply::TextNeverShowed;
+  return Reply::Unanswered;
+}
+
+std::string KestrumConsole::Unanswered(const std::string& line, const std::string& reply) const {
+  return (reply.empty() ? std::string() : reply + "\n") + "No answer to \"" + line + "\"";
+}
+
 bool KestrumConsole::Reconnect(int delayMs) {
   session_->Disconnect();
   open_ = true;
@@ -234,6 +256,11 @@ bool BlockingConsole::Round(bool first) {
 bool BlockingConsole::Send(const std::string& line, std::string& reply, int timeOutMs) {
   return timeOutMs > 0 ? session_->SendCommandR(line, reply, timeOutMs)
                        : session_->SendCommand(line, reply);
+}
+
+ConsoleChannel::Reply BlockingConsole::Exchange(const ChannelLine& line, std::string& reply) {
+  return Send(line.lineEnd ? std::string() : line.text, reply, line.timeOutMs) ? Reply::Answered
+                                                                               : Reply::Unanswered;
 }
 
 bool BlockingConsole::SendLoggedByCaller(const std::string& line, std::string& reply) {

@@ -12,6 +12,7 @@
 //   if (!console) return StepResult::Outcome("GetParamsError");
 //   console.Send("sys atsh", 20000, reply);
 
+#include "Ordana/device/console/ConsoleChannel.h"
 #include "Ordana/device/search/TDev.h"
 
 #include <functional>
@@ -100,8 +101,13 @@ struct ConnectPolicy {
 // Handles pending events: the usual progress of a step that keeps its window responsive.
 void PumpConsoleEvents(TOvTel&);
 
+// A line time-out the session over Kestrum needs where a line gives none.
+inline constexpr int kKestrumTimeOutMs = 20000;
+// The session's result of a reading that ran to its time-out or to silence.
+inline constexpr int kKestrumTimedOut = 6;
+
 // The session over Kestrum, open for one step.
-class KestrumConsole {
+class KestrumConsole : public ConsoleChannel {
  public:
   KestrumConsole(TOvTel& session, IStepWaits& waits, const ConsoleDevice& device,
                  ConnectPolicy policy, ConsoleLog log = {}, const ConsoleStop& stop = {});
@@ -133,6 +139,14 @@ class KestrumConsole {
   // Closes and connects again after waiting delayMs (false on a cancelled wait or a failed
   // connect); the policy's attempts, no probe.
   bool Reconnect(int delayMs);
+
+  // As a channel: a line with no time-out of its own takes kKestrumTimeOutMs; Reconnect() waits
+  // nothing; replies are logged as they came, a line unanswered after what came of it.
+  Reply Exchange(const ChannelLine& line, std::string& reply) override;
+  bool Connected() const override { return result_ == 0; }
+  bool Reconnect() override { return Reconnect(0); }
+  std::string Answered(const std::string& reply) const override { return reply; }
+  std::string Unanswered(const std::string& line, const std::string& reply) const override;
   // Leaves the device now (the exit command given at connect); idempotent.
   void Close();
   // Leaves the device with another exit command (empty: none).
@@ -152,8 +166,9 @@ class KestrumConsole {
   bool open_ = false;
 };
 
-// The blocking session, open for one step or handed on to the next one.
-class BlockingConsole {
+// The blocking session, open for one step or handed on to the next one. As a channel it sends
+// every line as it is (no slow sending, no text waited for; a line end alone is an empty line).
+class BlockingConsole : public ConsoleChannel {
  public:
   BlockingConsole(TTelnet3R& session, IStepWaits& waits, const ConsoleDevice& device, int timeOut,
                   ConnectPolicy policy, ConsoleLog log = {}, const ConsoleStop& stop = {});
@@ -178,7 +193,15 @@ class BlockingConsole {
   void SendLast(const std::string& line);
 
   // Closes (exit command) and connects again with the same parameters; no wait, no probe.
-  bool Reconnect();
+  bool Reconnect() override;
+  bool Connected() const override { return connected_; }
+  Reply Exchange(const ChannelLine& line, std::string& reply) override;
+  std::string Answered(const std::string& reply) const override {
+    return "Telnet3 reply: " + reply;
+  }
+  std::string Unanswered(const std::string& line, const std::string&) const override {
+    return "Telnet3: no answer to " + line;
+  }
   // Logs in again with the same parameters by the policy's attempts where the connection is gone
   // (a connection that still answers goes on); also after Close(). No exit command, no probe.
   bool Reopen();

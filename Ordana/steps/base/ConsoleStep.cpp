@@ -1,5 +1,6 @@
 #include "Ordana/steps/base/ConsoleStep.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 #include "Ordana/device/console/TOvTel.h"
@@ -14,57 +15,10 @@
 #include "Ordana/engine/TSetup.h"
 #include "Platform/net/Ipv4Address.h"
 
-// A session's way of sending a line, reconnecting and wording its replies for the log.
-class ConsoleStep::LineChannel {
- public:
-  virtual ~LineChannel() = default;
-  // True when the device answered within timeOutMs (0: the session's own).
-  virtual bool Send(const std::string& line, int timeOutMs, std::string& reply) = 0;
-  virtual bool Reconnect() = 0;
-  virtual std::string Answered(const std::string& reply) const = 0;
-  virtual std::string Unanswered(const std::string& line, const std::string& reply) const = 0;
-};
-
 namespace {
 
 // How long the PC's renewals may take to reach a moved device's DHCP server.
 constexpr std::chrono::seconds kRenewalAfterMove{30};
-
-class BlockingChannel : public ConsoleStep::LineChannel {
- public:
-  explicit BlockingChannel(BlockingConsole& console) : console_(console) {}
-  bool Send(const std::string& line, int timeOutMs, std::string& reply) override {
-    return console_.Send(line, reply, timeOutMs);
-  }
-  bool Reconnect() override { return console_.Reconnect(); }
-  std::string Answered(const std::string& reply) const override {
-    return "Telnet3 reply: " + reply;
-  }
-  std::string Unanswered(const std::string& line, const std::string&) const override {
-    return "Telnet3: no answer to " + line;
-  }
-
- private:
-  BlockingConsole& console_;
-};
-
-class KestrumChannel : public ConsoleStep::LineChannel {
- public:
-  explicit KestrumChannel(KestrumConsole& console) : console_(console) {}
-  bool Send(const std::string& line, int timeOutMs, std::string& reply) override {
-    reply.clear();
-    return console_.Send(line, timeOutMs > 0 ? timeOutMs : ConsoleStep::kKestrumTimeOutMs, reply) ==
-           0;
-  }
-  bool Reconnect() override { return console_.Reconnect(0); }
-  std::string Answered(const std::string& reply) const override { return reply; }
-  std::string Unanswered(const std::string& line, const std::string& reply) const override {
-    return (reply.empty() ? std::string() : reply + "\n") + "No answer to \"" + line + "\"";
-  }
-
- private:
-  KestrumConsole& console_;
-};
 
 std::vector<ConsoleStep::Line> AsLines(const std::vector<std::string>& texts,
                                        const ConsoleStep::SendPolicy& policy) {
@@ -103,6 +57,12 @@ std::optional<std::string> ConsoleStep::ModelCommand(const std::string& section,
   return text;
 }
 
+ConsoleStep::CommandLookup ConsoleStep::Lookup(IfMissing ifMissing) const {
+  return [this, ifMissing](const std::string& section, const std::string& key) {
+    return ModelCommand(section, key, ifMissing);
+  };
+}
+
 std::vector<std::string> ConsoleStep::ModelLines(const std::string& section, const std::string& key,
                                                  const CommandValues& values,
                                                  IfMissing ifMissing) const {
@@ -125,37 +85,40 @@ std::vector<std::string> ConsoleStep::GatedModelLines(const std::string& section
 }
 
 void ConsoleStep::NoModelCommand(const std::string& section, const std::string& key) const {
-  Services().writeLog("The model has no command " + section + "/" + key +
-                      ": nothing is sent for it");
+  NoModelCommands({section + "/" + key});
 }
 
-ConsoleStep::SentLines ConsoleStep::SendLines(BlockingConsole& console,
+void ConsoleStep::NoModelCommands(const std::vector<std::string>& missing) const {
+  for (const std::string& command : missing)
+    Services().writeLog("The model has no command " + command + ": nothing is sent for it");
+}
+
+ConsoleStep::SentLines ConsoleStep::SendLines(ConsoleChannel& console,
                                               const std::vector<Line>& lines,
                                               const SendPolicy& policy) {
-  BlockingChannel channel(console);
-  return Send(channel, lines, policy);
+  return Send(console, lines, policy);
 }
 
-ConsoleStep::SentLines ConsoleStep::SendLines(KestrumConsole& console,
-                                              const std::vector<Line>& lines,
-                                              const SendPolicy& policy) {
-  KestrumChannel channel(console);
-  return Send(channel, lines, policy);
-}
-
-ConsoleStep::SentLines ConsoleStep::SendLines(BlockingConsole& console,
+ConsoleStep::SentLines ConsoleStep::SendLines(ConsoleChannel& console,
                                               const std::vector<std::string>& texts,
                                               const SendPolicy& policy) {
-  return SendLines(console, AsLines(texts, policy), policy);
+  return Send(console, AsLines(texts, policy), policy);
 }
 
-ConsoleStep::SentLines ConsoleStep::SendLines(KestrumConsole& console,
-                                              const std::vector<std::string>& texts,
-                                              const SendPolicy& policy) {
-  return SendLines(console, AsLines(texts, policy), policy);
+ConsoleStep::SentLines ConsoleStep::SendModelCommand(ConsoleChannel& console,
+                                                     const std::string& section,
+                                                     const std::string& key,
+                                                     const CommandValues& values,
+                                                     const SendPolicy& policy) {
+  const std::vector<std::string> lines = ModelLines(section, key, values);
+  if (lines.empty()) {
+    NoModelCommand(section, key);
+    return {};
+  }
+  return SendLines(console, lines, policy);
 }
 
-ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector<Line>& lines,
+ConsoleStep::SentLines ConsoleStep::Send(ConsoleChannel& channel, const std::vector<Line>& lines,
                                          const SendPolicy& policy) {
   SentLines sent;
   int ownCount = 0;
@@ -180,10 +143,17 @@ ConsoleStep::SentLines ConsoleStep::Send(LineChannel& channel, const std::vector
     if (stopNow()) return end(SentLines::End::Stopped, line, {});
     const int timeOutMs = line.timeOutMs > 0 ? line.timeOutMs : policy.timeOutMs;
     std::string reply;
+    const ChannelLine out{.text = line.text,
+                          .timeOutMs = timeOutMs,
+                          .waitFor = line.waitFor,
+                          .charPauseMs = line.charPauseMs,
+                          .lineEnd = line.lineEnd};
     const auto answered = [&] {
       std::string nudged;
-      const bool ok = channel.Send(line.text, timeOutMs, reply) ||
-                      (policy.emptyLineMs > 0 && channel.Send("", policy.emptyLineMs, nudged));
+      const bool ok =
+          channel.Exchange(out, reply) != ConsoleChannel::Reply::Unanswered ||
+          (policy.emptyLineMs > 0 && channel.Exchange({.timeOutMs = policy.emptyLineMs}, nudged) ==
+                                         ConsoleChannel::Reply::Answered);
       if (!nudged.empty()) reply = nudged;
       return ok && (policy.failurePattern.empty() ||
                     reply.find(policy.failurePattern) == std::string::npos);
@@ -305,12 +275,29 @@ bool ConsoleStep::SettleAfterMove(int settleMs) {
   return !Stopped();
 }
 
-bool ConsoleStep::ReplyShows(BlockingConsole& console, const CommandKey& query,
+bool ConsoleStep::ReplyShows(ConsoleChannel& console, const CommandKey& query,
                              const CommandKey& answer) {
   const std::string line = ModelCommand(query.first, query.second).value_or("");
   std::string reply;
-  return !line.empty() && console.Send(line, reply) &&
+  return !line.empty() &&
+         console.Exchange({.text = line}, reply) == ConsoleChannel::Reply::Answered &&
          ReplyShows(reply, answer.first, answer.second);
+}
+
+ConsoleStep::Cable ConsoleStep::ReadCable(ConsoleChannel& console, const CableRead& read) {
+  Cable cable;
+  const std::vector<std::string> query = ModelLines("CH_INTERNET", "CH_CABLE");
+  cable.asked = !query.empty();
+  if (!cable.asked && read.logMissing) NoModelCommand("CH_INTERNET", "CH_CABLE");
+  for (int ask = 0; cable.asked && ask < std::max(read.reads, 1); ++ask) {
+    const SentLines sent =
+        SendLines(console, query, {.timeOutMs = read.timeOutMs, .logReplies = read.logReplies});
+    cable.answered = sent.failedLine.empty();
+    cable.reply = sent.lastReply;
+  }
+  cable.linked = read.linked ? read.linked(cable.reply)
+                             : !ReplyShows(cable.reply, "CH_INTERNET_ANSWER", "LINK_FAIL");
+  return cable;
 }
 
 void ConsoleStep::SetGaugeMax(int max) const {

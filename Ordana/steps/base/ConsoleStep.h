@@ -26,9 +26,8 @@
 
 namespace consolelines {
 
-// Lines a device leaves unanswered in a row, reconnects included, before a list gives up:
-// going on would cost a time-out (and a reconnect) for every line left.
-inline constexpr int kUnansweredInARow = 3;
+// Lines a device leaves unanswered in a row before a list gives up.
+inline constexpr int kUnansweredInARow = kLinesUnansweredInARow;
 
 // What a line the device leaves unanswered (or answers with the failure pattern) does.
 enum class LineFailure {
@@ -53,6 +52,13 @@ struct Line {
   int timeOutMs = 0;
   // Waited after the line.
   int pauseAfterMs = 0;
+  // Read until this text shows instead of the prompt (empty: the prompt); a reply that ran to
+  // the time-out with text received counts as answered.
+  std::string waitFor;
+  // A pause after each character sent (0: at once).
+  int charPauseMs = 0;
+  // A line end alone (text ignored), as a listing's pager asks for its next page.
+  bool lineEnd = false;
 };
 // Whether cancel, exit or the wizard's end stop a list under way; a change the device must
 // take whole once begun ignores them, and a stop the user asks while it runs waits for its end
@@ -107,7 +113,31 @@ struct SentLines {
   explicit operator bool() const { return end == End::Complete; }
 };
 // A line time-out the session over Kestrum needs and a list did not give.
-inline constexpr int kKestrumTimeOutMs = 20000;
+inline constexpr int kKestrumTimeOutMs = ::kKestrumTimeOutMs;
+
+// How the WAN cable is read (ConsoleStep::ReadCable).
+struct CableRead {
+  // The query's time-out (0: the session's own).
+  int timeOutMs = 0;
+  // Queries sent; the last reply counts (the first answer of some firmware is stale).
+  int reads = 1;
+  // Whether a reply shows the link up; none: up unless the reply holds the model's link
+  // failure text (CH_INTERNET_ANSWER/LINK_FAIL).
+  std::function<bool(const std::string& reply)> linked;
+  // A model without the query: logged as a command left out, or left to the caller.
+  bool logMissing = true;
+  bool logReplies = true;
+};
+struct Cable {
+  // The model has the query.
+  bool asked = false;
+  // The device answered the last query.
+  bool answered = false;
+  // The last query's reply (empty when unanswered or not asked).
+  std::string reply;
+  // The judgement of the reply (an empty one judged too).
+  bool linked = false;
+};
 
 }  // namespace consolelines
 
@@ -122,8 +152,8 @@ class ConsoleStep : public TStepAlgoritm {
   using OnCancel = consolelines::OnCancel;
   using SendPolicy = consolelines::SendPolicy;
   using SentLines = consolelines::SentLines;
-  // A session as the sender sees it.
-  class LineChannel;
+  using CableRead = consolelines::CableRead;
+  using Cable = consolelines::Cable;
 
  protected:
   // The console sessions of the step's device context, with the step's waits.
@@ -150,6 +180,11 @@ class ConsoleStep : public TStepAlgoritm {
   // with IfMissing::Log: a line left out of a set-up shows in the log).
   std::optional<std::string> ModelCommand(const std::string& section, const std::string& key,
                                           IfMissing ifMissing = IfMissing::Quiet) const;
+  // The model's commands as a look-up by section and key (ModelCommand), for what renders or
+  // reads lines by one.
+  using CommandLookup =
+      std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
+  CommandLookup Lookup(IfMissing ifMissing = IfMissing::Quiet) const;
   // The model's command as console lines ("$" splits lines) with "<name>" placeholders filled
   // from values; none when the model has no such command or its text is empty. Each value is
   // checked as it meets its line: CommandValueError for a control character.
@@ -166,27 +201,20 @@ class ConsoleStep : public TStepAlgoritm {
   // says not. A Stop line that failed, a ReconnectAndResend line lost on its resend,
   // kUnansweredInARow lines in a row unanswered (ignored lines only when countIgnored) or a stop
   // end the list (with OnCancel::Stop, looked at before each line) and name why.
-  SentLines SendLines(BlockingConsole& console, const std::vector<Line>& lines,
-                      const SendPolicy& policy = {});
-  SentLines SendLines(KestrumConsole& console, const std::vector<Line>& lines,
+  // Either scope is a channel (ConsoleChannel); a test hands in a table of its own.
+  SentLines SendLines(ConsoleChannel& console, const std::vector<Line>& lines,
                       const SendPolicy& policy = {});
   // The texts as lines of the policy's failure, time-out and pause.
-  SentLines SendLines(BlockingConsole& console, const std::vector<std::string>& texts,
-                      const SendPolicy& policy);
-  SentLines SendLines(KestrumConsole& console, const std::vector<std::string>& texts,
+  SentLines SendLines(ConsoleChannel& console, const std::vector<std::string>& texts,
                       const SendPolicy& policy);
   // The model's command (section, key) with values, sent by the policy; a command the model
   // lacks is logged and sends nothing (Complete, empty reply).
-  template <typename Console>
-  SentLines SendModelCommand(Console& console, const std::string& section, const std::string& key,
-                             const CommandValues& values = {}, const SendPolicy& policy = {}) {
-    const std::vector<std::string> lines = ModelLines(section, key, values);
-    if (lines.empty()) {
-      NoModelCommand(section, key);
-      return {};
-    }
-    return SendLines(console, lines, policy);
-  }
+  SentLines SendModelCommand(ConsoleChannel& console, const std::string& section,
+                             const std::string& key, const CommandValues& values = {},
+                             const SendPolicy& policy = {});
+
+  // Logs each command a rendered script left out ("SECTION/KEY"), as IfMissing::Log does.
+  void NoModelCommands(const std::vector<std::string>& missing) const;
 
   // Builds and posts the usage report of the given kind and result (fromDatabase: the settings
   // came from the provider database; portForwardingRules: the rules the report counts); a
@@ -232,13 +260,17 @@ class ConsoleStep : public TStepAlgoritm {
 
   // Sends the model's query and tells whether the device's reply holds the model's answer text
   // (its reply not logged); false when the model lacks either or the query goes unanswered.
-  bool ReplyShows(BlockingConsole& console, const CommandKey& query, const CommandKey& answer);
+  bool ReplyShows(ConsoleChannel& console, const CommandKey& query, const CommandKey& answer);
+
+  // The WAN cable, as the model's cable query (CH_INTERNET/CH_CABLE) shows it: every check of
+  // the cable goes through here.
+  Cable ReadCable(ConsoleChannel& console, const CableRead& read = {});
 
   // The window's gauge set to max, or grown by more, where the window shows one.
   void SetGaugeMax(int max) const;
   void GrowGauge(int more) const;
 
  private:
-  SentLines Send(LineChannel& channel, const std::vector<Line>& lines, const SendPolicy& policy);
+  SentLines Send(ConsoleChannel& channel, const std::vector<Line>& lines, const SendPolicy& policy);
   void NoModelCommand(const std::string& section, const std::string& key) const;
 };

@@ -4,10 +4,10 @@
 
 namespace replytext {
 
-std::string Trimmed(const std::string& text) {
-  const auto first = text.find_first_not_of(' ');
+std::string Trimmed(const std::string& text, std::string_view blanks) {
+  const auto first = text.find_first_not_of(blanks);
   if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(' ') - first + 1);
+  return text.substr(first, text.find_last_not_of(blanks) - first + 1);
 }
 
 std::optional<std::string> ValueAfter(const std::string& reply, const std::string& label,

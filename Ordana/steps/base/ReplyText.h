@@ -4,11 +4,14 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 
 namespace replytext {
 
-// The text without blanks at either end.
-std::string Trimmed(const std::string& text);
+// Spaces and tabs, the blanks a device pads its columns with.
+inline constexpr std::string_view kBlanks = " \t";
+// The text without the given characters (spaces) at either end.
+std::string Trimmed(const std::string& text, std::string_view blanks = " ");
 
 // Whether a value must end with its line to count.
 enum class LineEnd {

@@ -1,5 +1,6 @@
 #include "Ordana/steps/gateway/GatewayBridge.h"
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Platform/net/Ipv4Address.h"
 #include "Platform/net/MacAddress.h"
@@ -10,12 +11,6 @@ namespace {
 
 constexpr const char* kMacLabel = "Mac \t\t   =";
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t\n");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t\n") - first + 1);
-}
-
 }  // namespace
 
 std::string ParseWanMac(const std::string& reply) {
@@ -23,12 +18,13 @@ std::string ParseWanMac(const std::string& reply) {
   if (label == std::string::npos) return {};
   const std::size_t value = reply.find('=', label) + 2;
   if (value > reply.size()) return {};
-  const std::string mac = Trimmed(reply.substr(value, reply.find('\r', value) - value));
+  const std::string mac =
+      replytext::Trimmed(reply.substr(value, reply.find('\r', value) - value), " \t\n");
   return platform::net::ParseMac(mac) ? mac : std::string();
 }
 
 std::string DhcpAddressOf(const std::string& reply) {
-  const std::string address = Trimmed(ParseEnif1Address(reply));
+  const std::string address = replytext::Trimmed(ParseEnif1Address(reply), " \t\n");
   const auto parsed = platform::net::Ipv4Address::Parse(address);
   return parsed && !parsed->IsZero() ? address : std::string();
 }

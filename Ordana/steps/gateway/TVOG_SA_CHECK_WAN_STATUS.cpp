@@ -89,11 +89,9 @@ void TVOG_SA_CHECK_WAN_STATUS::FollowToNewSubnet(const std::string& gateway) {
 }
 
 TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
-  const std::optional<std::string> query = ModelCommand("CH_INTERNET", "CH_WAN_STATUS");
-  if (!query || query->empty()) {
-    Log("The model has no WAN state command: the state is not read");
-    return WanState::Other;
-  }
+  const std::optional<std::string> query =
+      ModelCommand("CH_INTERNET", "CH_WAN_STATUS", IfMissing::Log);
+  if (!query || query->empty()) return WanState::Other;
   const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (!console) {

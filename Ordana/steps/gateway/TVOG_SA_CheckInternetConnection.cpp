@@ -28,9 +28,9 @@ StepResult TVOG_SA_CheckInternetConnection::Work() {
   if (!console) return LoggedOutcome(notSuccess, "The gateway does not answer");
 
   const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
-  const SentLines cable = SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, query);
+  const Cable cable = ReadCable(console, {.timeOutMs = query.timeOutMs});
   if (Stopped()) return LoggedStop("at the WAN cable check");
-  if (!gatewayinternet::LinkUp(cable.lastReply))
+  if (!gatewayinternet::LinkUp(cable.reply))
     return LoggedOutcome("WAN_CableNotConnected", "The gateway's WAN cable shows no link");
 
   if (!state.WanIpSettings.Static) {

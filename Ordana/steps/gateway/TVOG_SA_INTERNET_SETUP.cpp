@@ -29,7 +29,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Failed(const std::string& outcome, const std:
 StepResult TVOG_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
   const wan::WanTexts texts = ResultTexts();
-  const wan::CommandLookup lookup = ModelCommands();
+  const wan::CommandLookup lookup = Lookup();
   // The type and every value are tried before the gateway is touched: its routes and WAN stay
   // as they are when the connection cannot be written.
   if (!gatewaywan::KnownWanType(state.WanType)) return UnknownType(state.WanType, "gateway");
@@ -80,8 +80,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
   const std::optional<wan::RenderedPlan> rendered =
       BuiltLines([&] { return gatewaywan::RenderScript(lines, lookup); }, "The WAN settings");
   if (!rendered) return Failed("DeviceNotResponse", "Nothing more was written to the gateway");
-  for (const std::string& missing : rendered->missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
+  NoModelCommands(rendered->missing);
   if (!SendScript(console, rendered->lines))
     return Failed("DeviceNotResponse", "The gateway stopped answering during the WAN set-up");
   SetAccess(console);
@@ -92,9 +91,8 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
 }
 
 bool TVOG_SA_INTERNET_SETUP::CheckWanLink(KestrumConsole& console) {
-  const SentLines cable = SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {},
-                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  return gatewayinternet::LinkUp(cable.lastReply);
+  return gatewayinternet::LinkUp(
+      ReadCable(console, {.timeOutMs = gatewayconsole::kLineTimeOutMs}).reply);
 }
 
 bool TVOG_SA_INTERNET_SETUP::ClearRoutes(KestrumConsole& console) {
@@ -102,10 +100,7 @@ bool TVOG_SA_INTERNET_SETUP::ClearRoutes(KestrumConsole& console) {
   for (int slot = 1; slot <= gatewaywan::kRouteSlots; ++slot)
     for (gatewaywan::ScriptLine& line : gatewaywan::ClearSlotLines(slot))
       lines.push_back(std::move(line));
-  const wan::RenderedPlan clear =
-      gatewaywan::RenderScript(lines, [this](const std::string& section, const std::string& key) {
-        return ModelCommand(section, key);
-      });
+  const wan::RenderedPlan clear = gatewaywan::RenderScript(lines, Lookup());
   if (!clear.missing.empty())
     Log("The model has no command " + clear.missing.front() + ": the route slots are not cleared");
   // A silent gateway ends the list after a few lines.
@@ -165,12 +160,8 @@ bool TVOG_SA_INTERNET_SETUP::SendScript(KestrumConsole& console,
 }
 
 void TVOG_SA_INTERNET_SETUP::SetAccess(KestrumConsole& console) {
-  const wan::RenderedPlan access = gatewaywan::RenderScript(
-      gatewaywan::AccessLines(), [this](const std::string& section, const std::string& key) {
-        return ModelCommand(section, key);
-      });
-  for (const std::string& missing : access.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
+  const wan::RenderedPlan access = gatewaywan::RenderScript(gatewaywan::AccessLines(), Lookup());
+  NoModelCommands(access.missing);
   SendLines(console, access.lines,
             {.timeOutMs = kAccessLineMs, .onCancel = OnCancel::Finish, .countIgnored = true});
 }

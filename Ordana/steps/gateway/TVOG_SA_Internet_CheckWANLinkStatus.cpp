@@ -10,8 +10,7 @@ StepResult TVOG_SA_Internet_CheckWANLinkStatus::Work() {
   Log("Try Connect");
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (!console) return StepResult::Outcome("DeviceNotPresent");
-  const SentLines cable = SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {},
-                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  const bool up = gatewayinternet::LinkUp(cable.lastReply, gatewayinternet::LinkSuccess::Counts);
+  const Cable cable = ReadCable(console, {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  const bool up = gatewayinternet::LinkUp(cable.reply, gatewayinternet::LinkSuccess::Counts);
   return StepResult::Outcome(up ? "ON" : "OFF");
 }

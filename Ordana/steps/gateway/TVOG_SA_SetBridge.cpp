@@ -97,9 +97,8 @@ void TVOG_SA_SetBridge::KeepAlive(KestrumConsole& console) {
 std::string TVOG_SA_SetBridge::ReadWanMac(KestrumConsole& console) {
   KeepAlive(console);
   for (int ask = 0; ask < 2 && !Stopped(); ++ask) {
-    const SentLines cable =
-        SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kCableMs});
-    const std::string mac = gatewaybridge::ParseWanMac(cable.lastReply);
+    const std::string mac =
+        gatewaybridge::ParseWanMac(ReadCable(console, {.timeOutMs = kCableMs}).reply);
     if (!mac.empty()) return mac;
   }
   return {};

@@ -23,9 +23,7 @@ StepResult TVOG_SA_WAN_CLONE::Work() {
   std::string mac = state.CloneMac;
   std::replace(mac.begin(), mac.end(), '-', ':');
   const bool off = clonemac::IsZeroMac(mac);
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
+  const wan::CommandLookup lookup = Lookup();
   // The MAC's line is made before the gateway is touched: a MAC no line can take writes nothing.
   const std::optional<wan::RenderedPlan> write = BuiltLines(
       [&] {
@@ -75,8 +73,7 @@ StepResult TVOG_SA_WAN_CLONE::Work() {
     Log("The gateway clones " + mac + " already");
     return StepResult::Outcome("Next");
   }
-  for (const std::string& missing : write->missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
+  NoModelCommands(write->missing);
   std::vector<Line> lines;
   for (std::size_t i = 0; i < write->lines.size(); ++i)
     lines.push_back({write->lines[i], LineFailure::Ignore,

@@ -73,9 +73,9 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
     }
 
     if (verdict == RegVerdict::NoServer) {
-      const SentLines cable = SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, query);
+      const Cable cable = ReadCable(console, {.timeOutMs = query.timeOutMs});
       if (Stopped()) return LoggedStop("at the WAN cable check");
-      if (!gatewayinternet::LinkUp(cable.lastReply))
+      if (!gatewayinternet::LinkUp(cable.reply))
         return StepResult::Outcome(bridge ? "WAN_CABLE_NOT_CONNECTED_BRIDGE"
                                           : "WAN_CABLE_NOT_CONNECTED_ROUTER");
       // The pings open the gateway's session themselves.

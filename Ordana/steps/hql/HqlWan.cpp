@@ -300,8 +300,7 @@ std::string FormatCloneMacLower(const std::string& digits) {
 
 std::optional<std::string> ReadRouteGate(const std::string& reply) {
   const std::optional<std::string> gate = ValueAfter(reply, kGateLabel);
-  if (!gate || !wan::IsGatewayAddress(*gate) || !IsAddress(*gate)) return std::nullopt;
-  return gate;
+  return gate ? wan::GatewayAddress(*gate) : std::nullopt;
 }
 
 std::string ReadWanAddress(const std::string& reply, bool ppp) {

@@ -10,8 +10,6 @@
 
 namespace {
 
-constexpr int kStateMs = 20000;
-constexpr int kDevicePingMs = 5000;
 constexpr int kDevicePings = 6;
 constexpr int kIdleTimeMs = 15000;
 // The console idle time of a router that has been set up.
@@ -28,42 +26,13 @@ StepResult THQL_SA_CheckInternetConnection::Work() {
   if (const std::optional<StepResult> ended = CableLinked(linked)) return *ended;
   if (state.WanType == hqlwan::kEthernet) return PingCheck(1);
   std::optional<StepResult> ended;
-  const std::optional<int> polled = PollWanState(ended);
+  const std::optional<int> polled = PollWanState(
+      {{"CH_INTERNET", "CH_WAN_STATUS"}, "WAN state"},
+      [](const std::string& first) { return std::make_unique<internetcheck::ModeLinePoll>(first); },
+      ended);
   if (!polled) return *ended;
   if (*polled == 5) return StepResult::Outcome(ModeOutcome("STATUS_5"));
   return PingCheck(*polled);
-}
-
-std::optional<int> THQL_SA_CheckInternetConnection::PollWanState(std::optional<StepResult>& ended) {
-  const std::vector<std::string> query = ModelLines("CH_INTERNET", "CH_WAN_STATUS");
-  if (query.empty()) {
-    Log("The model has no WAN state command: the state is not polled");
-    return 3;
-  }
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (!console) {
-    ended = LoggedOutcome("DeviceNotResponse", "The router does not answer");
-    return std::nullopt;
-  }
-  const SentLines first = SendLines(console, query, {.timeOutMs = kStateMs});
-  internetcheck::ModeLinePoll poll(first.lastReply);
-  for (;;) {
-    if (!Pause(internetcheck::ModeLinePoll::kPollWaitMs)) {
-      ended = LoggedStop("while the WAN state was polled");
-      return std::nullopt;
-    }
-    const SentLines sent =
-        SendLines(console, query, {.onFailure = LineFailure::Stop, .timeOutMs = kStateMs});
-    if (!sent) {
-      ended = LoggedOutcome("DeviceNotResponse", "The router stopped answering its WAN state");
-      return std::nullopt;
-    }
-    if (const std::optional<int> state = poll.Take(sent.lastReply)) {
-      Log("WAN state " + std::to_string(*state) + " after " + std::to_string(poll.Polls()) +
-          " polls");
-      return state;
-    }
-  }
 }
 
 StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
@@ -105,17 +74,7 @@ bool THQL_SA_CheckInternetConnection::DevicePingByName() {
   const ReachabilityTargets targets = ReachabilityTargets::FromSetup(*Services().setup);
   const std::vector<std::string> pings =
       internetcheck::DevicePingLines(targets.HomeSite, targets.QueryHost, kDevicePings);
-  if (pings.empty()) {
-    Log("The router's pings are not tried: the test hosts are no host names");
-    return false;
-  }
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (!console) return false;
-  // A router that stops answering ends the pings after a few lines.
-  const SentLines sent =
-      SendLines(console, pings,
-                {.timeOutMs = kDevicePingMs, .countIgnored = true, .soughtPattern = kPingAnswered});
-  return sent.sought;
+  return RouterPingsAnswered(pings, kPingAnswered);
 }
 
 void THQL_SA_CheckInternetConnection::SetIdleTime() {

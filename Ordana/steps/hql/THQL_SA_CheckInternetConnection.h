@@ -22,9 +22,6 @@ class THQL_SA_CheckInternetConnection : public InternetCheckAction {
   StepResult Work() override;
 
  private:
-  // The WAN protocol state: 1 connected, 3 undecided, 5 refused; nullopt when the poll ended
-  // the step (the router stopped answering, or the step was stopped), with ended set.
-  std::optional<int> PollWanState(std::optional<StepResult>& ended);
   StepResult PingCheck(int wanState);
   bool DevicePingByName();
   void SetIdleTime();

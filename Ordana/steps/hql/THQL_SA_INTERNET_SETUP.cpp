@@ -20,7 +20,7 @@ constexpr int kLineGapMs = 100;
 StepResult THQL_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
   const wan::WanTexts texts = ResultTexts();
-  const wan::CommandLookup lookup = ModelCommands();
+  const wan::CommandLookup lookup = Lookup();
   if (!hqlwan::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");
   const auto render = [&](const hqlwan::ScriptRoutes& routes) {
     return BuiltLines(

@@ -45,12 +45,8 @@ StepResult THQL_SA_WAN_CLONE::Work() {
 
   const SendPolicy write{.timeOutMs = kWriteMs, .onCancel = OnCancel::Finish};
   const auto send = [&](wan::ScriptLine line) {
-    const wan::RenderedPlan lines = wan::RenderScript(
-        {std::move(line)}, [this](const std::string& section, const std::string& key) {
-          return ModelCommand(section, key);
-        });
-    for (const std::string& missing : lines.missing)
-      Log("The model has no command " + missing + ": nothing is sent for it");
+    const wan::RenderedPlan lines = wan::RenderScript({std::move(line)}, Lookup());
+    NoModelCommands(lines.missing);
     SendLines(console, lines.lines, write);
   };
   if (factory) {

@@ -2,6 +2,7 @@
 
 #include <cctype>
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace line720 {
@@ -13,12 +14,6 @@ constexpr int kSecondRoundAttempts = 3;
 // The pause before the session is closed and the pause after it.
 constexpr int kBetweenRoundsMs = 1000;
 constexpr std::size_t kDhcpAddressOffset = 10;
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
-}
 
 }  // namespace
 
@@ -57,8 +52,9 @@ std::optional<std::string> DhcpWanAddress(const std::string& reply) {
     return std::nullopt;
   const std::size_t start = marker + kDhcpAddressOffset;
   const std::size_t end = reply.find_first_of("\r\n", start);
-  const std::string address =
-      Trimmed(reply.substr(start, end == std::string::npos ? std::string::npos : end - start));
+  const std::string address = replytext::Trimmed(
+      reply.substr(start, end == std::string::npos ? std::string::npos : end - start),
+      replytext::kBlanks);
   if (address == "0.0.0.0" || !platform::net::Ipv4Address::Parse(address)) return std::nullopt;
   return address;
 }

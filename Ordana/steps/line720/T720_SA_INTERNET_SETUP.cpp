@@ -32,7 +32,7 @@ bool T720_SA_INTERNET_SETUP::Query(KestrumConsole& console, const std::string& l
 StepResult T720_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
   const wan::WanTexts texts = ResultTexts();
-  const wan::CommandLookup lookup = ModelCommands();
+  const wan::CommandLookup lookup = Lookup();
   if (!state.Wan8021x && (state.WanType > kL2tp)) return UnknownType(state.WanType, "router");
   if (const std::optional<std::string> refused = wan::WanValuesRefused(state, lookup)) {
     Log("The WAN settings cannot be sent: " + *refused);
@@ -95,15 +95,15 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   if (reply.find(line720::kDhcpNow) == std::string::npos) return false;
   for (int tries = 1; tries <= kGatewayTries; ++tries) {
     Query(console, "ip route status", kQueryMs, reply);
-    const std::optional<std::string> gate = wan::ParseDefaultGate(reply);
+    const std::optional<std::string> shown = wan::ParseDefaultGate(reply);
     // Three dots make no address ("10.64.0.300"): only an address is a gateway.
-    if (const std::optional<std::string> refused = gate ? wan::GatewayRefused(*gate) : std::nullopt)
-      Log(*refused);
-    else if (gate) {
+    if (const std::optional<std::string> gate =
+            shown ? wan::GatewayAddress(*shown) : std::nullopt) {
       state.RouteGate = *gate;
       Log("The provider's gateway: " + *gate);
       return true;
     }
+    if (shown) Log(wan::GatewayRefused(*shown).value_or("The router shows no provider gateway"));
     if (tries < kGatewayTries && !Pause(kBetweenGatewayTriesMs)) return false;
   }
   return false;

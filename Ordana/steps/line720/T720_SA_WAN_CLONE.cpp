@@ -5,6 +5,7 @@
 
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/shared/MacClone.h"
@@ -20,12 +21,6 @@ constexpr int kAfterFactoryMs = 3000;
 constexpr int kAfterReloadMs = 3000;
 constexpr const char* kReloadWan = "reload wan";
 constexpr const char* kNoClone = "00:00:00:00:00:00";
-
-std::string Lower(std::string text) {
-  std::transform(text.begin(), text.end(), text.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return text;
-}
 
 }  // namespace
 
@@ -61,7 +56,7 @@ StepResult T720_SA_WAN_CLONE::Work() {
       if (clonemac::IsZeroMac(*now))
         Log("11-OK");
       else
-        state.DeviceWanMac = Lower(macclone::FormatMacColons(*now));
+        state.DeviceWanMac = AsciiLower(macclone::FormatMacColons(*now));
     }
     Log("12-OK");
   }

@@ -1,5 +1,6 @@
 #include "Ordana/steps/line9108/Line9108Wan.h"
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Ordana/steps/shared/AccountRules.h"
 
 #include <algorithm>
@@ -22,15 +23,6 @@ constexpr const char* kStaticMode = "Address mode : Static";
 constexpr const char* kDnsModeLabel = "DNS Mode :";
 // Lines looked at for the progress line, after the one skipped.
 constexpr int kStateLinesLooked = 12;
-
-bool IsBlank(char c) { return c == ' ' || c == '\t'; }
-
-std::string Trim(const std::string& text) {
-  std::size_t from = 0, to = text.size();
-  while (from < to && IsBlank(text[from])) ++from;
-  while (to > from && IsBlank(text[to - 1])) --to;
-  return text.substr(from, to - from);
-}
 
 // The lines of a reply, their line ends dropped. A line ends at a CR or an LF; the CRs before an
 // LF and that LF are one end.
@@ -268,7 +260,9 @@ std::string ValueAfter(const std::string& reply, const std::string& label) {
   if (at == std::string::npos) return {};
   const std::size_t from = at + label.size();
   const std::size_t end = reply.find_first_of("\r\n", from);
-  return Trim(reply.substr(from, end == std::string::npos ? std::string::npos : end - from));
+  return replytext::Trimmed(
+      reply.substr(from, end == std::string::npos ? std::string::npos : end - from),
+      replytext::kBlanks);
 }
 
 std::optional<std::string> ReadStatusAddress(const std::string& reply) {
@@ -276,7 +270,7 @@ std::optional<std::string> ReadStatusAddress(const std::string& reply) {
 }
 
 std::optional<std::string> ReadStatusGateway(const std::string& reply) {
-  return AddressOrNone(ValueAfter(reply, kGateLabel));
+  return wan::GatewayAddress(ValueAfter(reply, kGateLabel));
 }
 
 bool ShowsStaticMode(const std::string& reply) {
@@ -334,12 +328,6 @@ std::optional<int> PppStatePoll::Take(const std::string& reply) {
   const int refused = CountMarks(added, "-5");
   if (refused > 1 || lastTwo.find('5') != std::string::npos || (refused >= 1 && polls_ >= 5))
     return 5;
-  if (polls_ >= kMaxPolls) return 3;
-  return std::nullopt;
-}
-
-std::optional<int> PppStatePoll::Missed() {
-  ++polls_;
   if (polls_ >= kMaxPolls) return 3;
   return std::nullopt;
 }

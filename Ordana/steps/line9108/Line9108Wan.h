@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/ScriptLines.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
@@ -61,22 +62,15 @@ bool ShowsConnected(const std::string& text);
 // The poll of the progress line. The router adds an entry ("-3", "-3-1") as its PPP connection
 // proceeds; only the part added since the first reading decides. 1 connected, 5 refused, 3
 // undecided once the polls ran out.
-class PppStatePoll {
+class PppStatePoll : public internetcheck::StatePoll {
  public:
-  static constexpr int kMaxPolls = 31;
-  static constexpr int kPollWaitMs = 10000;
   // The first reading; 1 when it shows the connection up already.
   explicit PppStatePoll(const std::string& firstReply);
-  std::optional<int> First() const { return first_; }
-  // One poll's reply; nullopt while it decides nothing and polls are left.
-  std::optional<int> Take(const std::string& reply);
-  // A poll the router left unanswered: counted, nothing read; 3 once the polls ran out.
-  std::optional<int> Missed();
-  int Polls() const { return polls_; }
+  std::optional<int> First() const override { return first_; }
+  std::optional<int> Take(const std::string& reply) override;
 
  private:
   std::size_t from_ = 0;
-  int polls_ = 0;
   std::optional<int> first_;
 };
 

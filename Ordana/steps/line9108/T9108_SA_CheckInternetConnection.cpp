@@ -10,9 +10,7 @@
 
 namespace {
 
-constexpr int kStateMs = 20000;
 constexpr int kBeforePcMs = 3000;
-constexpr int kDevicePingMs = 5000;
 constexpr int kDevicePings = 6;
 constexpr int kSuperNameMs = 20000;
 // A router's ping that reached its host shows its answers.
@@ -27,51 +25,15 @@ StepResult T9108_SA_CheckInternetConnection::Work() {
   if (const std::optional<StepResult> ended = CableLinked(line9108::LinkSuccess)) return *ended;
   if (state.WanType == line9108::kEthernet) return CheckFromPc(1);
   std::optional<StepResult> ended;
-  const std::optional<int> ppp = WaitPpp(ended);
+  // A poll the router leaves unanswered costs a new session; the polls stay counted.
+  const std::optional<int> ppp = PollWanState(
+      {{"WAN", "STATUS"}, "PPP state", LineFailure::ReconnectAndSkip},
+      [](const std::string& first) { return std::make_unique<line9108::PppStatePoll>(first); },
+      ended);
   if (!ppp) return *ended;
   if (*ppp == 5) return StepResult::Outcome("STATUS_5");
   if (!Pause(kBeforePcMs)) return LoggedStop("before the PC's checks");
   return CheckFromPc(*ppp);
-}
-
-std::optional<int> T9108_SA_CheckInternetConnection::WaitPpp(std::optional<StepResult>& ended) {
-  const std::vector<std::string> query = ModelLines("WAN", "STATUS");
-  if (query.empty()) {
-    Log("The model has no WAN status command: the PPP state is not polled");
-    return 3;
-  }
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (!console) {
-    ended = LoggedOutcome("DeviceNotResponse", "The router does not answer");
-    return std::nullopt;
-  }
-  const SentLines first = SendLines(console, query, {.timeOutMs = kStateMs});
-  line9108::PppStatePoll poll(first.lastReply);
-  if (poll.First()) return poll.First();
-  for (;;) {
-    if (!Pause(line9108::PppStatePoll::kPollWaitMs)) {
-      ended = LoggedStop("while the PPP state was polled");
-      return std::nullopt;
-    }
-    // A poll the router leaves unanswered costs a new session; the polls stay counted.
-    const SentLines sent = SendLines(
-        console, query, {.onFailure = LineFailure::ReconnectAndSkip, .timeOutMs = kStateMs});
-    if (sent.end == SentLines::End::Stopped) {
-      ended = LoggedStop("while the PPP state was polled");
-      return std::nullopt;
-    }
-    if (!sent) {
-      ended = LoggedOutcome("DeviceNotResponse", "The router stopped answering its WAN status");
-      return std::nullopt;
-    }
-    const std::optional<int> state =
-        sent.failedLine.empty() ? poll.Take(sent.lastReply) : poll.Missed();
-    if (state) {
-      Log("PPP state " + std::to_string(*state) + " after " + std::to_string(poll.Polls()) +
-          " polls");
-      return state;
-    }
-  }
 }
 
 StepResult T9108_SA_CheckInternetConnection::CheckFromPc(int pppState) {
@@ -121,16 +83,7 @@ bool T9108_SA_CheckInternetConnection::DevicePing() {
     if (first ? home : query)
       pings.push_back(*command + " " + (first ? targets.HomeSite : targets.QueryHost));
   }
-  if (pings.empty()) {
-    Log("The router's pings are not tried: the test hosts are no host names");
-    return false;
-  }
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (!console) return false;
-  const SentLines sent =
-      SendLines(console, pings,
-                {.timeOutMs = kDevicePingMs, .countIgnored = true, .soughtPattern = kPingAnswered});
-  return sent.sought;
+  return RouterPingsAnswered(pings, kPingAnswered);
 }
 
 void T9108_SA_CheckInternetConnection::ResetSuperName() {

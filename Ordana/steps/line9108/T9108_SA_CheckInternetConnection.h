@@ -22,9 +22,6 @@ class T9108_SA_CheckInternetConnection : public InternetCheckAction {
   StepResult Work() override;
 
  private:
-  // The PPP state: 1 connected, 3 undecided, 5 refused; nullopt when the poll ended the step
-  // (the router stopped answering, or the step was stopped), with ended set.
-  std::optional<int> WaitPpp(std::optional<StepResult>& ended);
   StepResult CheckFromPc(int pppState);
   bool DevicePing();
   void ResetSuperName();

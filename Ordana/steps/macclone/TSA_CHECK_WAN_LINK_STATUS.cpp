@@ -16,16 +16,8 @@ StepResult TSA_CHECK_WAN_LINK_STATUS::Work() {
 }
 
 bool TSA_CHECK_WAN_LINK_STATUS::CableOut(BlockingConsole& console) {
-  const std::string query = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
-  const std::string linkFail = ModelCommand("CH_INTERNET_ANSWER", "LINK_FAIL").value_or("");
-  if (query.empty()) {
-    Log("The model has no cable query: the cable is taken as plugged in");
-    return false;
-  }
   // The first answer of some firmware is stale: the second one counts.
-  std::string reply;
-  console.Send(query, reply);
-  reply.clear();
-  console.Send(query, reply);
-  return !linkFail.empty() && reply.find(linkFail) != std::string::npos;
+  const Cable cable = ReadCable(console, {.reads = 2, .logMissing = false, .logReplies = false});
+  if (!cable.asked) Log("The model has no cable query: the cable is taken as plugged in");
+  return !cable.linked;
 }

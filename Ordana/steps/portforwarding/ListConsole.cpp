@@ -4,19 +4,17 @@
 #include "Ordana/steps/portforwarding/RuleConsole.h"
 
 ListConsole ListConsoleOver(
-    KestrumConsole& console,
+    ConsoleChannel& console,
     std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
         command,
     std::function<void(const std::string&)> log) {
   return {.send = [&console](const std::string& line, int timeOutMs,
                              const std::string& waitFor) -> std::optional<std::string> {
             std::string reply;
-            const int result = line.empty() ? console.SendLineEnd(timeOutMs, reply, waitFor)
-                               : waitFor.empty()
-                                   ? console.Send(line, timeOutMs, reply)
-                                   : console.SendUntil(line, timeOutMs, reply, waitFor);
-            if (result != 0 && !portforwarding::ReadWithoutItsText(result, waitFor, reply))
-              return std::nullopt;
+            const ConsoleChannel::Reply got = console.Exchange(
+                portforwarding::LineOf({.line = line, .timeOutMs = timeOutMs, .waitFor = waitFor}),
+                reply);
+            if (got == ConsoleChannel::Reply::Unanswered) return std::nullopt;
             return reply;
           },
           .command = std::move(command),

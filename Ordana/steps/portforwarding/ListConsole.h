@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-class KestrumConsole;
+class ConsoleChannel;
 
 struct ListConsole {
   // Sends the line; its reply, read up to the prompt or, when waitFor is given, until that text
@@ -40,11 +40,11 @@ namespace portforwarding {
 class RuleConsole;
 }
 
-// The lists' console over an open session over Kestrum: a line the session reports failed
+// The lists' console over an open session (either scope): a line the session reports failed
 // (time-out, dropped connection, waitFor never shown) comes back as unanswered; the model's
 // commands come from command.
 ListConsole ListConsoleOver(
-    KestrumConsole& console,
+    ConsoleChannel& console,
     std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
         command,
     std::function<void(const std::string&)> log);

@@ -124,27 +124,17 @@ class StepRuleConsole : public portforwarding::RuleConsole {
 
   std::optional<std::string> SendOnce(const portforwarding::Command& command) override {
     if (calls_.stopped()) return std::nullopt;
-    std::string reply;
-    int result = 0;
     if (command.promptOnly) {
-      result = console_.Send(command.line, command.timeOutMs);
+      const int result = console_.Send(command.line, command.timeOutMs);
       calls_.log(command.line);
-    } else {
-      if (command.line.empty())
-        result = console_.SendLineEnd(command.timeOutMs, reply, command.waitFor);
-      else if (!command.waitFor.empty())
-        result = console_.SendUntil(command.line, command.timeOutMs, reply, command.waitFor);
-      else if (command.charPauseMs > 0)
-        result = console_.SendSlow(command.line, command.timeOutMs, reply, command.charPauseMs);
-      else
-        result = console_.Send(command.line, command.timeOutMs, reply);
-      if (!command.quiet) calls_.log(reply);
+      return result == 0 ? std::optional<std::string>(std::string()) : std::nullopt;
     }
-    if (result != 0 && portforwarding::ReadWithoutItsText(result, command.waitFor, reply)) {
+    std::string reply;
+    const ConsoleChannel::Reply got = console_.Exchange(portforwarding::LineOf(command), reply);
+    if (!command.quiet) calls_.log(reply);
+    if (got == ConsoleChannel::Reply::Unanswered) return std::nullopt;
+    if (got == ConsoleChannel::Reply::TextNeverShowed)
       calls_.log("\"" + command.waitFor + "\" never showed: the reply is read as it came");
-      return reply;
-    }
-    if (result != 0) return std::nullopt;
     return reply;
   }
   std::optional<std::string> ModelCommand(const std::string& section,
@@ -187,10 +177,8 @@ std::unique_ptr<portforwarding::RuleConsole> PortForwardingAction::RuleConsoleOf
     KestrumConsole& console) {
   return std::make_unique<StepRuleConsole>(
       console, Device().Device.ModelName,
-      StepRuleConsole::Calls{[this](const std::string& section, const std::string& key) {
-                               return ModelCommand(section, key);
-                             },
-                             [this](int ms) { return Pause(ms); }, [this] { return Stopped(); },
+      StepRuleConsole::Calls{Lookup(), [this](int ms) { return Pause(ms); },
+                             [this] { return Stopped(); },
                              [this](const std::string& text) { Log(text); }});
 }
 

@@ -7,6 +7,8 @@
 #include <optional>
 #include <string>
 
+#include "Ordana/device/console/ConsoleChannel.h"
+
 namespace portforwarding {
 
 struct Command {
@@ -25,14 +27,16 @@ struct Command {
   bool quiet = false;
 };
 
-// The session's result of a reading that ran to its time-out or to silence.
-inline constexpr int kSessionTimedOut = 6;
-
-// Whether a reading that failed with result still read something to go on with: a wait for a
-// text that never showed (a listing whose every entry is in use lacks "Available") ended with
-// the device's text received. Only silence or a dropped session leaves a line unanswered.
-inline bool ReadWithoutItsText(int result, const std::string& waitFor, const std::string& reply) {
-  return result == kSessionTimedOut && !waitFor.empty() && !reply.empty();
+// The command as the console channel sends it. A wait for a text that never showed (a listing
+// whose every entry is in use lacks "Available") that ended with the device's text received
+// still reads what came (ConsoleChannel::Reply::TextNeverShowed); only silence or a dropped
+// session leaves a line unanswered.
+inline ChannelLine LineOf(const Command& command) {
+  return {.text = command.line,
+          .timeOutMs = command.timeOutMs,
+          .waitFor = command.waitFor,
+          .charPauseMs = command.charPauseMs,
+          .lineEnd = command.line.empty()};
 }
 
 class RuleConsole {
@@ -77,7 +81,7 @@ class RuleConsole {
   int Unanswered() const { return unanswered_; }
   bool GaveUp() const { return gaveUp_; }
 
-  static constexpr int kUnansweredInARow = 3;
+  static constexpr int kUnansweredInARow = kLinesUnansweredInARow;
 
  private:
   int unanswered_ = 0;

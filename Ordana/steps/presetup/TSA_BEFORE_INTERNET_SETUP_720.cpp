@@ -7,9 +7,7 @@
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   // The Internet set-up after the reset checks the same values; a value it would refuse is found
   // here, while the router still has the user's settings.
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
+  const wan::CommandLookup lookup = Lookup();
   if (const std::optional<std::string> refused = wan::WanValuesRefused(*Services().setup, lookup)) {
     Log("The WAN settings cannot be sent: " + *refused + "; the router is not reset");
     return StepResult::Outcome(
@@ -40,11 +38,8 @@ bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
   const std::optional<std::string> mac =
       clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
   Services().setup->CheckMac = mac && !clonemac::IsZeroMac(*mac) ? *mac : std::string();
-  const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET").value_or("");
-  if (reset.empty()) {
-    Log("The model has no reset command: nothing is reset");
-    return false;
-  }
+  const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET", IfMissing::Log).value_or("");
+  if (reset.empty()) return false;
   // The device restarts on the line and drops the session: the line is sent once, never again
   // on the device coming back.
   console.SendLast(reset);

@@ -25,14 +25,14 @@ bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string
   return found.has_value();
 }
 
-void TSAGetParams::ReadIdentification(const std::string& reply, TDev& device, TSetup& state) {
-  for (const std::string* label :
-       {&ReplyLabels.RasVersion, &ReplyLabels.OsVersion, &ReplyLabels.FirmwareVersion})
+void TSAGetParams::ReadIdentification(const std::string& reply, const ReplyLabelTexts& labels,
+                                      TDev& device, TSetup& state) {
+  for (const std::string* label : {&labels.RasVersion, &labels.OsVersion, &labels.FirmwareVersion})
     if (Take(reply, *label, device.Firmware)) break;
-  Take(reply, ReplyLabels.BootbaseVersion, state.BootbaseVersion);
-  Take(reply, ReplyLabels.RomFileVersion, state.RomFileVersion);
-  Take(reply, ReplyLabels.RomFileChecksum, state.RomFileChecksum);
-  Take(reply, ReplyLabels.FirmwareChecksum, state.RasChecksum);
+  Take(reply, labels.BootbaseVersion, state.BootbaseVersion);
+  Take(reply, labels.RomFileVersion, state.RomFileVersion);
+  Take(reply, labels.RomFileChecksum, state.RomFileChecksum);
+  Take(reply, labels.FirmwareChecksum, state.RasChecksum);
 }
 
 StepResult TSAGetParams::Work() {
@@ -55,7 +55,7 @@ std::string TSAGetParams::ReadByTelnet3() {
   }
   std::string reply;
   console.Send(state.SysAtshCommand, reply);
-  ReadIdentification(reply, Device(), state);
+  ReadIdentification(reply, Devices().ReplyLabels(), Device(), state);
   LoadReplyConstants(Devices().Models());
   // The device set-up goes on in this session.
   console.Keep();
@@ -72,6 +72,6 @@ std::string TSAGetParams::ReadByOvTel() {
   }
   std::string reply;
   Send(console, "sys atsh", 20000, &reply);
-  Take(reply, ReplyLabels.FirmwareVersion, Device().Firmware);
+  Take(reply, Devices().ReplyLabels().FirmwareVersion, Device().Firmware);
   return "AlgorithmDeviceSetup";
 }

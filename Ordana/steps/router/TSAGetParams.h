@@ -10,6 +10,8 @@
 
 class TSetup;
 
+struct ReplyLabelTexts;
+
 class TSAGetParams : public ConsoleAction {
  public:
   using ConsoleAction::ConsoleAction;
@@ -20,7 +22,8 @@ class TSAGetParams : public ConsoleAction {
                                 std::string& value);
   // Stores the labelled values of a "sys atsh" reply in the device and the state; a value that
   // is missing or empty leaves the field as it was.
-  static void ReadIdentification(const std::string& reply, TDev& device, TSetup& state);
+  static void ReadIdentification(const std::string& reply, const ReplyLabelTexts& labels,
+                                 TDev& device, TSetup& state);
 
  protected:
   StepResult Work() override;

@@ -1,5 +1,6 @@
 #include "Ordana/steps/routes/RouteText.h"
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Platform/net/Ipv4Address.h"
@@ -10,13 +11,6 @@ namespace {
 
 constexpr const char* kBlanks = " \t";
 
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(kBlanks);
-  if (first == std::string::npos) return {};
-  const std::size_t last = text.find_last_not_of(kBlanks);
-  return text.substr(first, last - first + 1);
-}
-
 }  // namespace
 
 std::string ExtractLabelledValue(const std::string& reply, const std::string& label) {
@@ -26,7 +20,7 @@ std::string ExtractLabelledValue(const std::string& reply, const std::string& la
   const std::size_t from = at + label.size();
   const std::size_t comma = reply.find(',', from);
   if (comma == std::string::npos) return {};
-  return Trimmed(reply.substr(from, comma - from));
+  return replytext::Trimmed(reply.substr(from, comma - from), replytext::kBlanks);
 }
 
 std::string ParseLastRouteLine(const std::string& reply) {

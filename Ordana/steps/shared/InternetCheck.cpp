@@ -67,6 +67,12 @@ std::string NextLineAfterMode(const std::string& reply) {
   return reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
 
+std::optional<int> StatePoll::Missed() {
+  ++polls_;
+  if (polls_ >= kMaxPolls) return 3;
+  return std::nullopt;
+}
+
 ModeLinePoll::ModeLinePoll(const std::string& firstReply)
     : from_(NextLineAfterMode(firstReply).size()) {}
 

@@ -49,22 +49,37 @@ bool LinkUp(const std::string& reply, LinkSuccess linkSuccess = LinkSuccess::Ign
 // " mode:", up to the next CR (or the reply's end); empty without " mode:" or a line after it.
 std::string NextLineAfterMode(const std::string& reply);
 
-// The poll of that line: each reply's new entries, from the length of the first line on,
-// decide. 1 (connected) when the last two characters of the new part hold a "1" in two polls in
-// a row; 5 (refused) when the new part holds "-5" twice; 3 (undecided) after the last poll.
-class ModeLinePoll {
+// A poll of a router's WAN state line (InternetCheckAction::PollWanState), made from the first
+// reading: what each reply, or a poll left unanswered, decides. 1 connected, 3 undecided, 5
+// refused.
+class StatePoll {
  public:
   static constexpr int kMaxPolls = 31;
   static constexpr int kPollWaitMs = 10000;
-  explicit ModeLinePoll(const std::string& firstReply);
+  virtual ~StatePoll() = default;
+  // What the first reading decides already (none: the polls decide).
+  virtual std::optional<int> First() const { return std::nullopt; }
   // One poll's reply; nullopt while it decides nothing and polls are left.
-  std::optional<int> Take(const std::string& reply);
+  virtual std::optional<int> Take(const std::string& reply) = 0;
+  // A poll the router left unanswered: counted, nothing read; 3 once the polls ran out.
+  std::optional<int> Missed();
   int Polls() const { return polls_; }
+
+ protected:
+  int polls_ = 0;
+};
+
+// The poll of that line: each reply's new entries, from the length of the first line on,
+// decide. 1 (connected) when the last two characters of the new part hold a "1" in two polls in
+// a row; 5 (refused) when the new part holds "-5" twice; 3 (undecided) after the last poll.
+class ModeLinePoll : public StatePoll {
+ public:
+  explicit ModeLinePoll(const std::string& firstReply);
+  std::optional<int> Take(const std::string& reply) override;
 
  private:
   std::size_t from_;
   int streak_ = 0;
-  int polls_ = 0;
 };
 
 // A host name or dotted address a console line can take as its last word.

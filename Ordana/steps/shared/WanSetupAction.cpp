@@ -16,12 +16,6 @@ wan::WanTexts WanSetupAction::ResultTexts() const {
   return {text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
 }
 
-wan::CommandLookup WanSetupAction::ModelCommands() const {
-  return [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
-}
-
 StepResult WanSetupAction::UnknownType(int type, const std::string& device) {
   Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(type) +
       "): nothing was written to the " + device);
@@ -29,15 +23,13 @@ StepResult WanSetupAction::UnknownType(int type, const std::string& device) {
   return StepResult::Outcome("DeviceNotResponse");
 }
 
-std::optional<StepResult> WanSetupAction::CableLinkedBeforeWrite(KestrumConsole& console,
+std::optional<StepResult> WanSetupAction::CableLinkedBeforeWrite(ConsoleChannel& console,
                                                                  const LinkShown& linked) {
   if (Stopped()) return LoggedStop("before the router's Internet connection was written");
-  if (!console)
+  if (!console.Connected())
     return LoggedOutcome("DeviceNotResponse",
                          "The router does not answer: nothing was written to it");
-  const SentLines cable =
-      SendModelCommand(console, "CH_INTERNET", "CH_CABLE", {}, {.timeOutMs = kQueryMs});
-  if (!linked(cable.lastReply))
+  if (!ReadCable(console, {.timeOutMs = kQueryMs, .linked = linked}).linked)
     return LoggedOutcome("CheckWAN", "The router's WAN cable shows no link: nothing is changed");
   return std::nullopt;
 }
@@ -45,11 +37,10 @@ std::optional<StepResult> WanSetupAction::CableLinkedBeforeWrite(KestrumConsole&
 void WanSetupAction::SettlePlan(const wan::WanPlan& plan, const wan::RenderedPlan& rendered) {
   wan::ApplyWanPlan(*Services().setup, plan);
   for (const std::string& leftOut : plan.leftOut) Log(leftOut);
-  for (const std::string& missing : rendered.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
+  NoModelCommands(rendered.missing);
 }
 
-void WanSetupAction::KeepResultMac(KestrumConsole& console) {
+void WanSetupAction::KeepResultMac(ConsoleChannel& console) {
   const SentLines mac = SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
   if (const std::optional<std::string> wanMac = wan::ReadResultMac(mac.lastReply))
     Services().setup->WanMac = *wanMac;

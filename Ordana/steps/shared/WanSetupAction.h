@@ -21,17 +21,15 @@ class WanSetupAction : public ConsoleAction {
 
   // The result page's words in the wizard's language.
   wan::WanTexts ResultTexts() const;
-  // The model's commands, by section and key.
-  wan::CommandLookup ModelCommands() const;
   // A connection type the script has no line for: the message is shown and logged ("nothing was
   // written to the <device>") and the set-up ends with "DeviceNotResponse".
   StepResult UnknownType(int type, const std::string& device);
   // The console of a set-up, checked before anything is written: nullopt when the WAN cable is
   // linked; else the end of the step (a stop, no answer, or "CheckWAN" for a cable without link).
-  std::optional<StepResult> CableLinkedBeforeWrite(KestrumConsole& console,
+  std::optional<StepResult> CableLinkedBeforeWrite(ConsoleChannel& console,
                                                    const LinkShown& linked);
   // Settles the plan into the state and logs what it left out and the commands the model lacks.
   void SettlePlan(const wan::WanPlan& plan, const wan::RenderedPlan& rendered);
   // Keeps the WAN MAC the router shows (MAC/DISP, wan::ReadResultMac) for the result page.
-  void KeepResultMac(KestrumConsole& console);
+  void KeepResultMac(ConsoleChannel& console);
 };

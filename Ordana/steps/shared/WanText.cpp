@@ -91,6 +91,11 @@ bool IsGatewayAddress(const std::string& text) {
   return address && address->HostOrder() != 0;
 }
 
+std::optional<std::string> GatewayAddress(const std::string& text) {
+  if (!IsPlainIpv4(text) || !IsGatewayAddress(text)) return std::nullopt;
+  return text;
+}
+
 bool ListsRoutes(const std::string& routeList, const std::string& lanName,
                  const std::string& wanName) {
   return CountOccurrences(routeList, lanName) + CountOccurrences(routeList, wanName) >

@@ -39,6 +39,10 @@ RouteLine LastRouteLine(const std::string& reply);
 
 // A gateway a route can go through: a dotted IPv4 address other than 0.0.0.0.
 bool IsGatewayAddress(const std::string& text);
+// The default gateway a router's reply shows, as every family reads it from the value it shows:
+// a plain dotted address (three dots, no "0.0.0.0" in it) that is a gateway address; none
+// otherwise ("10.64.0.300" is none).
+std::optional<std::string> GatewayAddress(const std::string& text);
 
 // More occurrences of the LAN bridge and the WAN interface together in a route list than this:
 // the static routes are there already. The routers name them br0 and eth1, the VoIP gateways br0

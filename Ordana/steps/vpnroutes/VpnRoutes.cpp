@@ -4,6 +4,7 @@
 #include <cctype>
 #include <charconv>
 
+#include "Ordana/steps/base/ReplyText.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace vpnroutes {
@@ -31,12 +32,6 @@ std::optional<int> Number(const std::string& text) {
 
 bool PrefixInRange(int prefixLength) {
   return prefixLength >= kShortestPrefix && prefixLength <= kLongestPrefix;
-}
-
-std::string Trimmed(const std::string& text) {
-  const std::size_t first = text.find_first_not_of(" \t");
-  if (first == std::string::npos) return {};
-  return text.substr(first, text.find_last_not_of(" \t") - first + 1);
 }
 
 // The prefix of the first subnet line whose network shares the address's first two numbers.
@@ -108,7 +103,8 @@ std::string ProviderGateway(const std::string& ifconfReply,
   const std::size_t netmask =
       inet == std::string::npos ? std::string::npos : ifconfReply.find("netmask", inet);
   if (netmask != std::string::npos && netmask >= inet + 7) {
-    const std::string text = Trimmed(ifconfReply.substr(inet + 5, netmask - 2 - (inet + 5)));
+    const std::string text = replytext::Trimmed(
+        ifconfReply.substr(inet + 5, netmask - 2 - (inet + 5)), replytext::kBlanks);
     address = Ipv4Address::Parse(text).value_or(Ipv4Address());
   }
   const int prefix = SubnetPrefix(address, subnets);

@@ -33,9 +33,7 @@ StepResult TSAStaticRouteSetup::Work() {
   state.ResultNat.clear();
   const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
   const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
-  const wan::CommandLookup lookup = [this](const std::string& section, const std::string& key) {
-    return ModelCommand(section, key);
-  };
+  const wan::CommandLookup lookup = Lookup();
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.
   wan::RenderedPlan tried;
@@ -48,8 +46,7 @@ StepResult TSAStaticRouteSetup::Work() {
   // A model without one line of the script cannot take the connection: nothing is written,
   // and the result must not say it was.
   if (tried.lines.empty()) {
-    for (const std::string& missing : tried.missing)
-      Log("The model has no command " + missing + ": nothing is sent for it");
+    NoModelCommands(tried.missing);
     Log("The model has no command of the WAN set-up: nothing was written to the device");
     return StepResult::Outcome(
         AddedOutcome("DeviceNotSupported", "DeviceNotResponse", "the model is not supported"));
@@ -61,18 +58,15 @@ StepResult TSAStaticRouteSetup::Work() {
   if (!console) return StepResult::Outcome("DeviceNotResponse");
 
   // The cable first: with the WAN down nothing is changed.
-  if (const std::optional<std::string> cable = ModelCommand("CH_INTERNET", "CH_CABLE")) {
-    std::string reply;
-    if (!console.Send(*cable, reply)) {
-      Log("The device did not answer the WAN cable check: nothing is changed");
-      return Leave(console, "DeviceNotResponse");
-    }
-    if (ReplyShows(reply, "CH_INTERNET_ANSWER", "LINK_FAIL")) {
-      Log("The WAN cable is not connected");
-      return Leave(console, "CheckWAN");
-    }
-  } else {
+  const Cable cable = ReadCable(console, {.logMissing = false, .logReplies = false});
+  if (!cable.asked) {
     Log("The model has no WAN cable check: the cable is taken as connected");
+  } else if (!cable.answered) {
+    Log("The device did not answer the WAN cable check: nothing is changed");
+    return Leave(console, "DeviceNotResponse");
+  } else if (!cable.linked) {
+    Log("The WAN cable is not connected");
+    return Leave(console, "CheckWAN");
   }
   SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole);
 
@@ -112,8 +106,7 @@ StepResult TSAStaticRouteSetup::Work() {
     return Leave(console, "DeviceNotResponse");
   }
   for (const std::string& leftOut : plan.leftOut) Log(leftOut);
-  for (const std::string& missing : script.missing)
-    Log("The model has no command " + missing + ": nothing is sent for it");
+  NoModelCommands(script.missing);
   // The DMZ goes with the script, before the router reloads into its new settings.
   for (std::string& line : DmzLines()) script.lines.push_back(std::move(line));
 
@@ -163,11 +156,9 @@ std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   TSetup& state = *Services().setup;
   state.RouteGate.clear();
-  const std::optional<std::string> status = ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP");
-  if (!status) {
-    Log("The model has no WAN address status command: the provider's gateway is not learnt");
-    return false;
-  }
+  const std::optional<std::string> status =
+      ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log);
+  if (!status) return false;
   std::string reply;
   for (int polls = 0; !ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP"); ++polls) {
     if (polls == kAddressPolls) {

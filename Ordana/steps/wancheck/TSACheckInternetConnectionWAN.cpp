@@ -40,10 +40,8 @@ StepResult TSACheckInternetConnectionWAN::Work() {
   Outcome outcome;
   if (!Stopped()) {
     if (*console) {
-      std::string reply;
-      const std::string cable = ModelCommand("CH_INTERNET", "CH_CABLE").value_or("");
-      if (!cable.empty()) console->Send(cable, reply);
-      if (ReplyShows(reply, "CH_INTERNET_ANSWER", "LINK_FAIL")) outcome = "WAN_CableNotConnected";
+      if (!ReadCable(*console, {.logMissing = false, .logReplies = false}).linked)
+        outcome = "WAN_CableNotConnected";
     } else {
       Log("Step " + Name + ": no login, the cable is not checked");
     }

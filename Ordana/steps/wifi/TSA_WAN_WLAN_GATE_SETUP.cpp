@@ -28,10 +28,7 @@ wan::WanPlan GatePlan(const TWLAN& network) {
 }  // namespace
 
 std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& plan) const {
-  const wan::RenderedPlan rendered =
-      wan::RenderWanPlan(plan, [this](const std::string& section, const std::string& key) {
-        return ModelCommand(section, key, IfMissing::Log);
-      });
+  const wan::RenderedPlan rendered = wan::RenderWanPlan(plan, Lookup(IfMissing::Log));
   return rendered.lines;
 }
 

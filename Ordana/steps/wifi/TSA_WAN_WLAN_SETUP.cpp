@@ -56,10 +56,8 @@ std::vector<std::string> TSA_WAN_WLAN_SETUP::Render(const wan::WanPlan& plan) co
 void TSA_WAN_WLAN_SETUP::Reload(BlockingConsole& console) {
   std::string reply;
   // The router may hang up as it reloads: its answer tells nothing.
-  if (const std::optional<std::string> reload = ModelCommand("RELOAD", "RELOAD"))
+  if (const std::optional<std::string> reload = ModelCommand("RELOAD", "RELOAD", IfMissing::Log))
     console.Send(*reload, reply);
-  else
-    Log("The model has no command RELOAD/RELOAD: the router is not reloaded");
 }
 
 bool TSA_WAN_WLAN_SETUP::LearnGate(BlockingConsole& console, std::string& gate) {
@@ -136,9 +134,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
         std::vector<std::string> connection = Render(wan::MakeUplinkPlan(state));
         wan::WanPlan routes;
         wan::AddRouteLines(routes, state, state.WanIpSettings.Gate);
-        wan::RenderWanPlan(routes, [this](const std::string& section, const std::string& key) {
-          return ModelCommand(section, key);
-        });
+        wan::RenderWanPlan(routes, Lookup());
         return std::pair(std::move(link), std::move(connection));
       },
       "The Wi-Fi uplink settings");
@@ -181,10 +177,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
         "The router did not answer a line of the Internet connection: the rest is not "
         "sent");
   // The closing lines went out with the connection: the page names the one that switched the NAT.
-  state.ResultNat = wan::ClosingNatLine(wan::MakeUplinkPlan(state),
-                                        [this](const std::string& section, const std::string& key) {
-                                          return ModelCommand(section, key);
-                                        });
+  state.ResultNat = wan::ClosingNatLine(wan::MakeUplinkPlan(state), Lookup());
 
   // Cut waits end early; the router still reloads into its new settings.
   Services().waits->Wait(kBeforeReloadMs);

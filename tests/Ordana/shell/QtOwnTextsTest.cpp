@@ -7,7 +7,7 @@
 #include <QRegularExpression>
 
 #include "Ordana/shell/QtOwnTexts.h"
-#include "ShellFixture.h"
+#include "tests/Ordana/shell/ShellFixture.h"
 
 namespace {
 

@@ -3,9 +3,12 @@
 // count, a failure pattern, the last reply, a cancel a list outlives), and the model's commands
 // as lines: values checked where they meet the line, the gated template, a command sent by key,
 // several commands at once, lines built before the device is touched, a reply asked for the
-// model's answer text.
+// model's answer text, and the WAN cable read over a channel of the test's own.
 
 #include <gtest/gtest.h>
+
+#include <deque>
+#include <map>
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/steps/base/BlockingConsoleAction.h"
@@ -36,6 +39,9 @@ class SenderStep : public BlockingConsoleAction {
   }
   std::optional<std::vector<std::string>> BuiltServerLines(const CommandValues& values) {
     return BuiltLines([&] { return ModelLines("SIP", "SERVER", values); }, "The SIP server");
+  }
+  Cable CableOver(ConsoleChannel& channel, const CableRead& read) {
+    return ReadCable(channel, read);
   }
   bool Shows(const CommandKey& query, const CommandKey& answer) {
     BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = "exit"});
@@ -340,6 +346,69 @@ INSTANTIATE_TEST_SUITE_P(
                   false,
                   {"route show", "exit"}},
         ShowsCase{"NoQuery", {"SROUTE", "ADD"}, {"ANSWER", "GATEWAY"}, false, {"exit"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A console of the test's own: each line's replies in turn, none left or none given: unanswered.
+class TableChannel : public ConsoleChannel {
+ public:
+  std::map<std::string, std::deque<std::optional<std::string>>> replies;
+  std::vector<std::string> sent;
+
+  Reply Exchange(const ChannelLine& line, std::string& reply) override {
+    sent.push_back(line.text);
+    std::deque<std::optional<std::string>>& queue = replies[line.text];
+    if (queue.empty()) return Reply::Unanswered;
+    const std::optional<std::string> next = queue.front();
+    queue.pop_front();
+    if (!next) return Reply::Unanswered;
+    reply = *next;
+    return Reply::Answered;
+  }
+  bool Connected() const override { return true; }
+  bool Reconnect() override { return true; }
+  std::string Answered(const std::string& reply) const override { return reply; }
+  std::string Unanswered(const std::string& line, const std::string&) const override {
+    return "no answer to " + line;
+  }
+};
+
+struct CableCase {
+  const char* name;
+  std::deque<std::optional<std::string>> replies;
+  int reads;
+  bool ownJudge;  // the link is up where the reply says "Up"
+  bool answered, linked;
+  std::size_t queries;
+};
+
+class CableRead : public ::testing::TestWithParam<CableCase> {};
+
+TEST_P(CableRead, AsksTheModelsCableQueryAndJudgesTheLastReply) {
+  const CableCase& c = GetParam();
+  SenderRig device;
+  TableChannel channel;
+  channel.replies["wan cable"] = c.replies;
+  SenderStep::CableRead read{.reads = c.reads};
+  if (c.ownJudge)
+    read.linked = [](const std::string& reply) { return reply.find("Up") != std::string::npos; };
+  const SenderStep::Cable cable = device.step.CableOver(channel, read);
+  EXPECT_TRUE(cable.asked);
+  EXPECT_EQ(cable.answered, c.answered);
+  EXPECT_EQ(cable.linked, c.linked);
+  EXPECT_EQ(channel.sent, std::vector<std::string>(c.queries, "wan cable"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CableRead,
+    ::testing::Values(
+        CableCase{"Linked", {"Link Up"}, 1, false, true, true, 1},
+        CableCase{"TheModelsFailureText", {"Link Fail"}, 1, false, true, false, 1},
+        // An empty reply shows no failure text; the step decides what silence means.
+        CableCase{"Unanswered", {std::nullopt}, 1, false, false, true, 1},
+        CableCase{"TheSecondReadCounts", {"Link Fail", "Link Up"}, 2, false, true, true, 2},
+        CableCase{"TheStaleFirstReadDoesNot", {"Link Up", "Link Fail"}, 2, false, true, false, 2},
+        CableCase{"TheStepsOwnJudgement", {"Link Fail"}, 1, true, true, false, 1},
+        CableCase{"SilenceJudgedByTheStep", {std::nullopt}, 1, true, false, false, 1}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -59,6 +59,7 @@ TEST(HqlReplies, TheGatewayAndTheWanAddressAreWholeAddresses) {
        "10.64.0.9"},
       {"PHY IP Gateway IP = 0.0.0.0 \r\n", std::nullopt, "", ""},
       {"PHY IP Gateway IP = pending\r\n", std::nullopt, "", ""},
+      {"PHY IP Gateway IP = 10.64.0.300\r\n", std::nullopt, "", ""},
       // No label, no address: nothing is taken from a fixed place in the reply.
       {"0123456789abcdef10.64.0.2\r\n", std::nullopt, "", ""},
       {"PPP IP Address = 10.64.0.2; reboot\r\n", std::nullopt, "", ""},

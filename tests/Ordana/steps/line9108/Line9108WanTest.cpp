@@ -42,6 +42,7 @@ TEST(Line9108Replies, TheStatusAddressGatewayAndWanAddress) {
        "10.64.0.2"},
       {"IP address : 0.0.0.0\r\nDefault gateway : 0.0.0.0\r\n", std::nullopt, std::nullopt, "", ""},
       {"IP address : \r\nDefault gateway : none\r\n", std::nullopt, std::nullopt, "", ""},
+      {"Default gateway : 10.64.0.300\r\n", std::nullopt, std::nullopt, "", ""},
       {"PPP IP address : 10.64.0.9 \r\n", "10.64.0.9", std::nullopt, "10.64.0.9", "10.64.0.9"},
       {"Invalid command\r\n", std::nullopt, std::nullopt, "", ""},
   };

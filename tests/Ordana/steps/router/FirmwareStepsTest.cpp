@@ -160,23 +160,23 @@ TEST(LabelValues, TheFirmwareComesFromTheFirstLabelWithAValueAndNothingIsBlanked
   TSetup& state = rig.Setup();
   state.BootbaseVersion = "old bootbase";
   TSAGetParams::ReadIdentification(
-      "Product Model : X\r\nF/W version : V3.1\r\nbootbase version       :", device, state);
+      "Product Model : X\r\nF/W version : V3.1\r\nbootbase version       :", ReplyLabels, device,
+      state);
   EXPECT_EQ(device.Firmware, "V3.1");
   EXPECT_EQ(state.BootbaseVersion, "old bootbase")
       << "a label without its line end leaves the value";
-  TSAGetParams::ReadIdentification("RAS version            :", device, state);
+  TSAGetParams::ReadIdentification("RAS version            :", ReplyLabels, device, state);
   EXPECT_EQ(device.Firmware, "V3.1");
 }
 
 TEST(LabelValues, AnUnsetLabelMatchesNothing) {
   InitReplyLabels();
-  const ReplyLabelTexts saved = ReplyLabels;
-  ReplyLabels.RasVersion.clear();
+  ReplyLabelTexts labels = ReplyLabels;
+  labels.RasVersion.clear();
   TDev device;
   StepRig rig;
-  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\n", device,
+  TSAGetParams::ReadIdentification("Product Model : X\r\nF/W version : V3.1\r\n", labels, device,
                                    rig.Setup());
-  ReplyLabels = saved;
   EXPECT_EQ(device.Firmware, "V3.1");
 }
 

@@ -118,6 +118,29 @@ TEST(AddressText, AGatewayIsADottedAddressOtherThanZero) {
     EXPECT_FALSE(wan::IsGatewayAddress(gate)) << gate;
 }
 
+// The one reader of a default gateway every family's reply value goes through.
+struct GatewayCase {
+  const char* name;
+  const char* shown;
+  std::optional<std::string> gate;
+};
+class GatewayReader : public ::testing::TestWithParam<GatewayCase> {};
+TEST_P(GatewayReader, TakesOnlyAPlainDottedGatewayAddress) {
+  EXPECT_EQ(wan::GatewayAddress(GetParam().shown), GetParam().gate);
+}
+INSTANTIATE_TEST_SUITE_P(
+    Values, GatewayReader,
+    ::testing::Values(GatewayCase{"Address", "10.64.0.1", "10.64.0.1"},
+                      GatewayCase{"HighAddress", "192.168.1.254", "192.168.1.254"},
+                      GatewayCase{"AFieldPastTwoHundredFiftyFive", "10.64.0.300", std::nullopt},
+                      GatewayCase{"Zero", "0.0.0.0", std::nullopt},
+                      GatewayCase{"ThreeFields", "10.64.0", std::nullopt},
+                      GatewayCase{"FiveFields", "10.64.0.1.1", std::nullopt},
+                      GatewayCase{"ABlankAfter", "10.64.0.1 ", std::nullopt},
+                      GatewayCase{"AName", "gw.provider.net", std::nullopt},
+                      GatewayCase{"Empty", "", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // The result page's WAN MAC from the routers' MAC/DISP reply.
 TEST(ResultMac, TheMacAfterItsLabelOrEmptyForTheFactoryOne) {
   const struct {

@@ -11,7 +11,7 @@
 #include <functional>
 
 #include "Ordana/device/store/TXMLDevice.h"
-#include "LoopbackHttpServer.h"
+#include "tests/Platform/inet/LoopbackHttpServer.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/netlab/NetLab.h"
 
