@@ -226,7 +226,11 @@ TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
         user.setInterval(5);
         QObject::connect(&user, &QTimer::timeout, [&] {
           if (!closed) {
-            if (device.Journal().find("wan node ppp user") == std::string::npos) return;
+            // The file as it stands: Journal() waits for it to settle, which would hold every
+            // tick of this timer and with it the wizard's events.
+            if (netlab::ReadWholeFile(device.JournalPath()).find("wan node ppp user") ==
+                std::string::npos)
+              return;
             QWidget* box = wizard.Field("imClose");
             ASSERT_NE(box, nullptr);
             QTest::mouseClick(box, Qt::LeftButton);
