@@ -167,7 +167,9 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
         user.setInterval(5);
         QObject::connect(&user, &QTimer::timeout, [&] {
           if (!stopped) {
-            const std::string journal = device.Journal();
+            // The file as it stands: Journal() waits for it to settle, which would hold each
+            // tick and with it the wizard's events.
+            const std::string journal = netlab::ReadWholeFile(device.JournalPath());
             int cleared = 0;
             for (std::size_t at = journal.find("wan node clear"); at != std::string::npos;
                  at = journal.find("wan node clear", at + 1))
