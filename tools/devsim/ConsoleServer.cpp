@@ -230,9 +230,14 @@ bool ConsoleServer::ComeUp() {
   const auto& profile = device_->Profile();
   try {
     if (profile.http.enabled) web_.Start(Address(), static_cast<std::uint16_t>(webPort_));
+    // The FTP side is a process of its own, which may take seconds to start on a loaded
+    // machine: it starts from the accept loop, after the console connections that wait, so
+    // that the console greets at once as a device's does when it listens again.
     if (profile.ftp.enabled &&
-        (profile.ftp.open == FtpOpen::AtStart || (profile.ftp.stayOpen && ftpOpened_)))
-      StartFtp();
+        (profile.ftp.open == FtpOpen::AtStart || (profile.ftp.stayOpen && ftpOpened_))) {
+      const std::uint64_t one = 1;
+      [[maybe_unused]] const auto written = ::write(ftpEvent_, &one, sizeof one);
+    }
   } catch (const std::exception& error) {
     journal_.RecordClose(0, std::string("after coming back: ") + error.what());
   }
@@ -395,7 +400,8 @@ void ConsoleServer::AcceptLoop() {
       if (!Move()) break;
       continue;
     }
-    if (fds[2].revents) {
+    // A console connection that waits goes first; the FTP event stays readable meanwhile.
+    if (fds[2].revents && !fds[3].revents) {
       std::uint64_t count = 0;
       [[maybe_unused]] const auto drained = ::read(ftpEvent_, &count, sizeof count);
       try {

@@ -139,9 +139,11 @@ void FtpServer::Start(const std::string& address, std::uint16_t port) {
   }
   port_ = static_cast<std::uint16_t>(std::stoi(line.substr(10)));
   reader_ = std::thread([this, fd = pipeFds[0]] { ReadEvents(fd); });
+  listening_ = true;
 }
 
 void FtpServer::Stop() {
+  listening_ = false;
   if (child_ <= 0) return;
   ::kill(child_, SIGTERM);
   // A server that does not end within a while is killed.

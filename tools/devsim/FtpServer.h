@@ -2,6 +2,7 @@
 
 #include "tools/devsim/DeviceState.h"
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -28,7 +29,8 @@ class FtpServer {
   // Starts the server and waits until it listens. Throws std::runtime_error when it cannot.
   void Start(const std::string& address, std::uint16_t port);
   void Stop();
-  bool Running() const { return child_ > 0; }
+  // True once the server listens (Start returned), until Stop.
+  bool Running() const { return listening_; }
   std::uint16_t Port() const { return port_; }
   // Names of the uploads seen so far, in order.
   std::vector<std::string> Uploads() const;
@@ -42,6 +44,7 @@ class FtpServer {
   DeviceState& device_;
   std::filesystem::path base_;
   pid_t child_ = -1;
+  std::atomic<bool> listening_{false};
   std::thread reader_;
   std::uint16_t port_ = 0;
   mutable std::mutex mutex_;

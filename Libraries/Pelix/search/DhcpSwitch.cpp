@@ -8,6 +8,8 @@
 namespace pelix::search {
 namespace {
 
+constexpr unsigned kLoginRetryPauseMs = 1000;
+
 // Shared by the caller and the worker; whichever finishes last frees it.
 struct WorkerState {
   std::mutex mutex;
@@ -27,8 +29,26 @@ bool ClaimCommand(WorkerState& state) {
   return state.commandStarted;
 }
 
+// The code of a login the device refused (never tried again: the device may lock the account).
+constexpr std::uint32_t kLoginRefused = 8;
+
+// Whether one more login may follow a failed one: the first failure always gets its second
+// attempt; after that a device that only did not let the session in (one that refuses its
+// console while it restarts, say) is tried again until `deadline` of the system clock, while the
+// caller still waits. Pauses `pauseMs` first; false when no attempt follows.
+bool AnotherLogin(WorkerState& state, int attempts, std::uint32_t result,
+                  std::chrono::steady_clock::time_point deadline, unsigned pauseMs) {
+  if (attempts < 2) return true;
+  if (result == kLoginRefused) return false;
+  std::unique_lock lock(state.mutex);
+  if (state.abandoned || std::chrono::steady_clock::now() >= deadline) return false;
+  state.changed.wait_for(lock, std::chrono::milliseconds(pauseMs), [&] { return state.abandoned; });
+  return !state.abandoned;
+}
+
 void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
                         const std::string& login, const std::string& password,
+                        std::chrono::steady_clock::time_point loginDeadline, unsigned loginPauseMs,
                         const std::shared_ptr<WorkerState>& state) {
   bool sent = false;
   bool refused = false;
@@ -44,7 +64,10 @@ void DhcpOnTelnetThread(const TelnetFactory& telnet, const std::string& address,
         refused = true;
       } else {
         std::uint32_t result = session->ConnectX();
-        if (result != 0) result = session->ConnectX();
+        for (int attempts = 1;
+             result != 0 && AnotherLogin(*state, attempts, result, loginDeadline, loginPauseMs);
+             ++attempts)
+          result = session->ConnectX();
         // A caller that has given up no longer watches for the new address: a device switched now
         // would move to an address nobody learns.
         if (result == 0 && ClaimCommand(*state)) {
@@ -83,8 +106,12 @@ bool R5300TMV_SetDHCPOn_GetNewIP(SearchHost& host, const TelnetFactory& telnet,
   }
 
   auto state = std::make_shared<WorkerState>();
+  // The device has just been told to restart, often: its console may refuse the first logins.
+  // They are tried again for the request's time-out, on the system clock, a pause apart.
+  const auto loginDeadline =
+      std::chrono::steady_clock::now() + std::chrono::seconds(request.timeoutSeconds);
   std::thread worker(DhcpOnTelnetThread, telnet, request.deviceIp.ToString(), request.login,
-                     request.password, state);
+                     request.password, loginDeadline, host.PauseLength(kLoginRetryPauseMs), state);
   const unsigned waitMs =
       request.workerWaitMs ? request.workerWaitMs : request.timeoutSeconds * 1000 + 5000;
   bool finishedInTime = false;

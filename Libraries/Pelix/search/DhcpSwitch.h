@@ -44,7 +44,9 @@ struct DhcpSwitchRequest {
   std::function<void()> afterWorkerWait;
 };
 
-// Logs in (a second attempt when the first fails), sends "config network dhcp" and watches the
+// Logs in (a second attempt when the first fails; further attempts a second apart while the device
+// does not let the session in, up to the time-out of the system clock, never after a refused
+// login), sends "config network dhcp" and watches the
 // ARP traffic of the interface for the device's MAC with a new sender address (neither its present
 // address nor 0.0.0.0 or 192.168.1.10). True with `newIp` set when one was seen; false on a capture
 // that cannot be opened, a failed login, a worker that does not finish in time, or no such packet

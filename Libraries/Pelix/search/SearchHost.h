@@ -42,6 +42,8 @@ class SearchHost {
   // The folder of result.ini and Pelix.ini, with a trailing slash.
   virtual std::string HostDirectory() = 0;
   virtual void Sleep(unsigned milliseconds) = 0;
+  // How long a pause of `milliseconds` lasts on this host's time scale (as Sleep takes it).
+  virtual unsigned PauseLength(unsigned milliseconds) { return milliseconds; }
 
   // The PC's configured interfaces as the platform lists them; null when the list cannot be read.
   virtual std::optional<std::vector<IfaceRecord>> ReadInterfaces() = 0;

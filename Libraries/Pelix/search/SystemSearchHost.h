@@ -21,6 +21,7 @@ class SystemSearchHost final : public SearchHost {
   void Log(const std::string& text, const std::string& value) override;
   std::string HostDirectory() override;
   void Sleep(unsigned milliseconds) override;
+  unsigned PauseLength(unsigned milliseconds) override { return timeScale_.Pause(milliseconds); }
   std::optional<std::vector<IfaceRecord>> ReadInterfaces() override;
   void FlushArpCache(std::uint32_t ifIndex) override;
   std::optional<std::vector<AddressRow>> AddressTable() override;

@@ -34,6 +34,8 @@ TFTP::TFTP(TSetup& state, IStepWaits& waits, IMessageBox* messages, TFTPTimings 
   nextFileTimer_.setInterval(150 * timings_.secondMs);
   progressTimer_.setInterval(timings_.secondMs);
   checkTimer_.setInterval(timings_.checkMs);
+  // Never early: the last check of the limit comes when the limit has passed.
+  checkTimer_.setTimerType(Qt::PreciseTimer);
   connect(&nextFileTimer_, &QTimer::timeout, this, [this] { Guarded([this] { UploadNext(); }); });
   connect(&progressTimer_, &QTimer::timeout, this, [this] { Guarded([this] { ProgressTick(); }); });
   connect(&checkTimer_, &QTimer::timeout, this, [this] { Guarded([this] { CheckComplete(); }); });
@@ -164,6 +166,7 @@ void TFTP::StartUpload(std::uint16_t port) {
   checks_ = failedConnects_ = 0;
   const int limitSec = std::max(1, state_.FtpCheckLimitSec);
   maxChecks_ = std::max(1, CeilDiv(limitSec * 1000, 10000));
+  checkLimitMs_ = static_cast<qint64>(limitSec) * 1000;
   maxFailedConnects_ = std::max(1, CeilDiv(limitSec, delay));
   DoProgress();
   if (!listed || !CheckLocalFiles()) {
@@ -225,7 +228,10 @@ void TFTP::ProgressTick() {
   if (position_ >= maximum_ - static_cast<int>(std::lround(maximum_ / 100.0))) {
     progressTimer_.stop();
     // A late next-file tick must not let the check begin before the last file went out.
-    if (nextIndex_ >= files_.size()) checkTimer_.start();
+    if (nextIndex_ >= files_.size()) {
+      checkClock_.start();
+      checkTimer_.start();
+    }
   }
 }
 
@@ -243,7 +249,9 @@ void TFTP::CheckComplete() {
     Finish(true, {});
     return;
   }
-  if (active_ && checks_ >= maxChecks_)
+  // The checks a limit of ten-second rhythms holds, and the whole limit on the system clock: a
+  // device restarting on a loaded machine is given its time however short the rhythm.
+  if (active_ && checks_ >= maxChecks_ && checkClock_.elapsed() >= checkLimitMs_)
     Finish(false, "the device did not accept the FTP login again within " +
                       std::to_string(state_.FtpCheckLimitSec) + " s after the update");
 }

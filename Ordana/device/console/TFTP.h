@@ -5,8 +5,10 @@
 // accepts an FTP login again); and single downloads for the diagnostics.
 //
 // Every wait is bounded: a device that never accepts the login again ends the update with
-// OnDone(false) after the check limit, and OnDone fires exactly once per upload. Nothing
-// escapes a timer slot. Local files resolve only inside the program folder.
+// OnDone(false) after the check limit, and OnDone fires exactly once per upload. The check limit
+// is the device's time to come back and runs on the system clock; the checks' rhythm
+// (TFTPTimings) is the wizard's own and may be shortened: a shorter rhythm checks more often, never
+// for less time. Nothing escapes a timer slot. Local files resolve only inside the program folder.
 //
 //     TFTP ftp(state, waits, messages);
 //     ftp.OnDone = [](bool success) { ... };
@@ -14,6 +16,7 @@
 
 #include "Platform/inet/FtpClient.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -97,6 +100,9 @@ class TFTP : public QObject, public TProtokol {
   TFTPTimings timings_;
   platform::inet::FtpClient client_;
   QTimer nextFileTimer_, progressTimer_, checkTimer_;
+  // Since the completion checks began (system clock), and how long the device has for them.
+  QElapsedTimer checkClock_;
+  qint64 checkLimitMs_ = 0;
   std::vector<std::string> files_;
   std::vector<std::filesystem::path> localPaths_;
   std::size_t nextIndex_ = 0;

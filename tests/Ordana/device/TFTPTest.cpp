@@ -111,7 +111,8 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
 
   // Every upload reboots the device, and its FTP side is a new server process after each reboot:
   // on a loaded machine that start alone can take seconds. Tests that need the device back give
-  // it two hundred checks (twenty seconds at this scale) and wait as long.
+  // it a thousand upload logins (a hundred seconds at this scale; the completion checks have as
+  // many seconds of the system clock) and wait a minute.
   static constexpr int kSlowRebootsMs = 60000;
   void AllowSlowReboots() { state->FtpCheckLimitSec = 2000; }
 
@@ -175,10 +176,11 @@ TEST_F(TFTPTest, AConfigurationResetSwitchesEveryLaterLoginToTheFactoryPassword)
   EXPECT_EQ(Log().find("6381"), std::string::npos) << "the factory password stays out of the log";
 }
 
+// The three checks of the thirty seconds come a tenth of a second apart at this scale; the device
+// is down for longer and still has the thirty seconds of the system clock to come back.
 TEST_F(TFTPTest, TheCheckWaitsThroughTheRebootAndEndsOnceTheDeviceTakesALoginAgain) {
   StartDevice(1500);
   state->FtpDelaySec = 2;
-  AllowSlowReboots();
   WriteFile("fw/ras.bin", kNewImage);
   WriteList({"fw\\ras.bin->ras"});
   ftp->StartUpload(21);
@@ -191,13 +193,17 @@ TEST_F(TFTPTest, TheCheckWaitsThroughTheRebootAndEndsOnceTheDeviceTakesALoginAga
 TEST_F(TFTPTest, ADeviceThatNeverTakesALoginAgainEndsTheUpdateAsFailedAfterTheLimit) {
   StartDevice(60000);
   state->FtpDelaySec = 2;
+  state->FtpCheckLimitSec = 3;  // one check of the ten-second rhythm, three seconds to come back
   WriteFile("fw/ras.bin", kNewImage);
   WriteList({"fw\\ras.bin->ras"});
+  QElapsedTimer clock;
+  clock.start();
   ftp->StartUpload(21);
   WaitDone();
   EXPECT_EQ(done, std::vector<bool>{false});
-  EXPECT_NE(Log().find("did not accept the FTP login again within 30 s"), std::string::npos)
+  EXPECT_NE(Log().find("did not accept the FTP login again within 3 s"), std::string::npos)
       << Log();
+  EXPECT_GE(clock.elapsed(), 3000) << "the limit is the system clock's, however short the rhythm";
   EXPECT_EQ(Log().find("Firmware update complete."), std::string::npos);
   EXPECT_FALSE(ftp->Running());
 }

@@ -157,7 +157,9 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
     user.setInterval(5);
     QObject::connect(&user, &QTimer::timeout, [&] {
       if (!stopped) {
-        const std::string journal = walk.device.Journal();
+        // The file as it stands: Journal() waits for it to settle, which would hold each
+        // tick and with it the wizard's events.
+        const std::string journal = netlab::ReadWholeFile(walk.device.JournalPath());
         int cleared = 0;
         for (std::size_t at = journal.find("wan node clear"); at != std::string::npos;
              at = journal.find("wan node clear", at + 1))
@@ -211,7 +213,11 @@ TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
     user.setInterval(5);
     QObject::connect(&user, &QTimer::timeout, [&] {
       if (!closed) {
-        if (walk.device.Journal().find("wan node ppp user") == std::string::npos) return;
+        // The file as it stands: Journal() waits for it to settle, which would hold every
+        // tick of this timer and with it the wizard's events.
+        if (netlab::ReadWholeFile(walk.device.JournalPath()).find("wan node ppp user") ==
+            std::string::npos)
+          return;
         QWidget* box = wizard.Field("imClose");
         ASSERT_NE(box, nullptr);
         QTest::mouseClick(box, Qt::LeftButton);

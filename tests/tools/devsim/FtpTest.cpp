@@ -121,7 +121,8 @@ TEST(DevsimFtp, UploadedImageNamesTheFirmwareThatSysAtshReportsAfterTheReboot) {
   EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
   EXPECT_EQ(Ask(device.Port(), "6381", "sys atsh"),
             "RAS version            : V2.1(AB.7) | 02/02/2011\r\nras> ");
-  // The FTP side comes back on its port with the device.
+  // The FTP side comes back on its port with the device, once the console serves again.
+  ASSERT_TRUE(WaitUntil([&] { return device.FtpRunning(); }));
   EXPECT_EQ(device.FtpPort(), ftpPort);
   EXPECT_EQ(Download(ftpPort, "config.gz").body, "config");
 }
@@ -134,6 +135,7 @@ TEST(DevsimFtp, RomZeroUploadBringsBackTheFactoryPassword) {
   EXPECT_EQ(Put(device.FtpPort(), "ROM-0", "settings", "private"), CURLE_OK);
   ASSERT_TRUE(WaitUntil([&] { return device.BootCount() == 1; }));
   EXPECT_EQ(device.Password(), "6381");
+  ASSERT_TRUE(WaitUntil([&] { return device.FtpRunning(); }));
   EXPECT_EQ(Download(device.FtpPort(), "config.gz", "6381").body, "config");
   EXPECT_EQ(Ask(device.Port(), "private", "sys atsh"), "refused");
   EXPECT_EQ(device.Variable("firmware"), "V2.0(AB.1) | 01/06/2009");

@@ -169,6 +169,32 @@ TEST_F(DhcpSwitchTest, SecondLoginAttemptStillSendsTheCommand) {
   EXPECT_EQ(console->calls.back(), "SendCommand1 config network dhcp 2000");
 }
 
+// The adapter was just told to restart and refuses its console for a while: the logins go on a
+// second apart within the time-out, and the command goes out once one is let in.
+TEST_F(DhcpSwitchTest, AConsoleClosedWhileTheDeviceRestartsIsTriedAgainUntilItOpens) {
+  request.timeoutSeconds = 5;
+  console->connectResults = {9, 9, 9, 0};
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
+  EXPECT_TRUE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_EQ(std::count(console->calls.begin(), console->calls.end(), "ConnectX"), 4);
+  EXPECT_EQ(console->calls.back(), "SendCommand1 config network dhcp 2000");
+  EXPECT_EQ(newIp.ToString(), "192.168.1.120");
+}
+
+// A device that never lets the session in is given up at the time-out.
+TEST_F(DhcpSwitchTest, AConsoleThatStaysClosedEndsAtTheTimeOut) {
+  console->connectResults = {9};
+  Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
+  const auto start = std::chrono::steady_clock::now();
+  EXPECT_FALSE(R5300TMV_SetDHCPOn_GetNewIP(host, telnet, request, newIp));
+  EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::seconds(request.timeoutSeconds));
+  EXPECT_GE(std::count(console->calls.begin(), console->calls.end(), "ConnectX"), 3);
+  EXPECT_EQ(std::count(console->calls.begin(), console->calls.end(),
+                       "SendCommand1 config network dhcp 2000"),
+            0);
+  EXPECT_TRUE(host.Logged("R5300TMV_SetDHCPOn_GetNewIP - login failed"));
+}
+
 TEST_F(DhcpSwitchTest, RefusedLoginEndsAtOnceWithoutCommand) {
   console->connectResults = {8};
   Frames({ArpFrom(Mac("02:52:4C:00:00:01"), Ip("192.168.1.120"))});
