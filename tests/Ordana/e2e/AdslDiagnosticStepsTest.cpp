@@ -23,10 +23,10 @@ using netlab::NetLab;
 namespace {
 
 // The pages and steps of the diagnostics branch (data/steps.xml).
-constexpr int32_t kPppoeFailurePage = 2013;
-constexpr int32_t kSuccessPage = 2010;
-constexpr int32_t kRefusedLoginPage = 2390;
-constexpr int32_t kPassThroughPage = 3965;
+const int32_t kPppoeFailurePage = E2eStep("PPPoEFailure");
+const int32_t kSuccessPage = E2eStep("InternetConnectionSuccess");
+const int32_t kRefusedLoginPage = E2eStep("DiagIncorrectLoginPassword");
+const int32_t kPassThroughPage = E2eStep("DiagPassThrough");
 
 // The sample R-5300's profile with the rules of these commands taken out and `rules` added.
 std::string SampleWith(const std::string& directory, const std::string& name,
@@ -92,10 +92,7 @@ bool AskForPassThrough(E2eWizard& wizard) {
   return true;
 }
 
-class AdslDiagnosticSteps : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using AdslDiagnosticSteps = E2eWalkTest;
 
 // The provider gave the channel its address, but its name server did not answer the set-up's
 // check: the diagnostics find the address on the PPP interface and end on the success page
@@ -106,19 +103,15 @@ TEST_F(AdslDiagnosticSteps, TheChannelsWanAddressEndsTheDiagnosticsWithoutADial)
                    SampleWith(lab.WorkDirectory(), "r5300-no-names", {"[command ip dns query *]"},
                               "[command ip dns query *]\n"
                               "reply = DNS query failed: no name server answered\n"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", kSuccessPage))
-            << "ended on step " << wizard.PageId();
-        wizard.Shot("diag-wan-address");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_WanAddress"),
-                  "InternetConnectionSuccess");
-        EXPECT_NE(wizard.ReadFile("LOG.TXT").find("203.0.113.70"), std::string::npos)
-            << "the address found is the device's reply in the log";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", kSuccessPage))
+        << "ended on step " << wizard.PageId();
+    wizard.Shot("diag-wan-address");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_WanAddress"), "InternetConnectionSuccess");
+    EXPECT_NE(wizard.ReadFile("LOG.TXT").find("203.0.113.70"), std::string::npos)
+        << "the address found is the device's reply in the log";
+    wizard.Exit();
+  });
   const std::vector<std::string> all = device.Lines();
   const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
   EXPECT_EQ(E2eMissingInOrder(diagnostics,
@@ -133,18 +126,14 @@ TEST_F(AdslDiagnosticSteps, TheChannelsWanAddressEndsTheDiagnosticsWithoutADial)
 // A refused login leaves the channel without an address: the poll runs its rounds on the one
 // channel of the tariff and then hands over to the dial trace, which finds the refusal.
 TEST_F(AdslDiagnosticSteps, WithoutAWanAddressThePollHandsOverToTheDialTrace) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", kRefusedLoginPage))
-            << "ended on step " << wizard.PageId();
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_WanAddress"), "DiagTraceDial");
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> all = device.Lines();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", kRefusedLoginPage))
+        << "ended on step " << wizard.PageId();
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_WanAddress"), "DiagTraceDial");
+    wizard.Exit();
+  });
+  const std::vector<std::string> all = walk.device.Lines();
   const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
   ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
   // Round 0 and ten more, one poll of the one channel each, all before the dial.
@@ -160,30 +149,25 @@ TEST_F(AdslDiagnosticSteps, WithoutAWanAddressThePollHandsOverToTheDialTrace) {
 // A tariff that asks for PPPoE pass-through: the diagnostics switch it on at the device instead
 // of dialling, and the page tells the user to dial from the PC.
 TEST_F(AdslDiagnosticSteps, ATariffThatPassesPppoeThroughHasItSwitchedOnForThePc) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile("R-5300"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(AskForPassThrough(wizard)) << "the sample tariff has no pass-through key";
-        ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", kPassThroughPage))
-            << "ended on step " << wizard.PageId();
-        wizard.Shot("diag-pass-through");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "DiagADSLSpeed"), "Diag_PppoePassThrough");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_PppoePassThrough"), "DiagPassThrough");
-        const QString page = wizard.Main().findChild<QTextBrowser*>()->toPlainText();
-        EXPECT_TRUE(
-            page.contains(QString::fromUtf8("пропускало к провайдеру подключение компьютера")))
-            << page.toStdString();
-        EXPECT_NE(wizard.Button("MENU"), nullptr);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
-  const std::vector<std::string> all = device.Lines();
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    ASSERT_TRUE(AskForPassThrough(wizard)) << "the sample tariff has no pass-through key";
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", kPassThroughPage))
+        << "ended on step " << wizard.PageId();
+    wizard.Shot("diag-pass-through");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "DiagADSLSpeed"), "Diag_PppoePassThrough");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_PppoePassThrough"), "DiagPassThrough");
+    const QString page = wizard.Main().findChild<QTextBrowser*>()->toPlainText();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("пропускало к провайдеру подключение компьютера")))
+        << page.toStdString();
+    EXPECT_NE(wizard.Button("MENU"), nullptr);
+    wizard.Exit();
+  });
+  const std::vector<std::string> all = walk.device.Lines();
   EXPECT_EQ(CountOf(all, "wan pppoe passthrough off"), 0)
       << "the set-up leaves on the pass-through its tariff asks for";
   const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
-  const auto sessions = E2eSessionsWith(device, "wan pppoe passthrough on");
+  const auto sessions = E2eSessionsWith(walk.device, "wan pppoe passthrough on");
   ASSERT_EQ(sessions.size(), 1u) << E2eListing(all);
   EXPECT_EQ(E2eMissingInOrder(sessions.front(),
                               {"wan pppoe passthrough index 1", "wan pppoe passthrough on",
@@ -224,19 +208,16 @@ reply = inet 0.0.0.0, netmask 0.0.0.0
 [command wan node disp *]
 reply = ADSL state: 0 (idle)
 )"));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", kSuccessPage))
-            << "ended on step " << wizard.PageId();
-        wizard.Shot("diag-kept-up");
-        const std::vector<std::string> steps = E2eStepsRun(wizard);
-        EXPECT_EQ(E2eStepAfter(steps, "DiagTraceDial2"), "Diag_KeepUp");
-        EXPECT_EQ(E2eStepAfter(steps, "Diag_KeepUp"), "CheckInternet")
-            << "no restart for a PPPoE channel: the check follows";
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", kSuccessPage))
+        << "ended on step " << wizard.PageId();
+    wizard.Shot("diag-kept-up");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "DiagTraceDial2"), "Diag_KeepUp");
+    EXPECT_EQ(E2eStepAfter(steps, "Diag_KeepUp"), "CheckInternet")
+        << "no restart for a PPPoE channel: the check follows";
+    wizard.Exit();
+  });
   const std::vector<std::string> all = device.Lines();
   // The set-up's script wrote the tariff's nailed-up line in its own session; the step's is the
   // last.

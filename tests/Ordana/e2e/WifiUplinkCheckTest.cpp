@@ -22,13 +22,13 @@ namespace {
 
 constexpr const char* kModel = "VRX724W EE";
 // The uplink's pages and steps (data/steps.xml).
-constexpr int32_t kBranchPage = 2651;
-constexpr int32_t kProviderPage = 2941;
-constexpr int32_t kKeyPage = 2946;
-constexpr int32_t kAddressPage = 2949;
-constexpr int32_t kKindMenu = 3100;
-constexpr int32_t kUplinkDonePage = 3109;
-constexpr int32_t kUplinkSilentPage = 3967;
+const int32_t kBranchPage = E2eStep("Branch_ETHERNET_WLAN");
+const int32_t kProviderPage = E2eStep("WifiUplink_Provider");
+const int32_t kKeyPage = E2eStep("WifiUplink_Key");
+const int32_t kAddressPage = E2eStep("WifiUplink_Address");
+const int32_t kKindMenu = E2eStep("WifiUplink_Kind");
+const int32_t kUplinkDonePage = E2eStep("WifiUplink_Done");
+const int32_t kUplinkSilentPage = E2eStep("WifiUplink_NoInternet");
 // The survey, the set-up's reload and the check's tries run on the scaled clock.
 constexpr int kSetUpMs = 240000;
 // The portal of the sample tariff "Wi-Fi" (data/provider.xml).
@@ -85,55 +85,44 @@ std::vector<std::string> PingLines(E2eWizard& wizard) {
   return pings;
 }
 
-class WifiUplinkCheck : public ::testing::Test {
- protected:
-  void SetUp() override { NETLAB_REQUIRE_LAB(); }
-};
+using WifiUplinkCheck = E2eWalkTest;
 
 // The portal answers the PC over the uplink (in the lab: the device's own address): the first
 // try after its wait ends the check on the done page.
 TEST_F(WifiUplinkCheck, APortalThatAnswersEndsOnTheDonePage) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        ASSERT_TRUE(PortalAt(wizard, "192.168.1.1")) << "the sample Wi-Fi tariff has no portal";
-        SetUpThePlainUplink(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("uplink-checked");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "WifiUplink_CheckInternet"), "WifiUplink_Done");
-        EXPECT_EQ(PingLines(wizard), std::vector<std::string>{"Ping: 192.168.1.1"});
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    ASSERT_TRUE(PortalAt(wizard, "192.168.1.1")) << "the sample Wi-Fi tariff has no portal";
+    SetUpThePlainUplink(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("uplink-checked");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "WifiUplink_CheckInternet"), "WifiUplink_Done");
+    EXPECT_EQ(PingLines(wizard), std::vector<std::string>{"Ping: 192.168.1.1"});
+    wizard.Exit();
+  });
 }
 
 // The sample portal does not answer in the lab: five tries, each of the portal, then the page of
 // a silent Internet with the set-up's summary and BACK to the connection.
 TEST_F(WifiUplinkCheck, ASilentPortalEndsOnItsPageAfterTheTries) {
-  NetLab lab;
-  E2eDevice device(lab, E2eDevice::ModelProfile(kModel));
-  NETLAB_EXPECT_OK(lab.InPc(
-      [&] {
-        E2eWizard wizard;
-        SetUpThePlainUplink(wizard);
-        if (HasFatalFailure()) return;
-        ASSERT_TRUE(wizard.WaitForPage(kUplinkSilentPage, kSetUpMs))
-            << "the screen shows " << wizard.PageName();
-        wizard.Shot("uplink-silent");
-        EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "WifiUplink_CheckInternet"),
-                  "WifiUplink_NoInternet");
-        EXPECT_EQ(PingLines(wizard),
-                  std::vector<std::string>(5, std::string("Ping: ") + kSamplePortal));
-        E2eExpectPageSays(wizard, {"не отвечает", kModel, kSamplePortal});
-        EXPECT_NE(wizard.Button("BACK"), nullptr);
-        EXPECT_NE(wizard.Button("MENU"), nullptr);
-        wizard.Exit();
-      },
-      E2eWizard::kRunTimeout));
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    SetUpThePlainUplink(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.WaitForPage(kUplinkSilentPage, kSetUpMs))
+        << "the screen shows " << wizard.PageName();
+    wizard.Shot("uplink-silent");
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "WifiUplink_CheckInternet"),
+              "WifiUplink_NoInternet");
+    EXPECT_EQ(PingLines(wizard),
+              std::vector<std::string>(5, std::string("Ping: ") + kSamplePortal));
+    E2eExpectPageSays(wizard, {"не отвечает", kModel, kSamplePortal});
+    EXPECT_NE(wizard.Button("BACK"), nullptr);
+    EXPECT_NE(wizard.Button("MENU"), nullptr);
+    wizard.Exit();
+  });
 }
 
 }  // namespace
