@@ -70,7 +70,7 @@ void UplinkAccountPage::AddTopNote(QWidget* inner, const char* key) {
   laTopNote->setText(Services().languageText(key));
   // Above the first caption; a text longer than a line takes the lines it needs.
   const int width = inner->width() - 20;
-  laTopNote->setGeometry(10, 4, width, std::max(20, laTopNote->heightForWidth(width)));
+  laTopNote->setGeometry(10, 6, width, std::max(20, laTopNote->heightForWidth(width)));
   laTopNote->show();
 }
 

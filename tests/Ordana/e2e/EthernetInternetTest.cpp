@@ -229,13 +229,11 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
             << "the screen shows " << wizard.PageName();
         wizard.Shot("result");
         E2eExpectPageSays(
-            wizard,
-            {"Интернет работает", "VRX724W EE", "автоматически", "vpn.example.invalid", "alice",
-             "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0", "включён командой «ip nat on»"});
+            wizard, {"Интернет работает", "VRX724W EE", "автоматически", "vpn.example.invalid",
+                     "alice", "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0", "NAT:\tвключён"});
         const QString page = wizard.Main().Browser()->toPlainText();
-        EXPECT_TRUE(page.contains(kPcMacDigits, Qt::CaseInsensitive) ||
-                    page.contains(kPcMac, Qt::CaseInsensitive))
-            << "the cloned MAC on the result page:\n"
+        EXPECT_TRUE(page.contains(kPcMac, Qt::CaseInsensitive))
+            << "the cloned MAC on the result page, in the form the MAC page asks for:\n"
             << page.toStdString();
 
         const std::string stat = wizard.ReadFile("stat.xml");

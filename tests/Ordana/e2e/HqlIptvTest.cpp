@@ -6,11 +6,13 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
@@ -90,6 +92,9 @@ TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
         ASSERT_TRUE(wizard.Menu());
         ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
         wizard.Shot("final-menu");
+        // Not a second "main menu": the page names the device's status it was read for.
+        EXPECT_EQ(wizard.Main().TitleLabel(TitleLine::MSName)->text(),
+                  QString::fromUtf8("Состояние устройства"));
         EXPECT_TRUE(::Setup->InternetOk);
         EXPECT_FALSE(::Setup->WlanStatusOpen);
         const std::vector<std::string> menuSteps = E2eStepsRun(wizard);

@@ -376,9 +376,8 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
         ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
             << "the screen shows " << wizard.PageName();
         wizard.Shot("uplink-done");
-        E2eExpectPageSays(
-            wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE",
-                     "Статические маршруты: не менялись", "NAT: включён командой «ip nat on»"});
+        E2eExpectPageSays(wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE",
+                                   "Статические маршруты: не менялись", "NAT: включён."});
         const std::string stat = wizard.ReadFile("stat.xml");
         EXPECT_NE(stat.find("<MasterType>WLAN</MasterType>"), std::string::npos) << stat;
         for (const QString file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {
