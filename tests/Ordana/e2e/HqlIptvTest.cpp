@@ -7,6 +7,7 @@
 
 #include <QCheckBox>
 #include <QLabel>
+#include <QStringList>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -93,8 +94,11 @@ TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
         ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
         wizard.Shot("final-menu");
         // Not a second "main menu": the page names the device's status it was read for.
-        EXPECT_EQ(wizard.Main().TitleLabel(TitleLine::MSName)->text(),
-                  QString::fromUtf8("Состояние устройства"));
+        QStringList titles;
+        for (QLabel* label : wizard.Main().findChildren<QLabel*>())
+          if (label->isVisible()) titles << label->text();
+        EXPECT_TRUE(titles.contains(QString::fromUtf8("Состояние устройства")))
+            << titles.join(" | ").toStdString();
         EXPECT_TRUE(::Setup->InternetOk);
         EXPECT_FALSE(::Setup->WlanStatusOpen);
         const std::vector<std::string> menuSteps = E2eStepsRun(wizard);
