@@ -369,7 +369,7 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
         wizard.Shot("pppoe-mismatch");
         wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
         EXPECT_TRUE(next->isEnabled());
-        EXPECT_EQ(note->text(), "OK");
+        EXPECT_EQ(note->text(), QString::fromUtf8("Пароли совпадают"));
         wizard.Shot("pppoe");
         ASSERT_TRUE(wizard.Next());
 

@@ -109,7 +109,7 @@ TEST(MatchCheck, EveryChangeOfEitherInputOrTheBoxRunsItAgain) {
     EXPECT_FALSE(rig.View().nextEnabled) << "asked twice again, the confirmation is empty";
     pair.Confirmation->setText("secret");
     EXPECT_TRUE(rig.View().nextEnabled);
-    EXPECT_EQ(pair.MatchLabel->text(), "OK");
+    EXPECT_EQ(pair.MatchLabel->text(), QString::fromUtf8("Пароли совпадают"));
     pair.Edit->setText("secret2");
     EXPECT_FALSE(rig.View().nextEnabled) << "the password changed after the confirmation";
     EXPECT_EQ(pair.MatchLabel->text(), "Пароли не совпадают!");
