@@ -43,7 +43,7 @@ struct MatchCase {
   const char* password;
   const char* confirmation;
   bool next;
-  const char* note;  // the match label's text; red for the mismatch, grey for "OK"
+  const char* note;  // the match label's text; red for the mismatch, grey for the match
 };
 
 void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
@@ -63,7 +63,7 @@ TEST_P(MatchCheck, EnablesNextAndWritesTheNoteByTheBoxAndBothInputs) {
   if (!c.twice) page.cbTwice->click();
   EXPECT_EQ(rig.View().nextEnabled, c.next);
   EXPECT_EQ(pair.MatchLabel->text().toStdString(), c.note);
-  if (QString(c.note) == "OK") {
+  if (QString::fromUtf8(c.note) == QString::fromUtf8("Пароли совпадают")) {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kGrey);
   }
   if (QString(c.note).startsWith("Пароли")) {
@@ -83,7 +83,7 @@ INSTANTIATE_TEST_SUITE_P(
             MatchCase{"TwiceBothEmpty", true, "", "", false, ""},
             MatchCase{"TwiceDifferent", true, "pw1", "pw2", false, "Пароли не совпадают!"},
             MatchCase{"TwiceOnlyConfirmation", true, "", "pw", false, "Пароли не совпадают!"},
-            MatchCase{"TwiceEqual", true, "Pa$$word", "Pa$$word", true, "OK"},
+            MatchCase{"TwiceEqual", true, "Pa$$word", "Pa$$word", true, "Пароли совпадают"},
             MatchCase{"OnceEmpty", false, "", "", false, ""},
             MatchCase{"OnceEmptyWithAConfirmation", false, "", "pw", false, ""},
             MatchCase{"OnceDifferent", false, "pw1", "pw2", true, ""},
