@@ -65,8 +65,7 @@ TEST_P(MatchCheck, EnablesNextAndWritesTheNoteByTheBoxAndBothInputs) {
   EXPECT_EQ(pair.MatchLabel->text().toStdString(), c.note);
   if (QString::fromUtf8(c.note) == QString::fromUtf8("Пароли совпадают")) {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kGrey);
-  }
-  if (QString(c.note).startsWith("Пароли")) {
+  } else if (QString(c.note).startsWith("Пароли")) {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kRed);
   }
   EXPECT_EQ(pair.Confirmation->isHidden(), !c.twice);
