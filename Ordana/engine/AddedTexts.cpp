@@ -92,8 +92,8 @@ const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавл�
                               "The route %1 cannot be added!"};
 const AddedText kMacFormCaption{"laMAC", "MAC-адрес:", "MAC address:"};
 const AddedText kMacFormNote{"laMAC_NOTE",
-                             "Введите МАС-адрес, который был указан при заключении контракта с "
-                             "провайдером. Например: 00:19:СВ:00:00:01.",
+                             "Введите MAC-адрес, который был указан при заключении контракта с "
+                             "провайдером. Например: 00:19:CB:00:00:01.",
                              "Enter the MAC address given in your contract with the provider. "
                              "For example: 00:19:CB:00:00:01."};
 
@@ -104,7 +104,7 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "not switched on: the device does not take it from the wizard"};
 
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
-const AddedText kWanNatOn{"WAN_NAT_ON", "включён командой «%1»", "switched on by the line \"%1\""};
+const AddedText kWanNatOn{"WAN_NAT_ON", "включён", "switched on"};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
 const AddedText kPcRoutesNote{"PC_ROUTES_NOTE", "Маршруты компьютера к сетям провайдера:",
                               "The PC's routes to the provider's networks:"};
@@ -296,6 +296,11 @@ const AddedText kLoginPasswordNoPassword{"LoginPasswordNoPassword",
                                          "Введите пароль, который дал провайдер.",
                                          "Enter the password your provider gave you."};
 
+const AddedText kPasswordsMatch{"PasswordsMatch", "Пароли совпадают", "The passwords match"};
+const AddedText kFileListFolder{"FileListFolder", "Папка", "Folder"};
+const AddedText kFileListFile{"FileListFile", "Файл", "File"};
+const AddedText kFileListFileOf{"FileListFileOf", "Файл %1", "%1 file"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
@@ -328,7 +333,8 @@ std::span<const AddedText* const> All() {
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
       &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
-      &kLoginPasswordNoPassword};
+      &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
+      &kFileListFileOf};
   // clang-format on
   return all;
 }

@@ -55,7 +55,7 @@ extern const AddedText kWanDmzOn;
 extern const AddedText kWanDmzLeft;
 extern const AddedText kWanDmzNotWritten;
 // The result pages' static routes when the set-up wrote none, and the NAT: switched on by the
-// model's line ("%1" the line) or left as it was.
+// set-up (the log names the model's line) or left as it was.
 extern const AddedText kWanRoutesNone;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
@@ -150,6 +150,12 @@ extern const AddedText kCharSign;
 extern const AddedText kPasswordNonLatin;
 // The login page with no password where the connection needs one.
 extern const AddedText kLoginPasswordNoPassword;
+// Beside a password and its confirmation when the two are the same.
+extern const AddedText kPasswordsMatch;
+// The type column of the file dialogs' list: a folder, a file without and with a suffix ("%1").
+extern const AddedText kFileListFolder;
+extern const AddedText kFileListFile;
+extern const AddedText kFileListFileOf;
 
 std::span<const AddedText* const> All();
 

@@ -3,6 +3,7 @@
 #include "Ordana/engine/DesktopProxy.h"
 #include "Ordana/engine/TXMLLang.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 #include <algorithm>
 #include <iterator>
@@ -17,6 +18,17 @@
 namespace {
 
 QString Esc(const std::string& text) { return HtmlEscape(QString::fromStdString(text)); }
+
+// A MAC address as the MAC pages ask for it: six pairs of upper-case hex digits with colons. A
+// device's bare twelve digits are grouped; any other form is shown as it is.
+std::string ShownMac(const std::string& mac) {
+  const QString digits = QString::fromStdString(mac).remove(':').remove('-').toUpper();
+  static const QRegularExpression kTwelve(QStringLiteral("^[0-9A-F]{12}$"));
+  if (!kTwelve.match(digits).hasMatch()) return mac;
+  QStringList pairs;
+  for (int at = 0; at < 12; at += 2) pairs << digits.mid(at, 2);
+  return pairs.join(':').toStdString();
+}
 
 QString MacTable(const std::vector<std::string>& items, const char* header) {
   QString v = QString(
@@ -116,12 +128,11 @@ QString PowerlineSummary(const TSetup& s) {
   QString v;
   switch (s.HpavMode) {
     case 0:
-      v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Сетевой ключ (NMK):</B> " + Esc(s.Nmk) +
-          "</P>";
+      v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Пароль сети:</B> " + Esc(s.Nmk) + "</P>";
       break;
     case 1:
-      v = "<P><B>Режим сети:</B> Открытая сеть</P><P><B>Сетевой ключ (NMK):</B> " +
-          Esc(s.DefaultNmk) + "</P>";
+      v = "<P><B>Режим сети:</B> Открытая сеть</P><P><B>Пароль сети:</B> " + Esc(s.DefaultNmk) +
+          "</P>";
       break;
     case 2:
       v = "<P><B>Режим сети:</B> Сеть отключена</P>";
@@ -375,9 +386,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     }
     if (key == "WAN_NAT")
       return HtmlEscape(
-          s.ResultNat.empty()
-              ? ProjectText(addedtexts::kWanNatLeft)
-              : ProjectText(addedtexts::kWanNatOn).arg(QString::fromStdString(s.ResultNat)));
+          ProjectText(s.ResultNat.empty() ? addedtexts::kWanNatLeft : addedtexts::kWanNatOn));
     if (key == "WAN_TYPE_CONNECT") {
       const char* keys[] = {"WAN_TYPE_CONNECT_NONE", "WAN_TYPE_CONNECT_PPPOE",
                             "WAN_TYPE_CONNECT_PPTP", "WAN_TYPE_CONNECT_L2TP"};
@@ -385,14 +394,14 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     }
     if (key == "WAN_MAC")
       return (!s.WanMac.empty() && s.WanMac != "00:00:00:00:00:00" && s.WanMac != "000000000000")
-                 ? Esc(s.WanMac)
+                 ? Esc(ShownMac(s.WanMac))
                  : text("WAN_MAC_0");
     if (key == "PFS_DIAG_TABLE")
       return QString::fromStdString(s.PfaDiagTable);  // built by the program as markup
     if (key == "NET_IFACE_PARAMS") return AdapterTable(src.pcAdapters());
     if (key == "IPTV_PORT0") return PortName(s.IptvConnector);
     if (key == "IPTV_PORT") return IptvText(s);
-    if (key == "HQL_PW_NEW_NMK" && s.Nmk != s.PrevNmk) return "<P>Ключ NMK успешно изменен.</P>";
+    if (key == "HQL_PW_NEW_NMK" && s.Nmk != s.PrevNmk) return "<P>Пароль сети изменён.</P>";
     if (key == "HQL_PW_NEW_DEV")
       return s.PowerlineNew.empty() ? QString() : MacTable(s.PowerlineNew, "MAC");
     if (key == "HQL_PW_DEV")
@@ -400,7 +409,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "HQL_PW_DAK_LIST_ERR") {
       if (s.DakErrors.empty()) return QString();
       return "<BR><P>Устройства, которые не удалось добавить в сеть HomePlug AV:</P>" +
-             MacTable(s.DakErrors, "DAK");
+             MacTable(s.DakErrors, "Ключ");
     }
     if (key == "HQL_PW2_PARAMS") return PowerlineSummary(s);
     if (key == "HPAV_MODE")

@@ -7,6 +7,7 @@
 #include <QPushButton>
 
 #include "Ordana/device/store/DeviceText.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/shell/WizardLook.h"
@@ -120,7 +121,7 @@ void PasswordPair::UpdateMatchLabel() {
       MatchLabel->clear();
       break;
     case Agreement::Same:
-      MatchLabel->setText(QStringLiteral("OK"));
+      MatchLabel->setText(ProjectText(addedtexts::kPasswordsMatch));
       SetTextColour(MatchLabel, kTextColour);
       break;
     case Agreement::Different:

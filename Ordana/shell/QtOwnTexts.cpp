@@ -1,10 +1,17 @@
 #include "Ordana/shell/QtOwnTexts.h"
 
 #include <QCoreApplication>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QIdentityProxyModel>
 #include <QLibraryInfo>
+#include <QLocale>
 #include <QTranslator>
 #include <memory>
 
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/WriteLog.h"
 
 namespace {
@@ -24,7 +31,51 @@ bool IsEnglish(const std::string& language) {
   return QString::fromStdString(language).compare("ENGLISH", Qt::CaseInsensitive) == 0;
 }
 
+// The type and date columns of Qt's file list in the wizard's language; the other columns as Qt
+// shows them.
+class WizardFileColumns : public QIdentityProxyModel {
+ public:
+  using QIdentityProxyModel::QIdentityProxyModel;
+  QVariant data(const QModelIndex& index, int role) const override {
+    auto* files = qobject_cast<QFileSystemModel*>(sourceModel());
+    if (role != Qt::DisplayRole || !files || (index.column() != 2 && index.column() != 3))
+      return QIdentityProxyModel::data(index, role);
+    const QFileInfo info = files->fileInfo(mapToSource(index));
+    if (index.column() == 3) {
+      const QLocale locale(IsEnglish(CurrentLanguage) ? QLocale::English : QLocale::Russian);
+      return locale.toString(info.lastModified(), QLocale::ShortFormat);
+    }
+    if (info.isDir()) return ProjectText(addedtexts::kFileListFolder);
+    if (info.suffix().isEmpty()) return ProjectText(addedtexts::kFileListFile);
+    return ProjectText(addedtexts::kFileListFileOf).arg(info.suffix().toUpper());
+  }
+};
+
+std::unique_ptr<QFileDialog> WizardDialog(QWidget* parent, const QString& title,
+                                          const QString& start) {
+  UseQtTextsOf(CurrentLanguage);  // the language page may have changed it
+  auto dialog = std::make_unique<QFileDialog>(parent, title, start);
+  dialog->setOption(QFileDialog::DontUseNativeDialog);
+  dialog->setProxyModel(new WizardFileColumns(dialog.get()));
+  return dialog;
+}
+
 }  // namespace
+
+std::unique_ptr<QFileDialog> WizardFolderDialog(QWidget* parent, const QString& start) {
+  auto dialog = WizardDialog(parent, QString(), start);
+  dialog->setFileMode(QFileDialog::Directory);
+  dialog->setOption(QFileDialog::ShowDirsOnly);
+  return dialog;
+}
+
+std::unique_ptr<QFileDialog> WizardSaveDialog(QWidget* parent, const QString& title,
+                                              const QString& proposed) {
+  auto dialog = WizardDialog(parent, title, proposed);
+  dialog->setAcceptMode(QFileDialog::AcceptSave);
+  dialog->setFileMode(QFileDialog::AnyFile);
+  return dialog;
+}
 
 QString QtTranslationsFolder() { return QLibraryInfo::path(QLibraryInfo::TranslationsPath); }
 

@@ -19,12 +19,12 @@ void ConnectStepServices(StepServices& services, TSetup& setup) {
   services.registry = &platform::win::DefaultRegistry();
   services.waits = &WizardWaits();
   services.pickers.saveFile = [](QWidget* parent, const QString& title, const QString& proposed) {
-    UseQtTextsOf(CurrentLanguage);  // the language page may have changed it
-    return QFileDialog::getSaveFileName(parent, title, proposed);
+    const auto dialog = WizardSaveDialog(parent, title, proposed);
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
   };
   services.pickers.folder = [](QWidget* parent, const QString& start) {
-    UseQtTextsOf(CurrentLanguage);
-    return QFileDialog::getExistingDirectory(parent, QString(), start, QFileDialog::ShowDirsOnly);
+    const auto dialog = WizardFolderDialog(parent, start);
+    return dialog->exec() == QDialog::Accepted ? dialog->selectedFiles().value(0) : QString();
   };
   services.pc.renewLease = RenewPcAdapterLease;
   services.pc.addressToward = PcAddressToward;

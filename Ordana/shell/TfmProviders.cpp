@@ -2,6 +2,8 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QStyle>
+#include <QStyleOptionComboBox>
 #include <QEvent>
 #include <QLabel>
 #include <QPointer>
@@ -62,10 +64,14 @@ TfmProviders::TfmProviders() {
     combo->setObjectName(QString("cb") + names[i]);
     combo->setGeometry(33, tops[i], width() - 135, 24);
     StyleWizardFont(combo);
+    // The prompt lies on the box's text field and lets the box's own face show around its text.
     auto* prompt = new QLabel(this);
     prompt->setObjectName(QString("pa") + names[i]);
-    prompt->setGeometry(37, tops[i] + 2, combo->width() - 150, 20);
-    SetBackground(prompt, Qt::white);
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    prompt->setGeometry(field.translated(combo->pos()));
     StyleWizardFont(prompt);
     prompt->installEventFilter(this);
     *combos[i] = combo;
@@ -73,7 +79,7 @@ TfmProviders::TfmProviders() {
   }
   cbMANUAL = new QCheckBox(QStringLiteral("моего провайдера нет в списке"), this);
   cbMANUAL->setObjectName("cbMANUAL");
-  cbMANUAL->setGeometry(33, 236, 264, 21);
+  cbMANUAL->setGeometry(33, 231, 264, 21);
   StyleWizardFont(cbMANUAL);
   cbMANUAL->installEventFilter(this);
 

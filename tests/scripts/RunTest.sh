@@ -2,7 +2,9 @@
 # The README's run command as a new user meets it: scripts/run on this build, on a private X
 # display, clicked through welcome, preparation and notes by the buttons' places on the window.
 # Passes when the simulated device was asked for its model ("sys atsh" in its journal), the
-# device page names the model, Exit ends the run and the run's namespaces are gone.
+# device page names the model, the README's Internet set-up ends on a result page with no line the
+# device refused and no advice for a part the model lacks, Exit ends the run and the run's
+# namespaces are gone.
 #
 #     RunTest.sh SOURCE_DIR BUILD_DIR [EXTRA_DEVICE]
 #
@@ -166,6 +168,45 @@ else
       grep -q 'R-5300' "$program/html/tmp.htm" 2>/dev/null
   }
   wait_for 30 page_names_model || fail "the device page does not name the model R-5300: $(cat "$program/html/tmp.htm" 2>/dev/null)"
+
+  # The README's walk on: the main menu's Internet line, Россия / Москва / Example ISP / Базовый
+  # (each list's first entry), the ports as they are, the login alice / Pa55-word, the result.
+  click_at() { xdotool mousemove --window "$window" "$1" "$2" click 1; }
+  next_to() {
+    for attempt in 1 2 3; do
+      sleep 0.5
+      click "$next_x"
+      wait_for "$2" has_step "$1" && return 0
+    done
+    fail "Next did not lead to the step $1"
+  }
+  next_to Main_Menu 10
+  sleep 0.5
+  click_at 250 205 # the line "Подключение к Интернету"
+  wait_for 30 has_step Provider || fail "the Internet line did not lead to the provider page"
+  for list_y in 205 262 320 375; do # country, town, provider, tariff
+    sleep 0.7
+    click_at 380 "$list_y"
+    sleep 0.7
+    xdotool key Home Return
+  done
+  next_to PVC 30
+  next_to LoginPassword 30
+  sleep 0.5
+  click_at 290 255
+  xdotool type --delay 50 alice
+  click_at 225 305
+  xdotool type --delay 50 Pa55-word
+  next_to InternetConnectionSuccess 300
+  # The page says what happened and nothing the user must pass on: no line the device refused, no
+  # advice for a part the model lacks (the R-5300 has no Wi-Fi).
+  page_says_done() { grep -q 'Интернет работает' "$program/html/tmp.htm" 2>/dev/null; }
+  wait_for 30 page_says_done || fail "the result page does not say the Internet works: $(cat "$program/html/tmp.htm" 2>/dev/null)"
+  for absent in 'Устройство не приняло' 'Invalid command' 'настроить Wi-Fi'; do
+    if grep -q "$absent" "$program/html/tmp.htm"; then
+      fail "the result page says \"$absent\": $(cat "$program/html/tmp.htm")"
+    fi
+  done
 fi
 
 sleep 0.5

@@ -12,7 +12,7 @@
 
 namespace {
 
-constexpr int kLeft = 27, kTop = 25, kRow = 48;
+constexpr int kLeft = 27, kTop = 27, kRow = 48;
 
 // Fills box with the names of records, sorted; each item carries its record's index.
 template <class Record>

@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr int kLeft = 27, kTop = 25, kRow = 48, kWidth = 250;
+constexpr int kLeft = 27, kTop = 27, kRow = 48, kWidth = 250;
 const QColor kRed(255, 0, 0);
 
 }  // namespace

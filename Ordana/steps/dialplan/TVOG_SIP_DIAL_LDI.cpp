@@ -11,7 +11,7 @@
 
 namespace {
 
-constexpr int kLeft = 25, kTop = 28, kColumnWidth = 150;
+constexpr int kLeft = 25, kTop = 28;
 
 }  // namespace
 
@@ -25,22 +25,22 @@ void TVOG_SIP_DIAL_LDI::Build(QWidget* inner) {
   sgTELECOMS->setHorizontalHeaderLabels({QStringLiteral("Компания"),
                                          QStringLiteral("Междугородние"),
                                          QStringLiteral("Международные")});
-  // Three equal columns, wider together than the grid: it scrolls sideways rather than cut one.
-  sgTELECOMS->horizontalHeader()->setStretchLastSection(false);
-  for (int column = 0; column < 3; ++column) sgTELECOMS->setColumnWidth(column, kColumnWidth);
+  // Three equal columns sharing the grid's width, so each header shows whole.
+  sgTELECOMS->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
 
   // The database names carriers only; their codes are not in it, so both show the bare "8".
   const auto& telecom = FamilyStoresOf<DialPlanStores>().Telecom;
   std::vector<std::string> carriers;
   if (telecom) carriers = telecom->Carriers.Items();
-  sgTELECOMS->setRowCount(carriers.empty() ? 1 : static_cast<int>(carriers.size()));
+  // No carriers: the header over an empty list, nothing highlighted.
+  sgTELECOMS->setRowCount(static_cast<int>(carriers.size()));
   for (std::size_t row = 0; row < carriers.size(); ++row) {
     const int at = static_cast<int>(row);
     sgTELECOMS->setItem(at, 0, new QTableWidgetItem(QString::fromStdString(carriers[row])));
     sgTELECOMS->setItem(at, 1, new QTableWidgetItem(QStringLiteral("8")));
     sgTELECOMS->setItem(at, 2, new QTableWidgetItem(QStringLiteral("8")));
   }
-  sgTELECOMS->selectRow(sgTELECOMS->rowCount() - 1);
+  if (!carriers.empty()) sgTELECOMS->selectRow(sgTELECOMS->rowCount() - 1);
 
   VOGSIP_LD_cbMANUAL = AddCheckBox(inner, "VOGSIP_LD_cbMANUAL", inner->height() - 60, kLeft);
   VOGSIP_LD_cbMANUAL->resize(inner->width() - 2 * kLeft, VOGSIP_LD_cbMANUAL->height());

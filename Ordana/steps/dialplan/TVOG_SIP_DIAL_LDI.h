@@ -1,7 +1,7 @@
 #pragma once
 // The long-distance carriers of the dial-code database, with a box for typing the access codes
 // instead (the carriers' rows are then out of use). The database lists no carriers yet, so the
-// grid shows its header and one empty row. The box is kept in the plan for the next decision.
+// grid shows its header over an empty list. The box is kept in the plan for the next decision.
 
 #include "Ordana/shell/TStepPage.h"
 

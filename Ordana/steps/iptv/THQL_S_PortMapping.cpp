@@ -27,8 +27,8 @@ const QString kWarning =
     QStringLiteral("Не выбирайте разъем интернет-центра, к которому подключен этот компьютер.");
 
 // The note, the boxes and the warning share the panel's height.
-constexpr int kNoteTop = 4;
-constexpr int kNoteHeight = 122;
+constexpr int kNoteTop = 8;
+constexpr int kNoteHeight = 118;
 constexpr int kBoxLeft = 32;
 constexpr int kBoxTop = 128;
 constexpr int kBoxStep = 22;

@@ -17,8 +17,8 @@
 namespace {
 
 constexpr int kLeft = 28;
-constexpr int kGridTop = 54;
-constexpr int kGridHeight = 165;
+constexpr int kGridTop = 58;
+constexpr int kGridHeight = 161;
 constexpr int kButtonWidth = 90;
 constexpr int kButtonHeight = 22;
 // The editor's buttons take the places of the main window's Back and Next.
@@ -73,7 +73,7 @@ void TPFS_RULES_LIST::Build(QWidget* inner) {
   laNOTE->setWordWrap(true);
   StyleWizardFont(laNOTE);
   // Above the grid, across the panel: the note takes three lines of the wizard's font.
-  laNOTE->setGeometry(kLeft, 2, inner->width() - kLeft - 8, kGridTop - 4);
+  laNOTE->setGeometry(kLeft, 6, inner->width() - kLeft - 8, kGridTop - 8);
   laNOTE->setText(
       QStringLiteral("Добавьте порты, которые будут открыты для входящих соединений из Интернета "
                      "с компьютером/сервером в домашней сети."));

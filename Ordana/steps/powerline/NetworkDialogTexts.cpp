@@ -3,8 +3,8 @@
 namespace networkdialog {
 
 const AddedText kModeCaption{"laHQL_PW2_MODE", "Режим сети", "Network mode"};
-const AddedText kNmkCaption{"laHQL_PW2_NMK", "Сетевой ключ (NMK)", "Network key (NMK)"};
-const AddedText kKeysBox{"gbHQL_PW2_DAK", "Зарегистрированные устройства (DAK-коды)",
+const AddedText kNmkCaption{"laHQL_PW2_NMK", "Пароль сети", "Network key (NMK)"};
+const AddedText kKeysBox{"gbHQL_PW2_DAK", "Зарегистрированные устройства (ключи адаптеров)",
                          "Registered devices (DAK codes)"};
 const AddedText kAddButton{"sbHQL_PW2_ADD_DAK", "Добавить", "Add"};
 const AddedText kDeleteButton{"sbHQL_PW2_DEL_DAK", "Удалить", "Delete"};
@@ -18,13 +18,13 @@ const AddedText kAdaptersBox{"gbHQL_PW2_MAC", "Обнаруженные устр
 const AddedText kRefreshButton{"sbHQL_PW2_REFRESH", "Обновить", "Refresh"};
 const AddedText kDialogNote{
     "laHQL_PW2_MES",
-    "Зарегистрируйте устройства HomePlug AV путем добавления DAK-кодов, выберите режим сети и "
-    "введите сетевой ключ NMK.",
+    "Зарегистрируйте устройства HomePlug AV, добавив ключи адаптеров, выберите режим сети и "
+    "введите пароль сети.",
     "Register your HomePlug AV devices by adding their DAK codes, choose the network mode and "
     "type the network key NMK."};
 const AddedText kNmkAllowed{
     "HQL_PW2_NMK_ALLOWED",
-    "Сетевой ключ: от %1 до %2 знаков, латинские буквы, цифры и знаки %3, без пробелов.",
+    "Пароль сети: от %1 до %2 знаков, латинские буквы, цифры и знаки %3, без пробелов.",
     "A network key holds %1 to %2 characters: Latin letters, digits and the signs %3, no "
     "blanks."};
 const AddedText kNmkIsDefault{
@@ -34,8 +34,7 @@ const AddedText kNmkIsDefault{
     "The key «%1» is on every HomePlug AV device and protects nothing: type a key of your own or "
     "choose the open network."};
 const AddedText kDeleteQuestion{
-    "HQL_PW2_DEL_DAK_ASK",
-    "Удалить устройство с DAK-кодом %1 из списка зарегистрированных устройств?",
+    "HQL_PW2_DEL_DAK_ASK", "Удалить устройство с ключом %1 из списка зарегистрированных устройств?",
     "Remove the device with the DAK code %1 from the list of registered devices?"};
 const AddedText kDeleteFailed{
     "HQL_PW2_DEL_DAK_FAILED",
@@ -50,7 +49,7 @@ const AddedText kMissingAdapters{
     "Некоторые зарегистрированные устройства не обнаружены. Проверьте правильность подключения "
     "всех Powerline-адаптеров, убедитесь, что их индикаторы %1 горят зеленым светом и нажмите "
     "кнопку \"Обновить\". Если вы больше не используете некоторые из ранее зарегистрированных "
-    "устройств, удалите их DAK-коды из списка, чтобы продолжить.",
+    "устройств, удалите их ключи из списка, чтобы продолжить.",
     "Some registered devices were not found. Check that all powerline adapters are plugged in, "
     "that their %1 lights are green, and press \"Refresh\". If you no longer use some of the "
     "devices registered earlier, delete their DAK codes from the list to go on."};
@@ -63,13 +62,13 @@ const AddedText kUnregisteredAdapters{
     "be cut off from your network. Go on with the set-up?"};
 const AddedText kNoAnswer{"HQL_PW2_NO", "Нет", "No"};
 const AddedText kYesAnswer{"HQL_PW2_YES", "Да", "Yes"};
-const AddedText kKeyCaption{"laHQL_PW2_DAK", "DAK:", "DAK:"};
+const AddedText kKeyCaption{"laHQL_PW2_DAK", "Ключ:", "Key:"};
 const AddedText kKeyNote{"laHQL_PW2_DAK_NOTE",
                          "Регистрируемое устройство должно быть включено и находиться в зоне "
                          "действия сети HomePlug AV, построенной на базе интернет-центра.",
                          "The device you register must be switched on and within reach of the "
                          "HomePlug AV network built on the Internet centre."};
-const AddedText kKeyRegistered{"laHQL_PW2_DAK_TWICE", "Такой DAK-код уже есть в списке.",
+const AddedText kKeyRegistered{"laHQL_PW2_DAK_TWICE", "Такой ключ уже есть в списке.",
                                "This DAK code is in the list already."};
 
 }  // namespace networkdialog

@@ -95,9 +95,9 @@ TfmHQL_PW3_DAK_LIST::TfmHQL_PW3_DAK_LIST() {
                QStringLiteral("Чтобы подключить устройства стандарта HomePlug AV к Интернету и "
                               "домашней сети через интернет-центр, их необходимо внести в список "
                               "зарегистрированных с помощью кнопки «Добавить»."),
-               {kLeft, 4, kWidth, 20});
-  const int headTop = powerlineforms::FitHeight(*laMes) + 4;
-  laHead = new QLabel(QStringLiteral("DAK-коды зарегистрированных устройств"), this);
+               {kLeft, 8, kWidth, 20});
+  const int headTop = powerlineforms::FitHeight(*laMes) + 8;
+  laHead = new QLabel(QStringLiteral("Ключи зарегистрированных адаптеров"), this);
   laHead->setObjectName("laHead");
   laHead->setGeometry(kLeft, headTop, 340, 18);
   laHead->setFont(WizardFont(16, true));

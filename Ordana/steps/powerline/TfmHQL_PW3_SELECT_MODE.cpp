@@ -49,8 +49,7 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   resize(472, 247);
   SetBackground(this, kPageColour);
 
-  rbSECURED =
-      Radio(this, "rbSECURED", QStringLiteral("Защищенная сеть            Сетевой ключ (NMK):"));
+  rbSECURED = Radio(this, "rbSECURED", QStringLiteral("Защищенная сеть            Пароль сети:"));
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
   edNMK->setMaxLength(static_cast<int>(powerlinekeys::kNmkMaxLength));

@@ -12,7 +12,7 @@
 
 namespace {
 const QColor kRed(255, 0, 0);
-constexpr int kLeft = 27, kGridTop = 20;
+constexpr int kLeft = 27, kGridTop = 26;
 }  // namespace
 
 TPortGrid& TSPVC::PortGrid(TSetup& state) {

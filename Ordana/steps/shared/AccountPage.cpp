@@ -84,7 +84,7 @@ void AccountPage::AddNote(QWidget* inner, const char* key) {
   laNote->setText(Services().languageText(key));
   // Above the first caption; a growing note takes the lines its text needs.
   const int width = inner->width() - 20;
-  laNote->setGeometry(10, 4, width,
+  laNote->setGeometry(10, look_.noteTop, width,
                       look_.noteGrows ? std::max(20, laNote->heightForWidth(width)) : 30);
   laNote->show();
 }

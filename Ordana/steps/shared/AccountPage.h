@@ -32,6 +32,8 @@ class AccountPage : public TStepPage {
     // (else one 30 px box).
     const char* noteName = "";
     bool noteGrows = false;
+    // The note's top inside the panel: a growing note starts its text clear of the edge.
+    int noteTop = 4;
     // A stored password fills both edits and hides the twice box (else the box stays).
     bool storedHidesTwice = false;
     // The refusal shows in the page's note panel below the inputs (else in a red label under

@@ -54,12 +54,12 @@ void TS_WAN_WLAN_IP::Build(QWidget* inner) {
   laNote->setObjectName("laWAN_WLAN_IP_NOTE");
   laNote->setTextFormat(Qt::PlainText);
   StyleWizardFont(laNote);
-  laNote->setGeometry(kPanelLeft, 0, kPanelWidth, 18);
+  laNote->setGeometry(kPanelLeft, 6, kPanelWidth, 16);
   laNote->setText(Services().languageText("WAN_WLAN_IP_NOTE"));
   laNote->show();
-  rbAuto = AddRadioButton(inner, "rbWAN_WLAN_IP1", 18, 27);
-  rbStatic = AddRadioButton(inner, "rbWAN_WLAN_IP2", 38, 27);
-  for (QRadioButton* radio : {rbAuto, rbStatic}) radio->resize(420, 20);
+  rbAuto = AddRadioButton(inner, "rbWAN_WLAN_IP1", 22, 27);
+  rbStatic = AddRadioButton(inner, "rbWAN_WLAN_IP2", 41, 27);
+  for (QRadioButton* radio : {rbAuto, rbStatic}) radio->resize(420, 18);
   rbAuto->setChecked(!wan.Static);
   rbStatic->setChecked(wan.Static);
 

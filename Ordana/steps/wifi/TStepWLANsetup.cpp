@@ -88,7 +88,7 @@ void TStepWLANsetup::Build(QWidget* inner) {
   WepAvailable = !Devices().ModelCommand("WLAN", "WEP").value_or("").empty();
   Position = Positions(WepAvailable);
 
-  Top = 25;
+  Top = 27;
   cbSecurity = new QComboBox;
   cbSecurity->setObjectName("cbWLAN_SEC");
   laSecurity = PlaceInput(inner, cbSecurity, "laWLAN_SEC", Top, 27, 360);
@@ -132,7 +132,7 @@ void TStepWLANsetup::Build(QWidget* inner) {
   const int notesTop = laPathNote->geometry().bottom() + 3;
   cbChannel = new QComboBox;
   cbChannel->setObjectName("cbWLAN_CHANNEL");
-  laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", 25, 390, 56);
+  laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", 27, 390, 56);
   for (int i = 1; i <= kChannels; ++i) cbChannel->addItem(QString::number(i));
 
   // WEP is offered because some old adapters know nothing else; the user is told what it is worth.

@@ -21,6 +21,7 @@ const AccountPage::Look kLook{
                  "laWAN_WLAN_PASS_NOTE"},
     .noteName = "laWAN_WLAN_TOP_NOTE",
     .noteGrows = true,
+    .noteTop = 6,
     .storedHidesTwice = true,
     .refusalInNotePanel = true,
 };

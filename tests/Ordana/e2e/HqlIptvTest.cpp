@@ -6,11 +6,14 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QLabel>
+#include <QStringList>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
@@ -84,6 +87,12 @@ TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
     ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
     wizard.Shot("final-menu");
+    // Not a second "main menu": the page names the device's status it was read for.
+    QStringList titles;
+    for (QLabel* label : wizard.Main().findChildren<QLabel*>())
+      if (label->isVisible()) titles << label->text();
+    EXPECT_TRUE(titles.contains(QString::fromUtf8("Состояние устройства")))
+        << titles.join(" | ").toStdString();
     EXPECT_TRUE(::Setup->InternetOk);
     EXPECT_FALSE(::Setup->WlanStatusOpen);
     const std::vector<std::string> menuSteps = E2eStepsRun(wizard);

@@ -50,7 +50,7 @@ const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
 const std::string kRefusedOnceKey = "QRST-UVWX-YZAB-CDEF";
 const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused = QStringLiteral(
-    "Введите пароль сети (NMK): он может содержать только латинские буквы, цифры и знак «-».");
+    "Введите пароль сети: он может содержать только латинские буквы, цифры и знак «-».");
 
 using Powerline = E2eWalkTest;
 
@@ -329,8 +329,8 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
     ASSERT_EQ(::Setup->DakErrors.size(), 1u);
     EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
     // The result names the new adapter, the changed password and the refused key.
-    E2eExpectPageSays(wizard, {"00:21:31:41:51:03", "Ключ NMK успешно изменен",
-                               "не удалось добавить", ::Setup->DakErrors[0].c_str()});
+    E2eExpectPageSays(wizard, {"00:21:31:41:51:03", "Пароль сети изменён", "не удалось добавить",
+                               ::Setup->DakErrors[0].c_str()});
     EXPECT_EQ(::Setup->PowerlineNew, std::vector<std::string>{"00:21:31:41:51:03"});
     std::vector<std::string> stored;
     RegReadPowerlineDaks(stored);

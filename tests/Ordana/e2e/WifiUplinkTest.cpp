@@ -353,16 +353,15 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
     wizard.Shot("pppoe-mismatch");
     wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
     EXPECT_TRUE(next->isEnabled());
-    EXPECT_EQ(note->text(), "OK");
+    EXPECT_EQ(note->text(), QString::fromUtf8("Пароли совпадают"));
     wizard.Shot("pppoe");
     ASSERT_TRUE(wizard.Next());
 
     ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
         << "the screen shows " << wizard.PageName();
     wizard.Shot("uplink-done");
-    E2eExpectPageSays(
-        wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE", "Статические маршруты: не менялись",
-                 "NAT: включён командой «ip nat on»"});
+    E2eExpectPageSays(wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE",
+                               "Статические маршруты: не менялись", "NAT: включён."});
     const std::string stat = wizard.ReadFile("stat.xml");
     EXPECT_NE(stat.find("<MasterType>WLAN</MasterType>"), std::string::npos) << stat;
     for (const QString& file : {QString("LOG.TXT"), QString("html/tmp.htm")}) {

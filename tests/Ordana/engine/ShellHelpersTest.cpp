@@ -300,12 +300,16 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   EXPECT_EQ(v("WAN_NAT"), "не менялся");
   s.ResultRoutes = {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"};
   EXPECT_EQ(v("WAN_ROUTES"), "10.0.0.0/255.0.0.0, 172.16.0.0/255.240.0.0");
+  // The NAT line the set-up sent is the log's, not the user's: the page says it is on.
   s.ResultNat = "nat <on> & save";
-  EXPECT_EQ(v("WAN_NAT"), "включён командой «nat &lt;on&gt; &amp; save»");
+  EXPECT_EQ(v("WAN_NAT"), "включён");
   s.WanMac = "000000000000";
   EXPECT_EQ(v("WAN_MAC"), "{WAN_MAC_0}");
-  s.WanMac = "00:11:22:33:44:55";
-  EXPECT_EQ(v("WAN_MAC"), "00:11:22:33:44:55");
+  // In the form the MAC page asks for, whatever form the device gave.
+  for (const char* mac : {"00:11:22:aa:44:55", "001122AA4455", "00-11-22-AA-44-55"}) {
+    s.WanMac = mac;
+    EXPECT_EQ(v("WAN_MAC"), "00:11:22:AA:44:55") << mac;
+  }
   const std::vector<std::pair<int, QString>> ports = {{1, "LAN1"}, {2, "LAN2"}, {3, "LAN3"},
                                                       {4, "LAN4"}, {5, ""},     {6, "LAN3"}};
   for (const auto& [c, name] : ports) {
@@ -322,7 +326,7 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   EXPECT_EQ(v("HQL_PW_NEW_NMK"), "-") << "an unchanged key matches nothing further";
   s.Nmk = "mine";
   EXPECT_EQ(v("HPAV_MODE"), "Защищенная сеть");
-  EXPECT_EQ(v("HQL_PW_NEW_NMK"), "<P>Ключ NMK успешно изменен.</P>");
+  EXPECT_EQ(v("HQL_PW_NEW_NMK"), "<P>Пароль сети изменён.</P>");
 }
 
 TEST(TemplateValues, OutsideDataIsEscapedButOwnMarkupStays) {

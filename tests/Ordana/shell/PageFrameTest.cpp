@@ -132,8 +132,9 @@ TEST(PasswordPair, MaskedUntilShownAndTheMatchLabelFollowsBothEdits) {
   struct Typed {
     QString edit, confirmation, match;
   };
-  for (const Typed& t : {Typed{"abc", "", "Пароли не совпадают!"}, Typed{"abc", "abc", "OK"},
-                         Typed{"", "abc", "Пароли не совпадают!"}, Typed{"", "", ""}}) {
+  for (const Typed& t :
+       {Typed{"abc", "", "Пароли не совпадают!"}, Typed{"abc", "abc", "Пароли совпадают"},
+        Typed{"", "abc", "Пароли не совпадают!"}, Typed{"", "", ""}}) {
     pair.Edit->setText(t.edit);
     pair.Confirmation->setText(t.confirmation);
     EXPECT_EQ(pair.MatchLabel->text(), t.match)

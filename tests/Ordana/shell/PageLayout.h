@@ -1,19 +1,27 @@
 #pragma once
 // The layout check of a page on the main window: the visible controls of the page's inner panel
-// neither overlap nor leave the panel, and no caption, check box, radio button or navigation
-// button cuts its text. Each problem names the controls.
+// neither overlap nor leave the panel, no caption, check box, radio button or navigation button
+// cuts its text, no text touches the panel's edge, no grid cuts a column's header or highlights
+// an empty row, and a prompt over a combo box lies on the box's text field without a background
+// of its own. Each problem names the controls.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleOptionButton>
+#include <QStyleOptionComboBox>
+#include <QTableView>
+#include <QTextDocument>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +105,98 @@ inline bool CutsItsText(const QWidget* w) {
   return false;
 }
 
+// Where a control's text lies inside it: a caption's text as aligned in its room, a check box's
+// or radio button's beside its indicator; nothing for other controls or an empty text.
+inline std::optional<QRect> TextPlace(const QWidget* w) {
+  const QFontMetrics metrics(w->font());
+  if (auto* label = qobject_cast<const QLabel*>(w)) {
+    if (label->text().isEmpty()) return std::nullopt;
+    const int indent = label->indent() > 0 ? label->indent() : 0;
+    const QRect room = label->contentsRect().adjusted(indent + label->margin(), label->margin(),
+                                                      -label->margin(), -label->margin());
+    QSize needed;
+    if (label->textFormat() == Qt::RichText ||
+        (label->textFormat() == Qt::AutoText && Qt::mightBeRichText(label->text()))) {
+      QTextDocument document;
+      document.setDefaultFont(label->font());
+      document.setDocumentMargin(0);
+      document.setHtml(label->text());
+      if (label->wordWrap()) document.setTextWidth(room.width());
+      needed = document.size().toSize();
+    } else {
+      const int flags = (label->wordWrap() ? Qt::TextWordWrap : 0) | Qt::AlignLeft | Qt::AlignTop;
+      needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000), flags, label->text()).size();
+    }
+    return QStyle::alignedRect(label->layoutDirection(), label->alignment(),
+                               needed.boundedTo(room.size()), room);
+  }
+  if (qobject_cast<const QCheckBox*>(w) || qobject_cast<const QRadioButton*>(w)) {
+    auto* button = static_cast<const QAbstractButton*>(w);
+    if (button->text().isEmpty()) return std::nullopt;
+    const QRect room = ButtonTextRoom(button);
+    const QRect needed = metrics.boundingRect(QRect(0, 0, room.width(), 10000),
+                                              Qt::TextWordWrap | Qt::AlignLeft, button->text());
+    return QStyle::alignedRect(button->layoutDirection(), Qt::AlignLeft | Qt::AlignVCenter,
+                               needed.size().boundedTo(room.size()), room);
+  }
+  return std::nullopt;
+}
+
+// Room a page keeps between a text and the panel's edge.
+constexpr int kEdgeRoom = 6;
+
+// Whether a text at this place in the panel touches the panel's edge.
+inline bool TouchesTheEdge(const QRect& text, const QRect& panel) {
+  return text.top() - panel.top() < kEdgeRoom || text.left() - panel.left() < kEdgeRoom ||
+         panel.right() - text.right() < kEdgeRoom || panel.bottom() - text.bottom() < kEdgeRoom;
+}
+
+// The column headers of a grid that show less than their text: a header narrower than its
+// text, or one the grid shows only in part.
+inline std::vector<std::string> CutHeaders(const QAbstractItemView* grid) {
+  std::vector<std::string> cut;
+  auto* table = qobject_cast<const QTableView*>(grid);
+  if (!table || !grid->model() || table->horizontalHeader()->isHidden()) return cut;
+  const QHeaderView* header = table->horizontalHeader();
+  for (int column = 0; column < header->count(); ++column) {
+    if (header->isSectionHidden(column)) continue;
+    const QString text = grid->model()->headerData(column, Qt::Horizontal).toString();
+    if (text.isEmpty()) continue;
+    const int start = std::max(header->sectionViewportPosition(column), 0);
+    const int end = std::min(header->sectionViewportPosition(column) + header->sectionSize(column),
+                             header->viewport()->width());
+    if (end - start < header->sectionSizeHint(column)) cut.push_back(text.toStdString());
+  }
+  return cut;
+}
+
+// Whether a grid or list highlights a row whose cells are all empty.
+inline bool HighlightsAnEmptyRow(const QAbstractItemView* view) {
+  if (!view->model() || !view->selectionModel()) return false;
+  for (const QModelIndex& index : view->selectionModel()->selectedIndexes()) {
+    bool empty = true;
+    for (int column = 0; column < view->model()->columnCount(index.parent()); ++column)
+      if (!view->model()->index(index.row(), column, index.parent()).data().toString().isEmpty())
+        empty = false;
+    if (empty) return true;
+  }
+  return false;
+}
+
+// Whether a control lies on a combo box as a prompt should: a caption without a background of
+// its own inside the box's text field.
+inline bool IsPromptOn(const QWidget* w, const QRect& place, const QComboBox* combo,
+                       const QRect& comboPlace) {
+  auto* label = qobject_cast<const QLabel*>(w);
+  if (!label || label->autoFillBackground()) return false;
+  QStyleOptionComboBox option;
+  option.initFrom(combo);
+  option.editable = combo->isEditable();
+  const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                     QStyle::SC_ComboBoxEditField, combo);
+  return field.translated(comboPlace.topLeft()).contains(place);
+}
+
 inline bool IsControl(const QWidget* w) {
   return qobject_cast<const QAbstractButton*>(w) || qobject_cast<const QLabel*>(w) ||
          qobject_cast<const QLineEdit*>(w) || qobject_cast<const QComboBox*>(w) ||
@@ -151,6 +251,23 @@ inline std::vector<std::string> InnerPanelProblems(QWidget* inner, const NotePan
   return problems;
 }
 
+// The developer words a Russian page must not show: the powerline keys' English abbreviations
+// and a bare "OK" beside a field.
+inline std::vector<std::string> DeveloperWords(QWidget& page) {
+  static const QRegularExpression kWords(QStringLiteral("\\b(NMK|DAK)\\b|^OK$"));
+  std::vector<std::string> found;
+  for (QWidget* w : page.findChildren<QWidget*>()) {
+    if (!w->isVisibleTo(&page)) continue;
+    QString text;
+    if (auto* label = qobject_cast<QLabel*>(w))
+      text = label->text();
+    else if (auto* button = qobject_cast<QAbstractButton*>(w))
+      text = button->text();
+    if (kWords.match(text).hasMatch()) found.push_back(Describe(w));
+  }
+  return found;
+}
+
 inline std::vector<std::string> Problems(TfmMAIN& main) {
   std::vector<std::string> problems;
   std::vector<QPushButton*> buttons;
@@ -173,10 +290,25 @@ inline std::vector<std::string> Problems(TfmMAIN& main) {
       problems.push_back(Describe(controls[i]) + " " + Place(places[i]) + " leaves the panel");
     if (CutsItsText(controls[i]))
       problems.push_back(Describe(controls[i]) + " " + Place(places[i]) + " cuts its text");
+    if (const std::optional<QRect> text = TextPlace(controls[i]))
+      if (TouchesTheEdge(text->translated(places[i].topLeft()), inner->rect()))
+        problems.push_back(Describe(controls[i]) + " " + Place(places[i]) +
+                           " touches the panel's edge with its text");
+    if (auto* view = qobject_cast<QAbstractItemView*>(controls[i])) {
+      for (const std::string& header : CutHeaders(view))
+        problems.push_back(Describe(controls[i]) + " cuts its column header \"" + header + "\"");
+      if (HighlightsAnEmptyRow(view))
+        problems.push_back(Describe(controls[i]) + " highlights an empty row");
+    }
     // A menu line lies on its band and bullet: the shapes are its background.
     if (dynamic_cast<Shape*>(controls[i])) continue;
     for (std::size_t j = i + 1; j < controls.size(); ++j) {
       if (dynamic_cast<Shape*>(controls[j])) continue;
+      auto* comboI = qobject_cast<QComboBox*>(controls[i]);
+      auto* comboJ = qobject_cast<QComboBox*>(controls[j]);
+      if ((comboJ && IsPromptOn(controls[i], places[i], comboJ, places[j])) ||
+          (comboI && IsPromptOn(controls[j], places[j], comboI, places[i])))
+        continue;
       if (places[i].intersects(places[j]))
         problems.push_back(Describe(controls[i]) + " " + Place(places[i]) + " overlaps " +
                            Describe(controls[j]) + " " + Place(places[j]));

@@ -330,6 +330,22 @@ TEST_P(PageScreensIn, TheSipPagesKeepTheirControlsApartAndWhole) {
   }
 }
 
+// The provider page as a first visit shows it: no provider chosen yet, each list with its prompt.
+TEST_P(PageScreensIn, TheProviderPageShowsItsPromptsOnTheLists) {
+  const std::string language = GetParam();
+  PageScreens f(language, "R-5300");
+  f.setup->ManualMode = false;
+  f.factory->RunStep(1103);
+  f.factory->RunStep(1102);
+  ASSERT_EQ(f.PageName(), "Provider");
+  auto* prompt = f.main->findChild<QLabel*>("paCOUNTRY");
+  ASSERT_NE(prompt, nullptr);
+  EXPECT_TRUE(prompt->isVisible());
+  EXPECT_FALSE(prompt->text().isEmpty());
+  Screenshot(*f.main,
+             QString("page-%1-Provider-prompts").arg(QString::fromStdString(language).toLower()));
+}
+
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
 // route page adds to the step title), and the dial-rule player with a verdict on its lines. The
 // dialling type page is built without a device: it asks nothing then.

@@ -3,8 +3,19 @@
 
 #include <gtest/gtest.h>
 
+#include <tuple>
+
+#include <QAbstractProxyModel>
+#include <QDateTime>
+#include <QDir>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileSystemModel>
 #include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "Ordana/engine/TXMLLang.h"
 
 #include "Ordana/shell/QtOwnTexts.h"
 #include "tests/Ordana/shell/ShellFixture.h"
@@ -37,6 +48,33 @@ TEST(QtOwnTexts, TheSaveDialogFollowsTheWizardsLanguage) {
 
   ASSERT_TRUE(UseQtTextsOf("RUSSIAN"));
   EXPECT_EQ(SaveButtonOfANewDialog(), russian);
+  UseQtTextsOf("ENGLISH");
+}
+
+// The folder picker's list: the type and date columns speak the wizard's language whatever the
+// system's language, as the rest of the dialog does.
+TEST(QtOwnTexts, TheFolderPickersListSpeaksTheWizardsLanguage) {
+  App();
+  QTemporaryDir dir;
+  ASSERT_TRUE(QDir(dir.path()).mkdir("archives"));
+  for (const auto& [language, folder, locale] :
+       {std::tuple{"RUSSIAN", "Папка", QLocale::Russian},
+        std::tuple{"ENGLISH", "Folder", QLocale::English}}) {
+    CurrentLanguage = language;
+    const auto dialog = WizardFolderDialog(nullptr, dir.path());
+    ASSERT_NE(dialog->proxyModel(), nullptr);
+    auto* files = qobject_cast<QFileSystemModel*>(dialog->proxyModel()->sourceModel());
+    ASSERT_NE(files, nullptr);
+    const QModelIndex source = files->index(dir.path() + "/archives");
+    ASSERT_TRUE(source.isValid());
+    const QModelIndex type = dialog->proxyModel()->mapFromSource(source.siblingAtColumn(2));
+    const QModelIndex date = dialog->proxyModel()->mapFromSource(source.siblingAtColumn(3));
+    EXPECT_EQ(type.data().toString().toStdString(), folder) << language;
+    const QDateTime modified = QFileInfo(dir.path() + "/archives").lastModified();
+    EXPECT_EQ(date.data().toString(), QLocale(locale).toString(modified, QLocale::ShortFormat))
+        << language;
+  }
+  CurrentLanguage = "RUSSIAN";
   UseQtTextsOf("ENGLISH");
 }
 

@@ -60,6 +60,9 @@ inline void Screenshot(QWidget& w, const QString& name) {
   if (auto* main = dynamic_cast<TfmMAIN*>(&w))
     for (const std::string& problem : pagelayout::Problems(*main))
       ADD_FAILURE() << "page " << name.toStdString() << ": " << problem;
+  if (name.startsWith("page-russian"))
+    for (const std::string& word : pagelayout::DeveloperWords(w))
+      ADD_FAILURE() << "page " << name.toStdString() << ": " << word << " shows a developer word";
 }
 
 // The component servers and their registration tool, which the wizard's first activation needs.

@@ -574,7 +574,7 @@ TEST(CarrierPages, TheGridHasNoCarriersAndTheBoxIsKept) {
   auto& page = rig.Show<TVOG_SIP_DIAL_LDI>("vog_sip_dial_ldi");
   ASSERT_EQ(page.sgTELECOMS->columnCount(), 3);
   EXPECT_EQ(page.sgTELECOMS->horizontalHeaderItem(1)->text(), "Междугородние");
-  EXPECT_EQ(page.sgTELECOMS->rowCount(), 1);
+  EXPECT_EQ(page.sgTELECOMS->rowCount(), 0) << "no carriers: an empty list under the header";
   EXPECT_TRUE(page.sgTELECOMS->isEnabled());
   page.VOGSIP_LD_cbMANUAL->click();
   EXPECT_FALSE(page.sgTELECOMS->isEnabled());

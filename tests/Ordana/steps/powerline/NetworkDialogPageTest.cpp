@@ -88,7 +88,7 @@ TEST(NetworkDialogPage, TheModeBoxSetsThePasswordAndNext) {
 
   // A typed key stays as typed; one NEXT refuses comes with a note saying what a key may hold.
   const QString note = QString::fromUtf8(
-      "Сетевой ключ: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
+      "Пароль сети: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
       "пробелов.");
   const QString dialogNote = form.laMes->text();
   struct KeyCase {
@@ -260,10 +260,10 @@ TEST(NetworkDialogPage, TheKeyPageRefusesAKeyRegisteredAlready) {
     EXPECT_EQ(form.edDAK[0]->text(), "FFFF");
     EXPECT_EQ(form.edDAK[3]->text(), "IIII");
     EXPECT_FALSE(rig.NextEnabled());
-    EXPECT_EQ(form.TntLabel5->text(), QString::fromUtf8("Такой DAK-код уже есть в списке."));
+    EXPECT_EQ(form.TntLabel5->text(), QString::fromUtf8("Такой ключ уже есть в списке."));
     form.edDAK[3]->setText("IIIJ");
     EXPECT_TRUE(rig.NextEnabled());
-    EXPECT_NE(form.TntLabel5->text(), QString::fromUtf8("Такой DAK-код уже есть в списке."));
+    EXPECT_NE(form.TntLabel5->text(), QString::fromUtf8("Такой ключ уже есть в списке."));
   }
   DialogPages rig;
   rig.Setup().DakEntry = "ABCD-EFGH";

@@ -199,7 +199,7 @@ TEST(ModemPasswordPage, EveryChangeReachesTheDeviceAndTheConfirmationGuardsNext)
   EXPECT_EQ(page->laMatch->text(), "Пароли не совпадают!");
   EXPECT_FALSE(rig.View().nextEnabled);
   page->edPassword2->setText("Lock3d");
-  EXPECT_EQ(page->laMatch->text(), "OK");
+  EXPECT_EQ(page->laMatch->text(), QString::fromUtf8("Пароли совпадают"));
   EXPECT_TRUE(rig.View().nextEnabled);
   EXPECT_EQ(rig.device.Password, "Lock3d");
   page->edPassword2->setText("other");
@@ -306,7 +306,7 @@ TEST(DevicePassPage, TheConfirmationSaysWhileTypedWhetherItAgrees) {
   EXPECT_FALSE(page->laMatch->isHidden());
   EXPECT_EQ(page->laMatch->text(), "Пароли не совпадают!");
   QTest::keyClicks(page->edNew2, "2");
-  EXPECT_EQ(page->laMatch->text(), "OK");
+  EXPECT_EQ(page->laMatch->text(), QString::fromUtf8("Пароли совпадают"));
   const QRect match = page->laMatch->geometry();
   EXPECT_FALSE(match.intersects(page->edNew2->geometry()));
   EXPECT_LE(match.right(), page->laMatch->parentWidget()->width());

@@ -544,7 +544,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(LoginCase{false, "pw", "", true, ""}, LoginCase{false, "", "", false, ""},
                       LoginCase{true, "", "", false, ""},
                       LoginCase{true, "pw", "px", false, "Пароли не совпадают!"},
-                      LoginCase{true, "pw", "pw", true, "OK"}));
+                      LoginCase{true, "pw", "pw", true, "Пароли совпадают"}));
 
 TEST(LoginPageShow, ThePasswordShowsInClearOnlyWhenAsked) {
   SampleStoresRig rig("R-5300");

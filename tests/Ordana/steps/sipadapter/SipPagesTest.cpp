@@ -396,7 +396,7 @@ TEST(SipAccountPages, ThePasswordIsAskedTwiceAtFirst) {
     EXPECT_EQ(pair.MatchLabel->text(), "Пароли не совпадают!");
     pair.Confirmation->setText("pw");
     EXPECT_TRUE(rig.View().nextEnabled);
-    EXPECT_EQ(pair.MatchLabel->text(), "OK");
+    EXPECT_EQ(pair.MatchLabel->text(), QString::fromUtf8("Пароли совпадают"));
     EXPECT_EQ(rig.Setup().SipPassword, "pw");
     pair.Confirmation->setText("pw2");
     page.cbTwice->click();

@@ -43,7 +43,7 @@ struct MatchCase {
   const char* password;
   const char* confirmation;
   bool next;
-  const char* note;  // the match label's text; red for the mismatch, grey for "OK"
+  const char* note;  // the match label's text; red for the mismatch, grey for the match
 };
 
 void PrintTo(const MatchCase& c, std::ostream* out) { *out << c.name; }
@@ -63,10 +63,9 @@ TEST_P(MatchCheck, EnablesNextAndWritesTheNoteByTheBoxAndBothInputs) {
   if (!c.twice) page.cbTwice->click();
   EXPECT_EQ(rig.View().nextEnabled, c.next);
   EXPECT_EQ(pair.MatchLabel->text().toStdString(), c.note);
-  if (QString(c.note) == "OK") {
+  if (QString::fromUtf8(c.note) == QString::fromUtf8("Пароли совпадают")) {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kGrey);
-  }
-  if (QString(c.note).startsWith("Пароли")) {
+  } else if (QString(c.note).startsWith("Пароли")) {
     EXPECT_EQ(pair.MatchLabel->palette().color(QPalette::WindowText), kRed);
   }
   EXPECT_EQ(pair.Confirmation->isHidden(), !c.twice);
@@ -83,7 +82,7 @@ INSTANTIATE_TEST_SUITE_P(
             MatchCase{"TwiceBothEmpty", true, "", "", false, ""},
             MatchCase{"TwiceDifferent", true, "pw1", "pw2", false, "Пароли не совпадают!"},
             MatchCase{"TwiceOnlyConfirmation", true, "", "pw", false, "Пароли не совпадают!"},
-            MatchCase{"TwiceEqual", true, "Pa$$word", "Pa$$word", true, "OK"},
+            MatchCase{"TwiceEqual", true, "Pa$$word", "Pa$$word", true, "Пароли совпадают"},
             MatchCase{"OnceEmpty", false, "", "", false, ""},
             MatchCase{"OnceEmptyWithAConfirmation", false, "", "pw", false, ""},
             MatchCase{"OnceDifferent", false, "pw1", "pw2", true, ""},
@@ -109,7 +108,7 @@ TEST(MatchCheck, EveryChangeOfEitherInputOrTheBoxRunsItAgain) {
     EXPECT_FALSE(rig.View().nextEnabled) << "asked twice again, the confirmation is empty";
     pair.Confirmation->setText("secret");
     EXPECT_TRUE(rig.View().nextEnabled);
-    EXPECT_EQ(pair.MatchLabel->text(), "OK");
+    EXPECT_EQ(pair.MatchLabel->text(), QString::fromUtf8("Пароли совпадают"));
     pair.Edit->setText("secret2");
     EXPECT_FALSE(rig.View().nextEnabled) << "the password changed after the confirmation";
     EXPECT_EQ(pair.MatchLabel->text(), "Пароли не совпадают!");
