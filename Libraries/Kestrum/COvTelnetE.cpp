@@ -292,8 +292,25 @@ std::uint32_t COvTelnetE::Login() {
     return kTelnetNoLoginPrompt;
   }
 
+  // The login is over when the device falls silent without asking for the credentials again.
+  // That silence is the session's own decision, so its two waits take the time scale, as
+  // listening windows. Only a reply that already shows the prompt is settled by the shortened
+  // silence: a device whose greeting comes slowly or in pieces has shown no prompt yet when it
+  // ends, and is listened to again with the full silence, so that nothing of it is missed and no
+  // menu choice goes to a console that is still greeting.
   TickProgress();
-  if (receiver.WaitAny(credentials, 700, reply) == 0) return kTelnetLoginRefused;
+  receiver.SetSilenceWaits(static_cast<int>(timeScale_.Window(CTelnetReceiver::kFirstWaitMs)),
+                           static_cast<int>(timeScale_.Window(CTelnetReceiver::kSecondWaitMs)));
+  std::uint32_t ended = receiver.WaitAny(credentials, 700, reply);
+  receiver.SetSilenceWaits(CTelnetReceiver::kFirstWaitMs, CTelnetReceiver::kSecondWaitMs);
+  if (ended != 0 && timeScale_.Shortened() && !ContainsAnyReply(reply, settings_.prompts)) {
+    std::string more;
+    ended = receiver.WaitAny(credentials, 700, more);
+    reply += more;
+    // A login prompt cut between the two waits is still a refusal.
+    if (ContainsAnyReply(reply, credentials)) ended = 0;
+  }
+  if (ended == 0) return kTelnetLoginRefused;
 
   TickProgress();
   if (ContainsAnyReply(reply, settings_.prompts)) {

@@ -87,7 +87,8 @@ class COvTelnetE final : public platform::com::ComObject<
   std::uint32_t OwnPauseMs(std::uint32_t ms) override { return timeScale_.Pause(ms); }
 
   // The scale of the session's own pauses: the pause after each character of SendCommand4, the
-  // pause between the menu choices of a login and the pause of the silence rule. The time-outs
+  // pause between the menu choices of a login, the pause of the silence rule and the silence
+  // that ends a login (as a listening window, once the prompt has shown). The time-outs
   // and the waits for the device's answer keep their length. The server sets it from its
   // settings file when it creates the object (Kestrum.ini beside Kestrum.so); unset, 1.
   void SetTimeScale(platform::win::TimeScale scale) { timeScale_ = scale; }

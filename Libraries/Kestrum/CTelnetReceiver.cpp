@@ -104,11 +104,11 @@ int CTelnetReceiver::WaitForChunk(bool toFile) {
   if (toFile)
     return WaitReadable(stream_,
                         state_.timeOut > 0x7FFFFFFFu ? -1 : static_cast<int>(state_.timeOut));
-  int ready = WaitReadable(stream_, kFirstWaitMs);
+  int ready = WaitReadable(stream_, firstWaitMs_);
   if (ready != 0) return ready;
   const std::uint32_t pause = owner_ ? owner_->OwnPauseMs(kSilencePauseMs) : kSilencePauseMs;
   std::this_thread::sleep_for(std::chrono::milliseconds(pause));
-  return WaitReadable(stream_, kSecondWaitMs);
+  return WaitReadable(stream_, secondWaitMs_);
 }
 
 void CTelnetReceiver::ReceiveUntil() { ReceiveLoop(false); }

@@ -48,6 +48,14 @@ class CTelnetReceiver {
   // `owner` may be null: then nothing is ticked and the system clock is used.
   CTelnetReceiver(const platform::inet::TcpStream& stream, ReceiveOwner* owner);
 
+  // The two waits of the silence rule for the following waits, where the silence is the
+  // session's own decision that the device has said all it will (the end of a login) rather
+  // than a wait for an answer. Unset: kFirstWaitMs and kSecondWaitMs.
+  void SetSilenceWaits(int firstMs, int secondMs) {
+    firstWaitMs_ = firstMs;
+    secondWaitMs_ = secondMs;
+  }
+
   std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut);
   std::uint32_t WaitString(const std::string& expected, std::uint32_t timeOut, std::string& reply);
   // Appends every chunk to `fileName` (line feeds written as CR LF) until `expected` arrives;
@@ -73,6 +81,8 @@ class CTelnetReceiver {
 
   const platform::inet::TcpStream& stream_;
   ReceiveOwner* owner_;
+  int firstWaitMs_ = kFirstWaitMs;
+  int secondWaitMs_ = kSecondWaitMs;
   CTelnetWaitState state_;
   std::unique_ptr<char[]> buffer_;
 };

@@ -81,7 +81,7 @@ TEST_P(KestrumTimeScale, ShortensTheSessionsOwnPausesOnly) {
   EXPECT_EQ(device->Journal().Received(1), "6381\r24\r\n8\r\n");
   const long long menuPauseMs =
       ArrivalOf(device->Journal(), "8\r\n") - ArrivalOf(device->Journal(), "24\r\n");
-  // Both waits of the silence rule run out in full whatever the scale.
+  // A menu shows no prompt, so the full silence after the password still runs out when scaled.
   EXPECT_GE(loginMs, shortened ? 1200 : 2200 + 300);
   if (shortened) {
     EXPECT_LT(loginMs, 2200) << "the silence's pause is shortened";
@@ -116,3 +116,78 @@ INSTANTIATE_TEST_SUITE_P(
                       ScaleCase{"OtherSettingsOnly", "[Other]\nTimeScale=0.01\n", false},
                       ScaleCase{"Scaled", "[Timing]\r\nTimeScale=0.01\r\n", true}),
     [](const ::testing::TestParamInfo<ScaleCase>& info) { return std::string(info.param.name); });
+
+namespace {
+
+struct LoginEndCase {
+  const char* name;
+  const char* settings;       // Kestrum.ini; nullptr: none
+  const char* deviceSection;  // how the device greets after the password
+  long long atLeastMs;        // the login's shortest length
+  long long belowMs;          // and its longest
+};
+
+class KestrumLoginEnd : public ::testing::TestWithParam<LoginEndCase> {
+ protected:
+  void SetUp() override {
+    const std::filesystem::path server = scope.folder / "Kestrum.so";
+    std::filesystem::copy_file(build_paths::kKestrum, server);
+    if (GetParam().settings) WriteText(scope.folder / "Kestrum.ini", GetParam().settings);
+    ASSERT_EQ(kestrum_test::RunRegsvr32("/s " + server.string()), 0);
+    session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
+    ASSERT_TRUE(session);
+    device = std::make_unique<devsim::ConsoleServer>(
+        kestrum_test::DeviceProfile(kestrum_test::StandardProfile(GetParam().deviceSection)));
+    device->Start();
+    kestrum_test::AimAt(session.get(), *device);
+  }
+  void TearDown() override {
+    session.reset();
+    device.reset();
+  }
+
+  kestrum_test::RegistryScope scope;
+  std::unique_ptr<devsim::ConsoleServer> device;
+  ComPtr<IOvTelnetE> session;
+};
+
+}  // namespace
+
+// The silence that ends a login (a first wait of 700 ms, a pause of 1000 ms and a second wait of
+// 500 ms once the device stopped talking) is as written without a setting. With one, a login
+// whose reply already shows the prompt ends after two shortened windows of 200 ms each; a device
+// that answers the password late or cuts its prompt in two writes further apart than those
+// windows is listened to with the full silence, and logs in without a menu choice sent to it.
+TEST_P(KestrumLoginEnd, EndsOnTheScaledSilenceOnlyOnceThePromptShowed) {
+  const Clock::time_point login = Clock::now();
+  std::uint32_t result = 99;
+  ASSERT_EQ(session->ConnectX(&result), platform::com::S_OK);
+  const long long loginMs = MsSince(login);
+  EXPECT_EQ(result, kTelnetOk);
+  EXPECT_EQ(device->Journal().Received(1), "admin\r6381\r");
+  EXPECT_GE(loginMs, GetParam().atLeastMs);
+  EXPECT_LT(loginMs, GetParam().belowMs);
+
+  // The prompt line was read whole: a command's reading ends at it.
+  Bstr reply;
+  ASSERT_EQ(session->SendCommand2(Bstr(u"show version").get(), 5000, reply.Out(), &result),
+            platform::com::S_OK);
+  EXPECT_EQ(result, kTelnetOk);
+  EXPECT_NE(reply.Utf8().find("Firmware version"), std::string::npos) << reply.Utf8();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Devices, KestrumLoginEnd,
+    ::testing::Values(
+        LoginEndCase{"PromptAtOnceNoSettings", nullptr, "login-style = login-password", 2200, 4000},
+        LoginEndCase{"PromptAtOnceScaled", "[Timing]\nTimeScale=0.01\n",
+                     "login-style = login-password", 400, 1200},
+        // 600 ms between the halves: longer than a shortened window, shorter than the full one.
+        LoginEndCase{"PromptInPiecesScaled", "[Timing]\nTimeScale=0.01\n",
+                     "login-style = login-password\nprompt-mode = split\nsplit-delay = 600",
+                     600 + 400, 15000},
+        LoginEndCase{"LateAnswerScaled", "[Timing]\nTimeScale=0.01\n",
+                     "login-style = login-password\nanswer-delay = 600", 600 + 400, 15000}),
+    [](const ::testing::TestParamInfo<LoginEndCase>& info) {
+      return std::string(info.param.name);
+    });
