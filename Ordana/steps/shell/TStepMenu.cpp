@@ -170,12 +170,14 @@ void TStepMenu::BuildMenu(QWidget* inner) {
   const TSetup* setup = Services().setup;
   int y = 10;
   // Lines 4 px apart; a menu with more lines than that holds closes them up to stay whole on the
-  // panel.
+  // panel, its last line clear of the panel's bottom edge.
+  constexpr int kBottomRoom = 6;
   int lines = 0;
   for (const TTransList& t : Trans.Items)
     if (t.TransType == kTransMenuItem) ++lines;
   const int pitch =
-      lines > 1 ? std::min(h + 4, (inner->height() - 1 - (y - 2) - h) / (lines - 1)) : h + 4;
+      lines > 1 ? std::min(h + 4, (inner->height() - kBottomRoom - (y - 2) - h) / (lines - 1))
+                : h + 4;
   int radios = 0;
   for (const TTransList& t : Trans.Items) {
     if (t.TransType == kTransRadioButton) {

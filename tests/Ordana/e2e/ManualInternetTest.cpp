@@ -201,7 +201,7 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
                     {"Eth_Setup", "Eth_CheckInternet"},
                     {"Eth_CheckInternet", "Eth_InternetConnectionSuccess"}});
     if (HasFatalFailure()) return;
-    E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", kUser, "02524C003820"});
+    E2eExpectPageSays(wizard, {"Интернет работает", "VRX724W EE", kUser, "02:52:4C:00:38:20"});
     ASSERT_NE(::Setup, nullptr);
     EXPECT_TRUE(::Setup->ManualMode);
     const std::string stat = wizard.ReadFile("stat.xml");

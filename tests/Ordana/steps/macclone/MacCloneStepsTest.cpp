@@ -312,7 +312,7 @@ TEST(CloneConsoleSteps, TheCurrentCloneIsKeptAndShownOnTheResultPage) {
   EXPECT_EQ(state.MacSource, 1);
   EXPECT_TRUE(macclone::SameMac(state.CloneMac, "001A2B3C4D5F")) << state.CloneMac;
   EXPECT_TRUE(macclone::SameMac(state.WanMac, "001A2B3C4D5F")) << state.WanMac;
-  EXPECT_EQ(FillTemplate(state, "WAN_MAC", {}).toUpper().toStdString(), "001A2B3C4D5F");
+  EXPECT_EQ(FillTemplate(state, "WAN_MAC", {}).toUpper().toStdString(), "00:1A:2B:3C:4D:5F");
   ASSERT_TRUE(rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(5)));
   std::vector<std::string> lines = rig.Commands();
   std::erase(lines, "");
@@ -692,7 +692,7 @@ TEST(MacForm, TextsAreThoseOfTheLanguageInUse) {
     const char* caption;
     const char* noteStart;
   } cases[] = {
-      {"RUSSIAN", "MAC-адрес:", "Введите МАС-адрес"},
+      {"RUSSIAN", "MAC-адрес:", "Введите MAC-адрес"},
       {"ENGLISH", "MAC address:", "Enter the MAC address"},
   };
   const std::string before = CurrentLanguage;

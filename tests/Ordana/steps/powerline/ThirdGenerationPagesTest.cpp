@@ -105,7 +105,7 @@ TEST(ThirdGenerationModePage, NextFollowsTheRuleInTheSecuredModeOnly) {
   TfmHQL_PW3_SELECT_MODE* form = rig.ModePage();
   ASSERT_NE(form, nullptr);
   const QString allowed = QString::fromUtf8(
-      "Сетевой ключ: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
+      "Пароль сети: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
       "пробелов.");
   const QString isDefault = QString::fromUtf8(
       "Ключ «HomePlugAV» есть на всех устройствах HomePlug AV и сеть не защищает: введите свой "
