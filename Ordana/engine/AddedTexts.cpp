@@ -142,6 +142,12 @@ const AddedText kAdvicePassword{
     "ADVICE_PASSWORD",
     "Чтобы задать свой пароль устройства, нажмите «Меню» и выберите «Пароль устройства».",
     "To set your own device password, press \"Menu\" and choose \"Device password\"."};
+const AddedText kUnchangedPasswordAndWifi{
+    "UNCHANGED_PASSWORD_WIFI", "Пароль устройства и сеть Wi-Fi эта настройка не меняла.",
+    "This set-up changed neither the device password nor the Wi-Fi network."};
+const AddedText kUnchangedPassword{"UNCHANGED_PASSWORD",
+                                   "Пароль устройства эта настройка не меняла.",
+                                   "This set-up did not change the device password."};
 
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
@@ -315,6 +321,7 @@ std::span<const AddedText* const> All() {
       &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
+      &kUnchangedPasswordAndWifi, &kUnchangedPassword,
       &desktopproxy::kDirectConnectionOn, &desktopproxy::kDirectConnectionOff,
       &desktopproxy::kDirectConnectionNone, &desktopproxy::kDirectConnectionGnomeKept,
       &desktopproxy::kDirectConnectionKdeKept,

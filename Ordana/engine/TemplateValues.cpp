@@ -163,7 +163,8 @@ const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
                                         "MODEM_IP",
                                         "NOT_SUPPORTED_DEVICE_IP",
                                         "SIP_PHONE_IP",
-                                        "MENU_ADVICE"};
+                                        "MENU_ADVICE",
+                                        "UNCHANGED_SETTINGS"};
 
 bool IsDeviceLayerKey(const QString& key) {
   return std::any_of(std::begin(kDeviceLayerKeys), std::end(kDeviceLayerKeys),

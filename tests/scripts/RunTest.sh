@@ -199,10 +199,10 @@ else
   xdotool type --delay 50 Pa55-word
   next_to InternetConnectionSuccess 300
   # The page says what happened and nothing the user must pass on: no line the device refused, no
-  # advice for a part the model lacks (the R-5300 has no Wi-Fi).
+  # word of a part the model lacks (the R-5300 has no Wi-Fi).
   page_says_done() { grep -q 'Интернет работает' "$program/html/tmp.htm" 2>/dev/null; }
   wait_for 30 page_says_done || fail "the result page does not say the Internet works: $(cat "$program/html/tmp.htm" 2>/dev/null)"
-  for absent in 'Устройство не приняло' 'Invalid command' 'настроить Wi-Fi'; do
+  for absent in 'Устройство не приняло' 'Invalid command' 'Wi-Fi'; do
     if grep -q "$absent" "$program/html/tmp.htm"; then
       fail "the result page says \"$absent\": $(cat "$program/html/tmp.htm")"
     fi

@@ -38,10 +38,14 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
   const TDevice& record = device->Device;
   if (key == "SETUP_WLAN")
     return record.NUM_WIFI > 0 ? std::optional<QString>(QString()) : std::nullopt;
-  // What the Internet result page advises next: Wi-Fi only for a model that has it.
+  // What the Internet result page says the set-up left as it was and advises next: Wi-Fi only
+  // for a model that has it.
   if (key == "MENU_ADVICE")
     return ProjectText(record.NUM_WIFI > 0 ? addedtexts::kAdvicePasswordAndWifi
                                            : addedtexts::kAdvicePassword);
+  if (key == "UNCHANGED_SETTINGS")
+    return ProjectText(record.NUM_WIFI > 0 ? addedtexts::kUnchangedPasswordAndWifi
+                                           : addedtexts::kUnchangedPassword);
   if (key == "SETUP_HPAV")
     return record.NUM_PW > 0 ? std::optional(LangText("SETUP_HPAV")) : std::nullopt;
   if (key == "FIRMWARE_UPDATE1") return FirmwareUpdate(*device, state, database);

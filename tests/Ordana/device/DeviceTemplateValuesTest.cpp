@@ -46,7 +46,8 @@ TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
   EXPECT_EQ(Value("UNKNOWN_KEY"), std::nullopt);
 }
 
-// The result page's advice names Wi-Fi only for a model that has it.
+// The result page's advice, and what it says the set-up left unchanged, name Wi-Fi only for a
+// model that has it.
 TEST_F(CurrentDeviceKeys, TheMenuAdviceNamesWifiOnlyForAModelWithWifi) {
   state->CurrentDevice = &device;
   for (const int wifi : {0, 1}) {
@@ -55,6 +56,10 @@ TEST_F(CurrentDeviceKeys, TheMenuAdviceNamesWifiOnlyForAModelWithWifi) {
     ASSERT_TRUE(advice.has_value());
     EXPECT_TRUE(advice->contains("«Пароль устройства»")) << advice->toStdString();
     EXPECT_EQ(advice->contains("Wi-Fi"), wifi > 0) << advice->toStdString();
+    const std::optional<QString> unchanged = Value("UNCHANGED_SETTINGS");
+    ASSERT_TRUE(unchanged.has_value());
+    EXPECT_TRUE(unchanged->startsWith("Пароль устройства")) << unchanged->toStdString();
+    EXPECT_EQ(unchanged->contains("Wi-Fi"), wifi > 0) << unchanged->toStdString();
   }
 }
 

@@ -93,12 +93,12 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
                           {"Интернет работает", "Мастер записал в устройство", "R-5300",
                            "На компьютере для вашей учётной записи включено прямое подключение к "
                            "Интернету, без прокси-сервера",
-                           "Пароль устройства и сеть Wi-Fi эта настройка не меняла", "Что дальше",
+                           "Пароль устройства эта настройка не меняла", "Что дальше",
                            "Чтобы задать свой пароль устройства, нажмите «Меню»"});
         // The sample router takes every line the sample tariff sends, and the advice is for
         // what the model has: no Wi-Fi.
         const QString page = wizard.Main().Browser()->toPlainText();
-        for (const char* absent : {"Устройство не приняло", "Invalid command", "настроить Wi-Fi"})
+        for (const char* absent : {"Устройство не приняло", "Invalid command", "Wi-Fi"})
           EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent << " in:\n"
                                                                  << page.toStdString();
         EXPECT_TRUE(::Setup && ::Setup->RefusedSetupLines.empty());
