@@ -51,6 +51,7 @@ template <class F>
 void FtpClient::Run(const char* what, F&& transfer) {
   std::unique_lock lock(busy_, std::try_to_lock);
   if (!lock.owns_lock()) throw FtpError(std::string("FTP ") + what + ": another call is running");
+  noServer_ = false;
   const auto fail = [&](const std::string& why) {
     connected_ = false;
     lastError_ =
@@ -77,6 +78,7 @@ void FtpClient::Run(const char* what, F&& transfer) {
   const CURLcode code = CallPumping([&] { return transfer(c); });
   if (code != CURLE_OK) {
     const std::string why = c.Describe(code);
+    noServer_ = code == CURLE_COULDNT_CONNECT;
     // A connection in an unknown state is dropped, not reused.
     CallPumping([this] { curl_.reset(); });
     fail(why);
@@ -86,6 +88,7 @@ void FtpClient::Run(const char* what, F&& transfer) {
 }
 
 bool FtpClient::Login() {
+  noServer_ = false;
   try {
     CheckNames("");
     Run("login", [this](CurlEasy& c) {

@@ -55,6 +55,9 @@ class FtpClient {
   // The last call logged in and nothing failed or disconnected since.
   bool Connected() const { return connected_; }
   const std::string& LastError() const { return lastError_; }
+  // The last failure found no server listening (the connection was refused or unreachable), as
+  // when a device has not opened its FTP side yet; false for a refused login or any other error.
+  bool LastFailureFoundNoServer() const { return noServer_; }
 
  private:
   std::string Url(const std::string& remote) const;
@@ -69,6 +72,7 @@ class FtpClient {
   long connectTimeoutMs_ = 10000;
   long callTimeoutMs_ = 300000;
   bool connected_ = false;
+  bool noServer_ = false;
   std::string lastError_;
   std::mutex busy_;
   std::unique_ptr<CurlEasy> curl_;

@@ -198,7 +198,12 @@ void TFTP::UploadNext() {
   } running{*this};
   if (!Connect()) {
     Log(client_.LastError());
-    if (++failedConnects_ >= maxFailedConnects_)
+    if (failedConnects_++ == 0) connectClock_.start();
+    // A device whose FTP side is not listening yet is given the whole limit on the system clock
+    // as well, however short the rhythm: on a loaded machine its server may take seconds to open.
+    const bool timeLeft =
+        client_.LastFailureFoundNoServer() && connectClock_.elapsed() < checkLimitMs_;
+    if (failedConnects_ >= maxFailedConnects_ && !timeLeft)
       Finish(false, "the device did not accept the FTP login for the upload");
     return;
   }

@@ -101,7 +101,7 @@ class TFTP : public QObject, public TProtokol {
   platform::inet::FtpClient client_;
   QTimer nextFileTimer_, progressTimer_, checkTimer_;
   // Since the completion checks began (system clock), and how long the device has for them.
-  QElapsedTimer checkClock_;
+  QElapsedTimer checkClock_, connectClock_;
   qint64 checkLimitMs_ = 0;
   std::vector<std::string> files_;
   std::vector<std::filesystem::path> localPaths_;

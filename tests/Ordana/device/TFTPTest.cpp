@@ -12,6 +12,12 @@
 #include <gtest/gtest.h>
 
 #include <QElapsedTimer>
+#include <QTimer>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -206,6 +212,59 @@ TEST_F(TFTPTest, ADeviceThatNeverTakesALoginAgainEndsTheUpdateAsFailedAfterTheLi
   EXPECT_GE(clock.elapsed(), 3000) << "the limit is the system clock's, however short the rhythm";
   EXPECT_EQ(Log().find("Firmware update complete."), std::string::npos);
   EXPECT_FALSE(ftp->Running());
+}
+
+// A port on the loopback that nothing listens on now: bound for a moment to learn a free one.
+std::uint16_t UnusedLoopbackPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t size = sizeof address;
+  const bool bound = ::bind(s, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                     ::getsockname(s, reinterpret_cast<sockaddr*>(&address), &size) == 0;
+  ::close(s);
+  return bound ? ntohs(address.sin_port) : 0;
+}
+
+// The device answered the update command, but its FTP server opens only after the upload's
+// logins of the short rhythm have all found the port closed: the upload waits for it within the
+// limit on the system clock and goes out once it listens.
+TEST_F(TFTPTest, AnFtpSideThatOpensLateStillGetsTheUploadWithinTheLimit) {
+  const std::uint16_t port = UnusedLoopbackPort();
+  ASSERT_NE(port, 0);
+  state->FtpDelaySec = 5;        // four upload logins, 250 ms apart: gone within a second
+  state->FtpCheckLimitSec = 20;  // twenty seconds on the system clock
+  WriteFile("fw/ras.bin", kNewImage);
+  WriteList({"fw\\ras.bin->ras"});
+  ftp->MapPort = [port](std::uint16_t) { return port; };
+  QTimer::singleShot(2000, [&] {
+    device = std::make_unique<devsim::ConsoleServer>(
+        devsim::DeviceProfile::Parse(DeviceProfileText(200)));
+    device->SetFtpPort(port);
+    device->Start();
+  });
+  ftp->StartUpload(21);
+  WaitDone(kSlowRebootsMs);
+  ASSERT_NE(device, nullptr);
+  EXPECT_EQ(device->FtpUploads(), std::vector<std::string>{"ras"}) << Log();
+  EXPECT_EQ(done, std::vector<bool>{true}) << Log();
+}
+
+// A server that refuses the login is no late one: the upload ends after its logins of the rhythm.
+TEST_F(TFTPTest, ARefusedUploadLoginEndsAfterTheRhythmsLogins) {
+  StartDevice(200);
+  dev.Password = "wrong";
+  state->FactoryPassword = "wrong";
+  state->FtpDelaySec = 1;
+  state->FtpCheckLimitSec = 3;
+  WriteFile("fw/ras.bin", kNewImage);
+  WriteList({"fw\\ras.bin->ras"});
+  ftp->StartUpload(21);
+  WaitDone();
+  EXPECT_EQ(done, std::vector<bool>{false});
+  EXPECT_NE(Log().find("did not accept the FTP login for the upload"), std::string::npos) << Log();
+  EXPECT_TRUE(device->FtpUploads().empty());
 }
 
 TEST_F(TFTPTest, AFailedUploadEndsTheUpdateAsFailedInsteadOfLeavingTheTimer) {

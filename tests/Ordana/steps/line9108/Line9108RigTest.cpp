@@ -168,6 +168,8 @@ TEST_P(Line9108UpdateFailure, NamesOneFailureOutcome) {
     router.console = &closed;
     router.ovTel->SetPort(closed.Port());
     ftp->MapPort = [&closed](std::uint16_t) { return closed.FtpPort(); };
+    // A closed port is waited for the whole limit on the system clock: three seconds here.
+    router.State().FtpCheckLimitSec = 3;
   }
   const StepRun run = router.Run("9108_sa_update_mp", kUpdateOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>(GetParam().outcome));
