@@ -1,7 +1,8 @@
 #pragma once
 // What the step tests in the network lab share: the search and session servers registered for
-// the test, and the program's device layer (model database, search, session over Kestrum) on a
-// step rig's program folder, reached by the steps through their context.
+// the test, their own waits on the walks' time scale, and the program's device layer (model
+// database, search, session over Kestrum) on a step rig's program folder, reached by the steps
+// through their context.
 
 #include "tests/Libraries/Pelix/search/ComClient.h"
 #include "tests/Ordana/steps/StepRig.h"
@@ -24,7 +25,8 @@ class StepsInRig : public ::testing::Test {
  protected:
   void SetUp() override {
     NETLAB_REQUIRE_LAB();
-    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
+    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>(
+        servers_on_scale::kRigTimeScale);
     ASSERT_TRUE(servers_->Registered());
   }
   std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
