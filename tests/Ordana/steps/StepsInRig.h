@@ -12,6 +12,7 @@
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/WaitServices.h"
 #include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
@@ -20,7 +21,8 @@
 
 #include <memory>
 
-// Skipped outside the lab; fails when the servers cannot be registered.
+// Skipped outside the lab; fails when the servers cannot be registered. The wizard's clock runs
+// on the walks' time scale too while the test lasts.
 class StepsInRig : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -30,6 +32,14 @@ class StepsInRig : public ::testing::Test {
     ASSERT_TRUE(servers_->Registered());
   }
   std::unique_ptr<pelix::search::testing::RegisteredServers> servers_;
+
+ private:
+  // Installed for the test's whole life.
+  struct InstalledClock {
+    ScaledClock clock{servers_on_scale::kRigTimeScale};
+    InstalledClock() { InstallClock(&clock); }
+    ~InstalledClock() { InstallClock(nullptr); }
+  } clock_;
 };
 
 struct ProgramDeviceLayer {
