@@ -7,12 +7,8 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
-#include <algorithm>
-#include <chrono>
-#include <cmath>
 #include <set>
 #include <stdexcept>
-#include <thread>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/TFTP.h"
@@ -58,19 +54,6 @@ QDateTime RecordingWaits::Now() {
   qint64 waited = 0;
   for (int ms : asked) waited += ms;
   return QDateTime::currentDateTime().addMSecs(waited);
-}
-
-void ScaledClock::Sleep(int milliseconds) {
-  if (milliseconds <= 0) return;
-  const int real = Real(milliseconds);
-  aheadMs_ += milliseconds - real;
-  std::this_thread::sleep_for(std::chrono::milliseconds(real));
-}
-
-QDateTime ScaledClock::Now() { return QDateTime::currentDateTime().addMSecs(aheadMs_.load()); }
-
-int ScaledClock::Real(int milliseconds) const {
-  return milliseconds <= 0 ? 0 : std::max(1, static_cast<int>(std::lround(milliseconds * scale_)));
 }
 
 RigPageHost::RigPageHost(const QString& programDir)

@@ -14,8 +14,6 @@
 //     EXPECT_EQ(ConsoleLines(device, 1), (std::vector<std::string>{"admin", "6381", "sys atsh"}));
 
 #include <QString>
-#include <atomic>
-#include <cstdint>
 #include <QTemporaryDir>
 #include <functional>
 #include <memory>
@@ -30,7 +28,6 @@
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/WaitServices.h"
 #include "Ordana/shell/IPageHost.h"
 #include "Platform/win/Registry.h"
 
@@ -54,23 +51,6 @@ class RecordingWaits : public IStepWaits {
   bool Wait(int milliseconds) override;
   void SleepNoPump(int) override {}
   QDateTime Now() override;
-};
-
-// The wizard's clock at a fraction of the real one, as the walks run it: each sleep (the
-// cancellable pauses of the sessions and the search among them) lasts that fraction, at least
-// 1 ms, and Now() runs ahead by the rest; a timer that stands for the wizard's time is shortened
-// alike. Time-outs measured on the system clock keep their length.
-class ScaledClock : public IClock {
- public:
-  explicit ScaledClock(double scale) : scale_(scale) {}
-  void Sleep(int milliseconds) override;
-  QDateTime Now() override;
-  int TimerInterval(int milliseconds) override { return Real(milliseconds); }
-  int Real(int milliseconds) const;
-
- private:
-  double scale_;
-  std::atomic<std::int64_t> aheadMs_{0};
 };
 
 // Waits that raise a flag as the step asks for its n-th wait (the user clicking cancel or Exit

@@ -13,6 +13,7 @@
 #include "Ordana/device/search/TADS4.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/WaitServices.h"
+#include "tests/Ordana/steps/ScaledClock.h"
 #include "tests/BuildPaths.h"
 
 #include <gtest/gtest.h>
