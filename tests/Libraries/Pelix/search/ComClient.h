@@ -11,6 +11,7 @@
 #include "Platform/com/ComRuntime.h"
 #include "Platform/process/ChildProcess.h"
 #include "tests/BuildPaths.h"
+#include "tests/ServersOnScale.h"
 
 #include <cstdlib>
 #include <filesystem>
@@ -24,7 +25,7 @@ namespace pelix::search::testing {
 
 class RegisteredServers {
  public:
-  RegisteredServers()
+  explicit RegisteredServers(double timeScale = 1)
       : previousRegistry_(Environment("ROUTELYNX_REGISTRY")),
         previousHost_(Environment("ROUTELYNX_PELIX_HOST_DIR")) {
     char registry[] = "/tmp/pelix-search-registry-XXXXXX";
@@ -33,11 +34,18 @@ class RegisteredServers {
     host_ = mkdtemp(host);
     setenv("ROUTELYNX_REGISTRY", registry_.c_str(), 1);
     setenv("ROUTELYNX_PELIX_HOST_DIR", host_.c_str(), 1);
-    registered_ = Register(build_paths::kPelix) && Register(build_paths::kKestrum);
+    std::string kestrum = build_paths::kKestrum;
+    if (timeScale < 1) {
+      char servers[] = "/tmp/pelix-search-servers-XXXXXX";
+      servers_ = mkdtemp(servers);
+      kestrum = servers_on_scale::KestrumOnScale(servers_, timeScale);
+    }
+    registered_ = Register(build_paths::kPelix) && Register(kestrum.c_str());
     // The rig's device carries a test prefix; the maker's own table stays as it is. The rig's
     // veth pc0 stands in for the PC's wired card.
     std::ofstream(host_ + "/Pelix.ini")
-        << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n";
+        << "[Maker]\nExtraMacPrefixes=02:52:4C\n[Links]\npc0=wired\n"
+        << (timeScale < 1 ? servers_on_scale::TimingSection(timeScale) : "");
   }
   ~RegisteredServers() {
     Restore("ROUTELYNX_REGISTRY", previousRegistry_);
@@ -45,6 +53,7 @@ class RegisteredServers {
     std::error_code ignored;
     std::filesystem::remove_all(registry_, ignored);
     std::filesystem::remove_all(host_, ignored);
+    if (!servers_.empty()) std::filesystem::remove_all(servers_, ignored);
   }
   bool Registered() const { return registered_; }
   std::string HostFile(const std::string& name) const { return host_ + "/" + name; }
@@ -76,6 +85,7 @@ class RegisteredServers {
   std::optional<std::string> previousHost_;
   std::string registry_;
   std::string host_;
+  std::string servers_;  // the Kestrum.so registered on a time scale, with its settings
   bool registered_ = false;
 };
 

@@ -54,7 +54,8 @@ class IdentifyInRig : public ::testing::Test {
  protected:
   void SetUp() override {
     NETLAB_REQUIRE_LAB();
-    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
+    servers_ = std::make_unique<pelix::search::testing::RegisteredServers>(
+        servers_on_scale::kRigTimeScale);
     ASSERT_TRUE(servers_->Registered());
     rig_ = std::make_unique<NetLab>();
   }

@@ -77,7 +77,7 @@ TEST(Wan720, TheLinkCheckReadsTheCable) {
 // ---- 254
 
 // A factory router gets the chosen MAC, slowly, then restarts its WAN; the real time of the
-// slow lines is printed (they are not scaled).
+// slow lines is printed (their pacing on the rig's time scale, see KestrumRegistry.h).
 TEST(Wan720, TheCloneWritesTheChosenMacAndRestartsTheWan) {
   Rig720 device;
   device.State().CloneMac = "00-1A-2B-3C-4D-5E";

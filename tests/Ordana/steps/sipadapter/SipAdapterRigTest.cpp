@@ -684,6 +684,11 @@ TEST_F(SipAdapterInRig, TheConsolePasswordRule) {
 // The set-up's own time against the simulated adapter, waits and reboots unscaled. Run by hand
 // (--gtest_also_run_disabled_tests); it prints the figure and asserts nothing on it.
 TEST_F(SipAdapterInRig, DISABLED_SetupWallTimeUnscaled) {
+  // The servers and the wizard's clock as the wizard has them, not on the rig's scale.
+  servers_.reset();
+  servers_ = std::make_unique<pelix::search::testing::RegisteredServers>();
+  ASSERT_TRUE(servers_->Registered());
+  InstallClock(nullptr);
   auto lab = MakeLab();
   StartAdapter(*lab, "adapter", "192.168.1.10", "[vars]\npassword = Old123\n", 1.0);
   const bool ran = lab->InPc(
