@@ -4,9 +4,9 @@
 #include <filesystem>
 #include <optional>
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
 #include "Ordana/steps/router/DiagCollect.h"
@@ -103,5 +103,5 @@ void TSADiag::WriteArchive() {
 // The archive is what the user came for: its failure is said, not only logged.
 void TSADiag::ReportFailure(const std::string& reason) {
   Log("The diagnostic archive could not be written: " + reason);
-  if (Services().messages) Services().messages->Show(QString(), QString::fromStdString(reason));
+  ShowMessage(Services(), QString::fromStdString(reason));
 }
