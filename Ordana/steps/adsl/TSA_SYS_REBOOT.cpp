@@ -4,7 +4,6 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/ManualChannels.h"
 #include "Platform/inet/TelnetComponent.h"

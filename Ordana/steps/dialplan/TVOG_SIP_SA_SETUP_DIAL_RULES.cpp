@@ -3,7 +3,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/dialplan/PolicyCommands.h"
@@ -25,8 +25,7 @@ StepResult TVOG_SIP_SA_SETUP_DIAL_RULES::Work() {
   TSetup& state = *Services().setup;
   if (!state.VoipSip) throw std::runtime_error("the wizard state holds no dial plan");
   TVOGSIP& plan = *state.VoipSip;
-  platform::win::Registry& registry =
-      Services().registry ? *Services().registry : platform::win::DefaultRegistry();
+  platform::win::Registry& registry = RegistryOrDefault(Services());
   if (const auto problem = LoadAndExpandRules(
           plan, DialCodesFileOf(state), LoadedCities(FamilyStoresOf<DialPlanStores>()), registry)) {
     const std::string rule = problem->rule.empty() ? "" : "rule \"" + problem->rule + "\": ";

@@ -1,16 +1,9 @@
 #include "Ordana/steps/firmware/TSA_HTTP_FU.h"
 
-#include "Ordana/device/console/TFTP.h"
-#include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/console/WebForms.h"
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/search/TDev.h"
-#include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
-#include "Platform/inet/BlockingCall.h"
-#include "Platform/inet/HttpClient.h"
-
-#include <system_error>
+#include "Ordana/steps/firmware/WebUpload.h"
 
 namespace {
 
@@ -21,8 +14,6 @@ constexpr int kRejectedWaitMs = 5000;
 constexpr int kResetWaitMs = 30000;
 constexpr int kRestartWaitMs = 70000;
 constexpr int kUploadTries = 2;
-// A large image over a slow device link still ends within this.
-constexpr long kUploadTimeOutMs = 240000;
 
 }  // namespace
 
@@ -31,7 +22,8 @@ StepResult TSA_HTTP_FU::Work() {
   TSetup& state = *svc.setup;
   TDev& device = Device();
   std::string reason;
-  const std::optional<std::filesystem::path> image = Image(reason);
+  const std::optional<std::filesystem::path> image =
+      webupload::UpdateImage(Devices(), state, device.Model, reason);
   if (!image) {
     ShowUploadError(reason + "; the device is left as it is");
     return StepResult::Outcome("Next");
@@ -48,7 +40,9 @@ StepResult TSA_HTTP_FU::Work() {
   bool uploaded = false;
   for (int attempt = 0; attempt < kUploadTries && !uploaded; ++attempt) {
     if (state.EndRequested || svc.exitFlag) return StepResult::None();
-    uploaded = Upload(target, *image);
+    uploaded = webupload::Upload(
+        target, *image, svc.addresses.web, [&] { return state.EndRequested || svc.exitFlag; },
+        svc.writeLog);
   }
   if (!uploaded) ShowUploadError("the device did not take the image");
   svc.waits->Wait(kRestartWaitMs);
@@ -58,33 +52,6 @@ StepResult TSA_HTTP_FU::Work() {
     device.Firmware = state.TargetFirmware;
   }
   return StepResult::Outcome("Next");
-}
-
-std::optional<std::filesystem::path> TSA_HTTP_FU::Image(std::string& reason) const {
-  TSetup& state = *Services().setup;
-  const TDev& device = Device();
-  TXMLDevice& models = Devices().Models();
-  models.FindModel(device.Model, state.ModelNode);
-  models.PreviousFirmware(state.ModelNode, state.UpdateFirmware);
-  TFTP& ftp = Devices().Ftp();
-  if (state.UpdateFirmware.empty() || !ftp.LoadFileList(device.Model, state.UpdateFirmware)) {
-    reason = "PROSHIVKA.INI lists no image for " + device.Model + " " + state.UpdateFirmware;
-    return std::nullopt;
-  }
-  const std::string& first = ftp.FileList().front();
-  std::optional<std::filesystem::path> path =
-      TFTP::ResolveLocal(state.ProgramDir, first.substr(0, first.find("->")), reason);
-  if (!path) return std::nullopt;
-  std::error_code error;
-  if (!std::filesystem::is_regular_file(*path, error)) {
-    reason = "the image " + path->string() + " is missing";
-    return std::nullopt;
-  }
-  if (std::filesystem::file_size(*path, error) == 0 || error) {
-    reason = "the image " + path->string() + " is empty";
-    return std::nullopt;
-  }
-  return path;
 }
 
 bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
@@ -112,37 +79,7 @@ bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
   return true;
 }
 
-bool TSA_HTTP_FU::Upload(const ConsoleDevice& device, const std::filesystem::path& image) {
-  StepServices& svc = Services();
-  TSetup& state = *svc.setup;
-  const std::optional<std::string> host = DeviceWebHost(device.address);
-  const std::optional<std::string> reached =
-      host ? DeviceWebHost(svc.addresses.web(*host)) : std::nullopt;
-  if (!reached) {
-    svc.writeLog("Firmware upload: \"" + device.address + "\" is no device address");
-    return false;
-  }
-  platform::inet::HttpRequest request;
-  request.method = "POST";
-  request.url = "http://" + *reached + "/goform/formUpload";
-  request.headers = {{"Accept", kDeviceFormAccept},
-                     {"Referer", "http://" + *host + "/upload.asp"},
-                     {"User-Agent", kDeviceFormUserAgent},
-                     {"Connection", "Keep-Alive"}};
-  request.auth = platform::inet::BasicAuth{device.login, device.password};
-  request.form = {platform::inet::HttpFormPart{.name = "binary", .file = image.string()}};
-  request.timeoutMs = kUploadTimeOutMs;
-  request.stopped = [&state, &svc] { return state.EndRequested || svc.exitFlag; };
-  const platform::inet::HttpResult result =
-      platform::inet::CallPumping([&request] { return platform::inet::SendHttp(request); });
-  // The form answers with its status page or a redirect to it.
-  const bool accepted = result.completed && result.status >= 200 && result.status < 400;
-  svc.writeLog("Firmware upload to " + device.address + ": " +
-               (result.completed ? "status " + std::to_string(result.status) : result.error));
-  return accepted;
-}
-
 void TSA_HTTP_FU::ShowUploadError(const std::string& reason) {
   Services().writeLog(std::string(kUploadError) + " " + reason);
-  if (Services().messages) Services().messages->Show(QString(), QString(kUploadError));
+  ShowMessage(Services(), QString(kUploadError));
 }

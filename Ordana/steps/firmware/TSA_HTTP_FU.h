@@ -8,8 +8,6 @@
 // device: the factory password and the target firmware. A failed upload shows its message and
 // keeps the firmware (and the credentials when no reset happened); the chain goes on either way.
 
-#include <filesystem>
-#include <optional>
 #include <string>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
@@ -24,11 +22,7 @@ class TSA_HTTP_FU : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // The update image of the current model; nullopt with the reason when there is none to send.
-  std::optional<std::filesystem::path> Image(std::string& reason) const;
   // True when the device took the factory reset.
   bool ResetToFactory(TDev& device);
-  // One POST of the form to the device as it answers now; true when it accepted it.
-  bool Upload(const ConsoleDevice& device, const std::filesystem::path& image);
   void ShowUploadError(const std::string& reason);
 };

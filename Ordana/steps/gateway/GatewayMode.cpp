@@ -63,4 +63,8 @@ TypeMasterVerdict TypeMaster(const std::string& stepName, bool finalMenu, const 
   return {finalMenu ? "One" : "All", false};
 }
 
+std::string LanAddressLine(const std::string& address) {
+  return "ip lanAddress " + address + " 255.255.255.0";
+}
+
 }  // namespace gatewaymode

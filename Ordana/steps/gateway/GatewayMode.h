@@ -36,6 +36,10 @@ bool IdleTimeSet(const std::string& reply);
 // None when the address is no dotted IPv4 address or the next third number would be above 254,
 // where no further subnet is tried.
 std::optional<std::string> NextSubnet(const std::string& address);
+// The line that moves the gateway's LAN to the address (a /24 subnet), and the gateway's refusal
+// of a subnet its WAN is in.
+std::string LanAddressLine(const std::string& address);
+inline constexpr const char* kSameSubnetRefusal = "WAN must not be on same subnet as LAN.";
 
 // The outcome of the final-menu check, One or All. Under the step names that check a change of
 // provider, a provider whose two dial codes both differ from the stored ones asks for the whole

@@ -8,7 +8,6 @@
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewayFirmware.h"
 

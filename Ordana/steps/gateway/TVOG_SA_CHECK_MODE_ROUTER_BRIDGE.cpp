@@ -2,7 +2,6 @@
 
 #include <QString>
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/steps/gateway/GatewayBridge.h"

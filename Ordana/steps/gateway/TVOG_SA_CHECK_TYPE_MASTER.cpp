@@ -1,5 +1,6 @@
 #include "Ordana/steps/gateway/TVOG_SA_CHECK_TYPE_MASTER.h"
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/StepServices.h"
@@ -8,9 +9,7 @@
 
 std::string TVOG_SA_CHECK_TYPE_MASTER::Decide(TSetup& state, const DecisionStores& stores) const {
   gatewaymode::DialCodes stored;
-  RegReadSipProviderCodes(
-      stored.p8, stored.p,
-      Services().registry ? *Services().registry : platform::win::DefaultRegistry());
+  RegReadSipProviderCodes(stored.p8, stored.p, RegistryOrDefault(Services()));
   gatewaymode::DialCodes provider = stored;
   if (const TProviderSIP* chosen = stores.SipProviders().GetByNumber(state.SipProviderIndex))
     provider = {chosen->DIAL_RULES_P8, chosen->DIAL_RULES_P};

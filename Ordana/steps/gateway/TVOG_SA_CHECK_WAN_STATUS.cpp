@@ -1,31 +1,14 @@
 #include "Ordana/steps/gateway/TVOG_SA_CHECK_WAN_STATUS.h"
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/search/PcAdapterRenewal.h"
-#include "Ordana/engine/AddedTexts.h"
-#include "Ordana/engine/IMessageBox.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
-#include "Ordana/steps/shared/AdapterInterface.h"
+#include "Ordana/steps/gateway/BridgeAddresses.h"
 #include "Ordana/steps/gateway/GatewayMode.h"
-#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
-constexpr const char* kLanMask = "255.255.255.0";
-constexpr const char* kSameSubnetRefusal = "WAN must not be on same subnet as LAN.";
 constexpr int kAfterMoveMs = 5000;
-// Where the free address a PC with a fixed address gets in the new subnet is looked for from.
-constexpr int kPcHostStart = 35;
-
-// The PC could not follow the gateway into its new subnet ("%1" the gateway's new address).
-const AddedText kPcOutsideNewSubnet{
-    "VOG_PC_OUTSIDE_SUBNET",
-    "Шлюз перешел на адрес %1, но компьютеру с постоянным IP-адресом не удалось получить адрес в "
-    "этой подсети. Задайте компьютеру адрес из этой подсети или включите на нем автоматическое "
-    "получение адреса.",
-    "The gateway moved to %1, but this computer has a fixed IP address and could not get an "
-    "address in that subnet. Give the computer an address in that subnet or let it obtain one "
-    "automatically."};
 // How long the PC's renewals may take to reach the moved gateway's DHCP server.
 constexpr std::chrono::seconds kRenewalLimit{30};
 
@@ -37,10 +20,9 @@ StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
     if (Stopped()) return LoggedStop("while the gateway's WAN state was read");
     if (state == WanState::Up) return StepResult::Outcome("1");
     if (state == WanState::Other) return StepResult::Outcome("not1");
-    if (moves == kMaxMoves) {
-      Log("The WAN is still in the LAN subnet after " + std::to_string(kMaxMoves) + " moves");
-      return NoFreeSubnet();
-    }
+    if (moves == kMaxMoves)
+      return NoFreeSubnet("The WAN is still in the LAN subnet after " + std::to_string(kMaxMoves) +
+                          " moves");
     bool freeSubnetFound = true;
     const std::optional<std::string> moved = MoveLan(freeSubnetFound);
     if (Stopped()) return LoggedStop("while the gateway's LAN subnet was moved");
@@ -57,27 +39,12 @@ void TVOG_SA_CHECK_WAN_STATUS::FollowToNewSubnet(const std::string& gateway) {
   const auto log = [this](const std::string& line) { Log(line); };
   sipadapter::AdapterInterface adapter(adapterId, log);
   if (adapter.Found() && !adapter.DhcpEnabled()) {
-    // A fixed address takes no lease: the PC gets one more address in the gateway's new subnet,
-    // which the search server takes back when the wizard ends.
-    const std::string prefix = gateway.substr(0, gateway.rfind('.') + 1);
-    PelixIface& iface = adapter.Iface();
-    const PelixResult<std::string> free =
-        iface.IFACE_GetUnusedIP(prefix + std::to_string(kPcHostStart), kLanMask, kPcHostStart);
-    const auto address = free ? platform::net::Ipv4Address::Parse(free.Value) : std::nullopt;
-    if (address && !address->IsZero() && free.Value.starts_with(prefix)) {
-      if (const PelixDone added = iface.IFACE_AddIP(free.Value, kLanMask); added) {
-        Log("The PC's fixed address stays; it is given " + free.Value + " in the gateway's subnet");
-        return;
-      } else {
-        Log("The PC's address " + free.Value + " cannot be added: " + added.Error);
-      }
-    } else {
-      Log("No free address for the PC in the gateway's subnet " + prefix + "0");
-    }
-    const QString text =
-        Services().addedText(kPcOutsideNewSubnet).arg(QString::fromStdString(gateway));
+    if (gatewaybridge::AddPcAddressBeside(adapter, gateway, log)) return;
+    const QString text = Services()
+                             .addedText(gatewaybridge::kPcOutsideNewSubnet)
+                             .arg(QString::fromStdString(gateway));
     Log(text.toStdString());
-    if (Services().messages) Services().messages->Show(QString(), text);
+    ShowMessage(Services(), text);
     return;
   }
   // Only the PC's interface toward the gateway takes a lease in the new subnet.
@@ -123,10 +90,10 @@ std::optional<std::string> TVOG_SA_CHECK_WAN_STATUS::MoveLan(bool& freeSubnetFou
       return std::nullopt;
     }
     address = *next;
-    const SentLines sent = SendLines(console, {"ip lanAddress " + address + " " + kLanMask},
+    const SentLines sent = SendLines(console, {gatewaymode::LanAddressLine(address)},
                                      {.timeOutMs = gatewayconsole::kLineTimeOutMs});
     if (sent.end == SentLines::End::Stopped) return std::nullopt;
-    if (sent.lastReply.find(kSameSubnetRefusal) == std::string::npos) {
+    if (sent.lastReply.find(gatewaymode::kSameSubnetRefusal) == std::string::npos) {
       if (sent.lastReply.empty()) Log("The gateway did not answer the new LAN address");
       return address;
     }
@@ -136,9 +103,10 @@ std::optional<std::string> TVOG_SA_CHECK_WAN_STATUS::MoveLan(bool& freeSubnetFou
   return std::nullopt;
 }
 
-StepResult TVOG_SA_CHECK_WAN_STATUS::NoFreeSubnet() {
+StepResult TVOG_SA_CHECK_WAN_STATUS::NoFreeSubnet(const std::string& why) {
+  if (!why.empty()) Log(why);
   const QString text = Services().addedText(addedtexts::kNoFreeSubnet);
   Log(text.toStdString());
-  if (Services().messages) Services().messages->Show(QString(), text);
+  ShowMessage(Services(), text);
   return StepResult::Outcome("not1");
 }

@@ -34,5 +34,5 @@ class TVOG_SA_CHECK_WAN_STATUS : public ConsoleAction {
   // address in the new subnet on a fixed one (rolled back at the end); where neither works the
   // user is told why the gateway cannot be reached.
   void FollowToNewSubnet(const std::string& gateway);
-  StepResult NoFreeSubnet();
+  StepResult NoFreeSubnet(const std::string& why = {});
 };

@@ -1,6 +1,5 @@
 #include "Ordana/steps/gateway/TVOG_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"

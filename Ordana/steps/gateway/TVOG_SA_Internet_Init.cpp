@@ -3,9 +3,8 @@
 #include <exception>
 #include <string>
 
-#include "Ordana/engine/RegistryStore.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/gateway/GatewayBridge.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/gateway/GatewayWanScript.h"
 
@@ -18,7 +17,6 @@ constexpr int kRestartMs = 50000;
 // wait is tried again a few times before it counts as gone.
 constexpr int kRestartRetries = 6;
 constexpr int kRestartRetryDelayMs = 10000;
-constexpr const char* kBridgeMode = "Device Mode: bridge";
 
 }  // namespace
 
@@ -53,7 +51,7 @@ StepResult TVOG_SA_Internet_Init::Work() {
 bool TVOG_SA_Internet_Init::IsBridge(KestrumConsole& console) {
   const SentLines mode = SendModelCommand(console, "MGMTIP", "OPMODE", {},
                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  return mode.lastReply.find(kBridgeMode) != std::string::npos;
+  return mode.lastReply.find(gatewaybridge::kBridgeMode) != std::string::npos;
 }
 
 bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
@@ -66,17 +64,6 @@ bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
   DeviceMovedTo(Services().addresses.factory);
   ForgetBridge();
   return Pause(kRestartMs);
-}
-
-void TVOG_SA_Internet_Init::ForgetBridge() {
-  // A router has no management address: later searches must not look for the bridge's network.
-  Services().setup->BridgeMode = 0;
-  try {
-    RegDeleteR5301VLAddress(Services().registry ? *Services().registry
-                                                : platform::win::DefaultRegistry());
-  } catch (const std::exception& e) {
-    Log(std::string("The bridge's remembered address cannot be deleted: ") + e.what());
-  }
 }
 
 void TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {

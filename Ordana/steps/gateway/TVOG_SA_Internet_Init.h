@@ -4,11 +4,11 @@
 // come back is tried again a few times) and the bridge's remembered address is forgotten, then the
 // WAN MAC it clones now is read into CheckMac (empty when it clones none).
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/gateway/GatewayModeAction.h"
 
-class TVOG_SA_Internet_Init : public ConsoleAction {
+class TVOG_SA_Internet_Init : public GatewayModeAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using GatewayModeAction::GatewayModeAction;
 
  protected:
   int GaugeSeconds() const override { return 50; }
@@ -19,7 +19,5 @@ class TVOG_SA_Internet_Init : public ConsoleAction {
   bool IsBridge(KestrumConsole& console);
   // False when the step is to stop during the restart.
   bool LeaveBridge(KestrumConsole& console);
-  // The bridge's remembered management address and WAN MAC go, as the router switch's do.
-  void ForgetBridge();
   void ReadClone(KestrumConsole& console);
 };

@@ -12,11 +12,11 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/gateway/GatewayModeAction.h"
 
-class TVOG_SA_SetBridge : public ConsoleAction {
+class TVOG_SA_SetBridge : public GatewayModeAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using GatewayModeAction::GatewayModeAction;
 
  protected:
   int GaugeSeconds() const override { return 70; }
@@ -24,17 +24,6 @@ class TVOG_SA_SetBridge : public ConsoleAction {
   StepResult Work() override;
 
  private:
-  // "sys atsh" as a test that the gateway still listens, the session opened again when not.
-  void KeepAlive(KestrumConsole& console);
-  // The WAN MAC from the cable status, asked twice at most; empty when it cannot be read.
-  std::string ReadWanMac(KestrumConsole& console);
-  // The PC's address in the management network and the gateway's management address there.
-  void PrepareManagementIp();
-  void OpenServices(KestrumConsole& console);
-  void Remember();
-  // Sends the switch (the model's lines), waits for the gateway and moves the record to the
-  // management address.
-  void SwitchToBridge(KestrumConsole& console, const std::vector<std::string>& lines);
   // Whether the scan found the gateway (the record then follows it).
   bool FindByScan();
   // Whether the gateway answered on its console at its address now (the record then follows

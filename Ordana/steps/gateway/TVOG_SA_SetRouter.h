@@ -5,21 +5,15 @@
 // does not answer or does not tell its mode.
 
 #include <string>
-#include <vector>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/gateway/GatewayModeAction.h"
 
-class TVOG_SA_SetRouter : public ConsoleAction {
+class TVOG_SA_SetRouter : public GatewayModeAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using GatewayModeAction::GatewayModeAction;
 
  protected:
   int GaugeSeconds() const override { return 80; }
   std::string FailureOutcome() const override { return "CanNotFind"; }
   StepResult Work() override;
-
- private:
-  // Sends the switch (the model's lines), waits for the gateway's restart and moves the record
-  // to the factory LAN address.
-  void SwitchToRouter(KestrumConsole& console, const std::vector<std::string>& lines);
 };

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/shared/MacClone.h"

@@ -5,7 +5,6 @@
 
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/gateway/GatewayInternetCheck.h"

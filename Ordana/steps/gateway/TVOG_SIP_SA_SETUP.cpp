@@ -3,9 +3,9 @@
 #include <optional>
 #include <vector>
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/RegistryStore.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewaySip.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
@@ -110,8 +110,7 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
 
 void TVOG_SIP_SA_SETUP::RememberDialCodes(const std::string& p8, const std::string& p) {
   try {
-    platform::win::Registry& registry =
-        Services().registry ? *Services().registry : platform::win::DefaultRegistry();
+    platform::win::Registry& registry = RegistryOrDefault(Services());
     RegWriteSipProviderCodes(p8, p, registry);
   } catch (const std::exception& e) {
     Log(std::string("The operator's dial-rule codes cannot be stored: ") + e.what());

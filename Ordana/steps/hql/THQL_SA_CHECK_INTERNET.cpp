@@ -5,7 +5,6 @@
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 

@@ -8,10 +8,10 @@
 // A router that cannot be logged in to names "Opend" and leaves the flags as they were reset:
 // nothing read counts as nothing found secured.
 
-#include <optional>
 #include <string>
 
 #include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/hql/StatusReading.h"
 
 class THQL_SA_GET_STATUS : public ConsoleAction {
  public:
@@ -31,14 +31,7 @@ class THQL_SA_GET_STATUS : public ConsoleAction {
   KestrumConsole OpenStatusConsole(int retries, int retryDelayMs);
   void ReadStatus();
   void ReadStatusSlv();
-  bool ProbeSecured(KestrumConsole& console);
   bool ProbeSecuredOwnSession();
-  void ReadSip(KestrumConsole& console);
-  void ReadPowerline(KestrumConsole& console);
-  void ReadWlan(KestrumConsole& console);
-  // The reply to one line; none when the device left it unanswered.
-  std::optional<std::string> Ask(KestrumConsole& console, const std::string& line, int timeOutMs,
-                                 bool logReply = true);
-  std::optional<std::string> AskModel(KestrumConsole& console, const char* section, const char* key,
-                                      int timeOutMs, bool logReply = true);
+  // The router asked over the console: a line left unanswered stops there and gives none.
+  hqlstatus::Asking Asking(KestrumConsole& console);
 };

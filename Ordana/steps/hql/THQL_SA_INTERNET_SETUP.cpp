@@ -1,6 +1,5 @@
 #include "Ordana/steps/hql/THQL_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"

@@ -2,7 +2,6 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
 

@@ -1,6 +1,5 @@
 #include "Ordana/steps/iptv/THQL_SA_PortMapping_SETUP.h"
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/iptv/IptvPorts.h"
 

@@ -1,6 +1,5 @@
 #include "Ordana/steps/line720/T720_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/WanPlan.h"

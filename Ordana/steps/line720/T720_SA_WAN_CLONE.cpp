@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cctype>
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/line720/Line720Console.h"

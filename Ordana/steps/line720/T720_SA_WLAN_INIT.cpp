@@ -1,7 +1,6 @@
 #include "Ordana/steps/line720/T720_SA_WLAN_INIT.h"
 
 #include "Ordana/device/store/TXML_WLAN.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/WifiSurvey.h"

@@ -4,7 +4,6 @@
 
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TXML_WLAN.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WifiSummary.h"
 

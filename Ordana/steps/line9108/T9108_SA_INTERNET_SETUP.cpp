@@ -1,6 +1,5 @@
 #include "Ordana/steps/line9108/T9108_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line9108/Line9108Wan.h"
 

@@ -5,7 +5,6 @@
 
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/search/TDev.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace {

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTableWidget>
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/shell/FormBorrow.h"
@@ -151,8 +152,7 @@ void TPFS_RULES_LIST::ShowPageControls(bool shown) {
 void TPFS_RULES_LIST::AddClick() {
   HideWideNote();
   if (Stores().RulesList.GetCount() >= kMaxRules) {
-    if (Services().messages)
-      Services().messages->Show(QString(), QStringLiteral("Нельзя создать больше 8 правил!"));
+    ShowMessage(Services(), QStringLiteral("Нельзя создать больше 8 правил!"));
     return;
   }
   editedService_ = std::make_shared<TService>();

@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
@@ -32,8 +33,7 @@ using namespace powerline;
 constexpr int kAfterSwitchMs = 5000;
 
 platform::win::Registry& RegistryOf(StepServices& services) {
-  if (!services.registry) throw std::runtime_error("the wizard's registry is not wired");
-  return *services.registry;
+  return Required(services.registry, "registry");
 }
 
 // The stored network password; the default one when none is stored, none when the stored

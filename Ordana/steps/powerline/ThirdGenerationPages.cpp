@@ -5,6 +5,7 @@
 
 #include <exception>
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/RegistryStore.h"
@@ -106,8 +107,7 @@ void THQL_PW3_DAK_LIST::StoreRecords() {
   TSetup& state = *Services().setup;
   powerline::KeysFromRecords(state);
   try {
-    if (!Services().registry) throw std::runtime_error("the wizard's registry is not wired");
-    RegWritePowerlineDakRecords(state.DakList, *Services().registry);
+    RegWritePowerlineDakRecords(state.DakList, Required(Services().registry, "registry"));
   } catch (const std::exception& e) {
     Services().writeLog(std::string("The powerline key list cannot be stored: ") + e.what());
   }

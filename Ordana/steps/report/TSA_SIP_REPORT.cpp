@@ -2,8 +2,8 @@
 
 #include <filesystem>
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/AddedTexts.h"
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/report/ReportArchive.h"
 #include "Ordana/steps/shared/DiagArchive.h"
@@ -46,11 +46,10 @@ StepResult TSA_SIP_REPORT::Work() {
   } catch (const std::exception& e) {
     // The archive is what the user came for: its failure is said, not only logged.
     Log("The report archive could not be written: " + archive.string() + ": " + e.what());
-    if (Services().messages)
-      Services().messages->Show(QString(), Services()
-                                               .addedText(addedtexts::kReportNotWritten)
-                                               .arg(QString::fromStdString(archive.string()),
-                                                    QString::fromUtf8(e.what())));
+    ShowMessage(Services(),
+                Services()
+                    .addedText(addedtexts::kReportNotWritten)
+                    .arg(QString::fromStdString(archive.string()), QString::fromUtf8(e.what())));
     return StepResult::Outcome("PathEmpty");
   }
   state.DiagFileName = name;
@@ -72,11 +71,10 @@ void TSA_SIP_REPORT::RefreshLog(const diagarchive::WorkFolder& work) {
     std::error_code ignored;
     fs::remove(target, ignored);
     Log("The log was not copied for the report: " + std::string(e.what()));
-    if (Services().messages)
-      Services().messages->Show(QString(), Services()
-                                               .addedText(addedtexts::kReportLogNotCopied)
-                                               .arg(QString::fromStdString(source.string()),
-                                                    QString::fromStdString(target.string()),
-                                                    QString::fromUtf8(e.what())));
+    ShowMessage(Services(),
+                Services()
+                    .addedText(addedtexts::kReportLogNotCopied)
+                    .arg(QString::fromStdString(source.string()),
+                         QString::fromStdString(target.string()), QString::fromUtf8(e.what())));
   }
 }

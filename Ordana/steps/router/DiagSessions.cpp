@@ -104,4 +104,11 @@ bool IsUsableAddress(const std::string& text) {
          address.toIPv4Address() != 0;
 }
 
+std::string Adsl2Name(const std::string& reply) {
+  const std::string lower = AsciiLower(reply);
+  if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";
+  if (lower.find("adsl2+") != std::string::npos) return "adsl2+";
+  return {};
+}
+
 }  // namespace diag

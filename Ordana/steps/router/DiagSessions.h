@@ -50,4 +50,8 @@ void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IS
 // the listing's, not the address's).
 bool IsUsableAddress(const std::string& text);
 
+// The ADSL2+ modulation's name as the device's modulation reply spells it ("adsl2plus" or
+// "adsl2+"); empty when the reply names neither.
+std::string Adsl2Name(const std::string& reply);
+
 }  // namespace diag

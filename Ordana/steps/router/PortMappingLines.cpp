@@ -209,3 +209,12 @@ std::vector<std::string> BuildPortMappingV4(const PortMappingInput& in) {
   lines.push_back(cmd("SAVE"));
   return lines;
 }
+
+std::vector<std::string> BuildPortMapping(const PortMappingInput& in) {
+  std::vector<std::string> lines = BuildPortMappingV2(in);
+  for (auto* build : {&BuildPortMappingV3, &BuildPortMappingV4}) {
+    const std::vector<std::string> more = (*build)(in);
+    lines.insert(lines.end(), more.begin(), more.end());
+  }
+  return lines;
+}

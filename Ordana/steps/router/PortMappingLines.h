@@ -21,3 +21,5 @@ struct PortMappingInput {
 std::vector<std::string> BuildPortMappingV2(const PortMappingInput& in);
 std::vector<std::string> BuildPortMappingV3(const PortMappingInput& in);
 std::vector<std::string> BuildPortMappingV4(const PortMappingInput& in);
+// The lines of all three variants, in their order (a model has the sections it knows).
+std::vector<std::string> BuildPortMapping(const PortMappingInput& in);

@@ -11,7 +11,6 @@
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
@@ -31,15 +30,9 @@ class TSADeviceSetup : public BlockingConsoleAction {
   // The old channel nodes disabled and PPPoE pass-through off; the outcome when a list ended the
   // run early.
   std::optional<std::string> ClearNodes(BlockingConsole& console);
-  // The port-mapping lines of the model's command table.
-  std::vector<std::string> PortMappingLines() const;
-  // The outcome when a list ended the run early (empty on a stop); none when it went through.
-  std::optional<std::string> Ended(BlockingConsole& console, const SentLines& sent);
-  // Logs that a stop ended the set-up with what the device has, and gives the empty outcome.
-  std::string Halted();
-  // Keeps a line whose answer says the device refused it.
-  void NoteRefusal(const std::string& line, const std::string& reply);
 
-  std::string refusal_;
   std::function<void(const std::string&, const std::string&)> refused_;
+  const std::function<void(const std::string&)> log_ = [this](const std::string& line) {
+    Log(line);
+  };
 };

@@ -10,13 +10,6 @@ namespace {
 constexpr int kPollsPerRound = 6;
 constexpr qint64 kFirstPhaseMs = 2 * 60 * 1000;
 
-std::string Adsl2Name(const std::string& reply) {
-  const std::string lower = AsciiLower(reply);
-  if (lower.find("adsl2plus") != std::string::npos) return "adsl2plus";
-  if (lower.find("adsl2+") != std::string::npos) return "adsl2+";
-  return {};
-}
-
 }  // namespace
 
 StepResult TSADiagADSLStatus::Work() {
@@ -113,8 +106,8 @@ std::string TSADiagADSLStatus::DetectAdsl2Name() {
       diag::CutAtPlaceholder(ModelCommand("MODULATION", "MODULATION").value_or(""));
   std::string reply;
   console.Send(command, reply);
-  if (std::string name = Adsl2Name(reply); !name.empty()) return name;
+  if (std::string name = diag::Adsl2Name(reply); !name.empty()) return name;
   if (!console.Send(command, reply) && console.Reconnect()) console.Send(command, reply);
-  const std::string name = Adsl2Name(reply);
+  const std::string name = diag::Adsl2Name(reply);
   return name.empty() ? "adsl2plus" : name;
 }

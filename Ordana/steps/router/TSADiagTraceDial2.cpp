@@ -1,6 +1,5 @@
 #include "Ordana/steps/router/TSADiagTraceDial2.h"
 
-#include <QRegularExpression>
 #include <stdexcept>
 
 #include "Ordana/steps/router/DiagSessions.h"
@@ -9,30 +8,9 @@
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
-#include "Ordana/device/console/TOvTel.h"
-#include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
-
-namespace {
-
-constexpr int kRounds = 11;
-
-std::string Replace(std::string text, const std::string& mark, const std::string& value) {
-  if (const auto at = text.find(mark); at != std::string::npos)
-    text.replace(at, mark.size(), value);
-  return text;
-}
-
-// A provider file's address goes into a console line: only a plain host name or address may.
-bool PlainHost(const std::string& host) {
-  static const QRegularExpression plain(QStringLiteral("^[A-Za-z0-9][A-Za-z0-9.-]{0,252}$"));
-  return plain.match(QString::fromStdString(host)).hasMatch();
-}
-
-}  // namespace
 
 StepResult TSADiagTraceDial2::Work() {
   TSetup& state = *Services().setup;
@@ -46,93 +24,68 @@ StepResult TSADiagTraceDial2::Work() {
   state.NailedUp = true;
   for (const auto& channel : Devices().Providers().ChannelList)
     if (AsciiLower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
-  // An error on the way leaves the device too.
-  struct Leave {
-    TSADiagTraceDial2& step;
-    ~Leave() {
-      step.console_.reset();
-      step.session_ = nullptr;
-    }
-  } leave{*this};
-  const std::string outcome = Finish(Trace());
+  // An error on the way leaves the device too: the session goes with the step's scope.
+  std::optional<dialtrace::TraceConsole> console;
+  const std::string outcome = Finish(console, Trace(console));
   // Exit or the wizard ending: the channel is set back, and nothing follows.
   if (Ending()) return StepResult::None();
   return StepResult::Outcome(outcome);
 }
 
 std::string TSADiagTraceDial2::NameQuery() {
-  TSetup& state = *Services().setup;
-  std::string host = state.ProviderAddress;
-  if (!host.empty() && !PlainHost(host)) {
-    Services().writeLog("The provider's ping address is not a host name and is not used: " + host);
-    host.clear();
-  }
-  if (host.empty()) host = ReachabilityTargets::FromSetup(state).QueryHost;
+  const TSetup& state = *Services().setup;
+  const std::string host = dialtrace::QueryHost(
+      state.ProviderAddress, [&state] { return ReachabilityTargets::FromSetup(state).QueryHost; },
+      [this](const std::string& line) { Services().writeLog(line); });
   return diag::DeviceCommand(Devices(), "DIAG", "IP_DNS_QUERY_NAME") + " " + host;
 }
 
-std::string TSADiagTraceDial2::Trace() {
+std::string TSADiagTraceDial2::Trace(std::optional<dialtrace::TraceConsole>& console) {
   TSetup& state = *Services().setup;
   IStepWaits& waits = *Services().waits;
+  const auto command = [this](const std::string& section, const std::string& key) {
+    return diag::DeviceCommand(Devices(), section, key);
+  };
   const std::string query = NameQuery();
-  logOff_ = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_OFF");
+  logOff_ = command("DIAG2", "SYS_LOG_OFF");
   if (!state.CurrentDevice) throw std::runtime_error("no current device");
   ConnectPolicy policy = diag::ConsolePolicy(exitCommand_, 3000);
   policy.logConnection = true;
-  console_.emplace(Sessions().OpenKestrum(*state.CurrentDevice, std::move(policy)));
-  session_ = &*console_;
+  console.emplace(Sessions().OpenKestrum(*state.CurrentDevice, std::move(policy)));
   waits.Wait(100);
-  if (!*console_ || Cancelled()) return "InternetConnectionNotSuccess";
+  if (!*console || Cancelled()) return "InternetConnectionNotSuccess";
 
-  Services().writeLog(Send(
-      Replace(diag::DeviceCommand(Devices(), "NODE_INDEX", "NODE_INDEX"), "<NODE_INDEX>", "1")));
-  const std::string onDemand =
-      Replace(diag::DeviceCommand(Devices(), "NAILED_UP", "FALSE"), "<MAX_IDLE_TIME>", "300");
-  const auto dollar = onDemand.find('$');
-  Services().writeLog(Send(onDemand.substr(0, dollar)));
-  if (dollar != std::string::npos) Services().writeLog(Send(onDemand.substr(dollar + 1)));
-  Services().writeLog(Send(diag::DeviceCommand(Devices(), "NODE_SAVE", "NODE_SAVE")));
+  for (const std::string& line : dialtrace::OnDemandLines(command))
+    Services().writeLog(console->Send(line));
 
-  const std::string logOn = diag::DeviceCommand(Devices(), "DIAG2", "SYS_LOG_ON");
+  const std::string logOn = command("DIAG2", "SYS_LOG_ON");
   const TPVC* ppp = diag::DialChannel(Devices());
-  const std::string drop = !ppp ? std::string()
-                           : AsciiLower(ppp->ENCAPSULATION) == "pppoe"
-                               ? diag::DeviceCommand(Devices(), "DIAG2", "POE_DROP")
-                               : diag::DeviceCommand(Devices(), "DIAG2", "MPOA_DROP");
-  const auto label = [this](const char* key) {
-    return diag::DeviceCommand(Devices(), "CONST", key);
-  };
-  const std::string chap = label("CCHAP_login_to_remote_failed");
+  const bool pppoe = ppp && AsciiLower(ppp->ENCAPSULATION) == "pppoe";
+  const std::string drop =
+      !ppp ? std::string() : command("DIAG2", pppoe ? "POE_DROP" : "MPOA_DROP");
+  const auto labels = dialtrace::Labels::Of([&](const char* key) { return command("CONST", key); });
+  const std::string& chap = labels.chap;
   state.NailedUp = true;
   EventPump().Pump();
 
-  for (int round = 0; round < kRounds; ++round) {
+  for (int round = 0; round < dialtrace::kRounds; ++round) {
     waits.Wait(round == 0 ? 5000 : 20000);
     if (Cancelled()) return "InternetConnectionNotSuccess";
-    if (round == 0 && diag::Contains(Send(logOn), chap)) return "IncorrectLoginPassword";
+    if (round == 0 && diag::Contains(console->Send(logOn), chap)) return "IncorrectLoginPassword";
     if (Cancelled()) return "InternetConnectionNotSuccess";
-    if (diag::Contains(Send(drop), chap)) return "IncorrectLoginPassword";
+    if (diag::Contains(console->Send(drop), chap)) return "IncorrectLoginPassword";
     waits.Wait(3000);
     if (Cancelled()) return "InternetConnectionNotSuccess";
     if (state.CurrentDevice && ModelDialectOf(state.CurrentDevice->Model).dialsByDevice) {
-      Dial("device dial 1");
+      console->Dial("device dial 1");
     } else {
       if (const int index = diag::DialChannelIndex(Devices()); index >= 0)
         state.PvcName = diag::DialChannelName(index);
-      Dial("poe dial \"" + state.PvcName + "\"");
+      console->Dial("poe dial \"" + state.PvcName + "\"");
     }
     if (Cancelled()) return "InternetConnectionNotSuccess";
-    const std::string reply = Send(query);
-    if (diag::Contains(reply, label("CIP_address"))) return "InternetConnectionSuccess";
-    if (diag::Contains(reply, chap)) return "IncorrectLoginPassword";
-    if (diag::Contains(reply, label("CCall_out_is_not_allowed"))) return "CALL_OUT_IS_NOT_ALLOWED";
-    if (diag::Contains(reply, label("CIPCP_opened")) ||
-        diag::Contains(reply, label("CINFO_PPP_READY")))
-      return "InternetConnectionSuccess";
-    const bool failedDial = diag::Contains(reply, label("CDial_no_answer")) ||
-                            diag::Contains(reply, label("CINFO_Call_Failed")) ||
-                            diag::Contains(reply, label("CLCP_stopped"));
-    if (failedDial && round >= 3) return "InternetConnectionNotSuccess";
+    if (auto verdict = dialtrace::RoundVerdict(console->Send(query), labels, round))
+      return *verdict;
   }
   return "InternetConnectionNotSuccess";
 }
@@ -148,31 +101,11 @@ bool TSADiagTraceDial2::Ending() const {
   return Services().setup->EndRequested || Services().exitFlag;
 }
 
-std::string TSADiagTraceDial2::Send(const std::string& command) {
-  std::string reply;
-  if (session_->Send(command, 20000, reply) == 0 && !reply.empty()) return reply;
-  if (console_->Reconnect(3000)) session_->Send(command, 20000, reply);
-  return reply;
-}
-
-void TSADiagTraceDial2::Dial(const std::string& command) {
-  std::string reply;
-  if (session_->Send(command, 8000, reply) != 0 || reply.empty()) session_->Send("\r", 8000);
-}
-
-std::string TSADiagTraceDial2::Finish(const std::string& outcome) {
-  if (session_) {
-    session_->Send(logOff_, 10000);
-    Services().writeLog(logOff_);
-    for (const auto& [line, timeOut] :
-         {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
-          std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
-      std::string reply;
-      session_->Send(line, timeOut, reply);
-      Services().writeLog(reply);
-    }
-    console_.reset();
-    session_ = nullptr;
+std::string TSADiagTraceDial2::Finish(std::optional<dialtrace::TraceConsole>& console,
+                                      const std::string& outcome) {
+  if (console) {
+    console->Restore(logOff_, [this](const std::string& line) { Services().writeLog(line); });
+    console.reset();
   }
   if (outcome != "InternetConnectionSuccess" && !Cancelled() && Services().pc.internetByName()) {
     diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);

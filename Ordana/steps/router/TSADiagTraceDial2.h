@@ -7,7 +7,7 @@
 #include <optional>
 #include <string>
 
-#include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/steps/router/DialTrace.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 class TSADiagTraceDial2 : public TStepAlgoritm {
@@ -21,10 +21,8 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
 
  private:
   // The outcome of the rounds, before Finish.
-  std::string Trace();
-  std::string Send(const std::string& command);
-  void Dial(const std::string& command);
-  std::string Finish(const std::string& outcome);
+  std::string Trace(std::optional<dialtrace::TraceConsole>& console);
+  std::string Finish(std::optional<dialtrace::TraceConsole>& console, const std::string& outcome);
   // Cancel, exit or the wizard ending.
   bool Cancelled() const;
   // The console sessions, their connection lines in the step's log.
@@ -32,8 +30,6 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   bool Ending() const;
   std::string NameQuery();
 
-  std::optional<KestrumConsole> console_;
-  KestrumConsole* session_ = nullptr;
   std::string exitCommand_;
   std::string logOff_;
 };

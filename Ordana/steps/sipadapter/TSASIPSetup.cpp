@@ -6,6 +6,7 @@
 
 #include <exception>
 
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
@@ -14,8 +15,8 @@
 #include "Ordana/steps/shared/AdapterInterface.h"
 #include "Ordana/steps/shared/SipAccount.h"
 #include "Ordana/steps/shared/SipTemplate.h"
+#include "Ordana/steps/sipadapter/SipAdapterScript.h"
 #include "Ordana/steps/sipadapter/SipAdapterStores.h"
-#include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 
 using sipadapter::kExitCommand;
@@ -26,10 +27,7 @@ namespace {
 const char* const kNetworkShow = "config network show";
 // How "config network show" tells an adapter that takes its address by DHCP.
 const char* const kDhcpEnabled = "DHCP   ---Enabled";
-const char* const kAlways = "always";
 const char* const kNoAddress = "0.0.0.0";
-const char* const kHostNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-.";
 
 bool Dotted(const std::string& address) {
   return platform::net::Ipv4Address::Parse(address).has_value();
@@ -59,8 +57,10 @@ StepResult TSASIPSetup::Work() {
   const bool ownDhcp = Upper(provider->NAME_PROVIDER) == SipTemplate::kOwnDhcpOperator;
   const SipTemplate values(SipTemplate::AccountValues(*provider, state.SipLogin, state.SipPhone,
                                                       state.SipPassword, state.SipDefaultDomain));
-  const std::optional<Plan> plan =
-      BuiltLines([&] { return BuildPlan(*provider, values); }, "The SIP account");
+  const sipscript::Lookup lookup = Lookup(IfMissing::Log);
+  const std::optional<sipscript::Plan> plan = BuiltLines(
+      [&] { return sipscript::BuildPlan(*provider, values, Device().Password, lookup, log_); },
+      "The SIP account");
   if (!plan) return StepResult::Outcome("ConnectError");
   if (provider->NAME_PROVIDER == SipTemplate::kLoginDomainOperator)
     KeepLoginDomain(*provider, values.Get().server);
@@ -114,10 +114,11 @@ StepResult TSASIPSetup::Work() {
   const bool dhcp = DhcpOn(console, write, &shown);
   if (shown.end == SentLines::End::Unanswered) return silent(shown);
   if (!dhcp)
-    if (const SentLines sent = SendLines(console, NetworkLines(), write);
+    if (const SentLines sent = SendLines(console, NetworkLines(lookup), write);
         sent.end == SentLines::End::Unanswered)
       return silent(sent);
-  for (const std::vector<Line>& lines : {ClockLines(ownDhcp), plan->closing})
+  for (const std::vector<Line>& lines :
+       {sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup), plan->closing})
     if (const SentLines sent = SendLines(console, lines, write);
         sent.end == SentLines::End::Unanswered)
       return silent(sent);
@@ -128,66 +129,6 @@ StepResult TSASIPSetup::Work() {
   return StepResult::Outcome(state.SipPppState != 0 ? "OK" : "PPPoE");
 }
 
-std::vector<ConsoleStep::Line> TSASIPSetup::Templates(
-    const SipTemplate& values,
-    const std::vector<std::pair<std::string, std::string>>& gated) const {
-  std::vector<Line> lines;
-  for (const auto& [key, gate] : gated) {
-    if (gate.empty()) continue;
-    const std::optional<std::string> text = ModelCommand("SIP", key, IfMissing::Log);
-    if (text) lines.push_back({values.Expand(*text), LineFailure::Ignore, kTemplateRetryMs});
-  }
-  return lines;
-}
-
-TSASIPSetup::Plan TSASIPSetup::BuildPlan(const TProviderSIP& provider,
-                                         const SipTemplate& values) const {
-  const std::string& name = provider.NAME_PROVIDER;
-  const bool retail = name == TXMLProviderSIP::kRetailChainProvider;
-  Plan plan;
-  const std::vector<Line> reset = Templates(values, {{"SETDEFAULT", kAlways}, {"RELOAD", kAlways}});
-  if (reset.size() != 2) throw CommandValueError("the model lacks the reset or the reload");
-  plan.setDefault = reset[0];
-  plan.reload = reset[1];
-  if (name == SipTemplate::kLoginDomainOperator) {
-    // The login's domain becomes the SIP server: a host name, nothing else.
-    const std::string& server = values.Get().server;
-    if (server.empty() || server.find_first_not_of(kHostNameCharacters) != std::string::npos)
-      throw CommandValueError("the domain of the login is no host name");
-  }
-
-  // The console's password: the adapter asks for it twice.
-  const std::string password = Device().Password;
-  if (platform::net::HasControlCharacter(password))
-    throw CommandValueError("the device password holds a control character");
-  if (const auto pass = ModelCommand("PASS", "PASS", IfMissing::Log))
-    plan.account.push_back({*pass + "\r" + password + "\r" + password});
-  if (const auto write = ModelCommand("PASS", "WRITE", IfMissing::Log))
-    plan.account.push_back({*write});
-
-  for (const SipTemplate::Command& command : values.AccountCommands(name)) {
-    if (command.key == "DEFAULT_DOMAIN")
-      Log((name == SipTemplate::kTypedDomainOperator ? "Domain1: " : "Domain2: ") +
-          values.Get().domain);
-    for (Line& line : Templates(values, {{command.key, command.gate}}))
-      plan.account.push_back(std::move(line));
-    if (command.key == "DEFAULT_DOMAIN" && retail)
-      if (const auto dial = ModelCommand("SIP", "DIALWITHOUT", IfMissing::Log))
-        plan.account.push_back({*dial});
-  }
-  plan.account.push_back({"config sip dtmf-mode sip-info", LineFailure::Ignore, kTemplateRetryMs});
-  for (Line& line : Templates(values, {{"BACK", kAlways}})) plan.account.push_back(std::move(line));
-  if (const auto hostname = ModelCommand("HOSTNAME", "HOSTNAME", IfMissing::Log))
-    plan.account.push_back({*hostname});
-
-  plan.closing = Templates(values, {{"SAVE_NUMBER2", kAlways}});
-  if (name == SipTemplate::kTypedDomainOperator)
-    for (const char* text : {"config sip voiponly", "config dial-rule timeout-send 3",
-                             "config dial-rule no endchar", "write"})
-      plan.closing.push_back({text, LineFailure::Ignore, kTemplateRetryMs});
-  return plan;
-}
-
 bool TSASIPSetup::DhcpOn(BlockingConsole& console, const SendPolicy& policy, SentLines* sent) {
   SentLines shown = SendLines(console, std::vector<Line>{{kNetworkShow}}, policy);
   const bool on = shown.lastReply.find(kDhcpEnabled) != std::string::npos;
@@ -195,42 +136,18 @@ bool TSASIPSetup::DhcpOn(BlockingConsole& console, const SendPolicy& policy, Sen
   return on;
 }
 
-std::vector<ConsoleStep::Line> TSASIPSetup::NetworkLines() {
-  std::vector<Line> lines;
-  const std::string& gateway = Device().AdapterGate;
-  if (Dotted(gateway))
-    lines.push_back({"config network gateway " + gateway});
-  else
-    Log("The PC's gateway \"" + gateway + "\" is no address: the adapter's is not set");
-  std::string dns1 = kNoAddress, dns2 = kNoAddress;
-  try {
-    const std::vector<std::string> servers =
-        sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
-    if (!servers.empty()) dns1 = servers[0];
-    if (servers.size() > 1) dns2 = servers[1];
-  } catch (const std::exception& e) {
-    Log(std::string("The PC's DNS servers cannot be read: ") + e.what());
-  }
-  if (const auto text = ModelCommand("DNS", "DNS1", IfMissing::Log))
-    lines.push_back({*text + " " + dns1});
-  if (const auto text = ModelCommand("DNS", "DNS2", IfMissing::Log))
-    lines.push_back({*text + " " + dns2});
-  return lines;
-}
-
-std::vector<ConsoleStep::Line> TSASIPSetup::ClockLines(bool ownDhcp) const {
-  std::vector<Line> lines;
-  const QDateTime now = Services().waits->Now();
-  const QDate date = now.date();
-  const QTime time = now.time();
-  if (const auto text = ModelCommand("TIME", "TIME", IfMissing::Log))
-    lines.push_back({*text + " year " + std::to_string(date.year()) + " month " +
-                     std::to_string(date.month()) + " day " + std::to_string(date.day()) +
-                     " hour " + std::to_string(time.hour()) + " minute " +
-                     std::to_string(time.minute()) + " second " + std::to_string(time.second())});
-  if (ownDhcp)
-    if (const auto text = ModelCommand("TIME", "NO", IfMissing::Log)) lines.push_back({*text});
-  return lines;
+std::vector<ConsoleStep::Line> TSASIPSetup::NetworkLines(const sipscript::Lookup& lookup) {
+  return sipscript::NetworkLines(
+      Device().AdapterGate,
+      [this] {
+        try {
+          return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
+        } catch (const std::exception& e) {
+          Log(std::string("The PC's DNS servers cannot be read: ") + e.what());
+          return std::vector<std::string>{};
+        }
+      },
+      lookup, log_);
 }
 
 void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {
@@ -294,8 +211,7 @@ void TSASIPSetup::KeepLoginDomain(const TProviderSIP& provider, const std::strin
 void TSASIPSetup::RememberDhcpAddress(const std::string& address) {
   DeviceMovedTo(address);
   try {
-    platform::win::Registry& registry =
-        Services().registry ? *Services().registry : platform::win::DefaultRegistry();
+    platform::win::Registry& registry = RegistryOrDefault(Services());
     RegWriteR5300TMVAddress(address, Device().MAC, DayNumber(Services().waits->Now()), registry);
   } catch (const std::exception& e) {
     Log(std::string("The adapter's address cannot be remembered: ") + e.what());

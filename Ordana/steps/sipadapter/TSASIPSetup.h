@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
+#include "Ordana/steps/sipadapter/SipAdapterScript.h"
 
-class SipTemplate;
 class TProviderSIP;
 
 class TSASIPSetup : public BlockingConsoleAction {
@@ -23,7 +23,7 @@ class TSASIPSetup : public BlockingConsoleAction {
   using BlockingConsoleAction::BlockingConsoleAction;
 
   // How long a template line is tried again after the session dropped, reconnects included.
-  static constexpr int kTemplateRetryMs = 12000;
+  static constexpr int kTemplateRetryMs = sipscript::kTemplateRetryMs;
 
  protected:
   int GaugeSeconds() const override { return 200; }
@@ -32,21 +32,8 @@ class TSASIPSetup : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // The console lines of the set-up, built before the adapter is touched.
-  struct Plan {
-    Line setDefault, reload;
-    // The password line of the console, its write, the account and the lines after it.
-    std::vector<Line> account;
-    // The closing save and the provider's own lines.
-    std::vector<Line> closing;
-  };
-  Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values) const;
-  std::vector<Line> Templates(const SipTemplate& values,
-                              const std::vector<std::pair<std::string, std::string>>& gated) const;
-  // The network, DNS and clock lines of a static adapter; a value that is no dotted address
-  // leaves its line out (logged).
-  std::vector<Line> NetworkLines();
-  std::vector<Line> ClockLines(bool ownDhcp) const;
+  // The network lines of a static adapter, the PC's DNS servers among them.
+  std::vector<Line> NetworkLines(const sipscript::Lookup& lookup);
   // Sends "config network show" and tells whether the adapter takes its address by DHCP; what
   // came of the line goes to sent when given.
   bool DhcpOn(BlockingConsole& console, const SendPolicy& policy = {}, SentLines* sent = nullptr);
@@ -61,4 +48,7 @@ class TSASIPSetup : public BlockingConsoleAction {
   void KeepLoginDomain(const TProviderSIP& provider, const std::string& server);
 
   int timeOutMs_ = 30000;
+  const std::function<void(const std::string&)> log_ = [this](const std::string& line) {
+    Log(line);
+  };
 };

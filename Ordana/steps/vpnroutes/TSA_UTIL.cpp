@@ -3,8 +3,8 @@
 #include "Ordana/device/console/ConsoleIdleTime.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/PcRouteResult.h"
+#include "Ordana/steps/vpnroutes/PcRoutes.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/vpnroutes/VpnRoutes.h"
 
@@ -13,7 +13,6 @@ namespace {
 constexpr int kBeforeConnectMs = 10000, kBeforeSecondRoundMs = 1000;
 constexpr int kFirstRoundAttempts = 2, kSecondRoundAttempts = 3;
 constexpr int kLineMs = 20000;
-constexpr int kPcRouteMetric = 1;
 constexpr const char* kIfconf = "ip ifconf wanif0";
 // Added outcomes: the typed server is refused (back to its page); the utility did not run.
 constexpr const char* kServerRefused = "ServerRefused";
@@ -21,13 +20,6 @@ constexpr const char* kVpnNotSetUp = "VpnNotSetUp";
 
 bool Holds(const std::string& text, const char* part) {
   return text.find(part) != std::string::npos;
-}
-
-std::string Joined(const std::vector<std::string>& words) {
-  std::string text;
-  for (const std::string& word : words)
-    text += (text.empty() ? "" : " ") + (word.empty() ? std::string("\"\"") : word);
-  return text;
 }
 
 }  // namespace
@@ -67,7 +59,8 @@ StepResult TSA_UTIL::Work() {
 
   if (!run)
     return LoggedOutcome("Skip", "The tariff's utility is for neither PPPoE nor PPTP: not run");
-  Log("Running the provider's utility: " + Joined(run->argv) + " (the password on its input)");
+  Log("Running the provider's utility: " + vpnroutes::CommandLine(run->argv) +
+      " (the password on its input)");
   const int ran =
       Services().runProgramWithInput(run->argv, run->input, [this] { return !Pause(1); });
   if (Stopped()) return LoggedStop("while the provider's utility ran");
@@ -121,25 +114,8 @@ std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {
       return LoggedOutcome("DeviceNotResponse", "The device stopped answering at route line " +
                                                     std::to_string(route.number) +
                                                     ": the routes after it are not written");
-    Log("PC route: " + route.network + " MASK " +
-        vpnroutes::NetmaskOfPrefix(route.prefixLength).value_or("") + " " + deviceAddress +
-        " METRIC " + std::to_string(kPcRouteMetric));
-    const std::size_t known = VpnPcRouteResults().size();
-    const std::string error =
-        Services().pc.addRoute(route.network, route.prefixLength, deviceAddress, kPcRouteMetric);
-    if (VpnPcRouteResults().size() > known) {
-      Log(PcRouteLogLine(VpnPcRouteResults().back()));
-    } else {
-      // A route service that gives no account of where the route lasts says only whether it
-      // failed.
-      PcRouteResult said;
-      said.route = route.network + "/" + std::to_string(route.prefixLength);
-      said.gateway = deviceAddress;
-      said.kept = error.empty() ? PcRouteResult::Kept::UntilRestart : PcRouteResult::Kept::NotAdded;
-      said.error = error;
-      VpnPcRouteResults().push_back(said);
-      Log(PcRouteLogLine(said));
-    }
+    vpnroutes::AddPcRoute(route, deviceAddress, Services().pc.addRoute,
+                          [this](const std::string& line) { Log(line); });
     if (Stopped()) return LoggedStop("after route line " + std::to_string(route.number));
   }
   return std::nullopt;

@@ -12,6 +12,7 @@
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/device/store/WlanSettingsFile.h"
 #include "Ordana/steps/shared/WifiSummary.h"
+#include "Ordana/steps/wifi/OwnWifiLines.h"
 
 namespace {
 
@@ -53,20 +54,10 @@ StepResult TSAWLANsetup::Work() {
                                           .exitCommand = ExitCommand,
                                           .progress = PumpConsoleEvents});
     if (!console) return StepResult::Outcome("DeviceNotResponse");
-    std::vector<std::string> texts;
-    if (dialect.wlanModeNBySetwmode) {
-      waits.Wait(5000);
-      texts.push_back(state.WlanModeN ? "wlan setwmode 9" : "wlan setwmode 0");
-    }
+    if (dialect.wlanModeNBySetwmode) waits.Wait(5000);
     SetGaugeMax(kGauge[mode]);
-    texts.insert(texts.end(), lines.begin(), lines.end());
-    std::vector<Line> sending;
-    for (const std::string& text : texts) sending.push_back({text, LineFailure::Stop, kCommandMs});
-    if (dialect.wlanModeNByRadio) {
-      sending.back().pauseAfterMs = 5000;
-      sending.push_back(
-          {state.WlanModeN ? "wlan radio 1" : "wlan radio 0", LineFailure::Stop, kCommandMs});
-    }
+    const std::vector<Line> sending =
+        ownwifi::SetupLines(dialect, state.WlanModeN, lines, kCommandMs);
     // A line the device leaves unanswered (it hung up, say) stops the step: nothing is kept and
     // no summary claims a network the device may not have.
     if (const SentLines sent = SendLines(console, sending, {.onCancel = OnCancel::Finish}); !sent)
@@ -112,24 +103,7 @@ void TSAWLANsetup::FillSummary(int mode) {
 
 std::string TSAWLANsetup::SettingsFileText(const TSetup& state,
                                            const std::function<QString(const QString&)>& text) {
-  const auto lang = [&text](const char* key) { return text(key).toStdString(); };
-  std::vector<std::string> lines = {
-      "Рекомендации по настройке подключения к беспроводной сети на компьютере.",
-      "При настройке беспроводной сети на компьютере следуйте инструкции в руководстве "
-      "пользователя.",
-      "", "Если беспроводное соединение установить не удастся:",
-      "- Обновите драйверы беспроводного адаптера. Актуальные драйверы можно найти на сайте "
-      "производителя "
-      "беспроводного адаптера/ноутбука."};
-  if (state.WlanSecurity == 0 || state.WlanSecurity == 1)
-    lines.push_back(
-        "- Для совместимости с устаревшими адаптерами настройте беспроводную сеть интернет-центра "
-        "с базовой "
-        "защитой (WEP).");
-  lines.insert(lines.end(), {"", "Параметры беспроводной сети:"});
-  std::string file;
-  for (const std::string& line : lines) file += line + "\r\n";
-  return file + wifisummary::ParameterLines(state, lang);
+  return ownwifi::SettingsFileText(state, text);
 }
 
 // A file the user may do without: a failure is logged and said on the result page.

@@ -1,0 +1,100 @@
+#include "Ordana/steps/router/DeviceSetupLines.h"
+
+#include <QString>
+
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/TextCase.h"
+#include "Ordana/engine/WriteLog.h"
+#include "Ordana/steps/router/PortMappingLines.h"
+
+namespace devicesetup {
+
+NodePass::NodePass(NodeCommand command, std::string inUseMark)
+    : command_(std::move(command)), inUseMark_(std::move(inUseMark)) {}
+
+std::vector<std::string> NodePass::ShowLines(int node) const {
+  const std::string n = std::to_string(node);
+  return {command_("ND_INDEX") + " " + n, command_("ND_DISP") + " " + n};
+}
+
+std::vector<std::string> NodePass::ClearLines(int node, const std::string& display) {
+  if (!inUseMark_.empty() && display.find(inUseMark_) != std::string::npos) return {};
+  return {command_("ND_CLEAR"),
+          command_("ND_ISPNAME") + " " + std::to_string(node),
+          command_("ND_VPI") + " " + std::to_string(vpi_++),
+          command_("ND_VCI") + " " + std::to_string(vci_++),
+          command_("ND_DISABLE"),
+          command_("ND_SAVE")};
+}
+
+std::string RefusalLine(const std::string& reply, const std::string& refusal) {
+  const std::size_t at = reply.find(refusal);
+  const std::size_t before = reply.find_last_of("\r\n", at);
+  const std::size_t start = before == std::string::npos ? 0 : before + 1;
+  const std::size_t end = reply.find_first_of("\r\n", at);
+  const std::string line =
+      reply.substr(start, end == std::string::npos ? std::string::npos : end - start);
+  return QString::fromStdString(line).trimmed().toStdString();
+}
+
+ReplyHandler RefusalKeeper(std::string refusal, TSetup& state, LogLine log) {
+  if (refusal.empty()) refusal = kDefaultRefusal;
+  return [refusal, &state, log](const std::string& line, const std::string& reply) {
+    if (reply.find(refusal) == std::string::npos) return;
+    const std::string entry = line + ": " + RefusalLine(reply, refusal);
+    log("The device refused the line " + entry);
+    state.RefusedSetupLines.push_back(CleanLogText(entry, state.Secrets()));
+  };
+}
+
+std::string EndReason(const consolelines::SentLines& sent) {
+  using End = consolelines::SentLines::End;
+  switch (sent.end) {
+    case End::Unanswered:
+      return "no answer to " + std::to_string(consolelines::kUnansweredInARow) +
+             " commands in a row, the last " + sent.failedLine;
+    case End::Failed:
+      return "the line " + sent.failedLine + " was not taken on its resend";
+    case End::Complete:
+    case End::Stopped:
+      break;
+  }
+  return {};
+}
+
+std::string Halted(const LogLine& log) {
+  log("Device set-up stopped: the lines sent so far are in the device, the rest of the set-up "
+      "was not sent");
+  return {};
+}
+
+std::optional<std::string> Ended(BlockingConsole& console, const consolelines::SentLines& sent,
+                                 const LogLine& log) {
+  if (sent.end == consolelines::SentLines::End::Complete) return std::nullopt;
+  if (sent.end == consolelines::SentLines::End::Stopped) return Halted(log);
+  log("Device set-up stopped: " + EndReason(sent) + "; nothing more is sent");
+  console.Close();
+  return "DeviceNotResponse";
+}
+
+PortMappingInput PortMappingOf(
+    const TXMLProvider& providers, const TSetup& state,
+    std::function<std::string(const std::string& section, const std::string& key)> command) {
+  PortMappingInput mapping;
+  mapping.command = std::move(command);
+  for (const auto& g : providers.Groups) mapping.groups.push_back(g.get());
+  for (const auto& c : providers.ChannelList) mapping.channels.push_back(c.get());
+  mapping.portMappingUsed = state.PortMappingUsed;
+  mapping.modelUsbPorts = state.CurrentDevice ? state.CurrentDevice->Device.NUM_USB : 0;
+  return mapping;
+}
+
+bool BridgeWithoutDhcp(const std::vector<std::unique_ptr<TPVC>>& channels) {
+  for (const auto& c : channels)
+    if (AsciiUpper(c->MODE) == "BRIDGE" && AsciiUpper(c->LAN_DHCP) == "FALSE") return true;
+  return false;
+}
+
+}  // namespace devicesetup

@@ -1,0 +1,76 @@
+#pragma once
+// What the device set-up (TSADeviceSetup) reads and builds around its lines: the console's old
+// channel nodes (which to clear, and the lines that clear one), the line of a reply that says the
+// device refused a line, and why a list ended the set-up.
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/ConsoleStep.h"
+
+class TPVC;
+class TSetup;
+class TXMLProvider;
+struct PortMappingInput;
+
+namespace devicesetup {
+
+// The answer of the sample models to a line they do not take, for models whose table names none.
+inline constexpr const char* kDefaultRefusal = "Invalid command";
+// The console's channel nodes the set-up passes over.
+inline constexpr int kNodes = 8;
+
+// The NODE_DISABLE command of the model by key; empty when it lacks it.
+using NodeCommand = std::function<std::string(const char* key)>;
+
+// The old channel nodes: each shown, and one that shows no VPI/VCI of its own cleared and moved
+// to a dummy VPI and VCI, one more for each node cleared.
+class NodePass {
+ public:
+  NodePass(NodeCommand command, std::string inUseMark);
+  std::vector<std::string> ShowLines(int node) const;
+  // The lines that clear the node; none when its display shows the node in use.
+  std::vector<std::string> ClearLines(int node, const std::string& display);
+
+ private:
+  NodeCommand command_;
+  std::string inUseMark_;
+  int vpi_ = 240;
+  int vci_ = 65000;
+};
+
+// The reply line that holds the refusal, trimmed.
+std::string RefusalLine(const std::string& reply, const std::string& refusal);
+
+using LogLine = std::function<void(const std::string&)>;
+using ReplyHandler = std::function<void(const std::string& line, const std::string& reply)>;
+
+// The replies' handler that keeps a line the device refused (its reply holds the refusal text,
+// kDefaultRefusal where the model names none): logged, and kept cut of secrets for the result
+// page.
+ReplyHandler RefusalKeeper(std::string refusal, TSetup& state, LogLine log);
+
+// Why a list that did not complete ended the set-up (no answer to three lines in a row, or a
+// line not taken on its resend); empty for a complete or stopped list.
+std::string EndReason(const consolelines::SentLines& sent);
+
+// Logs that a stop ended the set-up with what the device has; the empty outcome.
+std::string Halted(const LogLine& log);
+
+// The outcome when a list ended the run early, the session closed where the device failed
+// (empty on a stop); none when it went through.
+std::optional<std::string> Ended(BlockingConsole& console, const consolelines::SentLines& sent,
+                                 const LogLine& log);
+
+// The port-mapping input of the tariff's groups and channels.
+PortMappingInput PortMappingOf(
+    const TXMLProvider& providers, const TSetup& state,
+    std::function<std::string(const std::string& section, const std::string& key)> command);
+
+// Whether a bridged channel of the tariff wants the LAN DHCP server off.
+bool BridgeWithoutDhcp(const std::vector<std::unique_ptr<TPVC>>& channels);
+
+}  // namespace devicesetup

@@ -1,0 +1,113 @@
+#include "Ordana/steps/sipadapter/SipAdapterScript.h"
+
+#include <QDate>
+
+#include "Ordana/device/store/TComList.h"
+#include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Platform/net/ConsoleText.h"
+#include "Platform/net/Ipv4Address.h"
+
+namespace sipscript {
+
+namespace {
+
+const char* const kAlways = "always";
+const char* const kNoAddress = "0.0.0.0";
+const char* const kHostNameCharacters =
+    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-.";
+
+std::vector<Line> Templates(const SipTemplate& values,
+                            const std::vector<std::pair<std::string, std::string>>& gated,
+                            const Lookup& lookup) {
+  std::vector<Line> lines;
+  for (const auto& [key, gate] : gated) {
+    if (gate.empty()) continue;
+    const std::optional<std::string> text = lookup("SIP", key);
+    if (text)
+      lines.push_back({values.Expand(*text), consolelines::LineFailure::Ignore, kTemplateRetryMs});
+  }
+  return lines;
+}
+
+}  // namespace
+
+Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
+               const std::string& devicePassword, const Lookup& lookup,
+               const std::function<void(const std::string&)>& log) {
+  using consolelines::LineFailure;
+  const std::string& name = provider.NAME_PROVIDER;
+  const bool retail = name == TXMLProviderSIP::kRetailChainProvider;
+  Plan plan;
+  const std::vector<Line> reset =
+      Templates(values, {{"SETDEFAULT", kAlways}, {"RELOAD", kAlways}}, lookup);
+  if (reset.size() != 2) throw CommandValueError("the model lacks the reset or the reload");
+  plan.setDefault = reset[0];
+  plan.reload = reset[1];
+  if (name == SipTemplate::kLoginDomainOperator) {
+    // The login's domain becomes the SIP server: a host name, nothing else.
+    const std::string& server = values.Get().server;
+    if (server.empty() || server.find_first_not_of(kHostNameCharacters) != std::string::npos)
+      throw CommandValueError("the domain of the login is no host name");
+  }
+
+  // The console's password: the adapter asks for it twice.
+  if (platform::net::HasControlCharacter(devicePassword))
+    throw CommandValueError("the device password holds a control character");
+  if (const auto pass = lookup("PASS", "PASS"))
+    plan.account.push_back({*pass + "\r" + devicePassword + "\r" + devicePassword});
+  if (const auto write = lookup("PASS", "WRITE")) plan.account.push_back({*write});
+
+  for (const SipTemplate::Command& command : values.AccountCommands(name)) {
+    if (command.key == "DEFAULT_DOMAIN")
+      log((name == SipTemplate::kTypedDomainOperator ? "Domain1: " : "Domain2: ") +
+          values.Get().domain);
+    for (Line& line : Templates(values, {{command.key, command.gate}}, lookup))
+      plan.account.push_back(std::move(line));
+    if (command.key == "DEFAULT_DOMAIN" && retail)
+      if (const auto dial = lookup("SIP", "DIALWITHOUT")) plan.account.push_back({*dial});
+  }
+  plan.account.push_back({"config sip dtmf-mode sip-info", LineFailure::Ignore, kTemplateRetryMs});
+  for (Line& line : Templates(values, {{"BACK", kAlways}}, lookup))
+    plan.account.push_back(std::move(line));
+  if (const auto hostname = lookup("HOSTNAME", "HOSTNAME")) plan.account.push_back({*hostname});
+
+  plan.closing = Templates(values, {{"SAVE_NUMBER2", kAlways}}, lookup);
+  if (name == SipTemplate::kTypedDomainOperator)
+    for (const char* text : {"config sip voiponly", "config dial-rule timeout-send 3",
+                             "config dial-rule no endchar", "write"})
+      plan.closing.push_back({text, LineFailure::Ignore, kTemplateRetryMs});
+  return plan;
+}
+
+std::vector<Line> ClockLines(const QDateTime& now, bool ownDhcp, const Lookup& lookup) {
+  std::vector<Line> lines;
+  const QDate date = now.date();
+  const QTime time = now.time();
+  if (const auto text = lookup("TIME", "TIME"))
+    lines.push_back({*text + " year " + std::to_string(date.year()) + " month " +
+                     std::to_string(date.month()) + " day " + std::to_string(date.day()) +
+                     " hour " + std::to_string(time.hour()) + " minute " +
+                     std::to_string(time.minute()) + " second " + std::to_string(time.second())});
+  if (ownDhcp)
+    if (const auto text = lookup("TIME", "NO")) lines.push_back({*text});
+  return lines;
+}
+
+std::vector<Line> NetworkLines(const std::string& gateway,
+                               const std::function<std::vector<std::string>()>& dnsServers,
+                               const Lookup& lookup,
+                               const std::function<void(const std::string&)>& log) {
+  std::vector<Line> lines;
+  if (platform::net::Ipv4Address::Parse(gateway))
+    lines.push_back({"config network gateway " + gateway});
+  else
+    log("The PC's gateway \"" + gateway + "\" is no address: the adapter's is not set");
+  const std::vector<std::string> dns = dnsServers();
+  const std::string dns1 = !dns.empty() ? dns[0] : kNoAddress;
+  const std::string dns2 = dns.size() > 1 ? dns[1] : kNoAddress;
+  if (const auto text = lookup("DNS", "DNS1")) lines.push_back({*text + " " + dns1});
+  if (const auto text = lookup("DNS", "DNS2")) lines.push_back({*text + " " + dns2});
+  return lines;
+}
+
+}  // namespace sipscript

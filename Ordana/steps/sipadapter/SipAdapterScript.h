@@ -1,0 +1,51 @@
+#pragma once
+// The console lines of the SIP adapter's set-up (TSASIPSetup), built before the adapter is
+// touched: the reset and reload, the console's password, the SIP account by the operator's
+// template, the closing save with the operator's own lines, and the network, DNS and clock lines.
+// A value that cannot go into its line throws CommandValueError.
+
+#include <QDateTime>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/base/ConsoleStep.h"
+#include "Ordana/steps/shared/SipTemplate.h"
+
+class TProviderSIP;
+
+namespace sipscript {
+
+using Line = consolelines::Line;
+// The model's command by section and key; none when the model lacks it (logged by the caller's
+// look-up).
+using Lookup =
+    std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
+
+// How long a template line is tried again after the session dropped, reconnects included.
+inline constexpr int kTemplateRetryMs = 12000;
+
+struct Plan {
+  Line setDefault, reload;
+  // The password line of the console, its write, the account and the lines after it.
+  std::vector<Line> account;
+  // The closing save and the provider's own lines.
+  std::vector<Line> closing;
+};
+
+Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
+               const std::string& devicePassword, const Lookup& lookup,
+               const std::function<void(const std::string&)>& log);
+
+// The clock set to now; the own-DHCP operator's adapter also leaves its time server.
+std::vector<Line> ClockLines(const QDateTime& now, bool ownDhcp, const Lookup& lookup);
+
+// The network lines of a static adapter: the PC's gateway (left out, logged, where it is no
+// dotted address) and the PC's two DNS servers, read after it (0.0.0.0 where it has fewer).
+std::vector<Line> NetworkLines(const std::string& gateway,
+                               const std::function<std::vector<std::string>()>& dnsServers,
+                               const Lookup& lookup,
+                               const std::function<void(const std::string&)>& log);
+
+}  // namespace sipscript

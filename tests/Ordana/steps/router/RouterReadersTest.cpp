@@ -1,0 +1,125 @@
+// The router family's readers and line builders: the redial trace's verdict of a round and its
+// on-demand lines, the device set-up's node pass, refused line and end reason.
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "Ordana/steps/router/DeviceSetupLines.h"
+#include "Ordana/steps/router/DialTrace.h"
+
+namespace {
+
+dialtrace::Labels SampleLabels() {
+  return dialtrace::Labels::Of([](const char* key) { return std::string("<") + key + ">"; });
+}
+
+struct VerdictCase {
+  const char* reply;
+  int round;
+  std::optional<std::string> outcome;
+};
+
+class RoundVerdict : public ::testing::TestWithParam<VerdictCase> {};
+
+TEST_P(RoundVerdict, NamesTheOutcomeTheReplyShows) {
+  EXPECT_EQ(dialtrace::RoundVerdict(GetParam().reply, SampleLabels(), GetParam().round),
+            GetParam().outcome);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RoundVerdict,
+    ::testing::Values(VerdictCase{"x <CIP_address> 10.0.0.1", 0, "InternetConnectionSuccess"},
+                      VerdictCase{"<CCHAP_login_to_remote_failed>", 5, "IncorrectLoginPassword"},
+                      // The address wins over a CHAP line in the same reply.
+                      VerdictCase{"<CCHAP_login_to_remote_failed> <CIP_address>", 1,
+                                  "InternetConnectionSuccess"},
+                      VerdictCase{"<CCall_out_is_not_allowed>", 2, "CALL_OUT_IS_NOT_ALLOWED"},
+                      VerdictCase{"<CIPCP_opened>", 0, "InternetConnectionSuccess"},
+                      VerdictCase{"<CINFO_PPP_READY>", 0, "InternetConnectionSuccess"},
+                      // A failed dial ends the rounds only from the fourth on.
+                      VerdictCase{"<CDial_no_answer>", 2, std::nullopt},
+                      VerdictCase{"<CINFO_Call_Failed>", 3, "InternetConnectionNotSuccess"},
+                      VerdictCase{"<CLCP_stopped>", 10, "InternetConnectionNotSuccess"},
+                      VerdictCase{"nothing of note", 10, std::nullopt}));
+
+TEST(RoundVerdict, AnEmptyLabelIsNeverFound) {
+  const dialtrace::Labels none = dialtrace::Labels::Of([](const char*) { return std::string(); });
+  EXPECT_EQ(dialtrace::RoundVerdict("any reply at all", none, 10), std::nullopt);
+}
+
+TEST(OnDemandLines, FillTheNodeAndIdleTimeAndSplitAtTheDollar) {
+  const auto table = [](const std::string& section, const std::string&) -> std::string {
+    if (section == "NODE_INDEX") return "wan node index <NODE_INDEX>";
+    if (section == "NAILED_UP")
+      return "wan node nailedup off$wan node ppp idletime <MAX_IDLE_TIME>";
+    return "wan node save";
+  };
+  EXPECT_EQ(dialtrace::OnDemandLines(table),
+            (std::vector<std::string>{"wan node index 1", "wan node nailedup off",
+                                      "wan node ppp idletime 300", "wan node save"}));
+}
+
+TEST(QueryHost, APlainProviderHostIsAskedAndAnyOtherGivesWayToTheFallback) {
+  std::vector<std::string> log;
+  const auto logged = [&log](const std::string& line) { log.push_back(line); };
+  const auto fallback = [] { return std::string("search.example"); };
+  EXPECT_EQ(dialtrace::QueryHost("ping.provider.example", fallback, logged),
+            "ping.provider.example");
+  EXPECT_EQ(dialtrace::QueryHost("", fallback, logged), "search.example");
+  EXPECT_TRUE(log.empty());
+  EXPECT_EQ(dialtrace::QueryHost("host; reboot", fallback, logged), "search.example");
+  ASSERT_EQ(log.size(), 1u);
+  EXPECT_NE(log[0].find("host; reboot"), std::string::npos);
+}
+
+TEST(NodePass, ClearsOnlyANodeWithoutTheMarkAndCountsTheDummyValuesOn) {
+  devicesetup::NodePass pass([](const char* key) { return std::string(key); }, "VPI/VCI");
+  EXPECT_EQ(pass.ShowLines(3), (std::vector<std::string>{"ND_INDEX 3", "ND_DISP 3"}));
+  EXPECT_TRUE(pass.ClearLines(1, "node 1 VPI/VCI 8/35").empty());
+  EXPECT_EQ(pass.ClearLines(2, "node 2 empty"),
+            (std::vector<std::string>{"ND_CLEAR", "ND_ISPNAME 2", "ND_VPI 240", "ND_VCI 65000",
+                                      "ND_DISABLE", "ND_SAVE"}));
+  EXPECT_EQ(pass.ClearLines(5, ""),
+            (std::vector<std::string>{"ND_CLEAR", "ND_ISPNAME 5", "ND_VPI 241", "ND_VCI 65001",
+                                      "ND_DISABLE", "ND_SAVE"}));
+}
+
+TEST(NodePass, WithoutAMarkEveryNodeIsCleared) {
+  devicesetup::NodePass pass([](const char* key) { return std::string(key); }, "");
+  EXPECT_EQ(pass.ClearLines(1, "node 1 VPI/VCI 8/35").size(), 6u);
+}
+
+struct RefusalCase {
+  const char* reply;
+  const char* line;
+};
+
+class RefusalLine : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(RefusalLine, IsTheTrimmedLineThatHoldsTheRefusal) {
+  EXPECT_EQ(devicesetup::RefusalLine(GetParam().reply, "Invalid command"), GetParam().line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Replies, RefusalLine,
+    ::testing::Values(RefusalCase{"wan node x\r\n  Invalid command: x \r\nras> ",
+                                  "Invalid command: x"},
+                      RefusalCase{"Invalid command", "Invalid command"},
+                      RefusalCase{"a\nb Invalid command\n", "b Invalid command"}));
+
+TEST(EndReason, NamesTheSilentOrRefusedLineAndNothingForAWholeList) {
+  consolelines::SentLines sent;
+  sent.failedLine = "wan node save";
+  sent.end = consolelines::SentLines::End::Unanswered;
+  EXPECT_EQ(devicesetup::EndReason(sent),
+            "no answer to 3 commands in a row, the last wan node save");
+  sent.end = consolelines::SentLines::End::Failed;
+  EXPECT_EQ(devicesetup::EndReason(sent), "the line wan node save was not taken on its resend");
+  sent.end = consolelines::SentLines::End::Complete;
+  EXPECT_EQ(devicesetup::EndReason(sent), "");
+}
+
+}  // namespace
