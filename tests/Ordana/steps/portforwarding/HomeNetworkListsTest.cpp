@@ -1,7 +1,9 @@
 // The lists' device dialects over a console table (line -> reply, every line sent recorded), the
 // NAT_RULES section of a real settings file, and the scan's naming stages over search results.
 
+#include "Ordana/device/console/ConsoleChannel.h"
 #include "Ordana/device/search/PelixClient.h"
+#include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
@@ -18,8 +20,9 @@
 
 namespace {
 
-// A device console as a table: each line's reply, the lines sent in order, the log.
-struct ConsoleTable {
+// A device console as a table channel: each line's reply, the lines sent in order, the log. The
+// lists send through the one line sender over it, as over a session.
+struct ConsoleTable : ConsoleChannel {
   std::map<std::string, std::string> replies;
   // Lines whose first sending goes unanswered.
   std::map<std::string, int> unansweredOnce;
@@ -28,26 +31,34 @@ struct ConsoleTable {
   std::string log;
   std::map<std::pair<std::string, std::string>, std::string> commands;
 
+  Reply Exchange(const ChannelLine& out, std::string& reply) override {
+    const std::string line = out.lineEnd ? std::string() : out.text;
+    sent.push_back(line);
+    waitedFor.push_back(out.waitFor);
+    if (auto lost = unansweredOnce.find(line); lost != unansweredOnce.end() && lost->second) {
+      --lost->second;
+      return Reply::Unanswered;
+    }
+    const auto found = replies.find(line);
+    reply = found == replies.end() ? std::string("\r\n> ") : found->second;
+    return Reply::Answered;
+  }
+  bool Connected() const override { return true; }
+  bool Reconnect() override { return true; }
+  std::string Answered(const std::string& reply) const override { return reply; }
+  std::string Unanswered(const std::string& line, const std::string&) const override {
+    return "No answer to \"" + line + "\"";
+  }
+
   ListConsole Console() {
-    return {.send = [this](const std::string& line, int,
-                           const std::string& waitFor) -> std::optional<std::string> {
-              sent.push_back(line);
-              waitedFor.push_back(waitFor);
-              if (auto lost = unansweredOnce.find(line);
-                  lost != unansweredOnce.end() && lost->second) {
-                --lost->second;
-                return std::nullopt;
-              }
-              const auto reply = replies.find(line);
-              return reply == replies.end() ? std::string("\r\n> ") : reply->second;
-            },
-            .command = [this](const std::string& section,
-                              const std::string& key) -> std::optional<std::string> {
-              const auto found = commands.find({section, key});
-              if (found == commands.end()) return std::nullopt;
-              return found->second;
-            },
-            .log = [this](const std::string& text) { log += text + "\n"; }};
+    return ListConsoleOver(
+        *this,
+        [this](const std::string& section, const std::string& key) -> std::optional<std::string> {
+          const auto found = commands.find({section, key});
+          if (found == commands.end()) return std::nullopt;
+          return found->second;
+        },
+        [this](const std::string& text) { log += text + "\n"; });
   }
 };
 

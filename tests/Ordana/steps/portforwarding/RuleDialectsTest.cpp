@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/device/console/ConsoleChannel.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
@@ -253,32 +254,48 @@ TEST(RulesSummary, NoRulesAnUnnamedThisPcAndEscapedNames) {
 
 // A console that answers from a table: replies by line, lines that fail their first sendings,
 // the model's commands; every sending recorded.
-class TableConsole : public RuleConsole {
- public:
+// The device's console as a table channel: each line's reply, the lines sent in order; the rule
+// console over it sends through the one line sender, as the steps' does over their session.
+struct TableChannel : ConsoleChannel {
   std::map<std::string, std::string> replies;
-  std::map<std::string, int> failFirst;         // line -> sendings that fail
-  std::map<std::string, std::string> commands;  // "SECTION/KEY" -> text
-  std::string model = "R-5300";
+  std::map<std::string, int> failFirst;  // line -> sendings that fail
   std::vector<std::string> sent;
   std::vector<int> charPauses;
+
+  Reply Exchange(const ChannelLine& line, std::string& reply) override {
+    const std::string text = line.lineEnd ? std::string() : line.text;
+    sent.push_back(text);
+    charPauses.push_back(line.charPauseMs);
+    if (failFirst[text]-- > 0) return Reply::Unanswered;
+    const auto found = replies.find(text);
+    reply = found == replies.end() ? std::string("OK") : found->second;
+    return Reply::Answered;
+  }
+  bool Connected() const override { return true; }
+  bool Reconnect() override { return true; }
+  std::string Answered(const std::string& reply) const override { return reply; }
+  std::string Unanswered(const std::string& line, const std::string&) const override {
+    return "No answer to \"" + line + "\"";
+  }
+};
+
+class TableConsole : public TableChannel, public RuleConsole {
+ public:
+  std::map<std::string, std::string> commands;  // "SECTION/KEY" -> text
+  std::string model = "R-5300";
   std::vector<std::string> log;
 
-  std::optional<std::string> SendOnce(const Command& command) override {
-    sent.push_back(command.line);
-    charPauses.push_back(command.charPauseMs);
-    if (failFirst[command.line]-- > 0) return std::nullopt;
-    const auto found = replies.find(command.line);
-    return found == replies.end() ? std::string("OK") : found->second;
-  }
-  std::optional<std::string> ModelCommand(const std::string& section,
-                                          const std::string& key) override {
-    const auto found = commands.find(section + "/" + key);
-    if (found == commands.end()) return std::nullopt;
-    return found->second;
-  }
-  std::string ModelName() const override { return model; }
-  bool Pause(int) override { return true; }
-  void Log(const std::string& text) override { log.push_back(text); }
+  TableConsole()
+      : RuleConsole(*this,
+                    {.command = [this](const std::string& section,
+                                       const std::string& key) -> std::optional<std::string> {
+                       const auto found = commands.find(section + "/" + key);
+                       if (found == commands.end()) return std::nullopt;
+                       return found->second;
+                     },
+                     .pause = [](int) { return true; },
+                     .log = [this](const std::string& text) { log.push_back(text); },
+                     .model = [this] { return model; }}) {}
   bool Logged(const std::string& part) const {
     for (const std::string& line : log)
       if (line.find(part) != std::string::npos) return true;
