@@ -1,13 +1,13 @@
 // The lists' device dialects over a console table (line -> reply, every line sent recorded), the
 // NAT_RULES section of a real settings file, and the scan's naming stages over search results.
 
-#include "Ordana/device/console/ConsoleChannel.h"
 #include "Ordana/device/search/PelixClient.h"
 #include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
 #include "Platform/win/IniFile.h"
+#include "tests/Ordana/steps/portforwarding/TableChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -20,35 +20,12 @@
 
 namespace {
 
-// A device console as a table channel: each line's reply, the lines sent in order, the log. The
-// lists send through the one line sender over it, as over a session.
-struct ConsoleTable : ConsoleChannel {
-  std::map<std::string, std::string> replies;
-  // Lines whose first sending goes unanswered.
-  std::map<std::string, int> unansweredOnce;
-  std::vector<std::string> sent;
-  std::vector<std::string> waitedFor;
+// A device console as a table channel, the log of the lists over it. The lists send through the
+// one line sender over it, as over a session.
+struct ConsoleTable : portforwardingtest::TableChannel {
+  ConsoleTable() : TableChannel("\r\n> ") {}
   std::string log;
   std::map<std::pair<std::string, std::string>, std::string> commands;
-
-  Reply Exchange(const ChannelLine& out, std::string& reply) override {
-    const std::string line = out.lineEnd ? std::string() : out.text;
-    sent.push_back(line);
-    waitedFor.push_back(out.waitFor);
-    if (auto lost = unansweredOnce.find(line); lost != unansweredOnce.end() && lost->second) {
-      --lost->second;
-      return Reply::Unanswered;
-    }
-    const auto found = replies.find(line);
-    reply = found == replies.end() ? std::string("\r\n> ") : found->second;
-    return Reply::Answered;
-  }
-  bool Connected() const override { return true; }
-  bool Reconnect() override { return true; }
-  std::string Answered(const std::string& reply) const override { return reply; }
-  std::string Unanswered(const std::string& line, const std::string&) const override {
-    return "No answer to \"" + line + "\"";
-  }
 
   ListConsole Console() {
     return ListConsoleOver(
@@ -396,7 +373,7 @@ TEST(WriteServices, ClearsTheDevicesForwardingThenWritesTheServicesItsRulesUse) 
     rules.Add(RuleFor(s));
 
   ConsoleTable written;
-  written.unansweredOnce["config edit custom-service 2 range 8080 8081"] = 1;
+  written.failFirst["config edit custom-service 2 range 8080 8081"] = 1;
   services.WriteServices(0, written.Console(), rules);
   std::vector<std::string> expected = ClearLines();
   for (const char* line :

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/device/console/ConsoleChannel.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
@@ -20,6 +19,7 @@
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
+#include "tests/Ordana/steps/portforwarding/TableChannel.h"
 
 namespace {
 
@@ -252,41 +252,17 @@ TEST(RulesSummary, NoRulesAnUnnamedThisPcAndEscapedNames) {
             "<TR><TD>20-21 (FTP)</TD><TD>192.168.1.20</TD></TR></TBODY></TABLE>");
 }
 
-// A console that answers from a table: replies by line, lines that fail their first sendings,
-// the model's commands; every sending recorded.
-// The device's console as a table channel: each line's reply, the lines sent in order; the rule
-// console over it sends through the one line sender, as the steps' does over their session.
-struct TableChannel : ConsoleChannel {
-  std::map<std::string, std::string> replies;
-  std::map<std::string, int> failFirst;  // line -> sendings that fail
-  std::vector<std::string> sent;
-  std::vector<int> charPauses;
-
-  Reply Exchange(const ChannelLine& line, std::string& reply) override {
-    const std::string text = line.lineEnd ? std::string() : line.text;
-    sent.push_back(text);
-    charPauses.push_back(line.charPauseMs);
-    if (failFirst[text]-- > 0) return Reply::Unanswered;
-    const auto found = replies.find(text);
-    reply = found == replies.end() ? std::string("OK") : found->second;
-    return Reply::Answered;
-  }
-  bool Connected() const override { return true; }
-  bool Reconnect() override { return true; }
-  std::string Answered(const std::string& reply) const override { return reply; }
-  std::string Unanswered(const std::string& line, const std::string&) const override {
-    return "No answer to \"" + line + "\"";
-  }
-};
-
-class TableConsole : public TableChannel, public RuleConsole {
+// The rule console over a table channel: it sends through the one line sender, as the steps'
+// does over their session.
+class TableConsole : public portforwardingtest::TableChannel, public RuleConsole {
  public:
   std::map<std::string, std::string> commands;  // "SECTION/KEY" -> text
   std::string model = "R-5300";
   std::vector<std::string> log;
 
   TableConsole()
-      : RuleConsole(*this,
+      : TableChannel("OK"),
+        RuleConsole(*this,
                     {.command = [this](const std::string& section,
                                        const std::string& key) -> std::optional<std::string> {
                        const auto found = commands.find(section + "/" + key);
@@ -376,6 +352,24 @@ TEST(RuleWrite, ANameIsCheckedOnlyWhereALineCarriesIt) {
     EXPECT_TRUE(lists.rules.Items(0)->Written);
     EXPECT_FALSE(lists.rules.Items(1)->Written) << "its line went unanswered";
   }
+}
+
+// The rule console sends through the one line sender: a device that leaves three commands in a
+// row unanswered counts as gone, and nothing more goes out to it, whatever is asked later.
+TEST(RuleConsoleSending, ADeviceSilentForThreeCommandsGetsNoMore) {
+  TableConsole console;
+  for (const char* line : {"a", "b", "c"}) console.failFirst[line] = 2;
+  EXPECT_EQ(console.Send({.line = "ok"}), std::optional<std::string>("OK"));
+  EXPECT_EQ(console.Send({.line = "a", .resend = true}), std::nullopt);
+  EXPECT_EQ(console.Send({.line = "b"}), std::nullopt);
+  EXPECT_FALSE(console.GaveUp());
+  EXPECT_EQ(console.Send({.line = "c"}), std::nullopt);
+  EXPECT_TRUE(console.GaveUp());
+  EXPECT_EQ(console.Send({.line = "later"}), std::nullopt);
+  EXPECT_EQ(console.sent, (std::vector<std::string>{"ok", "a", "a", "b", "c"}));
+  EXPECT_EQ(console.RuleConsole::Unanswered(), 3);
+  EXPECT_TRUE(console.Logged("No answer to \"a\": sent once more"));
+  EXPECT_TRUE(console.Logged("nothing more is sent"));
 }
 
 // The name a rule read from the device is written under where its own cannot go into a line.
