@@ -1,12 +1,12 @@
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
 BlockingConsole BlockingConsoleAction::OpenConsole(ConnectPolicy policy) {
-  return Consoles().OpenBlocking(Device(), TimeOutMs(), std::move(policy));
+  return OpenBlockingSession(Device(), TimeOutMs(), std::move(policy));
 }
 
 BlockingConsole BlockingConsoleAction::OpenConsole(const ConsoleDevice& device,
                                                    ConnectPolicy policy) {
-  return Consoles().OpenBlocking(device, TimeOutMs(), std::move(policy));
+  return OpenBlockingSession(device, TimeOutMs(), std::move(policy));
 }
 
 StepResult BlockingConsoleAction::Leave(BlockingConsole& console, const std::string& outcome) {

@@ -10,8 +10,7 @@ KestrumConsole ConsoleAction::OpenConsole(ConnectPolicy policy) {
 }
 
 KestrumConsole ConsoleAction::OpenConsole(const ConsoleDevice& device, ConnectPolicy policy) {
-  policy.logConnection = true;
-  return Consoles().OpenKestrum(device, std::move(policy));
+  return OpenKestrumSession(device, std::move(policy));
 }
 
 ConnectPolicy ConsoleAction::UsualPolicy(int retries, int retryDelayMs) const {

@@ -20,15 +20,6 @@ namespace {
 // How long the PC's renewals may take to reach a moved device's DHCP server.
 constexpr std::chrono::seconds kRenewalAfterMove{30};
 
-std::vector<ConsoleStep::Line> AsLines(const std::vector<std::string>& texts,
-                                       const ConsoleStep::SendPolicy& policy) {
-  std::vector<ConsoleStep::Line> lines;
-  lines.reserve(texts.size());
-  for (const std::string& text : texts)
-    lines.push_back({text, policy.onFailure, policy.timeOutMs, policy.pauseAfterMs});
-  return lines;
-}
-
 }  // namespace
 
 void ConsoleStep::DeviceMovedTo(const std::string& address) {
@@ -39,6 +30,16 @@ ConsoleSessions ConsoleStep::Consoles() const {
   return ConsoleSessions(
       Devices(), *Services().waits, [this](const std::string& line) { Services().writeLog(line); },
       [this] { return Stopped(); });
+}
+
+KestrumConsole ConsoleStep::OpenKestrumSession(const ConsoleDevice& device, ConnectPolicy policy) {
+  policy.logConnection = true;
+  return Consoles().OpenKestrum(device, std::move(policy));
+}
+
+BlockingConsole ConsoleStep::OpenBlockingSession(const ConsoleDevice& device, int timeOutMs,
+                                                 ConnectPolicy policy) {
+  return Consoles().OpenBlocking(device, timeOutMs, std::move(policy));
 }
 
 TDev& ConsoleStep::Device() const {
@@ -102,7 +103,7 @@ ConsoleStep::SentLines ConsoleStep::SendLines(ConsoleChannel& console,
 ConsoleStep::SentLines ConsoleStep::SendLines(ConsoleChannel& console,
                                               const std::vector<std::string>& texts,
                                               const SendPolicy& policy) {
-  return Send(console, AsLines(texts, policy), policy);
+  return Send(console, consolelines::AsLines(texts, policy), policy);
 }
 
 ConsoleStep::SentLines ConsoleStep::SendModelCommand(ConsoleChannel& console,
@@ -120,90 +121,18 @@ ConsoleStep::SentLines ConsoleStep::SendModelCommand(ConsoleChannel& console,
 
 ConsoleStep::SentLines ConsoleStep::Send(ConsoleChannel& channel, const std::vector<Line>& lines,
                                          const SendPolicy& policy) {
-  SentLines sent;
-  int ownCount = 0;
-  int& unanswered = policy.unansweredInARow ? *policy.unansweredInARow : ownCount;
-  const auto stopNow = [&] { return policy.onCancel == OnCancel::Stop && Stopped(); };
   // A list the device must take whole is a write: a stop asked meanwhile waits for its end. So
   // is every list of a set-up under way, which a close stops between its lists.
   std::optional<DeviceWrite> writing;
   if ((policy.onCancel == OnCancel::Finish || Services().writes.setups > 0) && !lines.empty())
     writing.emplace(Services());
-  const auto end = [&](SentLines::End why, const Line& line, const std::string& reply) {
-    sent.end = why;
-    sent.failedLine = line.text;
-    sent.failedReply = reply;
-    return sent;
-  };
-  const auto reconnect = [&] {
-    if (policy.reconnectDelayMs > 0) Services().waits->Wait(policy.reconnectDelayMs);
-    return channel.Reconnect();
-  };
-  for (const Line& line : lines) {
-    if (stopNow()) return end(SentLines::End::Stopped, line, {});
-    const int timeOutMs = line.timeOutMs > 0 ? line.timeOutMs : policy.timeOutMs;
-    std::string reply;
-    const ChannelLine out{.text = line.text,
-                          .timeOutMs = timeOutMs,
-                          .waitFor = line.waitFor,
-                          .charPauseMs = line.charPauseMs,
-                          .lineEnd = line.lineEnd};
-    const auto answered = [&] {
-      std::string nudged;
-      const bool ok =
-          channel.Exchange(out, reply) != ConsoleChannel::Reply::Unanswered ||
-          (policy.emptyLineMs > 0 && channel.Exchange({.timeOutMs = policy.emptyLineMs}, nudged) ==
-                                         ConsoleChannel::Reply::Answered);
-      if (!nudged.empty()) reply = nudged;
-      return ok && (policy.failurePattern.empty() ||
-                    reply.find(policy.failurePattern) == std::string::npos);
-    };
-    bool ok = answered();
-    if (!ok && line.onFailure == LineFailure::ResendThenReconnect) {
-      if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
-      if (stopNow()) return end(SentLines::End::Stopped, line, reply);
-      ok = answered();
-    }
-    if (!ok && (line.onFailure == LineFailure::ReconnectAndResend ||
-                line.onFailure == LineFailure::ResendThenReconnect)) {
-      if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
-      if (stopNow()) return end(SentLines::End::Stopped, line, reply);
-      if (!reconnect()) return end(SentLines::End::Failed, line, reply);
-      if (stopNow()) return end(SentLines::End::Stopped, line, reply);
-      ok = answered();
-      if (!ok && line.onFailure == LineFailure::ReconnectAndResend) {
-        if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
-        return end(SentLines::End::Failed, line, reply);
-      }
-    }
-    if (ok) {
-      unanswered = 0;
-      sent.lastReply = reply;
-      sent.replies += reply;
-      if (policy.logReplies) Services().writeLog(channel.Answered(reply));
-      if (policy.onReply) policy.onReply(line.text, reply);
-      if (!policy.soughtPattern.empty() && reply.find(policy.soughtPattern) != std::string::npos) {
-        sent.sought = true;
-        return sent;
-      }
-    } else {
-      if (policy.logReplies) Services().writeLog(channel.Unanswered(line.text, reply));
-      sent.failedLine = line.text;
-      sent.failedReply = reply;
-      if (line.onFailure == LineFailure::Stop) return end(SentLines::End::Failed, line, reply);
-      if (line.onFailure != LineFailure::Ignore || policy.countIgnored) {
-        if (++unanswered >= kUnansweredInARow) {
-          Services().writeLog("No answer to " + std::to_string(kUnansweredInARow) +
-                              " lines in a row, the last " + line.text + "; nothing more is sent");
-          return end(SentLines::End::Unanswered, line, reply);
-        }
-      }
-      // A failed reconnect shows in the lines that follow.
-      if (line.onFailure == LineFailure::ReconnectAndSkip) reconnect();
-    }
-    if (line.pauseAfterMs > 0) Services().waits->Wait(line.pauseAfterMs);
-  }
-  return sent;
+  return consolelines::SendLinesOver(channel, lines, policy, StepHooks());
+}
+
+consolelines::SenderHooks ConsoleStep::StepHooks() const {
+  return {.log = [this](const std::string& text) { Services().writeLog(text); },
+          .wait = [this](int ms) { Services().waits->Wait(ms); },
+          .stopped = [this] { return Stopped(); }};
 }
 
 void ConsoleStep::PostUsageReport(uint8_t kind, bool success, bool fromDatabase,

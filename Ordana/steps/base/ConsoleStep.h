@@ -1,8 +1,8 @@
 #pragma once
 // What the console action bases share: the console sessions of the step's device context with
 // the step's waits, the current device and its model's exit command, the model's commands as
-// console lines with their values checked, one sender of a list of lines for both sessions, and
-// the usage report of a finished set-up.
+// console lines with their values checked, the one sender of a list of lines (LineSender) for both
+// sessions with the step's log, waits and stop, and the usage report of a finished set-up.
 //
 // A list of lines goes through SendLines, each line with its failure policy, the list with its
 // time-out, cancel rule and reply logging:
@@ -21,97 +21,12 @@
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/device/console/LineSender.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 
 namespace consolelines {
 
-// Lines a device leaves unanswered in a row before a list gives up.
-inline constexpr int kUnansweredInARow = kLinesUnansweredInARow;
-
-// What a line the device leaves unanswered (or answers with the failure pattern) does.
-enum class LineFailure {
-  // The list goes on.
-  Ignore,
-  // The list ends with the line.
-  Stop,
-  // The session is closed and opened again; the line is not sent again.
-  ReconnectAndSkip,
-  // The session is closed and opened again and the line sent once more; a line lost again
-  // ends the list.
-  ReconnectAndResend,
-  // The line is sent once more at once; lost again, the session is closed and opened again and
-  // the line sent a third time, and the list goes on whatever comes of it (a third loss counts
-  // toward kUnansweredInARow). A failed reconnect ends the list.
-  ResendThenReconnect,
-};
-struct Line {
-  std::string text;
-  LineFailure onFailure = LineFailure::Ignore;
-  // The line's own time-out; 0: the list's.
-  int timeOutMs = 0;
-  // Waited after the line.
-  int pauseAfterMs = 0;
-  // Read until this text shows instead of the prompt (empty: the prompt); a reply that ran to
-  // the time-out with text received counts as answered.
-  std::string waitFor;
-  // A pause after each character sent (0: at once).
-  int charPauseMs = 0;
-  // A line end alone (text ignored), as a listing's pager asks for its next page.
-  bool lineEnd = false;
-};
-// Whether cancel, exit or the wizard's end stop a list under way; a change the device must
-// take whole once begun ignores them, and a stop the user asks while it runs waits for its end
-// (TStepAlgoritm::DeviceWrite).
-enum class OnCancel { Stop, Finish };
-// How a list is sent. onFailure and pauseAfterMs are those of lines given as plain texts;
-// timeOutMs that of every line without its own.
-struct SendPolicy {
-  LineFailure onFailure = LineFailure::Ignore;
-  // 0: the blocking session's own; the session over Kestrum takes kKestrumTimeOutMs.
-  int timeOutMs = 0;
-  int pauseAfterMs = 0;
-  OnCancel onCancel = OnCancel::Stop;
-  // Whether ignored lines count toward kUnansweredInARow; a list of ignored lines that must
-  // still give up on a silent device counts them.
-  bool countIgnored = false;
-  // The count carried over several lists of one run (none: the list's own).
-  int* unansweredInARow = nullptr;
-  // Waited before a reconnect; after a cut wait the reconnect still comes.
-  int reconnectDelayMs = 0;
-  // A line left unanswered gets an empty line with this time-out before it counts as failed:
-  // some models answer a slow line only at the next prompt. 0: none.
-  int emptyLineMs = 0;
-  // Each reply goes to the log (through its guard, so secrets never show).
-  bool logReplies = true;
-  // A reply that holds this text counts as a failure of the line (empty: none).
-  std::string failurePattern;
-  // A reply that holds this text ends the list after its line (empty: none): the answer sought
-  // came (SentLines::sought).
-  std::string soughtPattern;
-  // Runs with every answered line and its reply.
-  std::function<void(const std::string& line, const std::string& reply)> onReply;
-};
-struct SentLines {
-  enum class End {
-    Complete,
-    // A line whose policy ends the list failed (Stop, or ReconnectAndResend lost again).
-    Failed,
-    // kUnansweredInARow lines in a row went unanswered.
-    Unanswered,
-    // Cancel, exit or the wizard's end.
-    Stopped,
-  };
-  End end = End::Complete;
-  // The reply of the last line answered; every answered reply joined.
-  std::string lastReply, replies;
-  // The last line that failed (the one that ended the list, when it ended early) and what
-  // came of it.
-  std::string failedLine, failedReply;
-  // A reply held the policy's soughtPattern and ended the list there.
-  bool sought = false;
-  explicit operator bool() const { return end == End::Complete; }
-};
 // A line time-out the session over Kestrum needs and a list did not give.
 inline constexpr int kKestrumTimeOutMs = ::kKestrumTimeOutMs;
 
@@ -158,6 +73,12 @@ class ConsoleStep : public TStepAlgoritm {
  protected:
   // The console sessions of the step's device context, with the step's waits.
   ConsoleSessions Consoles() const;
+  // A device's console of either kind, as a job base opens whichever its step works over:
+  // the session over Kestrum ("Connected" logged when it answers, "Disconnected" once the scope
+  // has left the device), or the blocking session with the given time-out.
+  KestrumConsole OpenKestrumSession(const ConsoleDevice& device, ConnectPolicy policy);
+  BlockingConsole OpenBlockingSession(const ConsoleDevice& device, int timeOutMs,
+                                      ConnectPolicy policy);
   // The wizard state's current device; throws without one.
   TDev& Device() const;
   // The device really moved (a new LAN address, a reset to the factory address): the current
@@ -265,6 +186,10 @@ class ConsoleStep : public TStepAlgoritm {
   // The WAN cable, as the model's cable query (CH_INTERNET/CH_CABLE) shows it: every check of
   // the cable goes through here.
   Cable ReadCable(ConsoleChannel& console, const CableRead& read = {});
+
+  // The step's log, waits and stop, as the line sender takes them (for what sends lines of its
+  // own over a channel, such as a device dialect's console).
+  consolelines::SenderHooks StepHooks() const;
 
   // The window's gauge set to max, or grown by more, where the window shows one.
   void SetGaugeMax(int max) const;

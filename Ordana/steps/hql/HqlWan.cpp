@@ -16,8 +16,6 @@ namespace hqlwan {
 
 namespace {
 
-constexpr const char* kMacLabel = "MAC = ";
-constexpr const char* kFactoryDefault = "SpoofMAC type = Factory default";
 constexpr const char* kClone720Label = "Now: Clone MAC Address";
 constexpr const char* kGateLabel = "PHY IP Gateway IP = ";
 constexpr const char* kPppAddressLabel = "PPP IP Address = ";
@@ -265,9 +263,10 @@ std::optional<std::string> ValueAfter(const std::string& reply, const std::strin
 }
 
 std::optional<std::string> ReadMacDisp(const std::string& reply) {
-  if (const std::optional<std::string> mac = ValueAfter(reply, kMacLabel)) return MacOrNone(*mac);
-  if (reply.find(kFactoryDefault) != std::string::npos) return std::string(kFactoryMac);
-  return std::nullopt;
+  // The routers' one reader of MAC/DISP; its factory MAC is read as twelve zeros here.
+  std::optional<std::string> mac = wan::ReadResultMac(reply);
+  if (mac && mac->empty()) return std::string(kFactoryMac);
+  return mac;
 }
 
 std::optional<std::string> ReadClone720(const std::string& reply) {

@@ -16,6 +16,9 @@ struct ListConsole {
   std::function<std::optional<std::string>(const std::string& line, int timeOutMs,
                                            const std::string& waitFor)>
       send;
+  // Sends the line, once more when the first sending went unanswered (the line sender's
+  // ResendOnce); its reply, none when both went unanswered.
+  std::function<std::optional<std::string>(const std::string& line, int timeOutMs)> sendResending;
   // The model's command (section, key) as its console line; none when the model lacks it.
   std::function<std::optional<std::string>(const std::string& section, const std::string& key)>
       command;
@@ -26,11 +29,7 @@ struct ListConsole {
   }
   // The line sent, and sent once more when the first sending went unanswered; the reply logged.
   std::optional<std::string> SendWithOneRetry(const std::string& line, int timeOutMs) const {
-    auto reply = send(line, timeOutMs, {});
-    if (!reply) {
-      Log("No answer to \"" + line + "\": sent again");
-      reply = send(line, timeOutMs, {});
-    }
+    const std::optional<std::string> reply = sendResending(line, timeOutMs);
     if (reply) Log(*reply);
     return reply;
   }
@@ -40,9 +39,10 @@ namespace portforwarding {
 class RuleConsole;
 }
 
-// The lists' console over an open session (either scope): a line the session reports failed
-// (time-out, dropped connection, waitFor never shown) comes back as unanswered; the model's
-// commands come from command.
+// The lists' console over a channel (either scope, or a test's table), through the line
+// sender: a line the channel leaves unanswered (time-out, dropped connection) comes back as
+// none, a wait for a text that never showed reads what came; the model's commands come from
+// command.
 ListConsole ListConsoleOver(
     ConsoleChannel& console,
     std::function<std::optional<std::string>(const std::string& section, const std::string& key)>

@@ -109,48 +109,6 @@ const AddedText kRulesRestart{
     "The device was restarted to put the rules into effect: while it starts up, the Internet and "
     "the home network are unavailable."};
 
-// The rule dialects' console over the step's session: each reply logged as it returns, nothing
-// more sent once the step is to stop (a set-up writing to the device goes on to its end).
-class StepRuleConsole : public portforwarding::RuleConsole {
- public:
-  struct Calls {
-    std::function<std::optional<std::string>(const std::string&, const std::string&)> command;
-    std::function<bool(int)> pause;
-    std::function<bool()> stopped;
-    std::function<void(const std::string&)> log;
-  };
-  StepRuleConsole(KestrumConsole& console, std::string model, Calls calls)
-      : console_(console), model_(std::move(model)), calls_(std::move(calls)) {}
-
-  std::optional<std::string> SendOnce(const portforwarding::Command& command) override {
-    if (calls_.stopped()) return std::nullopt;
-    if (command.promptOnly) {
-      const int result = console_.Send(command.line, command.timeOutMs);
-      calls_.log(command.line);
-      return result == 0 ? std::optional<std::string>(std::string()) : std::nullopt;
-    }
-    std::string reply;
-    const ConsoleChannel::Reply got = console_.Exchange(portforwarding::LineOf(command), reply);
-    if (!command.quiet) calls_.log(reply);
-    if (got == ConsoleChannel::Reply::Unanswered) return std::nullopt;
-    if (got == ConsoleChannel::Reply::TextNeverShowed)
-      calls_.log("\"" + command.waitFor + "\" never showed: the reply is read as it came");
-    return reply;
-  }
-  std::optional<std::string> ModelCommand(const std::string& section,
-                                          const std::string& key) override {
-    return calls_.command(section, key);
-  }
-  std::string ModelName() const override { return model_; }
-  bool Pause(int ms) override { return calls_.pause(ms); }
-  void Log(const std::string& text) override { calls_.log(text); }
-
- private:
-  KestrumConsole& console_;
-  std::string model_;
-  Calls calls_;
-};
-
 // Runs one part of the write; an error of it is logged and the next part still runs.
 void OnItsOwn(const std::string& what, const std::function<void()>& part,
               const std::function<void(const std::string&)>& log) {
@@ -175,11 +133,13 @@ StepResult TPFA_SET_UPNP_ON_OFF::Work() {
 
 std::unique_ptr<portforwarding::RuleConsole> PortForwardingAction::RuleConsoleOf(
     KestrumConsole& console) {
-  return std::make_unique<StepRuleConsole>(
-      console, Device().Device.ModelName,
-      StepRuleConsole::Calls{Lookup(), [this](int ms) { return Pause(ms); },
-                             [this] { return Stopped(); },
-                             [this](const std::string& text) { Log(text); }});
+  return std::make_unique<portforwarding::RuleConsole>(
+      console, portforwarding::RuleConsole::Calls{
+                   .command = Lookup(),
+                   .pause = [this](int ms) { return Pause(ms); },
+                   .stopped = [this] { return Stopped(); },
+                   .log = [this](const std::string& text) { Log(text); },
+                   .model = [model = Device().Device.ModelName] { return model; }});
 }
 
 std::string PortForwardingAction::SettingsFile() const {

@@ -1,13 +1,18 @@
 #pragma once
 // What the rule dialects need of the device's console: a command sent with its time-out (its
 // reply, or none when it failed), sent slowly or until a text shows, the model's commands, the
-// step's waits and log. Qt-free: the set-up steps hand in their session, a test a table.
+// step's waits and log. A thin adapter over the one line sender (LineSender): each command is a
+// line with its policy, so resending, the rule for a silent device and the logging of replies
+// are the sender's. Qt-free: the set-up steps hand in their session, a test a table channel.
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "Ordana/device/console/ConsoleChannel.h"
+#include "Ordana/device/console/LineSender.h"
 
 namespace portforwarding {
 
@@ -27,66 +32,57 @@ struct Command {
   bool quiet = false;
 };
 
-// The command as the console channel sends it. A wait for a text that never showed (a listing
-// whose every entry is in use lacks "Available") that ended with the device's text received
-// still reads what came (ConsoleChannel::Reply::TextNeverShowed); only silence or a dropped
-// session leaves a line unanswered.
-inline ChannelLine LineOf(const Command& command) {
-  return {.text = command.line,
-          .timeOutMs = command.timeOutMs,
-          .waitFor = command.waitFor,
-          .charPauseMs = command.charPauseMs,
-          .lineEnd = command.line.empty()};
-}
-
 class RuleConsole {
  public:
-  virtual ~RuleConsole() = default;
-  // Sends the line once; its reply, none when it failed. The caller logs nothing: the console
-  // logs each reply (or the line of a promptOnly command) unless the command is quiet.
-  virtual std::optional<std::string> SendOnce(const Command& command) = 0;
-  // The text of the model's command (section, key); none when the model has none.
-  virtual std::optional<std::string> ModelCommand(const std::string& section,
-                                                  const std::string& key) = 0;
-  // The model's name (of its record in the model database).
-  virtual std::string ModelName() const = 0;
-  // Waits; false when the wait was cut.
-  virtual bool Pause(int ms) = 0;
-  virtual void Log(const std::string& text) = 0;
+  // The model's command (section, key) as its console line; none when the model has none.
+  using CommandLookup =
+      std::function<std::optional<std::string>(const std::string& section, const std::string& key)>;
+  struct Calls {
+    CommandLookup command;
+    // Waits; false when the wait was cut.
+    std::function<bool(int ms)> pause;
+    // Cancel, exit or the wizard's end: nothing more is sent (each command counts as
+    // unanswered).
+    std::function<bool()> stopped;
+    std::function<void(const std::string&)> log;
+    // The model's name (of its record in the model database).
+    std::function<std::string()> model;
+  };
 
-  // Sends the command, once more when it asks for it and the first sending failed. After
-  // kUnansweredInARow commands in a row failed the device counts as gone: nothing more is sent
-  // (every later command fails at once), so a silent device costs a few time-outs, not one per
-  // line left.
-  std::optional<std::string> Send(const Command& command) {
-    if (gaveUp_) return std::nullopt;
-    std::optional<std::string> reply = SendOnce(command);
-    if (!reply && command.resend) {
-      Log("No answer to \"" + command.line + "\": sent once more");
-      reply = SendOnce(command);
-    }
-    if (reply) {
-      inARow_ = 0;
-      return reply;
-    }
-    ++unanswered_;
-    if (++inARow_ == kUnansweredInARow) {
-      gaveUp_ = true;
-      Log("The device left " + std::to_string(kUnansweredInARow) +
-          " lines in a row unanswered: nothing more is sent");
-    }
-    return std::nullopt;
+  RuleConsole(ConsoleChannel& channel, Calls calls) : channel_(channel), calls_(std::move(calls)) {}
+
+  // Sends the command through the line sender, once more when it asks for it and the first
+  // sending failed; its reply, none when it failed. A wait for a text that never showed (a
+  // listing whose every entry is in use lacks "Available") that ended with the device's text
+  // received still reads what came; only silence or a dropped session leaves a line unanswered.
+  // After kUnansweredInARow commands in a row failed the device counts as gone: nothing more is
+  // sent (every later command fails at once), so a silent device costs a few time-outs, not one
+  // per line left. The console logs each reply (or the line of a promptOnly command) unless the
+  // command is quiet.
+  std::optional<std::string> Send(const Command& command);
+  // The text of the model's command (section, key); none when the model has none.
+  std::optional<std::string> ModelCommand(const std::string& section, const std::string& key) {
+    return calls_.command ? calls_.command(section, key) : std::nullopt;
   }
+  // The model's name (of its record in the model database).
+  std::string ModelName() const { return calls_.model ? calls_.model() : std::string(); }
+  // Waits; false when the wait was cut.
+  bool Pause(int ms) { return calls_.pause ? calls_.pause(ms) : true; }
+  void Log(const std::string& text) {
+    if (calls_.log) calls_.log(text);
+  }
+
   // Commands that failed (after their second sending); whether the device counts as gone.
   int Unanswered() const { return unanswered_; }
-  bool GaveUp() const { return gaveUp_; }
+  bool GaveUp() const { return inARow_ >= kUnansweredInARow; }
 
   static constexpr int kUnansweredInARow = kLinesUnansweredInARow;
 
  private:
+  ConsoleChannel& channel_;
+  Calls calls_;
   int unanswered_ = 0;
   int inARow_ = 0;
-  bool gaveUp_ = false;
 };
 
 }  // namespace portforwarding

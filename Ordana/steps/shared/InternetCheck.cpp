@@ -28,12 +28,7 @@ bool HasMarker(const std::string& reply, const std::string& marker) {
 
 int ClassifyStateReply(const std::string& reply, const StateMarkers& markers,
                        std::vector<int>& history) {
-  int entry = 0;
-  for (int state = 0; state < kStateCount; ++state)
-    if (HasMarker(reply, markers[static_cast<std::size_t>(state)])) {
-      entry = state;
-      break;
-    }
+  const int entry = StateOf(reply, markers);
   history.push_back(entry);
   return entry;
 }

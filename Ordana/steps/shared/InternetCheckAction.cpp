@@ -17,90 +17,110 @@ constexpr int kRouterPingMs = 5000;
 
 }  // namespace
 
-ConnectPolicy InternetCheckAction::WithRetry() const { return UsualPolicy(1, kRetryMs); }
+template <class Session>
+ConnectPolicy InternetCheckActionOn<Session>::WithRetry() const {
+  return {.attempts = 2,
+          .retries = 1,
+          .retryDelayMs = kRetryMs,
+          .exitCommand = this->ExitCommand(),
+          .progress = PumpConsoleEvents};
+}
 
-std::optional<StepResult> InternetCheckAction::CableLinked(const LinkShown& linked) {
-  if (!Pause(kBeforeLinkMs)) return LoggedStop("before the router's WAN cable was checked");
-  KestrumConsole console = OpenConsole(WithRetry());
-  if (Stopped()) return LoggedStop("before the router's WAN cable was checked");
-  if (!console) return LoggedOutcome("DeviceNotResponse", "The router does not answer");
-  if (!ReadCable(console, {.timeOutMs = kCableMs, .linked = linked}).linked)
-    return LoggedOutcome("WAN_CableNotConnected", "The router's WAN cable shows no link");
-  Pause(kAfterLinkMs);
+template <class Session>
+std::optional<StepResult> InternetCheckActionOn<Session>::CableLinked(const LinkShown& linked) {
+  if (!this->Pause(kBeforeLinkMs))
+    return this->LoggedStop("before the router's WAN cable was checked");
+  auto console = this->OpenConsole(WithRetry());
+  if (this->Stopped()) return this->LoggedStop("before the router's WAN cable was checked");
+  if (!console) return this->LoggedOutcome("DeviceNotResponse", "The router does not answer");
+  if (!this->ReadCable(console, {.timeOutMs = kCableMs, .linked = linked}).linked)
+    return this->LoggedOutcome("WAN_CableNotConnected", "The router's WAN cable shows no link");
+  this->Pause(kAfterLinkMs);
   return std::nullopt;
 }
 
-bool InternetCheckAction::PcReachesByName() {
+template <class Session>
+bool InternetCheckActionOn<Session>::PcReachesByName() {
   return internetcheck::PcReachesByNameWithin(
-      Services(), kPcPingBoundMs, kPcPingWaitMs, [this](const std::string& text) { Log(text); },
-      [this](int ms) { return Pause(ms); });
+      this->Services(), kPcPingBoundMs, kPcPingWaitMs,
+      [this](const std::string& text) { this->Log(text); },
+      [this](int ms) { return this->Pause(ms); });
 }
 
-std::string InternetCheckAction::ReadWanAddress(const std::string& section, const std::string& key,
-                                                bool ppp, const AddressReader& read) {
-  if (!Pause(kRetryMs)) return "-";
-  KestrumConsole console = OpenConsole(WithRetry());
+template <class Session>
+std::string InternetCheckActionOn<Session>::ReadWanAddress(const std::string& section,
+                                                           const std::string& key, bool ppp,
+                                                           const AddressReader& read) {
+  if (!this->Pause(kRetryMs)) return "-";
+  auto console = this->OpenConsole(WithRetry());
   if (!console) {
-    Log("The router does not answer: its WAN address is not read");
+    this->Log("The router does not answer: its WAN address is not read");
     return "-";
   }
-  const SentLines status = SendModelCommand(console, section, key, {}, {.timeOutMs = kAddressMs});
+  const consolelines::SentLines status =
+      this->SendModelCommand(console, section, key, {}, {.timeOutMs = kAddressMs});
   return read(status.lastReply, ppp);
 }
 
-std::optional<int> InternetCheckAction::PollWanState(const StateQuery& query,
-                                                     const PollStart& start,
-                                                     std::optional<StepResult>& ended) {
+template <class Session>
+std::optional<int> InternetCheckActionOn<Session>::PollWanState(const StateQuery& query,
+                                                                const PollStart& start,
+                                                                std::optional<StepResult>& ended) {
   const std::vector<std::string> lines =
-      ModelLines(query.command.first, query.command.second, {}, IfMissing::Log);
+      this->ModelLines(query.command.first, query.command.second, {}, ConsoleStep::IfMissing::Log);
   if (lines.empty()) {
-    Log("The " + query.what + " is not polled");
+    this->Log("The " + query.what + " is not polled");
     return 3;
   }
-  KestrumConsole console = OpenConsole(WithRetry());
+  auto console = this->OpenConsole(WithRetry());
   if (!console) {
-    ended = LoggedOutcome("DeviceNotResponse", "The router does not answer");
+    ended = this->LoggedOutcome("DeviceNotResponse", "The router does not answer");
     return std::nullopt;
   }
-  const SentLines first = SendLines(console, lines, {.timeOutMs = kStateMs});
+  const consolelines::SentLines first = this->SendLines(console, lines, {.timeOutMs = kStateMs});
   const std::unique_ptr<internetcheck::StatePoll> poll = start(first.lastReply);
   if (const std::optional<int> state = poll->First()) return state;
   const std::string stopped = "while the " + query.what + " was polled";
   for (;;) {
-    if (!Pause(internetcheck::StatePoll::kPollWaitMs)) {
-      ended = LoggedStop(stopped);
+    if (!this->Pause(internetcheck::StatePoll::kPollWaitMs)) {
+      ended = this->LoggedStop(stopped);
       return std::nullopt;
     }
-    const SentLines sent =
-        SendLines(console, lines, {.onFailure = query.onFailure, .timeOutMs = kStateMs});
-    if (sent.end == SentLines::End::Stopped) {
-      ended = LoggedStop(stopped);
+    const consolelines::SentLines sent =
+        this->SendLines(console, lines, {.onFailure = query.onFailure, .timeOutMs = kStateMs});
+    if (sent.end == consolelines::SentLines::End::Stopped) {
+      ended = this->LoggedStop(stopped);
       return std::nullopt;
     }
     if (!sent) {
-      ended = LoggedOutcome("DeviceNotResponse", "The router stopped answering its " + query.what);
+      ended = this->LoggedOutcome("DeviceNotResponse",
+                                  "The router stopped answering its " + query.what);
       return std::nullopt;
     }
     const std::optional<int> state =
         sent.failedLine.empty() ? poll->Take(sent.lastReply) : poll->Missed();
     if (state) {
-      Log(query.what + " " + std::to_string(*state) + " after " + std::to_string(poll->Polls()) +
-          " polls");
+      this->Log(query.what + " " + std::to_string(*state) + " after " +
+                std::to_string(poll->Polls()) + " polls");
       return state;
     }
   }
 }
 
-bool InternetCheckAction::RouterPingsAnswered(const std::vector<std::string>& pings,
-                                              const std::string& answered) {
+template <class Session>
+bool InternetCheckActionOn<Session>::RouterPingsAnswered(const std::vector<std::string>& pings,
+                                                         const std::string& answered) {
   if (pings.empty()) {
-    Log("The router's pings are not tried: the test hosts are no host names");
+    this->Log("The router's pings are not tried: the test hosts are no host names");
     return false;
   }
-  KestrumConsole console = OpenConsole(WithRetry());
+  auto console = this->OpenConsole(WithRetry());
   if (!console) return false;
-  const SentLines sent =
-      SendLines(console, pings,
-                {.timeOutMs = kRouterPingMs, .countIgnored = true, .soughtPattern = answered});
+  const consolelines::SentLines sent = this->SendLines(
+      console, pings,
+      {.timeOutMs = kRouterPingMs, .countIgnored = true, .soughtPattern = answered});
   return sent.sought;
 }
+
+template class InternetCheckActionOn<ConsoleAction>;
+template class InternetCheckActionOn<BlockingConsoleAction>;

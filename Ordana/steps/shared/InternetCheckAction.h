@@ -1,7 +1,9 @@
 #pragma once
 // Base of the Internet checks of the Ethernet routers that follow their WAN set-up (the HQL and
 // 9108 lines): the WAN cable checked first, the PC's pings by name for up to 1 min 30 s, and the
-// router's WAN address read for the PC's ping. Every session opens with one retry 5 s later.
+// router's WAN address read for the PC's ping. Every session opens with one retry 5 s later. It
+// serves either console session: a check over Kestrum takes InternetCheckAction, one over the
+// blocking session InternetCheckActionOn of that base.
 
 #include <functional>
 #include <memory>
@@ -9,19 +11,25 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 #include "Ordana/steps/base/ConsoleAction.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 
-class InternetCheckAction : public ConsoleAction {
+template <class Session>
+class InternetCheckActionOn : public Session {
  public:
-  using ConsoleAction::ConsoleAction;
+  using Session::Session;
 
  protected:
+  using CommandKey = ConsoleStep::CommandKey;
+  using LineFailure = consolelines::LineFailure;
+
   // Whether a cable status reply shows the WAN link up.
   using LinkShown = std::function<bool(const std::string& reply)>;
   // The WAN address a status reply shows for a PPP link or a plain one; empty when it shows none.
   using AddressReader = std::function<std::string(const std::string& reply, bool ppp)>;
 
+  // Two attempts, one retry 5 s later, the model's exit command, the window kept responsive.
   ConnectPolicy WithRetry() const;
   // Waits 5 s and reads the cable status (CH_INTERNET/CH_CABLE): nullopt when the link is up (a
   // second later); else the end of the step (a stop, no answer, "WAN_CableNotConnected").
@@ -54,3 +62,9 @@ class InternetCheckAction : public ConsoleAction {
   std::string ReadWanAddress(const std::string& section, const std::string& key, bool ppp,
                              const AddressReader& read);
 };
+
+extern template class InternetCheckActionOn<ConsoleAction>;
+extern template class InternetCheckActionOn<BlockingConsoleAction>;
+
+// The Internet checks over the session over Kestrum.
+using InternetCheckAction = InternetCheckActionOn<ConsoleAction>;

@@ -2,18 +2,22 @@
 // Base of the WAN set-ups of the Ethernet routers and the VoIP gateway: the result page's words
 // and the model's commands the script is rendered with, the refusal of a connection type the
 // device's script has no line for, the cable check before the first write, and the plan settled
-// into the state once its lines are rendered.
+// into the state once its lines are rendered. It serves either console session: a set-up over
+// Kestrum takes WanSetupAction, one over the blocking session WanSetupActionOn of that base;
+// what reads or writes the device takes the channel.
 
 #include <functional>
 #include <optional>
 #include <string>
 
+#include "Ordana/steps/base/BlockingConsoleAction.h"
 #include "Ordana/steps/base/ConsoleAction.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
-class WanSetupAction : public ConsoleAction {
+template <class Session>
+class WanSetupActionOn : public Session {
  public:
-  using ConsoleAction::ConsoleAction;
+  using Session::Session;
 
  protected:
   // Whether a cable status reply shows the WAN link up.
@@ -33,3 +37,9 @@ class WanSetupAction : public ConsoleAction {
   // Keeps the WAN MAC the router shows (MAC/DISP, wan::ReadResultMac) for the result page.
   void KeepResultMac(ConsoleChannel& console);
 };
+
+extern template class WanSetupActionOn<ConsoleAction>;
+extern template class WanSetupActionOn<BlockingConsoleAction>;
+
+// The WAN set-ups over the session over Kestrum.
+using WanSetupAction = WanSetupActionOn<ConsoleAction>;

@@ -31,8 +31,7 @@ StepResult TSAStaticRouteSetup::Work() {
   // The result page names only what this set-up writes.
   state.ResultRoutes.clear();
   state.ResultNat.clear();
-  const auto text = [this](const char* key) { return Services().languageText(key).toStdString(); };
-  const wan::WanTexts texts{text("NOT_USED"), text("AUTOMATICLY"), text("yes"), text("no")};
+  const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.

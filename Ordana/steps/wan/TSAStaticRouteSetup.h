@@ -20,11 +20,11 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/steps/base/BlockingConsoleAction.h"
+#include "Ordana/steps/shared/WanSetupAction.h"
 
-class TSAStaticRouteSetup : public BlockingConsoleAction {
+class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
  public:
-  using BlockingConsoleAction::BlockingConsoleAction;
+  using WanSetupActionOn::WanSetupActionOn;
 
   static constexpr int kBeforeLoginMs = 20000;
   static constexpr int kTimeOutMs = 100000;

@@ -26,6 +26,8 @@ TEST(HqlReplies, TheCloneMacOfEachDialect) {
   } cases[] = {
       {"MAC = 00:11:22:AA:BB:CC\r\n", "00:11:22:AA:BB:CC", std::nullopt, std::nullopt},
       {"MAC = 00:11:22:AA:BB:CC  \r\nras> ", "00:11:22:AA:BB:CC", std::nullopt, std::nullopt},
+      // Read by the routers' one MAC/DISP reader: blanks either side of the MAC go.
+      {"MAC =  00:11:22:AA:BB:CC\r\n", "00:11:22:AA:BB:CC", std::nullopt, std::nullopt},
       {"SpoofMAC type = Factory default\r\n", "00:00:00:00:00:00", std::nullopt, std::nullopt},
       // A text after the label that is no MAC is none.
       {"MAC = unknown\r\n", std::nullopt, std::nullopt, std::nullopt},

@@ -2,10 +2,12 @@
 // NAT_RULES section of a real settings file, and the scan's naming stages over search results.
 
 #include "Ordana/device/search/PelixClient.h"
+#include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
 #include "Platform/win/IniFile.h"
+#include "tests/Ordana/steps/portforwarding/TableChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -18,36 +20,22 @@
 
 namespace {
 
-// A device console as a table: each line's reply, the lines sent in order, the log.
-struct ConsoleTable {
-  std::map<std::string, std::string> replies;
-  // Lines whose first sending goes unanswered.
-  std::map<std::string, int> unansweredOnce;
-  std::vector<std::string> sent;
-  std::vector<std::string> waitedFor;
+// A device console as a table channel, the log of the lists over it. The lists send through the
+// one line sender over it, as over a session.
+struct ConsoleTable : portforwardingtest::TableChannel {
+  ConsoleTable() : TableChannel("\r\n> ") {}
   std::string log;
   std::map<std::pair<std::string, std::string>, std::string> commands;
 
   ListConsole Console() {
-    return {.send = [this](const std::string& line, int,
-                           const std::string& waitFor) -> std::optional<std::string> {
-              sent.push_back(line);
-              waitedFor.push_back(waitFor);
-              if (auto lost = unansweredOnce.find(line);
-                  lost != unansweredOnce.end() && lost->second) {
-                --lost->second;
-                return std::nullopt;
-              }
-              const auto reply = replies.find(line);
-              return reply == replies.end() ? std::string("\r\n> ") : reply->second;
-            },
-            .command = [this](const std::string& section,
-                              const std::string& key) -> std::optional<std::string> {
-              const auto found = commands.find({section, key});
-              if (found == commands.end()) return std::nullopt;
-              return found->second;
-            },
-            .log = [this](const std::string& text) { log += text + "\n"; }};
+    return ListConsoleOver(
+        *this,
+        [this](const std::string& section, const std::string& key) -> std::optional<std::string> {
+          const auto found = commands.find({section, key});
+          if (found == commands.end()) return std::nullopt;
+          return found->second;
+        },
+        [this](const std::string& text) { log += text + "\n"; });
   }
 };
 
@@ -385,7 +373,7 @@ TEST(WriteServices, ClearsTheDevicesForwardingThenWritesTheServicesItsRulesUse) 
     rules.Add(RuleFor(s));
 
   ConsoleTable written;
-  written.unansweredOnce["config edit custom-service 2 range 8080 8081"] = 1;
+  written.failFirst["config edit custom-service 2 range 8080 8081"] = 1;
   services.WriteServices(0, written.Console(), rules);
   std::vector<std::string> expected = ClearLines();
   for (const char* line :

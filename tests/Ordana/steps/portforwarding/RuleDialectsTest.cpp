@@ -19,6 +19,7 @@
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
+#include "tests/Ordana/steps/portforwarding/TableChannel.h"
 
 namespace {
 
@@ -251,34 +252,26 @@ TEST(RulesSummary, NoRulesAnUnnamedThisPcAndEscapedNames) {
             "<TR><TD>20-21 (FTP)</TD><TD>192.168.1.20</TD></TR></TBODY></TABLE>");
 }
 
-// A console that answers from a table: replies by line, lines that fail their first sendings,
-// the model's commands; every sending recorded.
-class TableConsole : public RuleConsole {
+// The rule console over a table channel: it sends through the one line sender, as the steps'
+// does over their session.
+class TableConsole : public portforwardingtest::TableChannel, public RuleConsole {
  public:
-  std::map<std::string, std::string> replies;
-  std::map<std::string, int> failFirst;         // line -> sendings that fail
   std::map<std::string, std::string> commands;  // "SECTION/KEY" -> text
   std::string model = "R-5300";
-  std::vector<std::string> sent;
-  std::vector<int> charPauses;
   std::vector<std::string> log;
 
-  std::optional<std::string> SendOnce(const Command& command) override {
-    sent.push_back(command.line);
-    charPauses.push_back(command.charPauseMs);
-    if (failFirst[command.line]-- > 0) return std::nullopt;
-    const auto found = replies.find(command.line);
-    return found == replies.end() ? std::string("OK") : found->second;
-  }
-  std::optional<std::string> ModelCommand(const std::string& section,
-                                          const std::string& key) override {
-    const auto found = commands.find(section + "/" + key);
-    if (found == commands.end()) return std::nullopt;
-    return found->second;
-  }
-  std::string ModelName() const override { return model; }
-  bool Pause(int) override { return true; }
-  void Log(const std::string& text) override { log.push_back(text); }
+  TableConsole()
+      : TableChannel("OK"),
+        RuleConsole(*this,
+                    {.command = [this](const std::string& section,
+                                       const std::string& key) -> std::optional<std::string> {
+                       const auto found = commands.find(section + "/" + key);
+                       if (found == commands.end()) return std::nullopt;
+                       return found->second;
+                     },
+                     .pause = [](int) { return true; },
+                     .log = [this](const std::string& text) { log.push_back(text); },
+                     .model = [this] { return model; }}) {}
   bool Logged(const std::string& part) const {
     for (const std::string& line : log)
       if (line.find(part) != std::string::npos) return true;
@@ -359,6 +352,24 @@ TEST(RuleWrite, ANameIsCheckedOnlyWhereALineCarriesIt) {
     EXPECT_TRUE(lists.rules.Items(0)->Written);
     EXPECT_FALSE(lists.rules.Items(1)->Written) << "its line went unanswered";
   }
+}
+
+// The rule console sends through the one line sender: a device that leaves three commands in a
+// row unanswered counts as gone, and nothing more goes out to it, whatever is asked later.
+TEST(RuleConsoleSending, ADeviceSilentForThreeCommandsGetsNoMore) {
+  TableConsole console;
+  for (const char* line : {"a", "b", "c"}) console.failFirst[line] = 2;
+  EXPECT_EQ(console.Send({.line = "ok"}), std::optional<std::string>("OK"));
+  EXPECT_EQ(console.Send({.line = "a", .resend = true}), std::nullopt);
+  EXPECT_EQ(console.Send({.line = "b"}), std::nullopt);
+  EXPECT_FALSE(console.GaveUp());
+  EXPECT_EQ(console.Send({.line = "c"}), std::nullopt);
+  EXPECT_TRUE(console.GaveUp());
+  EXPECT_EQ(console.Send({.line = "later"}), std::nullopt);
+  EXPECT_EQ(console.sent, (std::vector<std::string>{"ok", "a", "a", "b", "c"}));
+  EXPECT_EQ(console.RuleConsole::Unanswered(), 3);
+  EXPECT_TRUE(console.Logged("No answer to \"a\": sent once more"));
+  EXPECT_TRUE(console.Logged("nothing more is sent"));
 }
 
 // The name a rule read from the device is written under where its own cannot go into a line.

@@ -314,6 +314,52 @@ TEST(StateHistory, EachReplyAddsTheFirstMarkerItHoldsOrZero) {
   EXPECT_EQ(history.back(), 0) << "an empty marker never matches";
 }
 
+// The one reader of a WAN state line, over the markers and replies of each family's model: the
+// Ethernet routers' CH_INTERNET_ANSWER/STATUS_n, the gateway's CH_INTERNET/STATUS_n and the
+// R-720W's "Status: n" (data/models and their devsim replies).
+struct StateLineCase {
+  const char* name;
+  internetcheck::StateMarkers markers;
+  const char* reply;
+  int state;
+};
+const internetcheck::StateMarkers kRouterMarkers = {"WAN state: idle",
+                                                    "WAN state: connected",
+                                                    "WAN state: connecting",
+                                                    "WAN state: authentication failed",
+                                                    "WAN state: server not responding",
+                                                    "WAN state: waiting for an address"};
+const internetcheck::StateMarkers kGatewayMarkers = {
+    "WAN state: idle",          "WAN state: connected", "WAN state: no server",
+    "WAN state: login refused", "WAN state: no answer", "WAN state: connecting"};
+const internetcheck::StateMarkers k720Markers = {"Status: 0", "Status: 1", "Status: 2",
+                                                 "Status: 3", "Status: 4", "Status: 5"};
+class WanStateReader : public ::testing::TestWithParam<StateLineCase> {};
+TEST_P(WanStateReader, NamesTheFirstStateWhoseMarkerTheReplyHoldsOrZero) {
+  const StateLineCase& c = GetParam();
+  EXPECT_EQ(internetcheck::StateOf(c.reply, c.markers), c.state);
+  std::vector<int> history;
+  EXPECT_EQ(internetcheck::ClassifyStateReply(c.reply, c.markers, history), c.state)
+      << "the history reads the line by the same reader";
+}
+INSTANTIATE_TEST_SUITE_P(
+    Families, WanStateReader,
+    ::testing::Values(
+        StateLineCase{"RouterConnected", kRouterMarkers, "wan state\r\nWAN state: connected\r\n> ",
+                      1},
+        StateLineCase{"RouterWaitingForAnAddress", kRouterMarkers,
+                      "WAN state: waiting for an address\r\n> ", 5},
+        StateLineCase{"RouterConnectingIsTwoThere", kRouterMarkers, "WAN state: connecting", 2},
+        StateLineCase{"RouterRefused", kRouterMarkers, "WAN state: authentication failed", 3},
+        StateLineCase{"GatewayConnected", kGatewayMarkers, "WAN state: connected\r\n# ", 1},
+        StateLineCase{"GatewayConnectingIsFiveThere", kGatewayMarkers, "WAN state: connecting", 5},
+        StateLineCase{"GatewayLoginRefused", kGatewayMarkers, "WAN state: login refused", 3},
+        StateLineCase{"R720FirstPoll", k720Markers, "Status: 2\r\n", 2},
+        StateLineCase{"R720Connected", k720Markers, "Status: 1\r\n", 1},
+        StateLineCase{"AnErrorWord", kRouterMarkers, "Invalid command\r\n> ", 0},
+        StateLineCase{"Silence", kGatewayMarkers, "", 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 struct VerdictCase {
   std::vector<int> history;
   int settled;
