@@ -43,12 +43,6 @@ const Record* Chosen(const QComboBox& box, const RecordList<Record>& records) {
 
 }  // namespace
 
-TVOGSIP& TVOG_SIP_DIAL_CODES::Plan() const { return dialpages::PlanOf(*Services().setup); }
-
-TTelecomList& TVOG_SIP_DIAL_CODES::Telecom() const {
-  return *FamilyStoresOf<DialPlanStores>().Telecom;
-}
-
 void TVOG_SIP_DIAL_CODES::Build(QWidget* inner) {
   readable_ = dialpages::ReadDialCodes(FamilyStoresOf<DialPlanStores>().Telecom, Services());
 
@@ -88,8 +82,7 @@ void TVOG_SIP_DIAL_CODES::Build(QWidget* inner) {
     AreaChosen();
     UpdateNextButton();
   });
-  QObject::connect(cbVOGSIP_CODE, &QComboBox::activated, cbVOGSIP_CODE,
-                   [this] { dialpages::TakePlanVariant(*cbVOGSIP_CODE, Plan()); });
+  TakeVariantChoices();
 }
 
 void TVOG_SIP_DIAL_CODES::CountryChosen() {
@@ -104,10 +97,7 @@ void TVOG_SIP_DIAL_CODES::CountryChosen() {
   }
   SelectFirstOf(*cbVOGSIP_AREA, {QString::fromStdString(Plan().Area.Name), place.area});
   AreaChosen();
-  TVOGSIP& plan = Plan();
-  std::vector<std::string> plans;
-  if (country) plans = plan.Rules.ListPlanVariants(telecom.FileName(), country->Name);
-  dialpages::ListPlanVariants(*cbVOGSIP_CODE, laVOGSIP_CODE, plans, plan);
+  ListPlanVariants(country);
 }
 
 void TVOG_SIP_DIAL_CODES::AreaChosen() {

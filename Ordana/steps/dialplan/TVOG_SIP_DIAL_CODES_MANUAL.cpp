@@ -18,12 +18,6 @@ const QColor kRed(255, 0, 0);
 
 }  // namespace
 
-TVOGSIP& TVOG_SIP_DIAL_CODES_MANUAL::Plan() const { return dialpages::PlanOf(*Services().setup); }
-
-TTelecomList& TVOG_SIP_DIAL_CODES_MANUAL::Telecom() const {
-  return *FamilyStoresOf<DialPlanStores>().Telecom;
-}
-
 const TCountryRec* TVOG_SIP_DIAL_CODES_MANUAL::ChosenCountry() const {
   const int at = cbVOGSIP_COUNTRY->currentIndex();
   const auto& countries = Telecom().Countries;
@@ -66,18 +60,11 @@ void TVOG_SIP_DIAL_CODES_MANUAL::Build(QWidget* inner) {
     CodeTyped();
     UpdateNextButton();
   });
-  QObject::connect(cbVOGSIP_CODE, &QComboBox::activated, cbVOGSIP_CODE,
-                   [this] { dialpages::TakePlanVariant(*cbVOGSIP_CODE, Plan()); });
+  TakeVariantChoices();
   QObject::connect(edCITY_CODE, &QLineEdit::textEdited, edCITY_CODE, [this] { CodeTyped(); });
 }
 
-void TVOG_SIP_DIAL_CODES_MANUAL::CountryChosen() {
-  std::vector<std::string> plans;
-  TVOGSIP& plan = Plan();
-  if (const TCountryRec* country = ChosenCountry())
-    plans = plan.Rules.ListPlanVariants(Telecom().FileName(), country->Name);
-  dialpages::ListPlanVariants(*cbVOGSIP_CODE, laVOGSIP_CODE, plans, plan);
-}
+void TVOG_SIP_DIAL_CODES_MANUAL::CountryChosen() { ListPlanVariants(ChosenCountry()); }
 
 void TVOG_SIP_DIAL_CODES_MANUAL::CodeTyped() {
   if (dialpages::CityCodeTooLong(cbVOGSIP_COUNTRY->currentText(), edCITY_CODE->text()))

@@ -4,26 +4,17 @@
 // Shown after a failed check, the page says what was wrong. Shown before the dial-code page,
 // it reads the database itself.
 
-#include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/dialplan/DialCodesPage.h"
 
-class QComboBox;
-class QLabel;
 class QLineEdit;
-class TTelecomList;
-struct TCountryRec;
-class TVOGSIP;
 
-class TVOG_SIP_DIAL_CODES_MANUAL : public TStepPage {
+class TVOG_SIP_DIAL_CODES_MANUAL : public DialCodesPage {
  public:
-  using TStepPage::TStepPage;
-  bool HasApply() const override { return true; }
+  using DialCodesPage::DialCodesPage;
   void Apply(QObject* sender, bool& proceed) override;
   // On while a country is chosen.
   void UpdateNextButton() override;
 
-  QComboBox* cbVOGSIP_COUNTRY = nullptr;
-  QComboBox* cbVOGSIP_CODE = nullptr;
-  QLabel* laVOGSIP_CODE = nullptr;
   QLineEdit* edCITY_CODE = nullptr;
 
  protected:
@@ -33,6 +24,4 @@ class TVOG_SIP_DIAL_CODES_MANUAL : public TStepPage {
   void CountryChosen();
   void CodeTyped();
   const TCountryRec* ChosenCountry() const;
-  TVOGSIP& Plan() const;
-  TTelecomList& Telecom() const;
 };

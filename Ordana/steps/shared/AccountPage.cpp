@@ -35,7 +35,7 @@ void AccountPage::UpdateNextButton() {
       ShowNoteColored(refusal, kRed);
   }
   if (IMainView* view = Services().view)
-    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable());
+    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable() && OwnRuleHolds());
 }
 
 QString AccountPage::Refusal() const {
@@ -67,7 +67,7 @@ QString AccountPage::Refusal() const {
 }
 
 QString AccountPage::PasswordRefusal() const {
-  if (!Password) return {};
+  if (!Password || !look_.passwordChecked) return {};
   QString note = accountrules::WordNote(Services(), passwordCaption_, Password->Edit->text());
   if (look_.passwordLast && note.isEmpty() && Password->ConfirmationShown())
     note = accountrules::ControlNote(Services(), look_.password.confirmCaption,

@@ -1,16 +1,18 @@
 #pragma once
 // One account page built from field rows: the pages of a WAN account (802.1X, PPTP, PPPoE, L2TP)
-// of the HQL line and of the Wi-Fi uplink. A page lays out its rows (an edit with its caption 20
-// px above it and the rule its value passes) and the password block: the password, its
-// confirmation and the "twice" box cbTwice ("cbPASSWORD"). While the box is ticked the password
-// shows masked and NEXT waits until the two agree; cleared, the password shows in clear and NEXT
-// only needs it not empty. A value the set-up would refuse holds NEXT back with a red note that
-// says which character: a blank or a control character in a login or password (the line takes
-// each as one word), a server that is no address or plain host name, a control character in the
-// last word of a line (a service name). The rows are checked in the order they were laid out.
+// of the HQL line and of the Wi-Fi uplink, and the SIP adapter's account pages. A page lays out its
+// rows (an edit with its caption 20 px above it and the rule its value passes) and the password
+// block: the password, its confirmation and the "twice" box cbTwice ("cbPASSWORD"). While the box
+// is ticked the password shows masked and NEXT waits until the two agree; cleared, the password
+// shows in clear and NEXT only needs it not empty. A value the set-up would refuse holds NEXT back
+// with a red note that says which character: a blank or a control character in a login or password
+// (the line takes each as one word), a server that is no address or plain host name, a control
+// character in the last word of a line (a service name). The rows are checked in the order they
+// were laid out.
 //
 // What differs between the families is their look (Look): the names of the password block,
-// whether a stored password hides the box, where the refusal shows, the note across the top.
+// whether a stored password hides the box, where the refusal shows, the note across the top,
+// whether the password's characters are checked at all.
 
 #include <QString>
 #include <string>
@@ -42,6 +44,9 @@ class AccountPage : public TStepPage {
     // The password is checked after every row, the confirmation too while it is asked (else in
     // its place among the rows, the password alone).
     bool passwordLast = false;
+    // The password is held to the login rule (no blank, no control character); else only its
+    // block's agreement holds NEXT back (a SIP account's password goes as the operator gave it).
+    bool passwordChecked = true;
   };
   // What a row's value must be: a login (one word, stored without the blanks at either end), a
   // server, or the last word of a line, which is checked only while its edit is shown and enabled.
@@ -69,6 +74,9 @@ class AccountPage : public TStepPage {
   QLabel* laBadChar = nullptr;   // the refusal, where the look shows it under the password
 
  protected:
+  // The page's own rule beside the refused values (a SIP number the operator's rule takes):
+  // NEXT waits for it too, with no note of the base's.
+  virtual bool OwnRuleHolds() const { return true; }
   // The note across the top of the page: the language text of key.
   void AddNote(QWidget* inner, const char* key);
   // The row's edit, 200 px wide, holding text; its changes run the match check.

@@ -42,9 +42,10 @@ std::string GravitelDomain(const std::string& typed, const std::string& suffix) 
   return Without(typed + suffix, " ");
 }
 
-SipAccount NormalizeSipAccount(AccountPage page, const TProviderSIP& provider, SipAccount typed) {
+SipAccount NormalizeSipAccount(AccountPageKind page, const TProviderSIP& provider,
+                               SipAccount typed) {
   SipAccount a = std::move(typed);
-  if (page == AccountPage::PhoneUserPass) {
+  if (page == AccountPageKind::PhoneUserPass) {
     if (IsSipnet(provider)) {
       a.phone = Without(a.phone, " -");
       a.login = Without(a.login, " -");

@@ -36,12 +36,13 @@ struct SipAccount {
 
 // Which account page is left: the number page (number, login, password) or the operator's login
 // page (login and password; the number follows the login).
-enum class AccountPage { PhoneUserPass, OperatorLogin };
+enum class AccountPageKind { PhoneUserPass, OperatorLogin };
 
 // The account as the page leaves it, from what the page holds: typed.domain is the domain edit's
 // text without the suffix (only the "Гравител" page has one); on the "QIP" page typed.login is
 // the login as shown, without the operator's domain. Pure: the same input gives the same account.
-SipAccount NormalizeSipAccount(AccountPage page, const TProviderSIP& provider, SipAccount typed);
+SipAccount NormalizeSipAccount(AccountPageKind page, const TProviderSIP& provider,
+                               SipAccount typed);
 
 // The login of the "QIP" page as it is shown: the first "@" + domain removed.
 std::string QipLoginShown(const std::string& login, const std::string& domain);

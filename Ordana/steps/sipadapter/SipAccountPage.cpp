@@ -1,12 +1,10 @@
 #include "Ordana/steps/sipadapter/SipAccountPage.h"
 
-#include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/engine/AddedTexts.h"
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
@@ -16,14 +14,18 @@ namespace {
 const QColor kRed(255, 0, 0);
 constexpr int kLeft = 27;
 
+// The block's captions are the page's own (AddedText), so the pair names none.
+const AccountPage::Look kLook{
+    .password = {"edSIP_PASSWORD", QString(), "edSIP_PASSWORD2", "laWAN_WLAN_PASS2",
+                 "laWAN_WLAN_PASS_NOTE"},
+    .refusalInNotePanel = true,  // no red label under the block: no value is refused
+    .passwordChecked = false,
+};
+
 }  // namespace
 
-void SipAccountPage::UpdateNextButton() {
-  if (!Password) return;
-  Password->UpdateMatchLabel();
-  if (IMainView* view = Services().view)
-    view->SetNextButtonsEnabled(Password->Acceptable() && LoginAcceptable());
-}
+SipAccountPage::SipAccountPage(StepServices& services, int32_t stepId)
+    : AccountPage(services, stepId, kLook) {}
 
 void SipAccountPage::TakeOperator() {
   TSetup& state = *Services().setup;
@@ -49,16 +51,8 @@ void SipAccountPage::AddLogin(QWidget* inner, const char* name, const AddedText&
 }
 
 void SipAccountPage::AddPasswordBlock(QWidget* inner, const AddedText& caption, int top) {
-  TSetup& state = *Services().setup;
-  Password = new PasswordPair(
-      *this, inner,
-      {"edSIP_PASSWORD", QString(), "edSIP_PASSWORD2", "laWAN_WLAN_PASS2", "laWAN_WLAN_PASS_NOTE"},
-      {.top = top, .left = kLeft, .width = 120, .confirmTop = top, .confirmLeft = 162});
+  AccountPage::AddPasswordBlock(inner, top, Services().setup->SipPassword);
   laPassword = AddCaption(inner, caption, top, kLeft);
-  cbTwice = Password->AddTwiceBox("cbPASSWORD", top + 26, kLeft, 350);
-  const QString stored = QString::fromStdString(state.SipPassword);
-  Password->Edit->setText(stored);
-  Password->Confirmation->setText(stored);
   Password->Changed = [this] {
     Services().setup->SipPassword = Password->Edit->text().toStdString();
     UpdateNextButton();

@@ -1,27 +1,22 @@
 #pragma once
-// What the two SIP account pages share: the operator chosen on the operator page, the login edit,
-// the password block (the password, its confirmation and the "twice" box, checked at first so
-// that both edits are masked and NEXT waits until they agree) and one NEXT rule, the password
-// block's AND the page's own login rule, so that no edit's change can enable NEXT past the other.
-// Every change of the password writes it to the wizard state.
+// What the two SIP account pages share, over the account page: the operator chosen on the
+// operator page, the login edit, the password block (the password, its confirmation and the
+// "twice" box, checked at first so that both edits are masked and NEXT waits until they agree)
+// and one NEXT rule, the password block's AND the page's own login rule (OwnRuleHolds), so that
+// no edit's change can enable NEXT past the other. Every change of the password writes it to the
+// wizard state. The captions are the project's own texts, which some operators retitle; the
+// password's characters are not checked (the look's passwordChecked).
 
 #include <QString>
 
 #include "Ordana/device/store/TXMLProviderSIP.h"
-#include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/shared/AccountPage.h"
 
-class PasswordPair;
-class QCheckBox;
-class QLabel;
-class QLineEdit;
 struct AddedText;
 
-class SipAccountPage : public TStepPage {
+class SipAccountPage : public AccountPage {
  public:
-  using TStepPage::TStepPage;
-  bool HasApply() const override { return true; }
-  // The match label and NEXT: enabled exactly when the password block and LoginAcceptable agree.
-  void UpdateNextButton() override;
+  SipAccountPage(StepServices& services, int32_t stepId);
 
   // The operator the page was built for (providersip.xml's record of the wizard state's choice).
   const TProviderSIP& Operator() const { return operator_; }
@@ -29,13 +24,8 @@ class SipAccountPage : public TStepPage {
   QLineEdit* edLogin = nullptr;
   QLabel* laLogin = nullptr;
   QLabel* laPassword = nullptr;
-  PasswordPair* Password = nullptr;
-  QCheckBox* cbTwice = nullptr;  // "cbPASSWORD"
 
  protected:
-  // The page's rule for the login; any login by default.
-  virtual bool LoginAcceptable() const { return true; }
-
   // Looks the chosen operator up; the page's rules then follow its name. Also clears the
   // nailed-up flag, as both pages do when built.
   void TakeOperator();

@@ -76,7 +76,7 @@ void TS_SIP_USER_LOGIN_2::AddDomain(QWidget* inner) {
   edDomain->setText(QString::fromStdString(GravitelDomainShown(state.SipDefaultDomain, suffix)));
 }
 
-bool TS_SIP_USER_LOGIN_2::LoginAcceptable() const {
+bool TS_SIP_USER_LOGIN_2::OwnRuleHolds() const {
   if (Operator().NAME_PROVIDER != kMango || !edLogin) return true;
   return MangoLoginAcceptable(edLogin->text().toStdString());
 }
@@ -85,7 +85,7 @@ void TS_SIP_USER_LOGIN_2::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   const std::string domain = edDomain ? edDomain->text().toStdString() : state.SipDefaultDomain;
   const SipAccount account =
-      NormalizeSipAccount(AccountPage::OperatorLogin, Operator(),
+      NormalizeSipAccount(AccountPageKind::OperatorLogin, Operator(),
                           {state.SipPhone, state.SipLogin, state.SipPassword, domain});
   state.SipPhone = account.phone;
   state.SipLogin = account.login;

@@ -48,12 +48,12 @@ const AddedText kSipNumberDigits{
 std::string TStepPhoneUserPassSIP::SentPhone() const {
   const TSetup& state = *Services().setup;
   return NormalizeSipAccount(
-             AccountPage::PhoneUserPass, Operator(),
+             AccountPageKind::PhoneUserPass, Operator(),
              {state.SipPhone, state.SipLogin, state.SipPassword, state.SipDefaultDomain})
       .phone;
 }
 
-bool TStepPhoneUserPassSIP::LoginAcceptable() const {
+bool TStepPhoneUserPassSIP::OwnRuleHolds() const {
   return SipNumberProblem(Operator(), SentPhone()).empty();
 }
 
@@ -73,7 +73,7 @@ void TStepPhoneUserPassSIP::PhoneChanged() {
 void TStepPhoneUserPassSIP::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
   const SipAccount account = NormalizeSipAccount(
-      AccountPage::PhoneUserPass, Operator(),
+      AccountPageKind::PhoneUserPass, Operator(),
       {state.SipPhone, state.SipLogin, state.SipPassword, state.SipDefaultDomain});
   state.SipPhone = account.phone;
   state.SipLogin = account.login;

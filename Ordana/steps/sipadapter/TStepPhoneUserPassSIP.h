@@ -19,7 +19,7 @@ class TStepPhoneUserPassSIP : public SipAccountPage {
  protected:
   void Build(QWidget* inner) override;
   // The number as the set-up will send it passes the operator's number rule.
-  bool LoginAcceptable() const override;
+  bool OwnRuleHolds() const override;
 
  private:
   void PhoneChanged();

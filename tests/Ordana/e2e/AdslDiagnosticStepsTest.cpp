@@ -22,12 +22,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The pages and steps of the diagnostics branch (data/steps.xml).
-const int32_t kPppoeFailurePage = E2eStep("PPPoEFailure");
-const int32_t kSuccessPage = E2eStep("InternetConnectionSuccess");
-const int32_t kRefusedLoginPage = E2eStep("DiagIncorrectLoginPassword");
-const int32_t kPassThroughPage = E2eStep("DiagPassThrough");
-
 // The sample R-5300's profile with the rules of these commands taken out and `rules` added.
 std::string SampleWith(const std::string& directory, const std::string& name,
                        const std::vector<std::string>& dropped, const std::string& rules) {
@@ -70,7 +64,7 @@ std::ptrdiff_t IndexOf(const std::vector<std::string>& lines, const std::string&
 bool DiagnoseUpTo(E2eWizard& wizard, const QString& password, int32_t endStep) {
   E2eWalkToTheTariff(wizard);
   E2eEnterLogin(wizard, "alice", password);
-  if (!wizard.WaitForPage(kPppoeFailurePage, 240000)) return false;
+  if (!wizard.WaitForPage(E2eStep("PPPoEFailure"), 240000)) return false;
   return wizard.Press("DIAG") && wizard.WaitForPage(endStep, 240000);
 }
 
@@ -104,7 +98,7 @@ TEST_F(AdslDiagnosticSteps, TheChannelsWanAddressEndsTheDiagnosticsWithoutADial)
                               "[command ip dns query *]\n"
                               "reply = DNS query failed: no name server answered\n"));
   E2eRun(lab, [&](E2eWizard& wizard) {
-    ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", kSuccessPage))
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", E2eStep("InternetConnectionSuccess")))
         << "ended on step " << wizard.PageId();
     wizard.Shot("diag-wan-address");
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_WanAddress"), "InternetConnectionSuccess");
@@ -128,7 +122,7 @@ TEST_F(AdslDiagnosticSteps, TheChannelsWanAddressEndsTheDiagnosticsWithoutADial)
 TEST_F(AdslDiagnosticSteps, WithoutAWanAddressThePollHandsOverToTheDialTrace) {
   E2eWalk walk("R-5300");
   walk.Run([&](E2eWizard& wizard) {
-    ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", kRefusedLoginPage))
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", E2eStep("DiagIncorrectLoginPassword")))
         << "ended on step " << wizard.PageId();
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Diag_WanAddress"), "DiagTraceDial");
     wizard.Exit();
@@ -152,7 +146,7 @@ TEST_F(AdslDiagnosticSteps, ATariffThatPassesPppoeThroughHasItSwitchedOnForThePc
   E2eWalk walk("R-5300");
   walk.Run([&](E2eWizard& wizard) {
     ASSERT_TRUE(AskForPassThrough(wizard)) << "the sample tariff has no pass-through key";
-    ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", kPassThroughPage))
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "wrong-pass", E2eStep("DiagPassThrough")))
         << "ended on step " << wizard.PageId();
     wizard.Shot("diag-pass-through");
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "DiagADSLSpeed"), "Diag_PppoePassThrough");
@@ -209,7 +203,7 @@ reply = inet 0.0.0.0, netmask 0.0.0.0
 reply = ADSL state: 0 (idle)
 )"));
   E2eRun(lab, [&](E2eWizard& wizard) {
-    ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", kSuccessPage))
+    ASSERT_TRUE(DiagnoseUpTo(wizard, "Pa55-word", E2eStep("InternetConnectionSuccess")))
         << "ended on step " << wizard.PageId();
     wizard.Shot("diag-kept-up");
     const std::vector<std::string> steps = E2eStepsRun(wizard);

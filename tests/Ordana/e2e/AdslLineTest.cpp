@@ -16,19 +16,21 @@ using netlab::NetLab;
 
 namespace {
 
-// The ADSL chain's steps of the sample scenario (data/steps.xml).
-const int32_t kVpiVciPage = E2eStep("Adsl_VpiVci");
-const int32_t kAnnexPage = E2eStep("Adsl_Annex");
-const int32_t kLoginPage = E2eStep("LoginPassword");
-const int32_t kAddressPage = E2eStep("IPaddresses");
-const int32_t kLineUpPage = E2eStep("AdslLine_Up");
-const int32_t kPortsPage = E2eStep("PVC");
-// The port grid of the VoIP gateway's own Internet line.
-const int32_t kGatewayPortsPage = E2eStep("GwInet_Ports");
 // The pages the Internet check of a set-up can end on.
 const std::vector<int32_t> kResultPages = {E2eStep("InternetConnectionSuccess"),
                                            E2eStep("InternetConnectionNotSuccess"),
                                            E2eStep("PPPoEFailure")};
+
+// The set-up and its check end on one of the result pages.
+void WaitForAResultPage(E2eWizard& wizard) {
+  ASSERT_TRUE(E2eWaitUntil(
+      [&] {
+        return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
+               kResultPages.end();
+      },
+      240000))
+      << "the set-up ends on a result page; the screen shows " << wizard.PageName();
+}
 
 using AdslLine = E2eWalkTest;
 
@@ -50,10 +52,10 @@ void WalkThePppoaTariff(E2eWizard& wizard, const QString& vpiTyped, const QStrin
   wizard.Choose("cbPROVIDER", "Example ISP");
   wizard.Choose("cbTARIF", "PPPoA");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(gateway ? kGatewayPortsPage : kPortsPage));
+  ASSERT_TRUE(wizard.WaitForPage(gateway ? E2eStep("GwInet_Ports") : E2eStep("PVC")));
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kVpiVciPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Adsl_VpiVci"));
   auto* vpi = qobject_cast<QLineEdit*>(wizard.Field("edVPI"));
   auto* vci = qobject_cast<QLineEdit*>(wizard.Field("edVCI"));
   ASSERT_NE(vpi, nullptr);
@@ -65,7 +67,7 @@ void WalkThePppoaTariff(E2eWizard& wizard, const QString& vpiTyped, const QStrin
   wizard.Shot("vpi-vci");
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kAnnexPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Adsl_Annex"));
   auto* annexBButton = qobject_cast<QRadioButton*>(wizard.Field("rbAnnexB"));
   ASSERT_NE(annexBButton, nullptr);
   EXPECT_FALSE(annexBButton->isChecked()) << "annex A until the user chooses";
@@ -73,19 +75,13 @@ void WalkThePppoaTariff(E2eWizard& wizard, const QString& vpiTyped, const QStrin
   wizard.Shot("annex");
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "LoginPassword"));
   ASSERT_NE(::Setup, nullptr);
   EXPECT_EQ(::Setup->AnnexB, annexB);
   wizard.Fill("edLOGIN", "alice");
   wizard.Fill("edPASSWORD", "Pa55-word");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(E2eWaitUntil(
-      [&] {
-        return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
-               kResultPages.end();
-      },
-      240000))
-      << "the set-up ends on a result page; the screen shows " << wizard.PageName();
+  WaitForAResultPage(wizard);
   wizard.Shot("result");
 }
 
@@ -153,7 +149,7 @@ TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
     wizard.Choose("cbTARIF", "Фиксированный адрес");
     ASSERT_TRUE(wizard.Next());
     E2eEnterLogin(wizard, "alice", "Pa55-word");
-    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "IPaddresses"));
     auto* address = qobject_cast<CEditIPAddr*>(wizard.Field("edIP"));
     ASSERT_NE(address, nullptr);
     QString shown;
@@ -161,13 +157,7 @@ TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
     EXPECT_EQ(shown.toStdString(), "10.20.30.40") << "the tariff's address";
     wizard.Shot("address");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(E2eWaitUntil(
-        [&] {
-          return std::find(kResultPages.begin(), kResultPages.end(), wizard.PageId()) !=
-                 kResultPages.end();
-        },
-        240000))
-        << "the set-up ends on a result page; the screen shows " << wizard.PageName();
+    WaitForAResultPage(wizard);
     wizard.Exit();
 
     const std::vector<std::string> lines = walk.device.Lines();
@@ -183,7 +173,7 @@ TEST_F(AdslLine, TheMenuLineReadsTheLineStateAndSetsTheConsolesIdleTime) {
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.ChooseMenuItem("AdslLine"));
-    ASSERT_TRUE(wizard.WaitForPage(kLineUpPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "AdslLine_Up"));
     E2eExpectPageSays(wizard, {"Линия ADSL работает", "R-5300", "шесть минут"});
     wizard.Shot("line-up");
     wizard.Exit();

@@ -19,10 +19,6 @@ using netlab::NetLab;
 
 namespace {
 
-const int32_t kDeviceList = E2eStep("DeviceList");
-// The page of the identified device's branch: the device-type check named ETHERNET_WLAN_HPAV.
-const int32_t kAfterIdentification = E2eStep("Branch_ETHERNET_WLAN_HPAV");
-
 using DeviceChoice = E2eWalkTest;
 
 std::vector<std::string> After(const std::vector<std::string>& lines, std::size_t count) {
@@ -38,7 +34,7 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
   E2eRun(lab, [&](E2eWizard& wizard) {
     E2eStartTheSearch(wizard);
     if (::testing::Test::HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceList"));
     wizard.Shot("device-list");
     auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
     ASSERT_NE(list, nullptr);
@@ -62,8 +58,8 @@ TEST_F(DeviceChoice, TwoDevicesAreListedAndTheChosenOneGoesDownItsBranch) {
     ASSERT_GT(chosenSeen, 0u) << "the search identified the second device too";
     ASSERT_GT(routerSeen, 0u);
     QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
-    ASSERT_TRUE(wizard.WaitForPage(kAfterIdentification))
-        << "the screen shows " << wizard.PageName();
+    // The page of the identified device's branch: the device-type check named ETHERNET_WLAN_HPAV.
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN_HPAV"));
     wizard.Shot("chosen-device");
     ASSERT_NE(::Setup, nullptr);
     const TDev* device = ::Setup->CurrentDevice;

@@ -39,9 +39,9 @@ void ExpectAnInternetResult(E2eWizard& wizard, const char* shot) {
 void ManualSetUp(E2eWizard& wizard) {
   wizard.Tick("cbMANUAL", true);
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+  ASSERT_TRUE(E2eOnPage(wizard, "Manual_Regim"));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_LoginPassword"))) << "PPPoE asks for the login";
+  ASSERT_TRUE(E2eOnPage(wizard, "Manual_LoginPassword")) << "PPPoE asks for the login";
   wizard.Fill("edLOGIN", "alice");
   wizard.Fill("edPASSWORD", "Pa55-word");
   // NAT, connection kind, addresses, the channel list, LAN, DHCP, DNS, modulation, ports
@@ -65,12 +65,11 @@ TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPa
         ASSERT_TRUE(wizard.Press("PRIOR"));
         ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
         ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-        ASSERT_TRUE(wizard.WaitForPage(E2eStep("DevicePass")));
+        ASSERT_TRUE(E2eOnPage(wizard, "DevicePass"));
         wizard.Fill("edDEVICE_PASS_NEW1", "Neo42");
         wizard.Fill("edDEVICE_PASS_NEW2", "Neo42");
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(E2eStep("PasswordChanged"), 180000))
-            << "the password is changed";
+        ASSERT_TRUE(E2eOnPage(wizard, "PasswordChanged", 180000)) << "the password is changed";
 
         ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
         ManualSetUp(wizard);
@@ -79,10 +78,7 @@ TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPa
 
         ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
         wizard.Tick("cbMANUAL", false);
-        wizard.Choose("cbCOUNTRY", "Россия");
-        wizard.Choose("cbTOWN", "Москва");
-        wizard.Choose("cbPROVIDER", "Example ISP");
-        wizard.Choose("cbTARIF", "Базовый");
+        E2eChooseTheTariff(wizard, "Базовый");
         ASSERT_TRUE(wizard.Next());
         E2eEnterLogin(wizard, "alice", "Pa55-word");
         ASSERT_FALSE(HasFatalFailure());
@@ -91,7 +87,7 @@ TEST_F(DevicePasswordLogins, EveryBranchAfterThePasswordChangeLogsInWithTheNewPa
         ASSERT_TRUE(E2eFromTheMenu(wizard, "Diagnostics", E2eStep("DiagPath")));
         QTest::mouseClick(qobject_cast<QPushButton*>(wizard.Field("btPATH")), Qt::LeftButton);
         ASSERT_TRUE(wizard.Next());
-        ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagDone"), 240000));
+        ASSERT_TRUE(E2eOnPage(wizard, "DiagDone", 240000));
         EXPECT_EQ(QDir(archives).entryList(QDir::Files).size(), 1);
         wizard.Exit();
       },

@@ -23,10 +23,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The pages of the chain (data/steps.xml).
-const int32_t kWifiPage = E2eStep("DeviceWifiSettings");
-const int32_t kDonePage = E2eStep("WlanDone");
-
 // What the sample device has: its network and key, and the survey it shows (channel, signal).
 constexpr const char* kDeviceName = "VRX718S-Home";
 constexpr const char* kDeviceKey = "Dev1ce-Key-718";
@@ -58,17 +54,17 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   ::setenv("XDG_DESKTOP_DIR", desktop.c_str(), 1);
   ASSERT_TRUE(wizard.Start());
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Preparation")));
+  ASSERT_TRUE(E2eOnPage(wizard, "Preparation"));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Notes")));
+  ASSERT_TRUE(E2eOnPage(wizard, "Notes"));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
-      << "the search finds and identifies the device";
+  ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound")) << "the search finds and identifies the device";
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   wizard.Shot("main-menu");
   ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
-  ASSERT_TRUE(wizard.WaitForPage(kWifiPage, kChainMs)) << "read, and on to the Wi-Fi page";
+  ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiSettings", kChainMs))
+      << "read, and on to the Wi-Fi page";
   auto* name = qobject_cast<QLineEdit*>(wizard.Field("edNAME_WLAN"));
   auto* security = qobject_cast<QComboBox*>(wizard.Field("cbWLAN_SEC"));
   auto* channels = qobject_cast<QComboBox*>(wizard.Field("cbWLAN_CHANNEL"));
@@ -83,7 +79,7 @@ void SetUpTheWifi(E2eWizard& wizard, const std::string& desktop, int channel) {
   wizard.Tick("cbWLAN_PATH", true);
   wizard.Shot("wifi-settings");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kDonePage, kChainMs)) << "checked, written, the result page";
+  ASSERT_TRUE(E2eOnPage(wizard, "WlanDone", kChainMs)) << "checked, written, the result page";
   const std::string channelLine = "канал: " + std::to_string(channel);
   E2eExpectPageSays(wizard, {"Мастер записал в устройство", kDeviceName, channelLine.c_str()});
   // The file's line names the file written, or says none was where the folder is missing.

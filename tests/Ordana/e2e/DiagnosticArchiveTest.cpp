@@ -63,19 +63,18 @@ TEST_F(DiagnosticArchive, HoldsTheFetchedDeviceFilesAndTheConsoleReport) {
       ASSERT_TRUE(wizard.WaitForPage(page));
     }
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
-        << "the search finds and identifies the device";
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound")) << "the search finds and identifies the device";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     ASSERT_TRUE(wizard.ChooseMenuItem("Diagnostics"));
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagPath")));
+    ASSERT_TRUE(E2eOnPage(wizard, "DiagPath"));
     EXPECT_TRUE(wizard.Field("laDIAGNOTE")->property("text").toString().contains("конфигурации"))
         << "the page says what the archive holds";
     const QString folder = QDir::currentPath();
     QTest::mouseClick(qobject_cast<QPushButton*>(wizard.Field("btPATH")), Qt::LeftButton);
     wizard.Shot("diag-folder");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagDone"), 240000));
+    ASSERT_TRUE(E2eOnPage(wizard, "DiagDone", 240000));
     wizard.Shot("diag-done");
     EXPECT_EQ(QDir::currentPath(), folder) << "the process's folder never changes";
 

@@ -128,10 +128,9 @@ TEST_F(Diagnostics, ASilentProviderIsDialledAgainAfterTheChannelStateAndEndsOnIt
   E2eRun(lab, [&](E2eWizard& wizard) {
     E2eWalkToTheTariff(wizard);
     E2eEnterLogin(wizard, "alice", "Pa55-word");
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("PPPoEFailure"), 240000))
-        << "ended on step " << wizard.PageId();
+    ASSERT_TRUE(E2eOnPage(wizard, "PPPoEFailure", 240000)) << "ended on step " << wizard.PageId();
     ASSERT_TRUE(wizard.Press("DIAG"));
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DiagProviderNoAnswer"), 240000))
+    ASSERT_TRUE(E2eOnPage(wizard, "DiagProviderNoAnswer", 240000))
         << "ended on step " << wizard.PageId();
     wizard.Shot("diag-silent-provider");
     EXPECT_NE(wizard.Button("MENU"), nullptr);

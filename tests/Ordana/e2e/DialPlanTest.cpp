@@ -24,16 +24,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The telephony chain of the sample scenario (data/steps.xml).
-const int32_t kDialModePage = E2eStep("Voip_DialMode");
-const int32_t kDialCodesPage = E2eStep("Voip_DialCodes");
-const int32_t kCityCodePage = E2eStep("Voip_DialCodesManual");
-const int32_t kLocalRoutePage = E2eStep("Voip_LocalRoute");
-const int32_t kCarrierPage = E2eStep("Voip_Carrier");
-const int32_t kAccessCodesPage = E2eStep("Voip_AccessCodes");
-const int32_t kLongRoutePage = E2eStep("Voip_LongRoute");
-const int32_t kPlayerPage = E2eStep("Voip_PlayDialRules");
-
 const char* const kGateway = "R-5301VL-Q1";
 
 using DialPlan = E2eWalkTest;
@@ -155,7 +145,7 @@ void OpenTelephony(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
-  ASSERT_TRUE(wizard.WaitForPage(kDialModePage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Voip_DialMode"));
   auto* pulse = On<QRadioButton>(wizard, "rbVOGSIP_PULSE");
   ASSERT_NE(pulse, nullptr);
   EXPECT_TRUE(pulse->isChecked()) << "the gateway's own type";
@@ -167,7 +157,7 @@ void OpenTelephony(E2eWizard& wizard) {
 void WriteTheRules(E2eWizard& wizard) {
   wizard.Shot("long-route");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kPlayerPage, 60000)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Voip_PlayDialRules", 60000));
   wizard.Shot("player");
   const auto steps = E2eStepsRun(wizard);
   EXPECT_EQ(E2eStepAfter(steps, "Voip_IsNeedDialRules"), "Voip_SetDialRules") << "192 names Yes";
@@ -184,7 +174,7 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
     Set(wizard, "rbVOGSIP_TONE", true);
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kDialCodesPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_DialCodes"));
     Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
     Pick(wizard, "cbVOGSIP_AREA", "Москва и населенные пункты с московскими номерами");
     Pick(wizard, "cbVOGSIP_CITY", "Москва (495)");
@@ -192,7 +182,7 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
     wizard.Shot("dial-codes");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kLocalRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_LocalRoute"));
     EXPECT_TRUE(E2ePageShowsLabel(wizard, "(Москва, телефонный код: 495, 499)"));
     Set(wizard, "VOGSIP_rbLocal_CITY", true);
     Set(wizard, "VOGSIP_cbReserveLocalCall_CITY", true);
@@ -200,9 +190,9 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
     ASSERT_TRUE(wizard.Next());
 
     // A country from the list leads through the carrier page, which lists none.
-    ASSERT_TRUE(wizard.WaitForPage(kCarrierPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_Carrier"));
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_LongRoute"));
     Set(wizard, "VOGSIP_rbLongDistance_INTERNET", true);
     Set(wizard, "VOGSIP_cbReserveLongDistanceCall_INTERNET", false);
     WriteTheRules(wizard);
@@ -258,17 +248,17 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
     OpenTelephony(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kDialCodesPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_DialCodes"));
     Set(wizard, "cbVOGSIP_MANUAL", true);
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kCityCodePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_DialCodesManual"));
     Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
     Type(wizard, "edCITY_CODE", "49a");
     ASSERT_TRUE(wizard.Next());
     // The check names Error and the page comes back with the note.
     ASSERT_TRUE(E2eWaitUntil([&] {
-      return wizard.PageId() == kCityCodePage &&
+      return wizard.PageId() == E2eStep("Voip_DialCodesManual") &&
              E2ePageShowsLabel(wizard, "Телефонный код задан неверно!");
     })) << "the screen shows "
         << wizard.PageName();
@@ -280,22 +270,22 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
     Pick(wizard, "cbVOGSIP_COUNTRY", "Россия");
     Type(wizard, "edCITY_CODE", " 4-95 ");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kLocalRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_LocalRoute"));
     EXPECT_EQ(::Setup->VoipSip->CityCode, "495") << "stored without its blanks and dash";
     EXPECT_EQ(::Setup->VoipSip->CityCodeCheck, 0);
     EXPECT_TRUE(::Setup->VoipSip->ManualCodes);
     ASSERT_TRUE(wizard.Next());
 
     // The carrier page's box leads to the typed access codes and their check.
-    ASSERT_TRUE(wizard.WaitForPage(kCarrierPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_Carrier"));
     Set(wizard, "VOGSIP_LD_cbMANUAL", true);
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kAccessCodesPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_AccessCodes"));
     Type(wizard, "edVOGSIP_LongDistance", "8");
     Type(wizard, "edVOGSIP_International", "10");
     wizard.Shot("access-codes");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kLongRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_LongRoute"));
     // The note names the plan's own prefixes, never the plan's name.
     EXPECT_TRUE(E2ePageShowsLabel(wizard, "после 8, международный — после 10,"));
     WriteTheRules(wizard);

@@ -506,12 +506,16 @@ void E2eWalkToTheProvider(E2eWizard& wizard) {
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff) {
   E2eWalkToTheProvider(wizard);
   if (::testing::Test::HasFatalFailure()) return;
-  wizard.Choose("cbCOUNTRY", "Россия");
-  wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", "Example ISP");
-  wizard.Choose("cbTARIF", tariff);
+  E2eChooseTheTariff(wizard, tariff);
   wizard.Shot("provider");
   ASSERT_TRUE(wizard.Next());
+}
+
+void E2eChooseTheTariff(E2eWizard& wizard, const QString& tariff, const QString& provider) {
+  wizard.Choose("cbCOUNTRY", "Россия");
+  wizard.Choose("cbTOWN", "Москва");
+  wizard.Choose("cbPROVIDER", provider);
+  wizard.Choose("cbTARIF", tariff);
 }
 
 void E2eWalkToTheGatewayProvider(E2eWizard& wizard, const QString& sipOperator) {
@@ -561,6 +565,12 @@ bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs) {
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page) {
   return wizard.Menu() && E2eWaitForTheMainMenu(wizard) && wizard.ChooseMenuItem(item) &&
          wizard.WaitForPage(page);
+}
+
+::testing::AssertionResult E2eOnPage(E2eWizard& wizard, std::string_view step, int timeoutMs) {
+  if (wizard.WaitForPage(E2eStep(step), timeoutMs)) return ::testing::AssertionSuccess();
+  return ::testing::AssertionFailure()
+         << "waited for " << step << ", the screen shows " << wizard.PageName();
 }
 
 QString E2eFolderPickingTest::PickArchiveFolder(E2eWizard& wizard) {

@@ -228,6 +228,9 @@ void E2eWalkToTheProvider(E2eWizard& wizard);
 // The same, then the provider page with Россия / Москва / Example ISP and the tariff; ends after
 // NEXT on the provider page.
 void E2eWalkToTheTariff(E2eWizard& wizard, const QString& tariff = QStringLiteral("Базовый"));
+// The provider page's cascade: Россия, Москва, the provider and its tariff (the page stays).
+void E2eChooseTheTariff(E2eWizard& wizard, const QString& tariff,
+                        const QString& provider = QStringLiteral("Example ISP"));
 // The VoIP gateway's Internet line up to its provider page ("GwInet_Provider"): the main menu's
 // Internet line, the mode check finding a router, the operator page with `sipOperator`, the codec
 // page as it comes and, for an operator with a STUN server, the fax page.
@@ -245,6 +248,10 @@ bool E2eWaitForTheMainMenu(E2eWizard& wizard, int timeoutMs = 120000);
 // MENU on the page on the screen, then the main menu's line of that transition name; true once
 // the page of step `page` is on the screen.
 bool E2eFromTheMenu(E2eWizard& wizard, const std::string& item, int32_t page);
+
+// Waits for the page of the named step (data/steps.xml); a failure names the page on the screen.
+::testing::AssertionResult E2eOnPage(E2eWizard& wizard, std::string_view step,
+                                     int timeoutMs = 120000);
 
 // The fixture of a walk: skipped where the machine has no network lab. A walk file names its
 // suite after it (using AdslLine = E2eWalkTest;).

@@ -30,20 +30,6 @@ constexpr const char* kModel = "VRX724W EE";
 constexpr const char* kPcMac = "02:52:4c:00:00:7e";
 constexpr const char* kPcMacDigits = "02524C00007E";
 
-// The pages of the chain (data/steps.xml).
-const int32_t kBranchPage = E2eStep("Branch_ETHERNET_WLAN");
-const int32_t kRouteListPage = E2eStep("Eth_RouteList");
-const int32_t kRoutePage = E2eStep("Eth_Route");
-const int32_t kWanIpPage = E2eStep("Eth_WanIp");
-const int32_t kLoginPage = E2eStep("Eth_LoginPassword");
-const int32_t kDmzPage = E2eStep("Eth_Dmz");
-const int32_t kMacChoicePage = E2eStep("Eth_MacChoice");
-const int32_t kMacChoiceCurrentPage = E2eStep("Eth_MacChoiceCurrent");
-const int32_t kMacManualPage = E2eStep("Eth_MacManual");
-const int32_t kSuccessPage = E2eStep("Eth_InternetConnectionSuccess");
-const int32_t kCablePage = E2eStep("Eth_CableNotConnected");
-const int32_t kNoInternetPage = E2eStep("Eth_NoInternet");
-
 // The set-up and the check take minutes of the wizard's time; on the scaled clock a few seconds.
 constexpr int kChainMs = 180000;
 
@@ -92,22 +78,20 @@ void WalkToTheRouteList(E2eWizard& wizard, const QString& provider = "Example IS
   ASSERT_TRUE(wizard.Press("PRIOR"));
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-  ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the branch of an Ethernet router with Wi-Fi";
+  ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"))
+      << "the branch of an Ethernet router with Wi-Fi";
   wizard.Shot("branch");
   ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
-  wizard.Choose("cbCOUNTRY", "Россия");
-  wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", provider);
-  wizard.Choose("cbTARIF", tariff);
+  E2eChooseTheTariff(wizard, tariff, provider);
   wizard.Shot("provider");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouteList"));
 }
 
 // The login page of the chain, filled and left with NEXT.
 void EnterTheLogin(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Eth_LoginPassword"));
   wizard.Fill("edLOGIN", "alice");
   wizard.Fill("edPASSWORD", "Pa55-word");
   wizard.Shot("login");
@@ -116,7 +100,7 @@ void EnterTheLogin(E2eWizard& wizard) {
 
 // The DMZ page as it comes (or switched on), left with NEXT.
 void PassTheDmzPage(E2eWizard& wizard, bool dmz) {
-  ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Eth_Dmz"));
   if (dmz) wizard.Tick("rbDMZ_ON", true);
   wizard.Shot("dmz");
   ASSERT_TRUE(wizard.Next());
@@ -133,7 +117,7 @@ void EnterLoginAndPassTheDmzPage(E2eWizard& wizard, bool dmz = false) {
 void LeaveTheDmzAndCloneThePcMac(E2eWizard& wizard, bool dmz) {
   PassTheDmzPage(wizard, dmz);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Eth_MacChoice"));
   wizard.Shot("mac-choice");
   ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
 }
@@ -194,13 +178,13 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
 
     // A route typed with host bits is refused and comes back as typed.
     ASSERT_TRUE(ClickButton(wizard, "Добавить"));
-    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_Route"));
     TypeRoute(wizard, "172.16.5.1", "255.240.0.0");
     ASSERT_TRUE(wizard.Press("OK"));
     const QString refused =
         QString::fromUtf8("Маршрут 172.16.5.1 не соответствует маске 255.240.0.0!");
     ASSERT_TRUE(E2eWaitUntil([&] {
-      return wizard.PageId() == kRoutePage && E2ePageShowsLabel(wizard, refused);
+      return wizard.PageId() == E2eStep("Eth_Route") && E2ePageShowsLabel(wizard, refused);
     })) << "the screen shows "
         << wizard.PageName();
     wizard.Shot("route-refused");
@@ -212,15 +196,14 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
     // The network address of the same route is taken and listed second.
     TypeRoute(wizard, "172.16.0.0", "255.240.0.0");
     ASSERT_TRUE(wizard.Press("OK"));
-    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouteList"));
     EXPECT_EQ(E2eListedRoutes(wizard),
               (std::vector<std::string>{"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"}));
     wizard.Shot("routes-two");
 
     EnterLoginAndCloneThePcMac(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_InternetConnectionSuccess", kChainMs));
     wizard.Shot("result");
     E2eExpectPageSays(
         wizard, {"Интернет работает", "VRX724W EE", "автоматически", "vpn.example.invalid", "alice",
@@ -258,7 +241,7 @@ TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
     if (HasFatalFailure()) return;
     EXPECT_TRUE(E2eListedRoutes(wizard).empty()) << "the tariff names no routes";
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_WanIp"));
     CEditIPAddr* address = AddressEdit(wizard, "edIP");
     CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
     CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
@@ -274,8 +257,7 @@ TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
     ASSERT_TRUE(wizard.Next());
     LeaveTheDmzAndCloneThePcMac(wizard, false);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_InternetConnectionSuccess", kChainMs));
     wizard.Shot("result-fixed-address");
     E2eExpectPageSays(wizard, {"Интернет работает", "203.0.113.10"});
     wizard.Exit();
@@ -299,8 +281,7 @@ TEST_F(EthernetInternet, TheDmzAskedForIsWrittenForThePcAndNamedOnTheResultPage)
     if (HasFatalFailure()) return;
     EnterLoginAndCloneThePcMac(wizard, true);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kSuccessPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_InternetConnectionSuccess", kChainMs));
     wizard.Shot("result-dmz");
     E2eExpectPageSays(wizard, {"Интернет работает", "DMZ", "включена для компьютера 192.168.1.2"});
     wizard.Exit();
@@ -319,8 +300,7 @@ TEST_F(EthernetInternet, WithoutAnAnsweringTestHostTheCheckSaysTheInternetDoesNo
     if (HasFatalFailure()) return;
     EnterLoginAndCloneThePcMac(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_NoInternet", kChainMs));
     wizard.Shot("no-internet");
     E2eExpectPageSays(wizard, {"Интернет не отвечает", "VRX724W EE"});
     const std::string stat = wizard.ReadFile("stat.xml");
@@ -351,8 +331,7 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
     if (HasFatalFailure()) return;
     EnterLoginAndPassTheDmzPage(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kCablePage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_CableNotConnected", kChainMs));
     wizard.Shot("cable");
     E2eExpectPageSays(wizard, {"Кабель провайдера не подключён", "VRX724W EE"});
     wizard.Exit();
@@ -384,7 +363,7 @@ TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
     if (HasFatalFailure()) return;
     ASSERT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
     ASSERT_TRUE(ClickButton(wizard, "Изменить"));
-    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_Route"));
     QString shown;
     ASSERT_NE(AddressEdit(wizard, "edWAN_SROUTE_IP"), nullptr);
     AddressEdit(wizard, "edWAN_SROUTE_IP")->GetText(shown);
@@ -392,7 +371,7 @@ TEST_F(EthernetInternet, AListedRouteIsEditedInItsPlace) {
     TypeRoute(wizard, "10.0.0.0", "255.255.0.0");
     wizard.Shot("route-edited");
     ASSERT_TRUE(wizard.Press("OK"));
-    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouteList"));
     EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.255.0.0"}));
     wizard.Exit();
   });
@@ -434,13 +413,13 @@ TEST_P(WanMac, TheChosenMacLeadsOnToTheSetUp) {
     wizard.Shot("mac-choice");
     ASSERT_TRUE(wizard.ChooseMenuItem(c.menuLine));
     if (std::string(c.menuLine) == "Manual") {
-      ASSERT_TRUE(wizard.WaitForPage(kMacManualPage)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "Eth_MacManual"));
       const char* parts[] = {"00", "1A", "2B", "3C", "4D", "60"};
       for (int i = 0; i < 6; ++i) wizard.Fill(QString("edM%1").arg(i + 1), parts[i]);
       wizard.Shot("mac-typed");
       ASSERT_TRUE(wizard.Next());
     }
-    ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_NoInternet", kChainMs))
         << "the set-up and the check follow; the screen shows " << wizard.PageName();
     wizard.Exit();
 
@@ -454,12 +433,13 @@ TEST_P(WanMac, TheChosenMacLeadsOnToTheSetUp) {
   });
 }
 
-INSTANTIATE_TEST_SUITE_P(Choices, WanMac,
-                         ::testing::Values(MacCase{"Manual", "", kMacChoicePage, "Manual"},
-                                           MacCase{"Factory", "", kMacChoicePage, "Factory"},
-                                           MacCase{"Current", "001A2B3C4D5E", kMacChoiceCurrentPage,
-                                                   "Current"}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Choices, WanMac,
+    ::testing::Values(MacCase{"Manual", "", E2eStep("Eth_MacChoice"), "Manual"},
+                      MacCase{"Factory", "", E2eStep("Eth_MacChoice"), "Factory"},
+                      MacCase{"Current", "001A2B3C4D5E", E2eStep("Eth_MacChoiceCurrent"),
+                              "Current"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // BACK on the pages after the login walks back one shown page at a time: from the MAC typed by
 // hand to the MAC menu, from the menu to the DMZ page, and from the DMZ page to the page the user
@@ -484,11 +464,11 @@ TEST_P(BackStep, BackReturnsToThePageShownBefore) {
     if (*c.providerFile) wizard.SetSetting("XML", "ProviderFile", c.providerFile);
     WalkToTheRouteList(wizard, c.provider, c.tariff);
     if (HasFatalFailure()) return;
-    if (c.pageBeforeDmz == kLoginPage) {
+    if (c.pageBeforeDmz == E2eStep("Eth_LoginPassword")) {
       EnterTheLogin(wizard);
     } else {
       ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(wizard.WaitForPage(kWanIpPage)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "Eth_WanIp"));
       CEditIPAddr* address = AddressEdit(wizard, "edIP");
       CEditIPAddr* mask = AddressEdit(wizard, "edMASK");
       CEditIPAddr* gate = AddressEdit(wizard, "edGATE");
@@ -499,13 +479,13 @@ TEST_P(BackStep, BackReturnsToThePageShownBefore) {
       ASSERT_TRUE(wizard.Next());
     }
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kDmzPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_Dmz"));
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kMacChoicePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_MacChoice"));
     ASSERT_TRUE(wizard.ChooseMenuItem("Manual"));
-    ASSERT_TRUE(wizard.WaitForPage(kMacManualPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_MacManual"));
 
-    const int32_t backs[] = {kMacChoicePage, kDmzPage, c.pageBeforeDmz};
+    const int32_t backs[] = {E2eStep("Eth_MacChoice"), E2eStep("Eth_Dmz"), c.pageBeforeDmz};
     for (const int32_t expected : backs) {
       ASSERT_TRUE(wizard.Press("BACK"));
       ASSERT_TRUE(wizard.WaitForPage(expected))
@@ -519,11 +499,12 @@ TEST_P(BackStep, BackReturnsToThePageShownBefore) {
       << E2eListing(lines);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Pages, BackStep,
-    ::testing::Values(BackCase{"Login", "", "Example ISP", "Ethernet", kLoginPage},
-                      BackCase{"FixedAddress", "provider-business.xml", "Example Business",
-                               "Фиксированный адрес", kWanIpPage}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Pages, BackStep,
+                         ::testing::Values(BackCase{"Login", "", "Example ISP", "Ethernet",
+                                                    E2eStep("Eth_LoginPassword")},
+                                           BackCase{"FixedAddress", "provider-business.xml",
+                                                    "Example Business", "Фиксированный адрес",
+                                                    E2eStep("Eth_WanIp")}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

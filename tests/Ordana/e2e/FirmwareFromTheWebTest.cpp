@@ -24,9 +24,6 @@ namespace {
 
 constexpr const char* kOld = "V1.10(FN.0) | 01/06/2012";
 constexpr const char* kNew = "V1.20(FN.0) | 01/02/2013";
-const int kEthernetWlanPage = E2eStep("Branch_ETHERNET_WLAN");
-const int kUpdateChoicePage = E2eStep("UpdateChoice");
-const int kUploadDonePage = E2eStep("WebUpdateDone");
 
 // The web requests of the device's journal, one described request each.
 std::vector<std::string> WebRequests(const E2eDevice& device) {
@@ -65,16 +62,15 @@ void WalkToTheUpdateChoice(E2eWizard& wizard) {
     ASSERT_TRUE(wizard.WaitForPage(page));
   }
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
-      << "the search finds and identifies the device";
+  ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound")) << "the search finds and identifies the device";
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-  ASSERT_TRUE(wizard.WaitForPage(kEthernetWlanPage))
+  ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"))
       << "the branch of an Ethernet router with Wi-Fi";
   wizard.Shot("branch");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kUpdateChoicePage)) << "the old firmware needs the update";
+  ASSERT_TRUE(E2eOnPage(wizard, "UpdateChoice")) << "the old firmware needs the update";
   wizard.Shot("update-choice");
   auto* update = qobject_cast<QRadioButton*>(wizard.Field("rbCHANGEMP"));
   auto* keep = qobject_cast<QRadioButton*>(wizard.Field("rbNOCHANGEMP"));
@@ -111,14 +107,13 @@ TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
     E2eExpectPageSays(wizard, {kOld, kNew});
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage));
+    ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateDone"));
     wizard.Shot("upload-done");
     E2eExpectPageSays(wizard, {kOld, kNew});
     EXPECT_TRUE(wizard.messages.empty());
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
-        << "the device is found again after its restart";
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound")) << "the device is found again after its restart";
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the device reports the new version";
     wizard.Exit();
   });
@@ -147,7 +142,7 @@ TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
     WalkToTheUpdateChoice(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kUploadDonePage)) << "the chain goes on after the error";
+    ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateDone")) << "the chain goes on after the error";
     EXPECT_EQ(wizard.messages, std::vector<QString>{"Firmware upload error!"});
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
     E2eExpectPageSays(wizard, {kOld});

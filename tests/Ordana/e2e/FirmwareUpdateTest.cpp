@@ -21,11 +21,11 @@ TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTh
     wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
     E2eWalkToTheTariff(wizard);
     E2eEnterLogin(wizard, "alice", "Pa55-word");
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("FirmwareUpdateAttention")))
+    ASSERT_TRUE(E2eOnPage(wizard, "FirmwareUpdateAttention"))
         << "the old firmware asks for the update first";
     wizard.Shot("firmware-update");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("InternetConnectionSuccess"), 240000));
+    ASSERT_TRUE(E2eOnPage(wizard, "InternetConnectionSuccess", 240000));
     wizard.Shot("result-after-update");
     ASSERT_NE(::Setup, nullptr);
     ASSERT_NE(::Setup->CurrentDevice, nullptr);

@@ -25,10 +25,6 @@ const char* const kGateway = "R-5301VL-Q1";
 // The sample gateway's WAN MAC (its console's wan-mac) and the lab's LAN MAC of it.
 constexpr const char* kWanMac = "02:52:4c:00:01:01";
 constexpr const char* kLanMac = "02:52:4c:00:00:01";
-// The gateway's mode chain of the sample scenario (data/steps.xml).
-const int32_t kModeChoice = E2eStep("Voip_ModeChoice");
-const int32_t kBridgeDone = E2eStep("Voip_BridgeDone");
-const int32_t kRouterDone = E2eStep("Voip_RouterDone");
 
 using GatewayBridge = E2eWalkTest;
 
@@ -47,7 +43,7 @@ std::string Lower(std::string text) {
 // The main menu's mode line, then the mode the user picks; ends on the page after the step.
 void ChooseMode(E2eWizard& wizard, const std::string& mode, int32_t page) {
   ASSERT_TRUE(wizard.ChooseMenuItem("GatewayMode"));
-  ASSERT_TRUE(wizard.WaitForPage(kModeChoice)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Voip_ModeChoice"));
   ASSERT_TRUE(wizard.ChooseMenuItem(mode));
   ASSERT_TRUE(wizard.WaitForPage(page, 180000)) << "the screen shows " << wizard.PageName();
 }
@@ -63,7 +59,7 @@ TEST_F(GatewayBridge, BridgeModeGivesThePcAManagementAddressAndFindsTheGatewayBy
     const TDev& gateway = *::Setup->CurrentDevice;
     EXPECT_EQ(Lower(gateway.MAC), kLanMac);
 
-    ChooseMode(wizard, "Bridge", kBridgeDone);
+    ChooseMode(wizard, "Bridge", E2eStep("Voip_BridgeDone"));
     if (HasFatalFailure()) return;
     wizard.Shot("bridge");
     EXPECT_EQ(gateway.IP, "192.168.5.1");
@@ -79,7 +75,7 @@ TEST_F(GatewayBridge, BridgeModeGivesThePcAManagementAddressAndFindsTheGatewayBy
 
     ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
-    ChooseMode(wizard, "Router", kRouterDone);
+    ChooseMode(wizard, "Router", E2eStep("Voip_RouterDone"));
     if (HasFatalFailure()) return;
     wizard.Shot("router");
     EXPECT_EQ(gateway.IP, "192.168.1.1");

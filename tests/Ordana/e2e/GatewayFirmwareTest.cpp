@@ -20,7 +20,6 @@ using netlab::NetLab;
 
 namespace {
 
-const int32_t kUpdateDonePage = E2eStep("GatewayFirmwareDone");
 constexpr const char* kNew = "V3.70(BFE.1) | 05/04/2011";
 
 // The suite of the gateway's SIP chain keeps its own fixture; this one is the update's.
@@ -47,8 +46,7 @@ TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWi
     ASSERT_NE(::Setup, nullptr);
     const std::string image = ::Setup->ProgramDir + "FWN_1/R-5301VL-Q1/ras.bin";
     ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
-    ASSERT_TRUE(wizard.WaitForPage(kUpdateDonePage, 120000))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareDone", 120000));
     wizard.Shot("gateway-firmware-done");
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewayFirmwareCheck"), "GatewayFirmwareUpdate")
         << "114 names Yes";

@@ -27,16 +27,6 @@ constexpr const char* kGateway = "R-5301VL-Q1";
 constexpr const char* kBridgedGateway = "R-5301VL-Q1-bridge";
 constexpr const char* kWanInLanGateway = "R-5301VL-Q1-wan-in-lan";
 
-// The gateway's Internet line (data/steps.xml).
-const int32_t kModePage = E2eStep("GwInet_ModeChoice");
-const int32_t kOperatorPage = E2eStep("GwInet_SipProvider");
-const int32_t kCodecPage = E2eStep("GwInet_Codec");
-const int32_t kFaxPage = E2eStep("GwInet_Fax");
-const int32_t kProviderPage = E2eStep("GwInet_Provider");
-const int32_t kPortsPage = E2eStep("GwInet_Ports");
-const int32_t kLoginPage = E2eStep("GwInet_Login");
-const int32_t kResultPage = E2eStep("GwInet_Done");
-
 // Leaving bridge mode, clearing the route slots, the state poll and the pings: minutes of the
 // wizard's time, seconds on the scaled clock.
 constexpr int kChainMs = 180000;
@@ -107,16 +97,24 @@ std::string Tail(const std::string& text) {
 }
 std::string LogTail(E2eWizard& wizard) { return Tail(wizard.ReadFile("LOG.TXT")); }
 
+// The gateway's result page after the set-up and its check; a failure shows the ends of the log
+// and of the device's journal.
+::testing::AssertionResult OnTheDonePage(E2eWizard& wizard, E2eWalk& walk) {
+  ::testing::AssertionResult on = E2eOnPage(wizard, "GwInet_Done", kChainMs);
+  if (!on)
+    on << "; the log ends:\n"
+       << LogTail(wizard) << "\nthe device's journal ends:\n"
+       << Tail(walk.device.Journal());
+  return on;
+}
+
 // From the provider page: the PPPoE tariff with two static routes of Example ISP, its login page
 // filled and left; the chain then sets the gateway up and checks the Internet.
 void ChooseThePppoeTariffAndLogIn(E2eWizard& wizard) {
-  wizard.Choose("cbCOUNTRY", "Россия");
-  wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", "Example ISP");
-  wizard.Choose("cbTARIF", kPppoeTariff);
+  E2eChooseTheTariff(wizard, kPppoeTariff);
   wizard.Shot("provider");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Login"));
   wizard.Fill("edLOGIN", kLogin);
   wizard.Fill("edPASSWORD", kPassword);
   wizard.Shot("login");
@@ -168,7 +166,7 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
     ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
 
     // The gateway answers as a bridge: the page offers to keep it or to take it back.
-    ASSERT_TRUE(wizard.WaitForPage(kModePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_ModeChoice"));
     auto* bridge = On<QRadioButton>(wizard, "rbVOG_rbBridge");
     auto* router = On<QRadioButton>(wizard, "rbVOG_rbRouter");
     ASSERT_TRUE(bridge && router);
@@ -178,39 +176,33 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
     ASSERT_TRUE(wizard.Next());
 
     // An operator with a STUN server: the codec page, then the fax question.
-    ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_SipProvider"));
     wizard.Choose("cbPROVIDER_SIP", "Example SIP");
     wizard.Shot("operator");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kCodecPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Codec"));
     auto* g729 = On<QRadioButton>(wizard, "rbG729");
     ASSERT_NE(g729, nullptr);
     EXPECT_TRUE(g729->isChecked()) << "a set-up starts with G.729 first";
     wizard.Shot("codec");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kFaxPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Fax"));
     wizard.Tick("cbFAX", true);
     wizard.Shot("fax");
     ASSERT_TRUE(wizard.Next());
 
     // An ADSL tariff shows the gateway's ports; back to choose the PPPoE tariff instead.
-    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-    wizard.Choose("cbCOUNTRY", "Россия");
-    wizard.Choose("cbTOWN", "Москва");
-    wizard.Choose("cbPROVIDER", "Example ISP");
-    wizard.Choose("cbTARIF", "Базовый + ТВ");
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Provider"));
+    E2eChooseTheTariff(wizard, "Базовый + ТВ");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kPortsPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Ports"));
     wizard.Shot("ports");
     ASSERT_TRUE(wizard.Back());
-    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Provider"));
     ChooseThePppoeTariffAndLogIn(wizard);
     if (HasFatalFailure()) return;
 
-    ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-        << "the screen shows " << wizard.PageName() << "; the log ends:\n"
-        << LogTail(wizard) << "\nthe device's journal ends:\n"
-        << Tail(walk.device.Journal());
+    ASSERT_TRUE(OnTheDonePage(wizard, walk));
     wizard.Shot("result");
     // The address, mask and DNS servers the gateway's WAN DHCP client reported.
     E2eExpectPageSays(wizard, {"Интернет работает", kGateway, "10.0.0.5", "255.255.255.0",
@@ -257,10 +249,7 @@ TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows)
     if (HasFatalFailure()) return;
     ChooseThePppoeTariffAndLogIn(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-        << "the screen shows " << wizard.PageName() << "; the log ends:\n"
-        << LogTail(wizard) << "\nthe device's journal ends:\n"
-        << Tail(walk.device.Journal());
+    ASSERT_TRUE(OnTheDonePage(wizard, walk));
     wizard.Shot("result-moved");
     ASSERT_NE(::Setup, nullptr);
     ASSERT_NE(::Setup->CurrentDevice, nullptr);

@@ -18,12 +18,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The gateway's SIP chain of the sample scenario (data/steps.xml).
-const int32_t kOperatorPage = E2eStep("GatewaySipProvider");
-const int32_t kAccountPage = E2eStep("GatewaySipPhoneUserPass");
-const int32_t kFaxPage = E2eStep("GatewaySipFax");
-const int32_t kLoginRefused = E2eStep("GatewaySipLoginRefused");
-
 const char* const kGateway = "R-5301VL-Q1";
 constexpr const char* kPhone = "74950001122";
 constexpr const char* kLogin = "alice74";
@@ -37,11 +31,11 @@ void EnterTheAccount(E2eWizard& wizard, const char* password) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("SipAccount"));
-  ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipProvider"));
   wizard.Choose("cbPROVIDER_SIP", "Example SIP");
   wizard.Shot("operator");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kAccountPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipPhoneUserPass"));
   wizard.Fill("edPHONE", kPhone);
   wizard.Fill("edSIP_LOGIN", kLogin);
   wizard.Fill("edSIP_PASSWORD", password);
@@ -49,7 +43,7 @@ void EnterTheAccount(E2eWizard& wizard, const char* password) {
   wizard.Shot("account");
   ASSERT_TRUE(wizard.Next());
   // The operator has a STUN server: the fax question comes; no faxes.
-  ASSERT_TRUE(wizard.WaitForPage(kFaxPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipFax"));
   wizard.Shot("fax");
   ASSERT_TRUE(wizard.Next());
 }
@@ -125,8 +119,7 @@ TEST_F(GatewaySip, AWrongPasswordIsALoginErrorAfterOnePass) {
   walk.Run([&](E2eWizard& wizard) {
     EnterTheAccount(wizard, "wrong-Pass1");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kLoginRefused, 120000))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipLoginRefused", 120000));
     wizard.Shot("login-refused");
     EXPECT_NE(E2eStepsRun(wizard).back(), "GatewaySipStatus") << "the error page, not the menu";
     // The menu reads the state first: the SIP line shows it missing.

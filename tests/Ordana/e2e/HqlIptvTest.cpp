@@ -22,12 +22,6 @@ using netlab::NetLab;
 namespace {
 
 constexpr const char* kModel = "VRX960N EE";
-// The IPTV chain and the final menu of the sample scenario (data/steps.xml).
-const int32_t kPortPage = E2eStep("HQL_PortMapping");
-const int32_t kDone = E2eStep("IPTV_Done");
-const int32_t kPortPage720 = E2eStep("PortMapping720");
-const int32_t kNoDevice = E2eStep("IPTV_DeviceNotResponse");
-const int32_t kFinalMenu = E2eStep("HQL_Menu");
 
 using HqlIptv = E2eWalkTest;
 
@@ -43,7 +37,7 @@ void ChooseTheTwoPorts(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("IPTV"));
-  ASSERT_TRUE(wizard.WaitForPage(kPortPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "HQL_PortMapping"));
   EXPECT_TRUE(Ticked(wizard, "HQL_laLAN2"));
   wizard.Shot("port-read");
   wizard.Tick("HQL_laLAN3", true);
@@ -74,7 +68,7 @@ TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
   walk.Run([&](E2eWizard& wizard) {
     ChooseTheTwoPorts(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "IPTV_Done"));
     wizard.Shot("done");
     EXPECT_EQ(::Setup->IptvConnector, 6);
     const std::string stat = wizard.ReadFile("stat.xml");
@@ -85,7 +79,7 @@ TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
 
     // The final menu reads the router's status once, then its branches lead to it.
     ASSERT_TRUE(wizard.Menu());
-    ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "HQL_Menu"));
     wizard.Shot("final-menu");
     // Not a second "main menu": the page names the device's status it was read for.
     QStringList titles;
@@ -123,7 +117,7 @@ TEST_F(HqlIptv, ARouterThatTakesANewPasswordWithThePairIsNotASuccess) {
   E2eRun(lab, [&](E2eWizard& wizard) {
     ChooseTheTwoPorts(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kNoDevice)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "IPTV_DeviceNotResponse"));
     wizard.Shot("router-lost");
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(E2eStepAfter(steps, "HQL_PortMapping_Setup"), "IPTV_DeviceNotResponse");
@@ -143,13 +137,13 @@ TEST_F(HqlIptv, TheR720WTakesTheChosenPortAndRestartsItsWanSide) {
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.ChooseMenuItem("IPTV"));
-    ASSERT_TRUE(wizard.WaitForPage(kPortPage720)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PortMapping720"));
     for (const char* box : {"laLAN1", "laLAN2", "laLAN3", "laLAN4"})
       EXPECT_FALSE(Ticked(wizard, box)) << box;
     wizard.Tick("laLAN1", true);
     wizard.Shot("port-720");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "IPTV_Done"));
     EXPECT_EQ(::Setup->IptvConnector, 1);
     wizard.Exit();
   });

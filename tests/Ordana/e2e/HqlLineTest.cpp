@@ -23,18 +23,6 @@ namespace {
 
 constexpr const char* kModel = "VRX960N EE";
 
-// The HQL routers' manual Internet connection (data/steps.xml).
-const int32_t kKindMenu = E2eStep("HqlInet_Kind");
-const int32_t kPptpPage = E2eStep("HqlInet_Pptp");
-const int32_t kPppoePage = E2eStep("HqlInet_Pppoe");
-const int32_t kL2tpPage = E2eStep("HqlInet_L2tp");
-const int32_t k8021xPage = E2eStep("HqlInet_8021x");
-const int32_t kServerPage = E2eStep("HqlInet_VpnServer");
-const int32_t kResultPage = E2eStep("HqlInet_Done");
-const int32_t kNoInternetPage = E2eStep("HqlInet_NoInternet");
-// The line's final menu after the status read.
-const int32_t kFinalMenu = E2eStep("HQL_Menu");
-
 // The state poll and the pings: minutes of the wizard's time, seconds on the scaled clock.
 constexpr int kChainMs = 240000;
 
@@ -64,7 +52,7 @@ void OpenTheKindMenu(E2eWizard& wizard) {
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Tick("cbMANUAL", true);
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
 }
 
 // Types into the edits of the page on the screen, key by key (the pages left may wait for their
@@ -83,7 +71,7 @@ void TypeInto(E2eWizard& wizard, std::initializer_list<std::pair<const char*, co
 // The kind menu's 802.1X line and its login typed; the page stays on the screen.
 void TypeThe8021xLogin(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.ChooseMenuItem("8021X"));
-  ASSERT_TRUE(wizard.WaitForPage(k8021xPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_8021x"));
   TypeInto(wizard, {{"edLOGIN", kDot1xLogin},
                     {"edWAN_WLAN_PASS", kDot1xPassword},
                     {"edMODEM_PASS2", kDot1xPassword}});
@@ -94,7 +82,7 @@ void TypeThe8021xLogin(E2eWizard& wizard) {
 // From the kind menu: the PPTP kind and its account with this server.
 void TypeThePptpAccountFromTheMenu(E2eWizard& wizard, const char* server = kServer) {
   ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
-  ASSERT_TRUE(wizard.WaitForPage(kPptpPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Pptp"));
   TypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", server},
                     {"edWAN_WLAN_USER", kUser},
                     {"edWAN_WLAN_PASS", kPassword},
@@ -110,12 +98,13 @@ void TypeThePptpAccount(E2eWizard& wizard, const char* server = kServer) {
   OpenTheKindMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   // The PPPoE and L2TP pages looked at and left: the kind chosen last counts.
-  for (const auto& [kind, page] : {std::pair{"PPPoE", kPppoePage}, std::pair{"L2TP", kL2tpPage}}) {
+  for (const auto& [kind, page] :
+       {std::pair{"PPPoE", "HqlInet_Pppoe"}, std::pair{"L2TP", "HqlInet_L2tp"}}) {
     ASSERT_TRUE(wizard.ChooseMenuItem(kind));
-    ASSERT_TRUE(wizard.WaitForPage(page)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, page));
     wizard.Shot(QString::fromUtf8(kind).toLower());
     ASSERT_TRUE(wizard.Back());
-    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
   }
   TypeThePptpAccountFromTheMenu(wizard, server);
 }
@@ -128,9 +117,8 @@ void TestHostsAreTheDevice(E2eWizard& wizard) {
 
 // The chain from the account page on: the clone, the set-up and the check end on the result page.
 void WaitForTheResultPage(E2eWizard& wizard) {
-  ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-      << "the screen shows " << wizard.PageName() << "; the log:\n"
-      << wizard.ReadFile("LOG.TXT");
+  ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Done", kChainMs)) << "; the log:\n"
+                                                           << wizard.ReadFile("LOG.TXT");
 }
 
 // The lines of the device that start with this text.
@@ -175,7 +163,7 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
     // The result page's menu is the line's final menu, after the router's status was read
     // once and found secured.
     ASSERT_TRUE(wizard.Menu());
-    ASSERT_TRUE(wizard.WaitForPage(kFinalMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "HQL_Menu"));
     EXPECT_NE(wizard.ReadFile("LOG.TXT").find("The router's status reads secured"),
               std::string::npos)
         << wizard.ReadFile("LOG.TXT");
@@ -203,7 +191,7 @@ TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
     TestHostsAreTheDevice(wizard);
     TypeThePptpAccount(wizard, "");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kServerPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_VpnServer"));
     auto* server = E2eNewest<QLineEdit>(wizard, "edVPN");
     ASSERT_NE(server, nullptr);
     EXPECT_TRUE(server->text().isEmpty());
@@ -236,8 +224,7 @@ TEST_F(HqlLine, ManualPptpWithSilentTestHostsNamesTheVpn) {
     wizard.SetSetting("REACH", "PUBLIC_ADDRESS2", "10.255.0.4");
     TypeThePptpAccount(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kNoInternetPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_NoInternet", kChainMs));
     wizard.Shot("no-internet");
     const std::string log = wizard.ReadFile("LOG.TXT");
     EXPECT_NE(log.find("The Internet check names PING_ERROR_ORVEK"), std::string::npos) << log;
@@ -317,7 +304,7 @@ TEST_F(HqlLine, APptpAccountChosenAfterThe8021xPageWasLeftHas8021xOff) {
     TypeThe8021xLogin(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Back());
-    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
     TypeThePptpAccountFromTheMenu(wizard);
     if (HasFatalFailure()) return;
     WaitForTheResultPage(wizard);

@@ -17,10 +17,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The first page of the Ethernet router's Internet chain after the move: the provider's static
-// routes, a page that opens no session.
-const int32_t kRouteListPage = E2eStep("Eth_RouteList");
-
 class LanAddress : public E2eWalkTest {
  protected:
   void TearDown() override {
@@ -49,7 +45,9 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
 
   walk.Run([&](E2eWizard& wizard) {
     E2eWalkToTheTariff(wizard, QString::fromUtf8("Ethernet, сеть 192.168.10"));
-    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the move names Next";
+    // The first page of the Ethernet router's Internet chain after the move: the provider's static
+    // routes, a page that opens no session.
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouteList")) << "the move names Next";
     wizard.Shot("moved");
     ASSERT_NE(::Setup, nullptr);
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
@@ -71,10 +69,10 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
     };
     const long before = sessions();
     ASSERT_TRUE(wizard.Back());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Provider")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Provider"));
     wizard.Choose("cbTARIF", "Ethernet");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage));
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouteList"));
     EXPECT_EQ(sessions(), before);
     wizard.Exit();
   });

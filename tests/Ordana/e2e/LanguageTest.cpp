@@ -11,8 +11,6 @@ using netlab::NetLab;
 
 namespace {
 
-const int32_t kLanguagePage = E2eStep("Lang");
-
 using Language = E2eWalkTest;
 
 // Clicks the language page's line of that title; true once the main menu is back.
@@ -39,13 +37,13 @@ TEST_F(Language, TheMenuComesBackInTheLanguageChosen) {
     if (HasFatalFailure()) return;
     EXPECT_EQ(InternetLine(wizard), "Подключение к Интернету");
     ASSERT_TRUE(wizard.ChooseMenuItem("Language"));
-    ASSERT_TRUE(wizard.WaitForPage(kLanguagePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Lang"));
     wizard.Shot("languages");
     ASSERT_TRUE(ChooseLanguage(wizard, "English"));
     wizard.Shot("menu-english");
     EXPECT_EQ(InternetLine(wizard), "Internet connection");
     ASSERT_TRUE(wizard.ChooseMenuItem("Language"));
-    ASSERT_TRUE(wizard.WaitForPage(kLanguagePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Lang"));
     ASSERT_TRUE(ChooseLanguage(wizard, "Русский"));
     EXPECT_EQ(InternetLine(wizard), "Подключение к Интернету");
     wizard.Exit();

@@ -30,17 +30,6 @@ constexpr const char* kModel = "R-720W";
 constexpr const char* kPcMac = "02:52:4c:00:07:20";
 constexpr const char* kPcMacDigits = "02524C000720";
 
-// The R-720W's Internet line (data/steps.xml) and the shared result pages.
-const int32_t kFamilyMenu = E2eStep("Main_Menu_WanWifi");
-const int32_t kProviderPage = E2eStep("R720_Provider");
-const int32_t kRouteListPage = E2eStep("R720_RouteList");
-const int32_t kRoutePage = E2eStep("R720_Route");
-const int32_t kLoginPage = E2eStep("R720_LoginPassword");
-const int32_t kResetQuestion = E2eStep("R720_ResetQuestion");
-const int32_t kInternetDone = E2eStep("R720_InternetDone");
-const int32_t kWlanPage = E2eStep("R720_WlanSettings");
-const int32_t kPasswordPage = E2eStep("DevicePass");
-const int32_t kWlanDone = E2eStep("WlanDone");
 // The sample R-720W's survey: two neighbours (channel, signal).
 const std::vector<std::pair<int32_t, int32_t>> kSurvey = {{1, 70}, {6, 40}};
 
@@ -88,19 +77,17 @@ const std::vector<std::string> kSetUpLines = {"ip route sroute clearall",
 void WalkToTheResetQuestion(E2eWizard& wizard, const E2eDevice& device) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+  ASSERT_EQ(wizard.PageId(), E2eStep("Main_Menu_WanWifi"))
+      << "the screen shows " << wizard.PageName();
   wizard.Shot("menu");
   ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-  wizard.Choose("cbCOUNTRY", "Россия");
-  wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", "Example ISP");
-  wizard.Choose("cbTARIF", "Телефония+Интернет");
+  ASSERT_TRUE(E2eOnPage(wizard, "R720_Provider"));
+  E2eChooseTheTariff(wizard, "Телефония+Интернет");
   wizard.Shot("provider");
   ASSERT_TRUE(wizard.Next());
 
   // The tariff's two routes give way to the one typed.
-  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "R720_RouteList"));
   EXPECT_EQ(E2eListedRoutes(wizard),
             (std::vector<std::string>{"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0"}));
   wizard.Shot("routes-of-the-tariff");
@@ -108,7 +95,7 @@ void WalkToTheResetQuestion(E2eWizard& wizard, const E2eDevice& device) {
   ASSERT_TRUE(ClickListButton(wizard, "_Del"));
   EXPECT_TRUE(E2eListedRoutes(wizard).empty());
   ASSERT_TRUE(ClickListButton(wizard, "_Add"));
-  ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "R720_Route"));
   auto* network = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_IP");
   auto* mask = E2eNewest<CEditIPAddr>(wizard, "edWAN_SROUTE_MASK");
   ASSERT_TRUE(network && mask) << "the route page shows the network and the mask";
@@ -116,18 +103,18 @@ void WalkToTheResetQuestion(E2eWizard& wizard, const E2eDevice& device) {
   mask->SetText("255.0.0.0");
   wizard.Shot("route");
   ASSERT_TRUE(wizard.Press("OK"));
-  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "R720_RouteList"));
   EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}));
   wizard.Shot("routes");
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
   wizard.Fill("edLOGIN", "alice");
   wizard.Fill("edPASSWORD", "Pa55-word");
   wizard.Shot("login");
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kResetQuestion)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
   wizard.Shot("reset-question");
   E2eExpectPageSays(wizard, {"сбрасывает роутер", "R-720W", "сеть Wi-Fi (имя и ключ)",
                              "пароль устройства", "правила перенаправления портов"});
@@ -146,9 +133,8 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kInternetDone, kChainMs))
-        << "the screen shows " << wizard.PageName() << "; the log:\n"
-        << wizard.ReadFile("LOG.TXT");
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_InternetDone", kChainMs)) << "; the log:\n"
+                                                                  << wizard.ReadFile("LOG.TXT");
     wizard.Shot("result");
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(E2eStepAfter(steps, "R720_Reset"), "R720_InternetInit");
@@ -175,8 +161,7 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
     EXPECT_EQ(wizard.ReadFile("html/tmp.htm").find("Pa55-word"), std::string::npos)
         << "the password on the result page";
     ASSERT_TRUE(wizard.Press("WIFI")) << "the result page offers the Wi-Fi line";
-    ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings", kChainMs));
     wizard.Exit();
   });
   std::cout << "The R-720W Internet walk took " << SecondsSince(started) << " s\n";
@@ -207,7 +192,7 @@ TEST(RouterFamilies, TheR720IsLeftUntouchedWhenTheResetIsDeclined) {
     WalkToTheResetQuestion(wizard, walk.device);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Menu());
-    ASSERT_TRUE(wizard.WaitForPage(kFamilyMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Main_Menu_WanWifi"));
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "R720_Reset"), 0);
     wizard.Exit();
@@ -230,24 +215,23 @@ TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
   walk.Run([&](E2eWizard& wizard) {
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(wizard.PageId(), kFamilyMenu) << "the screen shows " << wizard.PageName();
+    ASSERT_EQ(wizard.PageId(), E2eStep("Main_Menu_WanWifi"))
+        << "the screen shows " << wizard.PageName();
     wizard.Shot("menu");
     if (entry == "Password") {
       ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-      ASSERT_TRUE(wizard.WaitForPage(kPasswordPage)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "DevicePass"));
       ASSERT_TRUE(wizard.Press("SKIP"));
     } else {
       ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
     }
-    ASSERT_TRUE(wizard.WaitForPage(kWlanPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings", kChainMs));
     wizard.Fill("edNAME_WLAN", "R720-home");
     wizard.Fill("edWLAN_KEY", "R720-wifi-key");
     wizard.Shot("wifi-settings");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kWlanDone, kChainMs))
-        << "the screen shows " << wizard.PageName() << "; the log:\n"
-        << wizard.ReadFile("LOG.TXT");
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanDone", kChainMs)) << "; the log:\n"
+                                                         << wizard.ReadFile("LOG.TXT");
     wizard.Shot("wifi-done");
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(E2eStepAfter(steps, "R720_WlanInit"), "R720_WlanSettings");

@@ -22,9 +22,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The SALVANTO main menu and the 9108 chain (data/steps.xml).
-const int32_t kSalvantoMenu = E2eStep("Main_Menu_Salvanto");
-const int32_t kResultPage = E2eStep("SlvLine_FirmwareDone");
 constexpr int kChainMs = 240000;
 constexpr const char* kOld = "V2.90(CA.0) | 01/03/2011";
 constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
@@ -60,11 +57,11 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
     wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(wizard.PageId(), kSalvantoMenu) << "the screen shows " << wizard.PageName();
+    ASSERT_EQ(wizard.PageId(), E2eStep("Main_Menu_Salvanto"))
+        << "the screen shows " << wizard.PageName();
     wizard.Shot("menu");
     ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
-    ASSERT_TRUE(wizard.WaitForPage(kResultPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareDone", kChainMs));
     wizard.Shot("result");
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(E2eStepAfter(steps, "SlvLine_Firmware"), "SlvLine_FirmwareDone")

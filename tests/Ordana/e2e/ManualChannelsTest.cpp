@@ -40,43 +40,49 @@ bool OnAResultPage(const E2eWizard& wizard) {
          id == E2eStep("InternetConnectionNotSuccess") || id == E2eStep("PPPoEFailure");
 }
 
+// From the provider page, the manual set-up's first channel: the default channel (no saved
+// ones) with VCI 35, PPPoE with its login, NAT, connection kind and addresses as offered; ends on
+// the channel list. shot names the screenshot of the first channel's page (none when empty).
+void MakeTheFirstChannel(E2eWizard& wizard, const QString& shot = QString()) {
+  E2eWalkToTheProvider(wizard);
+  ASSERT_FALSE(::testing::Test::HasFatalFailure());
+  wizard.Tick("cbMANUAL", true);
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, "Manual_Regim"));
+  Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
+  if (!shot.isEmpty()) wizard.Shot(shot);
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, "Manual_LoginPassword")) << "PPPoE asks for the login";
+  wizard.Fill("edLOGIN", "alice");
+  wizard.Fill("edPASSWORD", "Pa55-word");
+  ASSERT_TRUE(wizard.Next());
+  for (const char* page : {"Manual_NAT", "Manual_Connection", "Manual_IPaddresses"}) {
+    ASSERT_TRUE(E2eOnPage(wizard, page));
+    ASSERT_TRUE(wizard.Next());
+  }
+  ASSERT_TRUE(E2eOnPage(wizard, "Manual_ChannelList"));
+}
+
 using ManualChannels = E2eWalkTest;
 
 TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
   E2eWalk walk("R-5300");
   walk.Run([&](E2eWizard& wizard) {
-    E2eWalkToTheProvider(wizard);
+    MakeTheFirstChannel(wizard, "first-channel");
     ASSERT_FALSE(HasFatalFailure());
-    wizard.Tick("cbMANUAL", true);
-    ASSERT_TRUE(wizard.Next());
-    // No saved channels: the default channel comes first.
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
-    Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
-    wizard.Shot("first-channel");
-    ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_LoginPassword"))) << "PPPoE asks for the login";
-    wizard.Fill("edLOGIN", "alice");
-    wizard.Fill("edPASSWORD", "Pa55-word");
-    ASSERT_TRUE(wizard.Next());
-    for (const int32_t page : {E2eStep("Manual_NAT"), E2eStep("Manual_Connection"),
-                               E2eStep("Manual_IPaddresses")}) {  // NAT, connection kind, addresses
-      ASSERT_TRUE(wizard.WaitForPage(page));
-      ASSERT_TRUE(wizard.Next());
-    }
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
     TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
     ASSERT_TRUE(list.Buttons[0]->isVisible());
     QTest::mouseClick(list.Buttons[0], Qt::LeftButton);
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_Regim"));
     TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
     Type(second.edVPI, "1");
     Type(second.edVCI, "40");
     wizard.Shot("second-channel");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_IPaddresses")))
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_IPaddresses"))
         << "a bridge goes straight to its addresses";
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_ChannelList"));
     wizard.Shot("channel-list");
     for (const int32_t page : {E2eStep("Manual_LanIp"), E2eStep("Manual_LanDhcp"),
                                E2eStep("Manual_DNS"), E2eStep("Manual_Modulation"),
@@ -106,40 +112,25 @@ TEST_F(ManualChannels, TwoChannelsMadeByHandReachTheDeviceAsTwoNodes) {
 TEST_F(ManualChannels, AChannelDeletedFromTheListNeverReachesTheDevice) {
   E2eWalk walk("R-5300");
   walk.Run([&](E2eWizard& wizard) {
-    E2eWalkToTheProvider(wizard);
+    MakeTheFirstChannel(wizard);
     ASSERT_FALSE(HasFatalFailure());
-    wizard.Tick("cbMANUAL", true);
-    ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
-    Type(OnScreen<TStepMRegim>(wizard).edVCI, "35");
-    ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_LoginPassword"))) << "PPPoE asks for the login";
-    wizard.Fill("edLOGIN", "alice");
-    wizard.Fill("edPASSWORD", "Pa55-word");
-    ASSERT_TRUE(wizard.Next());
-    for (const int32_t page : {E2eStep("Manual_NAT"), E2eStep("Manual_Connection"),
-                               E2eStep("Manual_IPaddresses")}) {  // NAT, connection kind, addresses
-      ASSERT_TRUE(wizard.WaitForPage(page));
-      ASSERT_TRUE(wizard.Next());
-    }
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
     QTest::mouseClick(OnScreen<TStepMChannelList>(wizard).Buttons[0], Qt::LeftButton);
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_Regim")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_Regim"));
     TStepMRegim& second = OnScreen<TStepMRegim>(wizard);
     Type(second.edVPI, "1");
     Type(second.edVCI, "40");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_IPaddresses")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_IPaddresses"));
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_ChannelList"));
     TStepMChannelList& list = OnScreen<TStepMChannelList>(wizard);
     ASSERT_NE(list.sgCHANNEL_LIST, nullptr);
     const int rows = list.sgCHANNEL_LIST->rowCount();
     list.sgCHANNEL_LIST->setCurrentCell(rows - 1, 0);
     ASSERT_TRUE(list.Buttons[2]->isVisible());
     QTest::mouseClick(list.Buttons[2], Qt::LeftButton);
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Manual_ChannelList")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Manual_ChannelList"));
     ASSERT_TRUE(QTest::qWaitFor(
         [&] { return OnScreen<TStepMChannelList>(wizard).sgCHANNEL_LIST->rowCount() < rows; },
         5000))

@@ -25,34 +25,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The manual connection's pages (data/steps.xml).
-const int32_t kKindMenu = E2eStep("ManualWan_Kind");
-const int32_t kPppoePage = E2eStep("ManualWan_Pppoe");
-const int32_t kAddressPage = E2eStep("ManualWan_Address");
-const int32_t kRouteListPage = E2eStep("ManualWan_RouteList");
-const int32_t kRoutePage = E2eStep("ManualWan_Route");
-// The result pages of the families' own lines.
-const int32_t kEthernetDone = E2eStep("Eth_InternetConnectionSuccess");
-const int32_t kInternetDone = E2eStep("InternetConnectionSuccess");
-// The R-720W's question before its reset and its own result page.
-const int32_t kR720ResetQuestion = E2eStep("R720_ResetQuestion");
-const int32_t kR720InternetDone = E2eStep("R720_InternetDone");
-const int32_t kMacChoice = E2eStep("Eth_MacChoice");
-const int32_t kMacChoiceCurrent = E2eStep("Eth_MacChoiceCurrent");
-const int32_t kSlvKindMenu = E2eStep("ManualWan_SlvKind");
-const int32_t kSlvPptpPage = E2eStep("ManualWan_SlvPptp");
-const int32_t kVpnErrorPage = E2eStep("ManualWan_VpnError");
-const int32_t kSalvantoDone = E2eStep("SlvLine_Done");
-const int32_t kGatewayKindMenu = E2eStep("ManualWan_GwKind");
-const int32_t kPptpPage = E2eStep("ManualWan_Pptp");
-const int32_t kGatewayDone = E2eStep("GwInet_Done");
-const int32_t kGatewayNotYet = E2eStep("GwInet_WanNotConnected");
-// The R-720W's own provider page.
-const int32_t kR720Menu = E2eStep("Main_Menu_WanWifi");
-const int32_t kR720Provider = E2eStep("R720_Provider");
-// Its kind menu: the kinds the model takes (no L2TP).
-const int32_t kR720KindMenu = E2eStep("ManualWan_R720Kind");
-
 // The set-ups' waits and the checks' polls: minutes of the wizard's time, seconds on the scaled
 // clock.
 constexpr int kChainMs = 240000;
@@ -75,7 +47,7 @@ void AnsweringTestHosts(E2eWizard& wizard) {
 }
 
 // From a provider page: the manual box ticked, on to the kind menu.
-void TickManualToTheKindMenu(E2eWizard& wizard, int32_t menu = kKindMenu) {
+void TickManualToTheKindMenu(E2eWizard& wizard, int32_t menu = E2eStep("ManualWan_Kind")) {
   wizard.Tick("cbMANUAL", true);
   wizard.Shot("provider-manual");
   ASSERT_TRUE(wizard.Next());
@@ -123,7 +95,7 @@ void TypeTheAccount(E2eWizard& wizard, const std::string& kind, int32_t page,
 // The address page on the contract's fixed address (the gateway left out when empty) and its
 // DNS server.
 void TypeTheContractAddress(E2eWizard& wizard, const QString& gateway) {
-  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_Address"));
   auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
   ASSERT_NE(manual, nullptr);
   manual->click();
@@ -137,17 +109,17 @@ void TypeTheContractAddress(E2eWizard& wizard, const QString& gateway) {
 // The route list: these routes (network, mask) added on the route page, then NEXT.
 void TypeTheRoutesAndGoOn(E2eWizard& wizard,
                           const std::vector<std::pair<QString, QString>>& routes = {}) {
-  ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_RouteList"));
   for (const auto& [network, mask] : routes) {
     auto* add = E2eNewest<QAbstractButton>(wizard, "_Add");
     ASSERT_TRUE(add && add->isEnabled()) << "the list's Add button";
     add->click();
-    ASSERT_TRUE(wizard.WaitForPage(kRoutePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_Route"));
     TypeAddress(wizard, "edWAN_SROUTE_IP", network);
     TypeAddress(wizard, "edWAN_SROUTE_MASK", mask);
     wizard.Shot("route");
     ASSERT_TRUE(wizard.Press("OK"));
-    ASSERT_TRUE(wizard.WaitForPage(kRouteListPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_RouteList"));
   }
   wizard.Shot("routes");
   ASSERT_TRUE(wizard.Next());
@@ -168,7 +140,7 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
     if (HasFatalFailure()) return;
     TickManualToTheKindMenu(wizard);
     if (HasFatalFailure()) return;
-    TypeTheAccount(wizard, "PPPoE", kPppoePage,
+    TypeTheAccount(wizard, "PPPoE", E2eStep("ManualWan_Pppoe"),
                    {{"edWAN_WLAN_USER", kUser},
                     {"edWAN_WLAN_PASS", kPassword},
                     {"edWAN_WLAN_PASS2", kPassword}});
@@ -178,7 +150,7 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
     ASSERT_TRUE(wizard.Next());
 
     // The address as the provider gives it.
-    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_Address"));
     auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
     ASSERT_NE(automatic, nullptr);
     automatic->click();
@@ -189,12 +161,15 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
     if (HasFatalFailure()) return;
 
     ASSERT_TRUE(E2eWaitUntil(
-        [&] { return wizard.PageId() == kMacChoice || wizard.PageId() == kMacChoiceCurrent; },
+        [&] {
+          return wizard.PageId() == E2eStep("Eth_MacChoice") ||
+                 wizard.PageId() == E2eStep("Eth_MacChoiceCurrent");
+        },
         kChainMs))
         << "the screen shows " << wizard.PageName();
     ASSERT_TRUE(wizard.ChooseMenuItem("PC"));
     // The set-up names Next, the check InternetConnectionSuccess.
-    ReachTheResult(wizard, kEthernetDone,
+    ReachTheResult(wizard, E2eStep("Eth_InternetConnectionSuccess"),
                    {{"ManualWan_AddressCheck", "ManualWan_RouteList"},
                     {"ManualWan_RouteSave", "ManualWan_RouteList"},
                     {"ManualWan_Family", "Eth_IsNeedCloneMac"},
@@ -231,10 +206,12 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
     AnsweringTestHosts(wizard);
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_EQ(wizard.PageId(), kR720Menu) << "the screen shows " << wizard.PageName();
+    ASSERT_EQ(wizard.PageId(), E2eStep("Main_Menu_WanWifi"))
+        << "the screen shows " << wizard.PageName();
     ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-    ASSERT_TRUE(wizard.WaitForPage(kR720Provider)) << "the screen shows " << wizard.PageName();
-    TickManualToTheKindMenu(wizard, kR720KindMenu);
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_Provider"));
+    // The R-720W's kind menu: the kinds the model takes (no L2TP).
+    TickManualToTheKindMenu(wizard, E2eStep("ManualWan_R720Kind"));
     if (HasFatalFailure()) return;
     // The kind without a login goes straight to the address page.
     ASSERT_TRUE(wizard.ChooseMenuItem("IP"));
@@ -243,7 +220,7 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eWaitUntil([&] {
-      return wizard.PageId() == kAddressPage && ::Setup && ::Setup->WanIpValid;
+      return wizard.PageId() == E2eStep("ManualWan_Address") && ::Setup && ::Setup->WanIpValid;
     })) << "the screen shows "
         << wizard.PageName();
     TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
@@ -253,10 +230,9 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
     if (HasFatalFailure()) return;
 
     // The reset is asked first.
-    ASSERT_TRUE(wizard.WaitForPage(kR720ResetQuestion, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion", kChainMs));
     ASSERT_TRUE(wizard.Next());
-    ReachTheResult(wizard, kR720InternetDone,
+    ReachTheResult(wizard, E2eStep("R720_InternetDone"),
                    {{"ManualWan_Family", "R720_ResetQuestion"},
                     {"R720_ResetQuestion", "R720_Reset"},
                     {"R720_InternetSetup", "R720_InternetCheck"},
@@ -289,11 +265,11 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
     AnsweringTestHosts(wizard);
     E2eWalkToTheProvider(wizard);
     if (HasFatalFailure()) return;
-    TickManualToTheKindMenu(wizard, kSlvKindMenu);
+    TickManualToTheKindMenu(wizard, E2eStep("ManualWan_SlvKind"));
     if (HasFatalFailure()) return;
     for (const char* server : {"vpn-without-dot", kServer}) {
       ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
-      ASSERT_TRUE(wizard.WaitForPage(kSlvPptpPage)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_SlvPptp"));
       // Typed into this page's edits (the page left may wait for its deletion).
       for (const auto& [name, text] :
            {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
@@ -311,16 +287,16 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
       wizard.Shot("pptp");
       ASSERT_TRUE(wizard.Next());
       if (std::string(server) == kServer) break;
-      ASSERT_TRUE(wizard.WaitForPage(kVpnErrorPage)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_VpnError"));
       wizard.Shot("vpn-error");
       ASSERT_TRUE(wizard.Back());
-      ASSERT_TRUE(wizard.WaitForPage(kSlvKindMenu)) << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_SlvKind"));
     }
-    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_Address"));
     ASSERT_TRUE(wizard.Next());
     TypeTheRoutesAndGoOn(wizard);
     if (HasFatalFailure()) return;
-    ReachTheResult(wizard, kSalvantoDone,
+    ReachTheResult(wizard, E2eStep("SlvLine_Done"),
                    {{"ManualWan_SlvIsNeedServer", "ManualWan_SlvVpnCheck"},
                     {"ManualWan_Family", "SlvLine_Setup"},
                     {"SlvLine_Setup", "SlvLine_Check"},
@@ -353,9 +329,9 @@ TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
     AnsweringTestHosts(wizard);
     E2eWalkToTheGatewayProvider(wizard);
     if (HasFatalFailure()) return;
-    TickManualToTheKindMenu(wizard, kGatewayKindMenu);
+    TickManualToTheKindMenu(wizard, E2eStep("ManualWan_GwKind"));
     if (HasFatalFailure()) return;
-    TypeTheAccount(wizard, "PPTP", kPptpPage,
+    TypeTheAccount(wizard, "PPTP", E2eStep("ManualWan_Pptp"),
                    {{"edWAN_WLAN_VPN_SERVER", kServer},
                     {"edWAN_WLAN_USER", kUser},
                     {"edWAN_WLAN_PASS", kPassword},
@@ -369,11 +345,10 @@ TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
     if (HasFatalFailure()) return;
     // The sample gateway's WAN state reads "login refused" once, then connected: the page
     // that says the gateway is not connected yet leads on to the check.
-    ASSERT_TRUE(wizard.WaitForPage(kGatewayNotYet, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_WanNotConnected", kChainMs));
     wizard.Shot("not-connected-yet");
     ASSERT_TRUE(wizard.Next());
-    ReachTheResult(wizard, kGatewayDone,
+    ReachTheResult(wizard, E2eStep("GwInet_Done"),
                    {{"ManualWan_Family", "GwInet_FindGateway"},
                     {"GwInet_Setup", "GwInet_WanStatus"},
                     {"GwInet_WanStatus", "GwInet_WanNotConnected"},

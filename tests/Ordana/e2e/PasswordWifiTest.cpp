@@ -22,14 +22,14 @@ using PasswordAndWifi = E2eWalkTest;
 void WalkToTheSearch(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.Start());
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Preparation")));
+  ASSERT_TRUE(E2eOnPage(wizard, "Preparation"));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("Notes")));
+  ASSERT_TRUE(E2eOnPage(wizard, "Notes"));
   ASSERT_TRUE(wizard.Next());
 }
 
 void SetNewPassword(E2eWizard& wizard, const QString& password) {
-  ASSERT_TRUE(wizard.WaitForPage(E2eStep("DevicePass")));
+  ASSERT_TRUE(E2eOnPage(wizard, "DevicePass"));
   auto* first = qobject_cast<QLineEdit*>(wizard.Field("edDEVICE_PASS_NEW1"));
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->echoMode(), QLineEdit::Password);
@@ -51,7 +51,7 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
   E2eDevice device(lab, std::string(build_paths::kDevsimProfileDir) + "/r5300-locked.profile");
   E2eRun(lab, [&](E2eWizard& wizard) {
     WalkToTheSearch(wizard);
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("ModemPassword"))) << "the factory password is refused";
+    ASSERT_TRUE(E2eOnPage(wizard, "ModemPassword")) << "the factory password is refused";
     auto* password = qobject_cast<QLineEdit*>(wizard.Field("edMODEM_PASS"));
     ASSERT_NE(password, nullptr);
     EXPECT_EQ(password->echoMode(), QLineEdit::Password);
@@ -59,8 +59,7 @@ TEST_F(PasswordAndWifi, ALockedDeviceAsksForItsPasswordAndTakesANewOneOverALogin
     wizard.Fill("edMODEM_PASS", "Lock3d");
     ASSERT_TRUE(wizard.Next());
     SetNewPassword(wizard, "Neo42");
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("PasswordChanged"), 180000))
-        << "set, and no Wi-Fi on this model";
+    ASSERT_TRUE(E2eOnPage(wizard, "PasswordChanged", 180000)) << "set, and no Wi-Fi on this model";
     E2eExpectPageSays(wizard, {"Пароль устройства изменён", "беспроводной сети у этой модели нет"});
     ExpectNoSecretIn(wizard, {"Lock3d", "Neo42", "6381"});
     wizard.Exit();
@@ -75,25 +74,22 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
   E2eWalk walk("R-5302W");
   walk.Run([&](E2eWizard& wizard) {
     WalkToTheSearch(wizard);
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
-        << "the search finds and identifies the device";
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound")) << "the search finds and identifies the device";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
     SetNewPassword(wizard, "Neo42");
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("PasswordChangedWlan"), 180000))
-        << "the model has Wi-Fi";
+    ASSERT_TRUE(E2eOnPage(wizard, "PasswordChangedWlan", 180000)) << "the model has Wi-Fi";
     E2eExpectPageSays(wizard, {"Пароль устройства изменён", "настроить беспроводную сеть"});
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanSetup")));
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanSetup"));
     wizard.Shot("wifi-settings");
     ASSERT_TRUE(wizard.Press("WLAN_OFF"));
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Wlan")));
+    ASSERT_TRUE(E2eOnPage(wizard, "Wlan"));
     wizard.Tick("cbWLAN", true);
     wizard.Shot("wifi-off");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanOffDone"), 180000))
-        << "named once the device answered";
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanOffDone", 180000)) << "named once the device answered";
     E2eExpectPageSays(wizard, {"Мастер выключил сеть Wi-Fi"});
     ExpectNoSecretIn(wizard, {"Neo42", "6381"});
     wizard.Exit();
@@ -111,13 +107,13 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
   const std::string key = "Wifi$ecret-42";
   walk.Run([&](E2eWizard& wizard) {
     WalkToTheSearch(wizard);
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")));
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound"));
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("DevicePass")));
+    ASSERT_TRUE(E2eOnPage(wizard, "DevicePass"));
     ASSERT_TRUE(wizard.Press("SKIP"));
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanSetup"), 180000));
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanSetup", 180000));
     wizard.Choose("cbWLAN_SEC", "WPA2");
     wizard.Fill("edNAME_WLAN", "Home-Net");
     wizard.Fill("edWLAN_KEY", QString::fromStdString(key));
@@ -125,7 +121,7 @@ TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog)
                 false);  // no file on the desktop of the machine running the test
     wizard.Shot("wifi-settings");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("WlanDone"), 180000))
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanDone", 180000))
         << "checked, sent, and on to the result page";
     E2eExpectPageSays(wizard, {"Мастер записал в устройство", "Home-Net", "WPA2-PSK"});
     EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(QString::fromStdString(key)))

@@ -12,10 +12,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The check's pages of the sample scenario (data/steps.xml).
-const int32_t kFixedAddressPage = E2eStep("PcAdapters_FixedAddress");
-const int32_t kReadyPage = E2eStep("PcAdapters_Ready");
-
 struct CardCase {
   const char* name;
   bool dhcp;  // pc0 on the lab's DHCP client, else a fixed address
@@ -47,13 +43,12 @@ TEST_P(PcAdapters, TheWiredCardsAddressIsNamedBeforeTheWifiCheck) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.ChooseMenuItem("PcAdapters"));
     if (!c.dhcp) {
-      ASSERT_TRUE(wizard.WaitForPage(kFixedAddressPage))
-          << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "PcAdapters_FixedAddress"));
       E2eExpectPageSays(wizard, {"Адрес компьютера задан вручную"});
       wizard.Shot("fixed-address");
       ASSERT_TRUE(wizard.Next());
     }
-    ASSERT_TRUE(wizard.WaitForPage(kReadyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PcAdapters_Ready"));
     E2eExpectPageSays(wizard, {"Сетевые карты готовы к настройке"});
     wizard.Shot("ready");
     wizard.Exit();

@@ -29,9 +29,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The port-forwarding line of the sample scenario (data/steps.xml).
-const int32_t kRulePage = E2eStep("PF_RulesList");
-const int32_t kSummary = E2eStep("PF_Done");
 constexpr int kChainMs = 180000;
 
 constexpr const char* kPcMac = netlab::kHomePcMac;
@@ -82,7 +79,7 @@ void OpenTheRulePage(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("PortForwarding"));
-  ASSERT_TRUE(wizard.WaitForPage(kRulePage, kChainMs)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "PF_RulesList", kChainMs));
 }
 
 QTableWidget& RuleGrid(E2eWizard& wizard) {
@@ -153,7 +150,7 @@ TEST_F(PortForwarding, AWebServerOnThisPcIsOpenedOnTheSampleRouter) {
     wizard.Shot("two-rules");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PF_Done", kChainMs));
     E2eExpectPageSays(wizard, {"20-21 (FTP)", "desktop.home (192.168.1.20)", "8080-8081 (web)",
                                "192.168.1.2 (этот компьютер)", "устройство перезагружено"});
     wizard.Shot("summary");
@@ -228,7 +225,7 @@ TEST_F(PortForwarding, AnEthernetRouterKeepsTheNamesOfItsPortsInTheSettingsFile)
     wizard.Shot("rules");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kSummary, kChainMs)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PF_Done", kChainMs));
     E2eExpectPageSays(wizard, {"8080-8081 (web)", "192.168.1.2 (этот компьютер)"});
     wizard.Shot("summary");
     const platform::win::IniFile ini((wizard.ProgramDir() + "SETUP.INI").toStdString());

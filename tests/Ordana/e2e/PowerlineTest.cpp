@@ -34,15 +34,6 @@ using netlab::NetLab;
 namespace {
 
 const char* const kBridge = "PLA-200";
-// The bridge's chain of the sample scenario (data/steps.xml).
-const int32_t kBranch = E2eStep("Branch_HPAV_BRIDGE");
-const int32_t kKeyPage = E2eStep("PW_ListDAK");
-const int32_t kDone = E2eStep("PW_Done");
-// The router's powerline chain (data/steps.xml).
-const int32_t kModePage = E2eStep("PW3_SelectMode");
-const int32_t kListPage = E2eStep("PW3_DakList");
-const int32_t kKeyAddPage = E2eStep("PW3_DakAdd");
-const int32_t kRouterDone = E2eStep("PW3_Done");
 constexpr int kChainMs = 180000;
 const std::string kTakenKey = "ABCD-EFGH-IJKL-MNOP";
 const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
@@ -75,7 +66,7 @@ void TypeTheKeys(E2eWizard& wizard, const QString& nmk) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "PW_ListDAK"));
   TypeTwoKeys(wizard, nmk, "keys");
 }
 
@@ -91,7 +82,7 @@ TEST_F(Powerline, TheBridgeGetsTheTypedKeys) {
   walk.Run([&](E2eWizard& wizard) {
     TypeTheKeys(wizard, "Dom-4521");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kDone)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW_Done"));
     wizard.Shot("done");
     EXPECT_EQ(::Setup->PowerlineDaks,
               (std::vector<std::string>{"ABCD-EFGH-IJKL-MNOP", "qrst-uvwx-yzab-cdef"}));
@@ -126,7 +117,7 @@ TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
     TypeTheKeys(wizard, "Dom 4521");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eWaitUntil([&] {
-      return wizard.PageId() == kKeyPage && E2ePageShowsLabel(wizard, kNmkRefused);
+      return wizard.PageId() == E2eStep("PW_ListDAK") && E2ePageShowsLabel(wizard, kNmkRefused);
     })) << "the screen shows "
         << wizard.PageName();
     wizard.Shot("nmk-refused");
@@ -134,7 +125,7 @@ TEST_F(Powerline, APasswordWithABlankGoesBackToTheKeyPage) {
     ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
     ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-    ASSERT_TRUE(wizard.WaitForPage(kBranch)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_HPAV_BRIDGE"));
     wizard.Shot("branch");
     EXPECT_EQ(::Setup->PowerlineCheck, 2);
     const std::vector<std::string> steps = E2eStepsRun(wizard);
@@ -169,7 +160,7 @@ void ToTheModePage(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-  ASSERT_TRUE(wizard.WaitForPage(kModePage, kChainMs)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "PW3_SelectMode", kChainMs));
 }
 
 // The secured mode with the typed password, then NEXT: the mode and the stored keys are written
@@ -177,7 +168,7 @@ void ToTheModePage(E2eWizard& wizard) {
 void SecureToTheKeyList(E2eWizard& wizard) {
   wizard.Fill("edNMK", QString::fromStdString(kRouterNmk));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "PW3_DakList", kChainMs));
 }
 
 std::vector<std::string> ListedKeys(const QListWidget& list) {
@@ -247,8 +238,7 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
     wizard.Shot("key-list-after-delete");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW3_Done", kChainMs));
     wizard.Shot("done");
     ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedKey});
     wizard.Exit();
@@ -268,11 +258,6 @@ TEST_F(Powerline, ThirdGenerationProtectsTheNetworkAndMarksARefusedKey) {
 
 // The sample first-generation router R-5311PW (data/steps.xml).
 const char* const kFirstGeneration = "R-5311PW";
-const int32_t kAdapterPage = E2eStep("PW1_MacList");
-const int32_t kFirstKeyPage = E2eStep("PW1_ListDAK");
-const int32_t kFirstNew = E2eStep("PW1_New");
-const int32_t kFirstOff = E2eStep("PW1_Off");
-const int32_t kFirstButtons = E2eStep("PW1_EncryptButtons");
 const std::string kFirstNmk = "Dom-5311";
 const std::vector<std::string> kFirstListing = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
 
@@ -290,8 +275,7 @@ void OpenTheAdapterPage(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-  ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
-      << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "PW1_MacList", kChainMs));
   EXPECT_EQ(::Setup->PowerlineFound, kFirstListing);
   EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
 }
@@ -315,16 +299,14 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
     wizard.Shot("first-adapters");
     // Nothing registered before and the ENCRYPT buttons not chosen: the typed keys.
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_ListDAK", kChainMs));
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_MacListCheck"), "PW1_ListDAK");
     TypeTwoKeys(wizard, QString::fromStdString(kFirstNmk), "first-keys");
     if (HasFatalFailure()) return;
 
     // The first key taken, the second refused (this write makes no second try): the
     // re-check lists the adapter of the first.
-    ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_New", kChainMs));
     wizard.Shot("first-new");
     ASSERT_EQ(::Setup->DakErrors.size(), 1u);
     EXPECT_EQ(QString::fromStdString(::Setup->DakErrors[0]).toUpper(), "QRST-UVWX-YZAB-CDEF");
@@ -368,8 +350,7 @@ TEST_F(Powerline, TheFirstGenerationRouterRestoresTheRegisteredNetwork) {
     OpenTheAdapterPage(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kFirstNew, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_New", kChainMs));
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(E2eStepAfter(steps, "PW1_MacListCheck"), "PW1_CheckRegEncrypt");
     EXPECT_EQ(E2eStepAfter(steps, "PW1_CheckRegEncrypt"), "PW1_Setup");
@@ -396,22 +377,18 @@ TEST_F(Powerline, TheFirstGenerationButtonsAndSwitchingOffWriteNoKey) {
     if (HasFatalFailure()) return;
     wizard.Tick("rbHQL_PW_ENCRYPT", true);
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kFirstButtons, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_EncryptButtons", kChainMs));
     wizard.Shot("first-buttons");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kFirstKeyPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_ListDAK", kChainMs));
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_CheckEncryptManual"), "PW1_ListDAK");
 
     ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
     ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-    ASSERT_TRUE(wizard.WaitForPage(kAdapterPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_MacList", kChainMs));
     ASSERT_TRUE(wizard.Press("PW_OFF"));
-    ASSERT_TRUE(wizard.WaitForPage(kFirstOff, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_Off", kChainMs));
     wizard.Shot("first-off");
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_SetOff"), "PW1_CheckIptv");
     wizard.Exit();
@@ -425,10 +402,6 @@ TEST_F(Powerline, TheFirstGenerationButtonsAndSwitchingOffWriteNoKey) {
   }
 }
 
-// The sample second-generation router R-5312PW (data/steps.xml).
-const int32_t kDialog = E2eStep("PW2_Main");
-const int32_t kDialogKeyPage = E2eStep("PW2_DakAdd");
-const int32_t kSecondDone = E2eStep("PW2_Done");
 const std::string kSecondNmk = "Kvartira-5312";
 const std::string kOnceRefusedKey = "QRST-UVWX-YZAB-CDEF";
 
@@ -442,7 +415,7 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.ChooseMenuItem("Powerline"));
-    ASSERT_TRUE(wizard.WaitForPage(kDialog, kChainMs)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW2_Main", kChainMs));
     EXPECT_EQ(::Setup->PowerlineFound,
               (std::vector<std::string>{"00:21:31:41:52:01", "00:21:31:41:52:02"}));
     EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
@@ -454,15 +427,14 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
     ASSERT_NE(add, nullptr);
     add->click();
 
-    ASSERT_TRUE(wizard.WaitForPage(kDialogKeyPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW2_DakAdd", kChainMs));
     TypeKey(wizard, {"QRST", "UVWX", "YZAB", "CDEF"});
     wizard.Shot("second-key");
     ASSERT_TRUE(wizard.Next());
     // Refused once, taken at the second try: back in the dialog with the key listed and the
     // typed password kept.
     ASSERT_TRUE(E2eWaitUntil([&] {
-      return wizard.PageId() == kDialog && !::Setup->PowerlineDaks.empty();
+      return wizard.PageId() == E2eStep("PW2_Main") && !::Setup->PowerlineDaks.empty();
     })) << "the screen shows "
         << wizard.PageName();
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW2_DakSetup"), "PW2_Main");
@@ -481,8 +453,7 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
     ASSERT_TRUE(wizard.Next());
     EXPECT_GT(wizard.asked.size(), askedBefore) << "the unregistered adapters' question";
 
-    ASSERT_TRUE(wizard.WaitForPage(kSecondDone, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW2_Done", kChainMs));
     wizard.Shot("second-done");
     E2eExpectPageSays(wizard, {"Защищенная сеть"});
     EXPECT_TRUE(::Setup->DakErrors.empty());
@@ -532,8 +503,7 @@ TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
     EXPECT_EQ(ListedKeys(*list), std::vector<std::string>{kTakenKey});
     add->click();
 
-    ASSERT_TRUE(wizard.WaitForPage(kKeyAddPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW3_DakAdd", kChainMs));
     for (int i = 1; i <= 4; ++i) {
       auto* edit = qobject_cast<QLineEdit*>(wizard.Field(QStringLiteral("edDAK%1").arg(i)));
       ASSERT_NE(edit, nullptr);
@@ -545,8 +515,7 @@ TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
     wizard.Shot("key-add");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kListPage, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW3_DakList", kChainMs));
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW3_DakSetup"), "PW3_DakList");
     const std::vector<std::string> both = {kTakenKey, kRefusedOnceKey};
     ASSERT_EQ(ListedKeys(*list), both);
@@ -561,8 +530,7 @@ TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
     wizard.Shot("key-list-with-the-added-key");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kRouterDone, kChainMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "PW3_Done", kChainMs));
     wizard.Shot("done");
     EXPECT_NE(wizard.ReadFile("LOG.TXT").find("Second try.."), std::string::npos);
     ExpectNoSecretIn(wizard, {kRouterNmk, kTakenKey, kRefusedOnceKey, "qrst-uvwx-yzab-cdef"});

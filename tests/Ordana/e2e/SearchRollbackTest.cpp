@@ -34,8 +34,7 @@ class SearchRollback : public E2eWalkTest {
     E2eRun(lab, [&](E2eWizard& wizard) {
       E2eStartTheSearch(wizard);
       if (::testing::Test::HasFatalFailure()) return;
-      ASSERT_TRUE(wizard.WaitForPage(E2eStep("DeviceFound")))
-          << "the screen shows " << wizard.PageName();
+      ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound"));
       ASSERT_NE(::Setup->CurrentDevice, nullptr);
       EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.1");
       wizard.Exit();

@@ -17,10 +17,6 @@ using netlab::NetLab;
 
 namespace {
 
-// The report's pages of the sample scenario (data/steps.xml).
-const int32_t kReportPathPage = E2eStep("ReportPath");
-const int32_t kReportDonePage = E2eStep("ReportDone");
-
 using ShortReport = E2eWalkTest;
 
 TEST_F(ShortReport, TheChosenArchiveIsWrittenAndNamed) {
@@ -38,7 +34,7 @@ TEST_F(ShortReport, TheChosenArchiveIsWrittenAndNamed) {
       return archive;
     };
     ASSERT_TRUE(wizard.ChooseMenuItem("Report"));
-    ASSERT_TRUE(wizard.WaitForPage(kReportPathPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "ReportPath"));
     auto* browse = E2eNewest<QPushButton>(wizard, "btPATH");
     ASSERT_NE(browse, nullptr);
     browse->click();
@@ -46,7 +42,7 @@ TEST_F(ShortReport, TheChosenArchiveIsWrittenAndNamed) {
     wizard.Shot("path");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kReportDonePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "ReportDone"));
     E2eExpectPageSays(wizard, {"Отчёт сохранён", "support.zip"});
     wizard.Shot("done");
     wizard.Exit();

@@ -27,15 +27,6 @@ using netlab::NetLab;
 namespace {
 
 constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
-const int32_t kDeviceList = E2eStep("DeviceList");
-const int32_t kVoipBranch = E2eStep("Branch_VOIP");
-// The telephony chain's pages.
-const int32_t kOperatorPage = E2eStep("SipProvider");
-const int32_t kAccountPage = E2eStep("SipPhoneUserPass");
-const int32_t kLoginPage = E2eStep("SipUserLogin");
-const int32_t kDevicePassPage = E2eStep("SipDevicePass");
-const int32_t kDone = E2eStep("SipDone");
-const int32_t kNoServer = E2eStep("SipNoInternet");
 
 // The account the user types.
 constexpr const char* kPhone = "74950001122";
@@ -64,7 +55,7 @@ std::map<QString, QString> SipFile(const QString& path) {
 void WalkToTheOperatorPage(E2eWizard& wizard) {
   E2eStartTheSearch(wizard);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.WaitForPage(kDeviceList)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "DeviceList"));
   auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
   ASSERT_NE(list, nullptr);
   ASSERT_EQ(list->Items().size(), 2u);
@@ -73,7 +64,7 @@ void WalkToTheOperatorPage(E2eWizard& wizard) {
   QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
   // The adapter is identified again; its branch page leads to its family's main menu, and calls
   // it by the name the list did.
-  ASSERT_TRUE(wizard.WaitForPage(kVoipBranch)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Branch_VOIP"));
   EXPECT_TRUE(E2ePageShowsLabel(wizard, QString::fromUtf8("SIP-адаптер")));
   EXPECT_FALSE(E2ePageShowsLabel(wizard, QString::fromUtf8("Голосовой шлюз")));
   wizard.Shot("branch");
@@ -82,7 +73,7 @@ void WalkToTheOperatorPage(E2eWizard& wizard) {
   EXPECT_EQ(wizard.PageName(), "Main_Menu_Voip");
   wizard.Shot("menu");
   ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
-  ASSERT_TRUE(wizard.WaitForPage(kOperatorPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "SipProvider"));
 }
 
 // The clock line's values change from run to run: "config system time year ..." as its command.
@@ -133,7 +124,7 @@ void ExpectNoSecretIn(E2eWizard& wizard) {
 
 // The account page: the phone, login and the password twice (the confirmation box is ticked).
 void EnterTheAccount(E2eWizard& wizard) {
-  ASSERT_TRUE(wizard.WaitForPage(kAccountPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
   wizard.Fill("edPHONE", kPhone);
   wizard.Fill("edSIP_LOGIN", kLogin);
   wizard.Fill("edSIP_PASSWORD", kSipPassword);
@@ -162,8 +153,7 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     if (::testing::Test::HasFatalFailure()) return;
     // The PPP check finds that the PC dials nothing itself, so the set-up names OK and the
     // diagnosis follows at once; it names Yes: the adapter registered.
-    ASSERT_TRUE(wizard.WaitForPage(kDevicePassPage, 180000))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "SipDevicePass", 180000));
     const std::string steps = wizard.ReadFile("LOG.TXT");
     EXPECT_LT(steps.find("Step:  Sip_CheckPcDial"), steps.find("Step:  SipSetup"));
     EXPECT_EQ(steps.find("Step:  SipPcDialNote"), std::string::npos) << "no router note";
@@ -172,7 +162,7 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     wizard.Shot("adapter-password");
     ASSERT_TRUE(wizard.Next());
     // The password action names Next.
-    ASSERT_TRUE(wizard.WaitForPage(kDone, 180000)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 180000));
     wizard.Shot("done");
     E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10"});
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
@@ -238,14 +228,14 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
     if (::testing::Test::HasFatalFailure()) return;
     wizard.Choose("cbPROVIDER_SIP", QString::fromUtf8("Евросеть"));
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kLoginPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "SipUserLogin"));
     wizard.Fill("edSIP_LOGIN2", kPhone);
     wizard.Fill("edSIP_PASSWORD", kSipPassword);
     wizard.Fill("edSIP_PASSWORD2", kSipPassword);
     wizard.Shot("card");
     ASSERT_TRUE(wizard.Next());
     // The set-up names OK (the PC dials nothing itself) and the diagnosis follows at once.
-    ASSERT_TRUE(wizard.WaitForPage(kNoServer, 180000)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "SipNoInternet", 180000));
     wizard.Shot("no-server");
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     const std::string leased = ::Setup->CurrentDevice->IP;

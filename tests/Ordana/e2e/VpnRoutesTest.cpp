@@ -103,8 +103,7 @@ TEST_P(Salvanto4gMode, IsSwitchedToTheEthernetRouterOnlyWhenTheUserSaysSo) {
   walk.Run([agreed](E2eWizard& wizard) {
     E2eWalkToTheMenu(wizard);
     ASSERT_TRUE(wizard.ChooseMenuItem("Mode")) << "the screen shows " << wizard.PageName();
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Slv_ModeQuestion")))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Slv_ModeQuestion"));
     E2eExpectPageSays(wizard, {"режим Ethernet-маршрутизатора", "sys mode gateway"});
     wizard.Shot("mode-question");
     ASSERT_TRUE(agreed ? wizard.Next() : wizard.Menu());

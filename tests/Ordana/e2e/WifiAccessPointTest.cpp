@@ -31,15 +31,6 @@ constexpr const char* kOtherRouter = "192.168.1.254";
 // An address nobody holds.
 constexpr const char* kNobody = "192.168.1.253";
 
-// The bridge branch of the sample scenario (data/steps.xml).
-const int32_t kListPage = E2eStep("Wad_List");
-const int32_t kKeyPage = E2eStep("Wad_Key");
-const int32_t kAddressPage = E2eStep("Wad_Address");
-const int32_t kDonePage = E2eStep("Wad_Done");
-const int32_t kOffNetworkPage = E2eStep("Wad_PcOffNetwork");
-// The main menu and the page of its Wi-Fi line once the device's Wi-Fi is read.
-const int32_t kDeviceWifiPage = E2eStep("DeviceWifiSettings");
-
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
 
@@ -100,7 +91,7 @@ void WalkToTheCheck(E2eWizard& wizard, int32_t expectedPage) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
-  ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Wad_List", kSurveyMs));
   auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
   ASSERT_NE(list, nullptr);
   // The provider's network heard twice is one row; the ad hoc network is no bridge's peer.
@@ -112,7 +103,7 @@ void WalkToTheCheck(E2eWizard& wizard, int32_t expectedPage) {
   wizard.Shot("list");
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Wad_Key"));
   ASSERT_NE(::Setup, nullptr);
   EXPECT_EQ(::Setup->WlanMode, 3) << "the bridge mode";
   auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
@@ -122,7 +113,7 @@ void WalkToTheCheck(E2eWizard& wizard, int32_t expectedPage) {
   wizard.Shot("key");
   ASSERT_TRUE(wizard.Next());
 
-  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Wad_Address"));
   auto* addresses = E2eNewest<QTableWidget>(wizard, "sgAP_LIST");
   ASSERT_NE(addresses, nullptr);
   ASSERT_EQ(addresses->rowCount(), 10);
@@ -186,7 +177,7 @@ TEST_F(WifiAccessPoint, AWadBridgeMovesToItsAddressAndThePcReachesTheNetwork) {
   E2eRun(
       *rig_,
       [&](E2eWizard& wizard) {
-        WalkToTheCheck(wizard, kDonePage);
+        WalkToTheCheck(wizard, E2eStep("Wad_Done"));
         if (HasFatalFailure()) return;
         const std::string log = wizard.ReadFile("LOG.TXT");
         EXPECT_NE(log.find(std::string("Ping: ") + kOtherRouter), std::string::npos) << log;
@@ -211,7 +202,7 @@ TEST_F(WifiAccessPoint, ABridgeToANetworkWithoutItsRouterLeavesThePcOffTheNetwor
   E2eRun(
       *rig_,
       [&](E2eWizard& wizard) {
-        WalkToTheCheck(wizard, kOffNetworkPage);
+        WalkToTheCheck(wizard, E2eStep("Wad_PcOffNetwork"));
         if (HasFatalFailure()) return;
         const std::string log = wizard.ReadFile("LOG.TXT");
         EXPECT_NE(log.find(std::string("Ping: ") + kNobody), std::string::npos) << log;
@@ -256,8 +247,7 @@ TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
         E2eWalkToTheMenu(wizard);
         if (HasFatalFailure()) return;
         ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
-        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(E2eOnPage(wizard, "Wad_List", kSurveyMs));
         auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(GridColumn(*list, 0),
@@ -267,8 +257,7 @@ TEST_F(WifiAccessPoint, ASecondTrySurveysTheAirAgainAndListsWhatItHearsNow) {
 
         ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
         ASSERT_TRUE(wizard.ChooseMenuItem("WifiBridge"));
-        ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(E2eOnPage(wizard, "Wad_List", kSurveyMs));
         list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
         ASSERT_NE(list, nullptr);
         EXPECT_EQ(GridColumn(*list, 0), (std::vector<std::string>{"Office AP", "ExampleNet",
@@ -311,7 +300,7 @@ TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOl
   E2eRun(
       *rig_,
       [&](E2eWizard& wizard) {
-        WalkToTheCheck(wizard, kDonePage);
+        WalkToTheCheck(wizard, E2eStep("Wad_Done"));
         if (HasFatalFailure()) return;
         // The set-up's clone line is named too: the bridge uses its own WAN MAC again.
         E2eExpectPageSays(wizard, {"192.168.1.70", "MAC-адрес порта WAN: MAC-адрес устройства"});
@@ -324,8 +313,7 @@ TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOl
         ASSERT_NE(::Setup->CurrentDevice, nullptr);
         EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.70") << "the search found the bridge";
         ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
-        ASSERT_TRUE(wizard.WaitForPage(kDeviceWifiPage, kSurveyMs))
-            << "the screen shows " << wizard.PageName();
+        ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiSettings", kSurveyMs));
         wizard.Shot("bridge-wifi");
         wizard.Exit();
       },

@@ -23,15 +23,6 @@ namespace {
 
 constexpr const char* kModel = "VRX724W EE";
 
-// The access point and gateway lines of the sample scenario (data/steps.xml).
-const int32_t kModesMenu = E2eStep("WifiModes_Menu");
-const int32_t kListPage = E2eStep("Ap_List");
-const int32_t kApKeyPage = E2eStep("Ap_Key");
-const int32_t kApAddressPage = E2eStep("Ap_Address");
-const int32_t kApDonePage = E2eStep("Ap_Done");
-const int32_t kGateKeyPage = E2eStep("Gate_Key");
-const int32_t kGateDonePage = E2eStep("Gate_Done");
-
 // The survey and the set-ups wait for the router's radio and reload; on the scaled clock a few
 // seconds.
 constexpr int kDeviceMs = 120000;
@@ -43,7 +34,7 @@ void WalkToTheMode(E2eWizard& wizard, const std::string& mode) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("WifiModes"));
-  ASSERT_TRUE(wizard.WaitForPage(kModesMenu)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiModes_Menu"));
   wizard.Shot("modes");
   ASSERT_TRUE(wizard.ChooseMenuItem(mode));
 }
@@ -67,8 +58,7 @@ TEST_P(ExtraAccessPoint, IsSetUpFromTheSurveyAtTheChosenAddress) {
   walk.Run([&](E2eWizard& wizard) {
     WalkToTheMode(wizard, "AccessPoint");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kListPage, kDeviceMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Ap_List", kDeviceMs));
     auto* list = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
     auto* newBox = E2eNewest<QCheckBox>(wizard, "cbWAN_WLAN_AP_NEW");
     ASSERT_NE(list, nullptr);
@@ -81,7 +71,7 @@ TEST_P(ExtraAccessPoint, IsSetUpFromTheSurveyAtTheChosenAddress) {
     wizard.Shot("list");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kApKeyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Ap_Key"));
     ASSERT_NE(::Setup, nullptr);
     EXPECT_EQ(::Setup->WlanMode, c.mode);
     auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
@@ -98,15 +88,14 @@ TEST_P(ExtraAccessPoint, IsSetUpFromTheSurveyAtTheChosenAddress) {
     wizard.Shot("key");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kApAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Ap_Address"));
     auto* addresses = E2eNewest<QTableWidget>(wizard, "sgAP_LIST");
     ASSERT_NE(addresses, nullptr);
     EXPECT_EQ(addresses->item(2, 1)->text().toStdString(), "192.168.1.82");
     addresses->setCurrentCell(2, 1);
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kApDonePage, kDeviceMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Ap_Done", kDeviceMs));
     E2eExpectPageSays(wizard, {"Точка доступа настроена", "192.168.1.82"});
     wizard.Shot("done");
     wizard.Exit();
@@ -149,7 +138,7 @@ TEST_F(WifiExtraModes, AWifiGatewayAddsItsNetworkOnItsChannel) {
   walk.Run([&](E2eWizard& wizard) {
     WalkToTheMode(wizard, "WifiGateway");
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kGateKeyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Gate_Key"));
     ASSERT_NE(::Setup, nullptr);
     EXPECT_EQ(::Setup->WlanMode, 4);
     auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
@@ -159,8 +148,7 @@ TEST_F(WifiExtraModes, AWifiGatewayAddsItsNetworkOnItsChannel) {
     wizard.Fill("edWAN_WLAN_KEY", QString::fromStdString(key));
     wizard.Shot("key");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kGateDonePage, kDeviceMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Gate_Done", kDeviceMs));
     E2eExpectPageSays(wizard, {"Wi-Fi шлюз настроен", ssid.c_str()});
     wizard.Shot("done");
     wizard.Exit();

@@ -21,14 +21,6 @@ using netlab::NetLab;
 namespace {
 
 constexpr const char* kModel = "VRX724W EE";
-// The uplink's pages and steps (data/steps.xml).
-const int32_t kBranchPage = E2eStep("Branch_ETHERNET_WLAN");
-const int32_t kProviderPage = E2eStep("WifiUplink_Provider");
-const int32_t kKeyPage = E2eStep("WifiUplink_Key");
-const int32_t kAddressPage = E2eStep("WifiUplink_Address");
-const int32_t kKindMenu = E2eStep("WifiUplink_Kind");
-const int32_t kUplinkDonePage = E2eStep("WifiUplink_Done");
-const int32_t kUplinkSilentPage = E2eStep("WifiUplink_NoInternet");
 // The survey, the set-up's reload and the check's tries run on the scaled clock.
 constexpr int kSetUpMs = 240000;
 // The portal of the sample tariff "Wi-Fi" (data/provider.xml).
@@ -58,20 +50,17 @@ void SetUpThePlainUplink(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-  ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
   ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
-  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-  wizard.Choose("cbCOUNTRY", "Россия");
-  wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", "Example ISP");
-  wizard.Choose("cbTARIF", "Wi-Fi");
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Provider"));
+  E2eChooseTheTariff(wizard, "Wi-Fi");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSetUpMs)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key", kSetUpMs));
   wizard.Fill("edWAN_WLAN_KEY", "Upl1nk-Key!2024");
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Address"));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
   ASSERT_TRUE(wizard.ChooseMenuItem("None"));
 }
 
@@ -95,8 +84,7 @@ TEST_F(WifiUplinkCheck, APortalThatAnswersEndsOnTheDonePage) {
     ASSERT_TRUE(PortalAt(wizard, "192.168.1.1")) << "the sample Wi-Fi tariff has no portal";
     SetUpThePlainUplink(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Done", kSetUpMs));
     wizard.Shot("uplink-checked");
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "WifiUplink_CheckInternet"), "WifiUplink_Done");
     EXPECT_EQ(PingLines(wizard), std::vector<std::string>{"Ping: 192.168.1.1"});
@@ -111,8 +99,7 @@ TEST_F(WifiUplinkCheck, ASilentPortalEndsOnItsPageAfterTheTries) {
   walk.Run([&](E2eWizard& wizard) {
     SetUpThePlainUplink(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kUplinkSilentPage, kSetUpMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_NoInternet", kSetUpMs));
     wizard.Shot("uplink-silent");
     EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "WifiUplink_CheckInternet"),
               "WifiUplink_NoInternet");

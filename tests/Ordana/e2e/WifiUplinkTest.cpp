@@ -32,28 +32,12 @@ namespace {
 constexpr const char* kModel = "VRX724W EE";
 constexpr const char* kKey = "Upl1nk-Key!2024";
 
-// The pages of the walk (data/steps.xml).
-const int32_t kBranchPage = E2eStep("Branch_ETHERNET_WLAN");
-const int32_t kProviderPage = E2eStep("WifiUplink_Provider");
-const int32_t kKeyPage = E2eStep("WifiUplink_Key");
-const int32_t kAddressPage = E2eStep("WifiUplink_Address");
-const int32_t kKindMenu = E2eStep("WifiUplink_Kind");
-const int32_t kPppoePage = E2eStep("WifiUplink_Pppoe");
-// After the set-up the PC tries the provider's portal, which the lab does not have: the summary
-// comes on the page of a silent Internet.
-const int32_t kUplinkDonePage = E2eStep("WifiUplink_NoInternet");
-const int32_t kUplinkErrorPage = E2eStep("WifiUplink_SetupError");
-
 // The set-up of the uplink waits for the router's reload and restart; on the scaled clock a few
 // seconds.
 constexpr int kSetUpMs = 240000;
 
 // The survey waits for the router's radio; on the scaled clock a few seconds.
 constexpr int kSurveyMs = 120000;
-
-const int32_t kChoicePage = E2eStep("WifiUplink_SelectSsid");
-const int32_t kNoSurveyPage = E2eStep("WifiUplink_NoSurvey");
-const int32_t kListPage = E2eStep("WifiUplink_List");
 
 // The sample VRX724W EE with some text of its profile changed (each first occurrence), written
 // into the lab's folder.
@@ -78,14 +62,12 @@ void WalkToTheWifiTariff(E2eWizard& wizard) {
   E2eWalkToTheMenu(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-  ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the branch of an Ethernet router with Wi-Fi";
+  ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"))
+      << "the branch of an Ethernet router with Wi-Fi";
   wizard.Shot("branch");
   ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
-  ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
-  wizard.Choose("cbCOUNTRY", "Россия");
-  wizard.Choose("cbTOWN", "Москва");
-  wizard.Choose("cbPROVIDER", "Example ISP");
-  wizard.Choose("cbTARIF", "Wi-Fi");
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Provider"));
+  E2eChooseTheTariff(wizard, "Wi-Fi");
   wizard.Shot("provider");
   ASSERT_TRUE(wizard.Next());
 }
@@ -95,7 +77,7 @@ void WalkToTheWifiTariff(E2eWizard& wizard) {
 void WalkToTheKeyPage(E2eWizard& wizard) {
   WalkToTheWifiTariff(wizard);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key", kSurveyMs));
 }
 
 // The walk to the key page, the key, the address page left on its automatic address, and the
@@ -105,9 +87,9 @@ void WalkToTheKindMenu(E2eWizard& wizard, const char* key) {
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Fill("edWAN_WLAN_KEY", key);
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Address"));
   ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
 }
 
 // Types an address into the address page's control of that name.
@@ -163,14 +145,14 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
     ASSERT_TRUE(wizard.Next());
 
     // The key passes its check; a mask with a gap is refused and the page says why.
-    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Address"));
     wizard.Shot("address");
     FillStaticAddress(wizard, "255.0.255.0");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
     const QString refused = QString::fromUtf8("Маска задана неправильно!");
     ASSERT_TRUE(E2eWaitUntil([&] {
-      return wizard.PageId() == kAddressPage && E2ePageShowsLabel(wizard, refused);
+      return wizard.PageId() == E2eStep("WifiUplink_Address") && E2ePageShowsLabel(wizard, refused);
     })) << "the screen shows "
         << wizard.PageName();
     wizard.Shot("address-refused");
@@ -178,7 +160,7 @@ TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {
     FillStaticAddress(wizard, "255.255.255.0");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
     wizard.Shot("connection-kinds");
     std::vector<std::string> kinds;
     for (const MenuItem& item : TStepMenu::MenuItems(*::Setup))
@@ -224,8 +206,7 @@ TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
   E2eRun(lab, [&](E2eWizard& wizard) {
     WalkToTheWifiTariff(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kChoicePage, kSurveyMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_SelectSsid", kSurveyMs));
     auto* choice = E2eNewest<QComboBox>(wizard, "cbSSID");
     ASSERT_NE(choice, nullptr);
     ASSERT_EQ(choice->count(), 2);
@@ -236,7 +217,7 @@ TEST_F(WifiUplink, TwoNetworksOfTheTariffAreOfferedAndTheOneChosenIsTaken) {
     choice->setCurrentIndex(1);
     wizard.Shot("choice");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key"));
     auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text().toStdString(), "ExampleNet-5G");
@@ -255,8 +236,7 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
   E2eRun(lab, [&](E2eWizard& wizard) {
     WalkToTheWifiTariff(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kNoSurveyPage, kSurveyMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_NoSurvey", kSurveyMs));
     wizard.Shot("no-survey");
     E2eExpectPageSays(wizard, {"не выполнило поиск", "VRX724W EE"});
     EXPECT_FALSE(::Setup && ::Setup->WlanScanResult) << "no survey was read";
@@ -266,8 +246,7 @@ TEST_F(WifiUplink, ASurveyCutOffShowsItsPage) {
     ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
     ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-    ASSERT_TRUE(wizard.WaitForPage(E2eStep("Provider")))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Provider"));
     wizard.Choose("cbCOUNTRY", "Россия");
     wizard.Choose("cbTOWN", "Москва");
     wizard.Choose("cbPROVIDER", "Example ISP");
@@ -289,8 +268,7 @@ TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
   E2eRun(lab, [&](E2eWizard& wizard) {
     WalkToTheWifiTariff(wizard);
     if (HasFatalFailure()) return;
-    ASSERT_TRUE(wizard.WaitForPage(kListPage, kSurveyMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_List", kSurveyMs));
     auto* grid = E2eNewest<QTableWidget>(wizard, "sgWLAN_LIST");
     ASSERT_NE(grid, nullptr);
     std::vector<std::string> names;
@@ -300,7 +278,7 @@ TEST_F(WifiUplink, WithoutTheTariffNetworkTheUserPicksFromTheList) {
     grid->setCurrentCell(1, 0);
     wizard.Shot("list");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kKeyPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key"));
     auto* name = E2eNewest<QLineEdit>(wizard, "edWAN_WLAN_SSID");
     ASSERT_NE(name, nullptr);
     EXPECT_EQ(name->text().toStdString(), "Home Net 5");
@@ -328,14 +306,14 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
     if (HasFatalFailure()) return;
     wizard.Fill("edWAN_WLAN_KEY", kUplinkKey);
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kAddressPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Address"));
     auto* automatic = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP1");
     ASSERT_NE(automatic, nullptr);
     EXPECT_TRUE(automatic->isChecked());
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kKindMenu)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
     ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
-    ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Pppoe"));
 
     // NEXT waits until both password inputs hold the same text; the note says why.
     QPushButton* next = wizard.Button("NEXT");
@@ -357,8 +335,9 @@ TEST_F(WifiUplink, APppoeUplinkIsWrittenInTwoBatches) {
     wizard.Shot("pppoe");
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
-        << "the screen shows " << wizard.PageName();
+    // After the set-up the PC tries the provider's portal, which the lab does not have: the summary
+    // comes on the page of a silent Internet.
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_NoInternet", kSetUpMs));
     wizard.Shot("uplink-done");
     E2eExpectPageSays(wizard, {"Интернет по Wi-Fi настроен", "VRX724W EE",
                                "Статические маршруты: не менялись", "NAT: включён."});
@@ -419,14 +398,13 @@ TEST_F(WifiUplink, ARouterThatHangsUpOnTheAccountLeadsBackToTheAccountPage) {
     WalkToTheKindMenu(wizard, kUplinkKey);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.ChooseMenuItem("PPPoE"));
-    ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Pppoe"));
     wizard.Fill("edWAN_WLAN_USER", "bob");
     wizard.Fill("edWAN_WLAN_PASS", kPppoePassword);
     wizard.Fill("edWAN_WLAN_PASS2", kPppoePassword);
     ASSERT_TRUE(wizard.Next());
 
-    ASSERT_TRUE(wizard.WaitForPage(kUplinkErrorPage, kSetUpMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_SetupError", kSetUpMs));
     wizard.Shot("uplink-error");
     E2eExpectPageSays(wizard, {"Устройство не приняло настройки"});
     const std::string log = wizard.ReadFile("LOG.TXT");
@@ -436,7 +414,7 @@ TEST_F(WifiUplink, ARouterThatHangsUpOnTheAccountLeadsBackToTheAccountPage) {
     for (const char* secret : {kPppoePassword, kUplinkKey})
       EXPECT_EQ(log.find(secret), std::string::npos) << secret;
     ASSERT_TRUE(wizard.Press("BACK"));
-    ASSERT_TRUE(wizard.WaitForPage(kPppoePage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Pppoe"));
     wizard.Shot("uplink-account-again");
     wizard.Exit();
   });
@@ -466,17 +444,16 @@ TEST_F(WifiUplink, EveryStartSurveysTheAirAnew) {
     ASSERT_TRUE(::Setup && ::Setup->WlanScanResult);
     EXPECT_EQ(::Setup->WlanScanResult->size(), 5u);
     ASSERT_TRUE(wizard.Back());
-    ASSERT_TRUE(wizard.WaitForPage(kListPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_List"));
     ASSERT_TRUE(wizard.Back());
-    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Provider"));
     ASSERT_TRUE(wizard.Press("PRIOR"));
-    ASSERT_TRUE(wizard.WaitForPage(kBranchPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
     ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
-    ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Provider"));
     wizard.Choose("cbTARIF", "Wi-Fi");
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(wizard.WaitForPage(kKeyPage, kSurveyMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key", kSurveyMs));
     ASSERT_TRUE(::Setup->WlanScanResult);
     EXPECT_EQ(::Setup->WlanScanResult->size(), 6u) << "the access point switched on meanwhile";
     ASSERT_TRUE(::Setup->CurrentWlan.has_value());
@@ -530,8 +507,7 @@ TEST_P(UplinkKinds, TheChosenKindsAccountIsWrittenAfterTheNetwork) {
       wizard.Shot("account");
       ASSERT_TRUE(wizard.Next());
     }
-    ASSERT_TRUE(wizard.WaitForPage(kUplinkDonePage, kSetUpMs))
-        << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_NoInternet", kSetUpMs));
     wizard.Shot("uplink-done");
     wizard.Exit();
 

@@ -141,7 +141,7 @@ TProviderSIP Op(const std::string& name, const std::string& domain = "", bool be
 
 struct NormalizeCase {
   const char* name;
-  AccountPage page;
+  AccountPageKind page;
   TProviderSIP op;
   SipAccount typed, left;
 };
@@ -155,8 +155,8 @@ TEST_P(Normalize, LeavesTheAccountTheOperatorTakes) {
   EXPECT_EQ(NormalizeSipAccount(c.page, c.op, c.typed), c.left);
 }
 
-constexpr auto kNumberPage = AccountPage::PhoneUserPass;
-constexpr auto kLoginPage = AccountPage::OperatorLogin;
+constexpr auto kNumberPage = AccountPageKind::PhoneUserPass;
+constexpr auto kLoginPage = AccountPageKind::OperatorLogin;
 
 INSTANTIATE_TEST_SUITE_P(
     Operators, Normalize,
