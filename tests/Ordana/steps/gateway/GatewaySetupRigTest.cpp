@@ -226,7 +226,7 @@ TEST(InternetInit, ABridgeIsTakenBackToRouterModeAtTheFactoryAddress) {
 // until it answers; one that never comes back is given up after a bounded number of tries.
 struct RestartCase {
   const char* name;
-  int rebootTimeMs;  // the restart's real length; the wizard's waits run at a twentieth
+  int rebootTimeMs;  // the restart's real length; the wizard's waits run at a tenth
   const char* outcome;
   long retryWaits;  // the waits between the tries after the 50 s wait
 };
@@ -238,8 +238,9 @@ class SlowRestart : public ::testing::TestWithParam<RestartCase> {};
 TEST_P(SlowRestart, IsWaitedForAFewTimesMore) {
   const RestartCase& c = GetParam();
   GatewayRig gateway(BridgeThatRestarts(c.rebootTimeMs));
-  // The 50 s wait lasts 2.5 s, each wait between the tries 0.5 s.
-  gateway.rig.Waits().scale = 0.05;
+  // The 50 s wait lasts 5 s, each wait between the tries 1 s: a restart of 8 s is three seconds
+  // past the first connect and three before the last try, room for a loaded machine either way.
+  gateway.rig.Waits().scale = 0.1;
   gateway.rig.Services().addresses.factory = "127.0.0.1";
   const StepRun run = gateway.Run("vog_sa_internet_init", kInitOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
@@ -262,7 +263,7 @@ TEST_P(SlowRestart, IsWaitedForAFewTimesMore) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InternetInit, SlowRestart,
-                         ::testing::Values(RestartCase{"BackAfterTheWait", 3500, "Next", 0},
+                         ::testing::Values(RestartCase{"BackAfterTheWait", 8000, "Next", 0},
                                            RestartCase{"NeverBack", 60000, "DeviceNotPresent", 6}),
                          [](const auto& info) { return std::string(info.param.name); });
 
