@@ -294,16 +294,17 @@ std::uint32_t COvTelnetE::Login() {
 
   // The login is over when the device falls silent without asking for the credentials again.
   // That silence is the session's own decision, so its two waits take the time scale, as
-  // listening windows. Only a reply that already shows the prompt is settled by the shortened
-  // silence: a device whose greeting comes slowly or in pieces has shown no prompt yet when it
-  // ends, and is listened to again with the full silence, so that nothing of it is missed and no
-  // menu choice goes to a console that is still greeting.
+  // listening windows. Only a reply that already shows the prompt, or a menu's selection line,
+  // is settled by the shortened silence: a device whose greeting comes slowly or in pieces has
+  // shown neither yet when it ends, and is listened to again with the full silence, so that
+  // nothing of it is missed and no menu choice goes to a console that is still greeting.
   TickProgress();
   receiver.SetSilenceWaits(static_cast<int>(timeScale_.Window(CTelnetReceiver::kFirstWaitMs)),
                            static_cast<int>(timeScale_.Window(CTelnetReceiver::kSecondWaitMs)));
   std::uint32_t ended = receiver.WaitAny(credentials, 700, reply);
   receiver.SetSilenceWaits(CTelnetReceiver::kFirstWaitMs, CTelnetReceiver::kSecondWaitMs);
-  if (ended != 0 && timeScale_.Shortened() && !ContainsAnyReply(reply, settings_.prompts)) {
+  if (ended != 0 && timeScale_.Shortened() && !ContainsAnyReply(reply, settings_.prompts) &&
+      !ContainsAnyReply(reply, settings_.menuSelectionReplies)) {
     std::string more;
     ended = receiver.WaitAny(credentials, 700, more);
     reply += more;

@@ -18,6 +18,7 @@
 #include <netpacket/packet.h>
 #include <sys/ioctl.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <thread>
 #include <unistd.h>
 
@@ -231,11 +232,24 @@ pid_t NetLab::StartDhcpServer(const DhcpServerOptions& options) {
   std::ofstream{leases};
   const pid_t pid =
       StartInDevice({"busybox", "udhcpd", "-f", config}, {}, workDirectory_ + "/udhcpd.log");
-  // Ready when the server's socket on port 67 shows in the namespace's UDP table.
-  for (int i = 0; i < 100; ++i) {
-    const ProcessOutput table = RunInDevice({"cat", "/proc/net/udp"}, std::chrono::seconds(5));
-    if (table.output.find(":0043 ") != std::string::npos) return pid;
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  // Ready when the server's socket on port 67 shows in the namespace's UDP table, read through
+  // the server's own process (`ip netns exec` became udhcpd): no program runs for each look. On
+  // the system clock, as long as a loaded machine needs.
+  // The table counts only once the process is inside the device namespace.
+  const std::string process = "/proc/" + std::to_string(pid);
+  const std::string namespaceFile = std::string(kNamespaceFolder) + "/" + deviceNamespace_;
+  const auto inDevice = [&] {
+    struct stat own {
+    }, device{};
+    return stat((process + "/ns/net").c_str(), &own) == 0 &&
+           stat(namespaceFile.c_str(), &device) == 0 && own.st_dev == device.st_dev &&
+           own.st_ino == device.st_ino;
+  };
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(15);
+  while (std::chrono::steady_clock::now() < deadline) {
+    if (inDevice() && ReadWholeFile(process + "/net/udp").find(":0043 ") != std::string::npos)
+      return pid;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
   std::ifstream log(workDirectory_ + "/udhcpd.log");
   const std::string text((std::istreambuf_iterator<char>(log)), std::istreambuf_iterator<char>());

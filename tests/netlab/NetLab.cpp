@@ -181,6 +181,27 @@ std::string WaitUntilHolds(const std::function<std::string()>& read, const std::
   return last;
 }
 
+// `ip [-n <namespace>] -batch -`: the commands, one a line, run by one `ip` process, which stops
+// at the first that fails. A text the batch reader would split, unquote or cut is refused.
+static void IpBatch(const std::string& ns, const std::vector<std::string>& commands) {
+  std::string script;
+  for (const auto& command : commands) {
+    if (command.find_first_of("\n\r\\\"'#") != std::string::npos)
+      throw LabError("not a plain ip command: " + command);
+    script += command + "\n";
+  }
+  std::vector<std::string> argv{"ip"};
+  if (!ns.empty()) argv.insert(argv.end(), {"-n", ns});
+  argv.insert(argv.end(), {"-batch", "-"});
+  platform::process::ProcessRequest request{argv, {}, /*errorsApart=*/true};
+  request.input = script;
+  const auto out = platform::process::RunProcess(request, 30s);
+  if (!out) throw LabError("ip -batch failed: " + out.Status().Message() + "\n" + script);
+  if (out.value().exitCode != 0)
+    throw LabError("ip -batch failed: " + Describe(out.value()) + out.value().errors + "\n" +
+                   script);
+}
+
 std::string NetLab::UnavailableReason() {
   if (geteuid() != 0)
     return "needs root: the network test lab creates network namespaces (run the tests as root, as "
@@ -205,11 +226,10 @@ NetLab::NetLab(LabOptions options) : options_(std::move(options)) {
   if (slot_ < 0) throw LabError("too many network labs alive in one process");
 
   try {
+    // Both namespaces by one `ip` process, and each namespace's links below by one more: a test
+    // makes its lab in three programs' time, not a dozen.
+    IpBatch({}, {"netns add " + pcNamespace_, "netns add " + deviceNamespace_});
     for (const auto& ns : {pcNamespace_, deviceNamespace_}) {
-      const auto out = platform::process::RunProcess({{"ip", "netns", "add", ns}, {}}, 30s);
-      if (!out || out.value().exitCode != 0)
-        throw LabError("ip netns add " + ns +
-                       " failed: " + (out ? Describe(out.value()) : out.Status().Message()));
       const std::string path = std::string(kNamespaceFolder) + "/" + ns;
       if (IdentityText(path.c_str()) == MachineNamespace())
         throw LabError("namespace " + ns + " is the machine's own; refusing to use it");
@@ -230,18 +250,23 @@ NetLab::NetLab(LabOptions options) : options_(std::move(options)) {
       pcFiles_.emplace_back(labFile, systemFile);
     }
 
-    IpInPc({"link", "add", pcLink, "type", "veth", "peer", "name", deviceLink, "netns",
-            deviceNamespace_});
-    if (!options_.pcMac.empty()) IpInPc({"link", "set", pcLink, "address", options_.pcMac});
+    std::vector<std::string> pc{"link add " + std::string(pcLink) + " type veth peer name " +
+                                deviceLink + " netns " + deviceNamespace_};
+    std::vector<std::string> device;
+    if (!options_.pcMac.empty())
+      pc.push_back("link set " + std::string(pcLink) + " address " + options_.pcMac);
     if (!options_.deviceMac.empty())
-      IpInDevice({"link", "set", deviceLink, "address", options_.deviceMac});
+      device.push_back("link set " + std::string(deviceLink) + " address " + options_.deviceMac);
     if (!options_.deviceAddress.empty())
-      IpInDevice({"address", "add", options_.deviceAddress, "dev", deviceLink});
-    if (!options_.pcAddress.empty()) IpInPc({"address", "add", options_.pcAddress, "dev", pcLink});
-    IpInPc({"link", "set", "lo", "up"});
-    IpInDevice({"link", "set", "lo", "up"});
-    if (options_.deviceLinkUp) IpInDevice({"link", "set", deviceLink, "up"});
-    if (options_.pcLinkUp) IpInPc({"link", "set", pcLink, "up"});
+      device.push_back("address add " + options_.deviceAddress + " dev " + deviceLink);
+    if (!options_.pcAddress.empty())
+      pc.push_back("address add " + options_.pcAddress + " dev " + pcLink);
+    pc.push_back("link set lo up");
+    device.push_back("link set lo up");
+    if (options_.deviceLinkUp) device.push_back("link set " + std::string(deviceLink) + " up");
+    if (options_.pcLinkUp) pc.push_back("link set " + std::string(pcLink) + " up");
+    IpBatch(pcNamespace_, pc);
+    IpBatch(deviceNamespace_, device);
     // Carrier comes up a moment later; tests start from a settled, operational link.
     if (options_.pcLinkUp && options_.deviceLinkUp) {
       bool operational = false;

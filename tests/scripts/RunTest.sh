@@ -95,12 +95,13 @@ before=$(snapshot_program)
 
 rm -f "$journal" "$extra_journal" # a journal of an earlier run answers nothing here
 
-# The run command itself, on the build as it is (this test runs beside the build's other tests).
+# The run command itself, on the build as it is (this test runs beside the build's other tests),
+# with the component servers' own waits and the simulated devices' delays at the walks' scale.
 # Its wizard takes its single-instance lock in a runtime folder of its own, and its DHCP state
 # goes to a folder of its own too, so a wizard running elsewhere on the machine is no obstacle.
 mkdir -p "$work/registry"
 mkdir -m 0700 "$work/runtime"
-SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry DEVSIM_EXTRA=$extra_device \
+SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry DEVSIM_EXTRA=$extra_device TIME_SCALE=0.01 \
   XDG_RUNTIME_DIR=$work/runtime ROUTELYNX_NETCFG_STATE=$work/netcfg "$top/scripts/run" \
   >"$work/run.log" 2>&1 &
 run_pid=$!

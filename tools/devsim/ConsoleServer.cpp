@@ -168,8 +168,9 @@ void ConsoleServer::Start(const std::string& address, std::uint16_t port) {
 
 void ConsoleServer::StartFtp() {
   if (ftp_.Running()) return;
-  ftp_.Start(address_,
-             static_cast<std::uint16_t>(ftpPort_ >= 0 ? ftpPort_ : device_->Profile().ftp.port));
+  std::uint16_t port =
+      static_cast<std::uint16_t>(ftpPort_ >= 0 ? ftpPort_ : device_->Profile().ftp.port);
+  ftp_.Start(OpenListener(address_, port));
   ftpPort_ = ftp_.Port();
   ftpOpened_ = true;
 }

@@ -21,6 +21,9 @@ std::string ReadAll(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), {}};
 }
 
+// How long udhcpd may take to listen once started.
+constexpr std::chrono::seconds kListenTimeout{15};
+
 // udhcpd is ready when its socket on port 67 shows in the namespace's UDP table.
 bool Listening() { return ReadAll("/proc/net/udp").find(":0043 ") != std::string::npos; }
 
@@ -70,7 +73,10 @@ void DhcpServer::Start(const LinkAddress& device) {
       log);
   if (!started) throw std::runtime_error("udhcpd: " + started.Status().Message());
   pid_ = started.value();
-  for (int i = 0; i < 100 && !Listening(); ++i) {
+  // Measured on the system clock, not in tries: on a loaded machine udhcpd may take seconds to
+  // listen, and a device without its DHCP server after a move leaves the PC without a lease.
+  const auto deadline = std::chrono::steady_clock::now() + kListenTimeout;
+  while (!Listening() && std::chrono::steady_clock::now() < deadline) {
     if (process::WaitForProcess(pid_, std::chrono::milliseconds(0))) {
       pid_ = -1;
       throw std::runtime_error("udhcpd ended: " + ReadAll(log));

@@ -8,9 +8,12 @@
 #include <cstring>
 #include <fcntl.h>
 #include <fstream>
+#include <iostream>
+#include <netinet/in.h>
 #include <poll.h>
 #include <spawn.h>
 #include <stdexcept>
+#include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,7 +24,6 @@ namespace devsim {
 
 namespace {
 
-constexpr int kStartTimeoutMs = 15000;
 constexpr int kStopTimeoutMs = 3000;
 
 void WritePrivateFile(const std::filesystem::path& path, const std::string& text) {
@@ -63,9 +65,9 @@ void FtpServer::RefreshCredentials() {
                    device_.Expand(ftp.user) + "\n" + device_.Expand(ftp.password) + "\n");
 }
 
-void FtpServer::Start(const std::string& address, std::uint16_t port) {
+void FtpServer::Start(int listener) {
   Stop();
-  {
+  try {
     std::lock_guard lock(filesMutex_);
     if (base_.empty()) {
       std::string pattern = (std::filesystem::temp_directory_path() / "devsim-ftp.XXXXXX").string();
@@ -77,25 +79,66 @@ void FtpServer::Start(const std::string& address, std::uint16_t port) {
       for (const auto& [name, content] : device_.Profile().ftp.files)
         WritePrivateFile(base_ / "root" / name, device_.Expand(content));
     }
+  } catch (...) {
+    ::close(listener);
+    throw;
   }
   RefreshCredentials();
 
-  int pipeFds[2];
-  if (::pipe2(pipeFds, O_CLOEXEC) != 0)
+  int wake[2];
+  if (::pipe2(wake, O_CLOEXEC) != 0) {
+    ::close(listener);
     throw std::runtime_error("pipe: " + std::string(std::strerror(errno)));
+  }
+  sockaddr_in local{};
+  socklen_t length = sizeof local;
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&local), &length);
+  port_ = ntohs(local.sin_port);
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = false;
+  }
+  listener_ = listener;
+  wake_ = wake[1];
+  reader_ = std::thread([this, listener, wakeRead = wake[0]] { Serve(listener, wakeRead); });
+  listening_ = true;
+}
+
+void FtpServer::Serve(int listener, int wake) {
+  pollfd fds[] = {{listener, POLLIN, 0}, {wake, POLLIN, 0}};
+  while (::poll(fds, 2, -1) < 0 && errno == EINTR) {
+  }
+  const bool connectionWaits = fds[0].revents != 0 && fds[1].revents == 0;
+  ::close(wake);
+  if (!connectionWaits) return;
+  const int events = StartProgram(listener);
+  if (events >= 0) ReadEvents(events);
+}
+
+int FtpServer::StartProgram(int listener) {
+  std::lock_guard lock(mutex_);
+  if (stopping_) return -1;
+  int pipeFds[2];
+  if (::pipe2(pipeFds, O_CLOEXEC) != 0) {
+    std::cerr << "devsim: the FTP server did not start: pipe: " << std::strerror(errno)
+              << std::endl;
+    return -1;
+  }
+  constexpr int kListenerInChild = 3;
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, pipeFds[1], STDOUT_FILENO);
+  posix_spawn_file_actions_adddup2(&actions, listener, kListenerInChild);
   const std::string script = kFtpdScript;
-  const std::string portText = std::to_string(port);
+  const std::string descriptor = std::to_string(kListenerInChild);
   const std::string root = (base_ / "root").string();
   const std::string credentials = (base_ / "credentials").string();
   const std::string parent = std::to_string(::getpid());
   const std::string failedGets = std::to_string(device_.Profile().ftp.failedGets);
   std::vector<char*> argv{const_cast<char*>("/usr/bin/python3"),
                           const_cast<char*>(script.c_str()),
-                          const_cast<char*>(address.c_str()),
-                          const_cast<char*>(portText.c_str()),
+                          const_cast<char*>("fd"),
+                          const_cast<char*>(descriptor.c_str()),
                           const_cast<char*>(root.c_str()),
                           const_cast<char*>(credentials.c_str()),
                           const_cast<char*>(parent.c_str()),
@@ -119,41 +162,37 @@ void FtpServer::Start(const std::string& address, std::uint16_t port) {
   ::close(pipeFds[1]);
   if (spawned != 0) {
     ::close(pipeFds[0]);
-    throw std::runtime_error("cannot start the FTP server: " + std::string(std::strerror(spawned)));
+    std::cerr << "devsim: the FTP server did not start: " << std::strerror(spawned) << std::endl;
+    return -1;
   }
   child_ = child;
-
-  // The first line says where it listens.
-  std::string line;
-  for (;;) {
-    pollfd fd{pipeFds[0], POLLIN, 0};
-    char c = 0;
-    if (::poll(&fd, 1, kStartTimeoutMs) <= 0 || ::read(pipeFds[0], &c, 1) != 1) break;
-    if (c == '\n') break;
-    line += c;
-  }
-  if (line.rfind("listening ", 0) != 0) {
-    ::close(pipeFds[0]);
-    Stop();
-    throw std::runtime_error("the FTP server did not start on " + address + ":" + portText);
-  }
-  port_ = static_cast<std::uint16_t>(std::stoi(line.substr(10)));
-  reader_ = std::thread([this, fd = pipeFds[0]] { ReadEvents(fd); });
-  listening_ = true;
+  return pipeFds[0];
 }
 
 void FtpServer::Stop() {
   listening_ = false;
-  if (child_ <= 0) return;
-  ::kill(child_, SIGTERM);
-  // A server that does not end within a while is killed.
-  int status = 0;
-  for (int waited = 0; ::waitpid(child_, &status, WNOHANG) == 0; waited += 10) {
-    if (waited == kStopTimeoutMs) ::kill(child_, SIGKILL);
-    ::usleep(10000);
+  pid_t child = -1;
+  {
+    std::lock_guard lock(mutex_);
+    stopping_ = true;
+    child = child_;
+    child_ = -1;
   }
-  child_ = -1;
+  // Closing the pipe's end wakes a thread still waiting for the first connection.
+  if (wake_ >= 0) ::close(wake_);
+  wake_ = -1;
+  if (child > 0) {
+    ::kill(child, SIGTERM);
+    // A server that does not end within a while is killed.
+    int status = 0;
+    for (int waited = 0; ::waitpid(child, &status, WNOHANG) == 0; waited += 10) {
+      if (waited == kStopTimeoutMs) ::kill(child, SIGKILL);
+      ::usleep(10000);
+    }
+  }
   if (reader_.joinable()) reader_.join();
+  if (listener_ >= 0) ::close(listener_);
+  listener_ = -1;
 }
 
 void FtpServer::ReadEvents(int pipe) {

@@ -15,7 +15,9 @@
 namespace devsim {
 
 // The device's FTP side: a real FTP server (pyftpdlib, the devsim-ftpd script) run as a child
-// process over a private folder that holds the device's files. The device's login name and password
+// process over a private folder that holds the device's files. devsim listens itself and starts
+// the server at the first connection, which the server then takes: a device whose FTP side is
+// never used costs no server process. The device's login name and password
 // are handed over in a file of mode 0600 outside the served folder, rewritten whenever they change.
 // A finished upload reaches the device: ROM-0 brings back the factory password, any other file is
 // a firmware image whose first line becomes the image variable; then the device reboots.
@@ -26,10 +28,11 @@ class FtpServer {
   FtpServer(const FtpServer&) = delete;
   FtpServer& operator=(const FtpServer&) = delete;
 
-  // Starts the server and waits until it listens. Throws std::runtime_error when it cannot.
-  void Start(const std::string& address, std::uint16_t port);
+  // Serves the listening socket, which it takes over; the server program starts when the first
+  // connection waits. Throws std::runtime_error when the device's files cannot be written.
+  void Start(int listener);
   void Stop();
-  // True once the server listens (Start returned), until Stop.
+  // True once the side listens (Start returned), until Stop.
   bool Running() const { return listening_; }
   std::uint16_t Port() const { return port_; }
   // Names of the uploads seen so far, in order.
@@ -38,12 +41,20 @@ class FtpServer {
   void RefreshCredentials();
 
  private:
+  // The thread of the side: waits for the first connection (or Stop), starts the server program
+  // and reads its events until it ends. The program ends with this thread (its death signal).
+  void Serve(int listener, int wake);
+  // Starts the program on the listener; its output pipe, -1 when it did not start.
+  int StartProgram(int listener);
   void ReadEvents(int pipe);
   void Received(const std::string& name);
 
   DeviceState& device_;
   std::filesystem::path base_;
-  pid_t child_ = -1;
+  pid_t child_ = -1;       // under mutex_
+  bool stopping_ = false;  // under mutex_
+  int listener_ = -1;
+  int wake_ = -1;  // closed by Stop: the thread ends
   std::atomic<bool> listening_{false};
   std::thread reader_;
   std::uint16_t port_ = 0;

@@ -67,9 +67,10 @@ class KestrumTimeScale : public ::testing::TestWithParam<ScaleCase> {
 }  // namespace
 
 // The silence after the password (a first wait of 700 ms, a pause of 1000 ms, a second wait of
-// 500 ms), the pause of 300 ms between the menu choices and the pause after each character of a
-// slow command: as written without a setting, shortened with one. The waits that listen for the
-// device keep their length, and the device gets every byte, in order, either way.
+// 500 ms; scaled, two windows of 200 ms once the menu showed), the pause of 300 ms between the menu
+// choices and the pause after each character of a slow command: as written without a setting,
+// shortened with one. The waits that listen for the device keep their length, and the device gets
+// every byte, in order, either way.
 TEST_P(KestrumTimeScale, ShortensTheSessionsOwnPausesOnly) {
   const bool shortened = GetParam().shortened;
 
@@ -81,10 +82,11 @@ TEST_P(KestrumTimeScale, ShortensTheSessionsOwnPausesOnly) {
   EXPECT_EQ(device->Journal().Received(1), "6381\r24\r\n8\r\n");
   const long long menuPauseMs =
       ArrivalOf(device->Journal(), "8\r\n") - ArrivalOf(device->Journal(), "24\r\n");
-  // A menu shows no prompt, so the full silence after the password still runs out when scaled.
-  EXPECT_GE(loginMs, shortened ? 1200 : 2200 + 300);
+  // The menu's selection line settles the shortened silence as a prompt does; without a setting
+  // the full silence runs out.
+  EXPECT_GE(loginMs, shortened ? 400 : 2200 + 300);
   if (shortened) {
-    EXPECT_LT(loginMs, 2200) << "the silence's pause is shortened";
+    EXPECT_LT(loginMs, 1200) << "the silence after the menu is shortened";
     EXPECT_LT(menuPauseMs, 150) << "the pause between the menu choices is shortened";
   } else {
     // Arrival times at the device carry the jitter of its reads: the pause itself is 300 ms.
