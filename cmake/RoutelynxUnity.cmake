@@ -27,6 +27,7 @@ set(ROUTELYNX_UNITY_SKIP
   Ordana/steps/line720/T720_SA_WLAN_SETUP.cpp
   Ordana/steps/portforwarding/RuleReplies.cpp
   Ordana/steps/portforwarding/TPFS_RULES_LIST.cpp
+  Ordana/steps/powerline/PowerlineConsole.cpp
   Ordana/steps/powerline/THQL_PW_S_MAC_LIST.cpp
   Ordana/steps/powerline/TPW_A_Setup.cpp
   Ordana/steps/powerline/TPW_ListDAK.cpp
@@ -37,6 +38,7 @@ set(ROUTELYNX_UNITY_SKIP
   Ordana/steps/router/TStepMIPaddresses.cpp
   Ordana/steps/routes/TS_WAN_SROUTE.cpp
   Ordana/steps/shared/AccountPage.cpp
+  Ordana/steps/wancheck/TStepDMZ.cpp
   Ordana/steps/wifi/TSAWLANsetup.cpp
   Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.cpp
   Ordana/steps/wifi/TS_WAN_WLAN_IP.cpp
@@ -71,11 +73,13 @@ set(ROUTELYNX_UNITY_SKIP
   tests/Ordana/engine/StepFactoryTest.cpp
   tests/Ordana/steps/FamilyProfilesTest.cpp
   tests/Ordana/steps/dialplan/DialPagesTest.cpp
+  tests/Ordana/steps/dialplan/PolicyCommandsTest.cpp
   tests/Ordana/steps/gateway/GatewayInternetRigTest.cpp
   tests/Ordana/steps/gateway/GatewayModeRigTest.cpp
   tests/Ordana/steps/gateway/GatewaySetupRigTest.cpp
   tests/Ordana/steps/gateway/GatewaySipRigTest.cpp
   tests/Ordana/steps/gateway/GatewaySubnetRigTest.cpp
+  tests/Ordana/steps/gateway/GatewayWanScriptTest.cpp
   tests/Ordana/steps/portforwarding/PortForwardingListsTest.cpp
   tests/Ordana/steps/powerline/RouterPowerlineRigTest.cpp
   tests/Ordana/steps/router/DevicePasswordStepsTest.cpp
@@ -92,6 +96,7 @@ set(ROUTELYNX_UNITY_SKIP
   tests/Platform/com/RuntimeTest.cpp
   tests/Platform/win/AtomicFileTest.cpp
   tests/tools/devsim/rig/MoveTest.cpp
+  tools/xmlcodec/XmlCodecTree.cpp
 )
 
 # Marks the listed files in every target that compiles them; called once every target exists.
