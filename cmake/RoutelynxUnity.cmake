@@ -95,6 +95,7 @@ set(ROUTELYNX_UNITY_SKIP
   tests/Ordana/steps/wifi/WlanSetupStepsTest.cpp
   tests/Platform/com/RuntimeTest.cpp
   tests/Platform/win/AtomicFileTest.cpp
+  tests/tools/devsim/rig/LeaseTest.cpp
   tests/tools/devsim/rig/MoveTest.cpp
   tools/xmlcodec/XmlCodecTree.cpp
 )
