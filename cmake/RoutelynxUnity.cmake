@@ -80,6 +80,7 @@ set(ROUTELYNX_UNITY_SKIP
   tests/Ordana/steps/gateway/GatewaySipRigTest.cpp
   tests/Ordana/steps/gateway/GatewaySubnetRigTest.cpp
   tests/Ordana/steps/gateway/GatewayWanScriptTest.cpp
+  tests/Ordana/steps/gateway/PortGridFaxTest.cpp
   tests/Ordana/steps/portforwarding/PortForwardingListsTest.cpp
   tests/Ordana/steps/powerline/RouterPowerlineRigTest.cpp
   tests/Ordana/steps/router/DevicePasswordStepsTest.cpp
