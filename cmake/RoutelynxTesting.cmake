@@ -11,6 +11,11 @@ function(routelynx_add_test)
   target_link_libraries(${T_NAME} PRIVATE ${T_LIBS} build_paths
     GTest::gtest GTest::gmock GTest::gtest_main Threads::Threads)
   set_target_properties(${T_NAME} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests/bin)
+  # The test build compiles a test program's own sources without optimisation (about a quarter
+  # less compile time); the code under test keeps -O1 in its libraries.
+  if(ROUTELYNX_TEST_BUILD)
+    target_compile_options(${T_NAME} PRIVATE -O0)
+  endif()
   set(props ENVIRONMENT "QT_QPA_PLATFORM=offscreen")
   if(T_NETNS)
     list(APPEND props LABELS netns)

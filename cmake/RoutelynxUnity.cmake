@@ -1,0 +1,133 @@
+# Unity builds (ROUTELYNX_UNITY_BUILD): every target compiles its sources in batches of
+# CMAKE_UNITY_BUILD_BATCH_SIZE files, each batch one translation unit. Files of one batch share
+# their file-local names: two files of a target that define the same name in an unnamed namespace
+# (a layout constant, a fixture, a helper) fail to compile side by side. Such a file is listed
+# below and compiled on its own, wherever a target compiles it. When a new file collides, the
+# compiler names both files: list one of them here (or give its helper a more specific name).
+
+set(ROUTELYNX_UNITY_SKIP
+  Libraries/Pelix/capture/Frames.cpp
+  Ordana/device/console/ConsoleScope.cpp
+  Ordana/device/console/TFTP.cpp
+  Ordana/device/console/TTelnet3.cpp
+  Ordana/device/search/TDev.cpp
+  Ordana/steps/adsl/TADSL_CHECK_ADSL.cpp
+  Ordana/steps/adsl/TS_GET_VPI_VCI.cpp
+  Ordana/steps/dialplan/TVOG_SIP_DIAL_CODES.cpp
+  Ordana/steps/dialplan/TVOG_SIP_DIAL_CODES_MANUAL.cpp
+  Ordana/steps/dialplan/TVOG_SIP_DIAL_LDI.cpp
+  Ordana/steps/dialplan/TVOG_SIP_DIAL_MODE.cpp
+  Ordana/steps/gateway/TSPVC_VOIP.cpp
+  Ordana/steps/gateway/TVOG_SA_SetBridge.cpp
+  Ordana/steps/gateway/TVOG_SIP_CODEC.cpp
+  Ordana/steps/hql/THQL_SA_InternetInit.cpp
+  Ordana/steps/iptv/THQL_SA_PortMapping_SETUP.cpp
+  Ordana/steps/line720/T720_SA_INTERNET_SETUP.cpp
+  Ordana/steps/line720/T720_SA_WLAN_INIT.cpp
+  Ordana/steps/line720/T720_SA_WLAN_SETUP.cpp
+  Ordana/steps/portforwarding/RuleReplies.cpp
+  Ordana/steps/portforwarding/TPFS_RULES_LIST.cpp
+  Ordana/steps/powerline/PowerlineConsole.cpp
+  Ordana/steps/powerline/THQL_PW_S_MAC_LIST.cpp
+  Ordana/steps/powerline/TPW_A_Setup.cpp
+  Ordana/steps/powerline/TPW_ListDAK.cpp
+  Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.cpp
+  Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.cpp
+  Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.cpp
+  Ordana/steps/router/TSPVC.cpp
+  Ordana/steps/router/TStepMIPaddresses.cpp
+  Ordana/steps/routes/TS_WAN_SROUTE.cpp
+  Ordana/steps/shared/AccountPage.cpp
+  Ordana/steps/wancheck/TStepDMZ.cpp
+  Ordana/steps/wifi/TSAWLANsetup.cpp
+  Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.cpp
+  Ordana/steps/wifi/TS_WAN_WLAN_IP.cpp
+  Ordana/steps/wifi/TS_WAN_WLAN_Key.cpp
+  Ordana/steps/wifi/TS_WAN_WLAN_List.cpp
+  Ordana/steps/wifi/TStepSelectSSID.cpp
+  tests/Libraries/Pelix/capture/FrameParsersTest.cpp
+  tests/Ordana/device/ConsoleScopeTest.cpp
+  tests/Ordana/device/TFTPTest.cpp
+  tests/Ordana/device/TOvTelTest.cpp
+  tests/Ordana/device/TTelnet2Test.cpp
+  tests/Ordana/device/TTelnet3Test.cpp
+  tests/Ordana/e2e/AdslDiagnosticStepsTest.cpp
+  tests/Ordana/e2e/DialPlanTest.cpp
+  tests/Ordana/e2e/EthernetInternetTest.cpp
+  tests/Ordana/e2e/FirmwareFromTheWebTest.cpp
+  tests/Ordana/e2e/GatewayBridgeTest.cpp
+  tests/Ordana/e2e/GatewayFirmwareTest.cpp
+  tests/Ordana/e2e/GatewayInternetTest.cpp
+  tests/Ordana/e2e/HqlLineTest.cpp
+  tests/Ordana/e2e/LanAddressTest.cpp
+  tests/Ordana/e2e/Line720Test.cpp
+  tests/Ordana/e2e/Line9108Test.cpp
+  tests/Ordana/e2e/ManualInternetTest.cpp
+  tests/Ordana/e2e/PcAdaptersTest.cpp
+  tests/Ordana/e2e/PowerlineTest.cpp
+  tests/Ordana/e2e/WifiAccessPointTest.cpp
+  tests/Ordana/e2e/WifiExtraModesTest.cpp
+  tests/Ordana/e2e/WifiUplinkCheckTest.cpp
+  tests/Ordana/engine/FamilyStoresTest.cpp
+  tests/Ordana/engine/ScenarioContentsTest.cpp
+  tests/Ordana/engine/StepFactoryTest.cpp
+  tests/Ordana/steps/FamilyProfilesTest.cpp
+  tests/Ordana/steps/dialplan/DialPagesTest.cpp
+  tests/Ordana/steps/dialplan/PolicyCommandsTest.cpp
+  tests/Ordana/steps/gateway/GatewayInternetRigTest.cpp
+  tests/Ordana/steps/gateway/GatewayModeRigTest.cpp
+  tests/Ordana/steps/gateway/GatewaySetupRigTest.cpp
+  tests/Ordana/steps/gateway/GatewaySipRigTest.cpp
+  tests/Ordana/steps/gateway/GatewaySubnetRigTest.cpp
+  tests/Ordana/steps/gateway/GatewayWanScriptTest.cpp
+  tests/Ordana/steps/gateway/PortGridFaxTest.cpp
+  tests/Ordana/steps/portforwarding/PortForwardingListsTest.cpp
+  tests/Ordana/steps/powerline/RouterPowerlineRigTest.cpp
+  tests/Ordana/steps/router/DevicePasswordStepsTest.cpp
+  tests/Ordana/steps/router/DiagArchiveTest.cpp
+  tests/Ordana/steps/router/FirmwareStepsTest.cpp
+  tests/Ordana/steps/router/ManualChannelDecisionsTest.cpp
+  tests/Ordana/steps/routes/RoutePagesTest.cpp
+  tests/Ordana/steps/routes/RouteTextTest.cpp
+  tests/Ordana/steps/wan/WanPlanTest.cpp
+  tests/Ordana/steps/wifi/DeviceWifiScanTest.cpp
+  tests/Ordana/steps/wifi/UplinkSetupTest.cpp
+  tests/Ordana/steps/wifi/WifiSurveyTest.cpp
+  tests/Ordana/steps/wifi/WlanSetupStepsTest.cpp
+  tests/Platform/com/RuntimeTest.cpp
+  tests/Platform/win/AtomicFileTest.cpp
+  tests/tools/devsim/rig/LeaseTest.cpp
+  tests/tools/devsim/rig/MoveTest.cpp
+  tools/xmlcodec/XmlCodecTree.cpp
+)
+
+# Marks the listed files in every target that compiles them; called once every target exists.
+function(routelynx_unity_skip_listed)
+  if(NOT CMAKE_UNITY_BUILD)
+    return()
+  endif()
+  set(skip "")
+  foreach(file IN LISTS ROUTELYNX_UNITY_SKIP)
+    list(APPEND skip ${CMAKE_SOURCE_DIR}/${file})
+  endforeach()
+  set(dirs ${CMAKE_SOURCE_DIR})
+  while(dirs)
+    list(POP_FRONT dirs dir)
+    get_property(children DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+    list(APPEND dirs ${children})
+    get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(sources ${target} SOURCES)
+      if(NOT sources)
+        continue()
+      endif()
+      foreach(source IN LISTS sources)
+        get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
+        if(path IN_LIST skip)
+          set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+                                      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        endif()
+      endforeach()
+    endforeach()
+  endwhile()
+endfunction()
