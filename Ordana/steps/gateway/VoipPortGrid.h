@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string_view>
 #include <vector>
 
 #include "Ordana/shell/TStringGridPVC.h"
@@ -24,7 +25,11 @@ struct Row {
   bool extra = false;
   int32_t group = 0;
 
-  bool operator==(const Row&) const = default;
+  // The caption by its text: equal texts may sit at different addresses.
+  bool operator==(const Row& other) const {
+    return std::string_view(key) == other.key && isDefault == other.isDefault &&
+           extra == other.extra && group == other.group;
+  }
 };
 
 // The rows for the channel types of groups 1, 2, ... (types[g - 1] for group g): Internet for
