@@ -1,5 +1,5 @@
 # Unity builds (ROUTELYNX_UNITY_BUILD): every target compiles its sources in batches of
-# CMAKE_UNITY_BUILD_BATCH_SIZE files, each batch one translation unit. Files of one batch share
+# ROUTELYNX_UNITY_BATCH_SIZE files, each batch one translation unit. Files of one batch share
 # their file-local names: two files of a target that define the same name in an unnamed namespace
 # (a layout constant, a fixture, a helper) fail to compile side by side. Such a file is listed
 # below and compiled on its own, wherever a target compiles it. When a new file collides, the
@@ -101,15 +101,14 @@ set(ROUTELYNX_UNITY_SKIP
   tools/xmlcodec/XmlCodecTree.cpp
 )
 
-# Marks the listed files in every target that compiles them; called once every target exists.
-function(routelynx_unity_skip_listed)
-  if(NOT CMAKE_UNITY_BUILD)
+# Puts every target's sources in batches, once every target exists. A batch is a generated file
+# that includes its sources by their path from the source tree (never an absolute path), so the
+# compiler cache serves a clone in another folder; the batched sources stay in the target's
+# sources, marked as not compiled on their own.
+function(routelynx_unity_batches)
+  if(NOT ROUTELYNX_UNITY_BUILD)
     return()
   endif()
-  set(skip "")
-  foreach(file IN LISTS ROUTELYNX_UNITY_SKIP)
-    list(APPEND skip ${CMAKE_SOURCE_DIR}/${file})
-  endforeach()
   set(dirs ${CMAKE_SOURCE_DIR})
   while(dirs)
     list(POP_FRONT dirs dir)
@@ -117,17 +116,49 @@ function(routelynx_unity_skip_listed)
     list(APPEND dirs ${children})
     get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
     foreach(target IN LISTS targets)
+      get_target_property(type ${target} TYPE)
+      if(type STREQUAL "INTERFACE_LIBRARY" OR type STREQUAL "UTILITY")
+        continue()
+      endif()
       get_target_property(sources ${target} SOURCES)
       if(NOT sources)
         continue()
       endif()
+      set(batch "")
+      set(count 0)
+      set(index 0)
       foreach(source IN LISTS sources)
+        if(NOT source MATCHES "\\.cpp$")
+          continue()
+        endif()
         get_filename_component(path ${source} ABSOLUTE BASE_DIR ${dir})
-        if(path IN_LIST skip)
-          set_source_files_properties(${path} TARGET_DIRECTORY ${target}
-                                      PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+        file(RELATIVE_PATH relative ${CMAKE_SOURCE_DIR} ${path})
+        file(RELATIVE_PATH inBuild ${CMAKE_BINARY_DIR} ${path})
+        if(relative MATCHES "^\\.\\." OR NOT inBuild MATCHES "^\\.\\."
+           OR relative IN_LIST ROUTELYNX_UNITY_SKIP)
+          continue()
+        endif()
+        set_source_files_properties(${path} TARGET_DIRECTORY ${target}
+                                    PROPERTIES HEADER_FILE_ONLY ON)
+        string(APPEND batch "#include \"${relative}\"\n")
+        math(EXPR count "${count} + 1")
+        if(count EQUAL ROUTELYNX_UNITY_BATCH_SIZE)
+          routelynx_unity_write_batch(${target} ${index} "${batch}")
+          math(EXPR index "${index} + 1")
+          set(batch "")
+          set(count 0)
         endif()
       endforeach()
+      if(count GREATER 0)
+        routelynx_unity_write_batch(${target} ${index} "${batch}")
+      endif()
     endforeach()
   endwhile()
+endfunction()
+
+# Writes one batch (only when its text changed, so a new configure rebuilds nothing) and adds it.
+function(routelynx_unity_write_batch target index text)
+  set(file ${CMAKE_BINARY_DIR}/unity/${target}_${index}.cpp)
+  file(CONFIGURE OUTPUT ${file} CONTENT "// Made by cmake/RoutelynxUnity.cmake.\n${text}" @ONLY)
+  target_sources(${target} PRIVATE ${file})
 endfunction()
