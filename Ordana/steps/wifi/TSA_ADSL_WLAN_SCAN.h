@@ -8,12 +8,12 @@
 // model starts from the settings kept in WLAN.xml and surveys when it can. A VRX model that does
 // not answer keeps the kept settings.
 
+#include <functional>
 #include <string>
 #include <vector>
 
-#include "Ordana/engine/LogSecrets.h"
 #include "Ordana/steps/base/ConsoleAction.h"
-#include "Ordana/steps/wifi/DeviceWifiReplies.h"
+#include "Ordana/steps/wifi/DeviceWifiReading.h"
 
 class TSA_ADSL_WLAN_SCAN : public ConsoleAction {
  public:
@@ -25,22 +25,15 @@ class TSA_ADSL_WLAN_SCAN : public ConsoleAction {
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
-  enum class Session { Answered, NoAnswer, Stopped };
-
-  Session ReadStatus(devicewifi::WifiRead& read);
-  Session ReadWcfg(devicewifi::WifiRead& read);
-  Session ScanChannels();
+  using Answer = devicewifi::Answer;
+  // A reading over a session of its own; no answer without one.
+  Answer OverConsole(const std::function<Answer(const devicewifi::Asking&)>& read);
+  // The survey, and the channel it gives.
+  Answer ScanChannels();
   void Apply(const devicewifi::WifiRead& read);
-  // Each line in turn, the replies joined and logged once answered (LogReply). Nothing is sent
-  // once the step is to stop, unless the lines must go even then.
-  Session Ask(KestrumConsole& console, const std::vector<std::string>& lines, std::string& reply,
-              bool evenWhenStopped = false);
-  // Logs a reply once every key it shows is on the log's secret list.
-  void LogReply(const std::string& reply);
   // The lines of a command of the model database; none (and logged) when the model has none.
   std::vector<std::string> Lines(const std::string& section, const std::string& key);
 
   // The keys the replies of this run showed, cut from the log.
-  LogSecrets::Entry shown_;
-  std::vector<std::string> shownKeys_;
+  devicewifi::ShownKeys shown_;
 };

@@ -3,34 +3,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WifiSummary.h"
-
-namespace {
-
-// The lines that make the router a gateway into the network.
-wan::WanPlan GatePlan(const TWLAN& network) {
-  wan::WanPlan plan;
-  wan::PlanValues& values = plan.values;
-  const auto line = [&plan](const char* section, const std::string& key) {
-    plan.lines.push_back({section, key, {}});
-  };
-  line("WAN_CLONE", "SYS_OPERATION_0");
-  line("WLAN_COM1", "WLAN_ESSID");
-  values.Set("SSID", network.Ssid);
-  const std::string security = wifisummary::SecurityLineKey(network.Security, network.Key);
-  if (!security.empty()) line("WLAN_COM1", security);
-  values.Set("KEY", network.Key);
-  line("WLAN_GATE", "CHID");
-  values.Set("CHANNEL_ID", std::to_string(network.Channel));
-  line("WLAN_GATE", "ON");
-  return plan;
-}
-
-}  // namespace
-
-std::vector<std::string> TSA_WAN_WLAN_GATE_SETUP::Render(const wan::WanPlan& plan) const {
-  const wan::RenderedPlan rendered = wan::RenderWanPlan(plan, Lookup(IfMissing::Log));
-  return rendered.lines;
-}
+#include "Ordana/steps/wifi/JoinPlans.h"
 
 StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   TSetup& state = *Services().setup;
@@ -41,9 +14,12 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   const bool off = network.Security == kUnknownSecurity;
   wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
   // Every value goes through the model's lines before the router is touched.
-  const auto gate =
-      BuiltLines([&] { return off ? std::vector<std::string>() : Render(GatePlan(network)); },
-                 "The Wi-Fi gateway settings");
+  const auto gate = BuiltLines(
+      [&] {
+        return off ? std::vector<std::string>()
+                   : wan::RenderWanPlan(joinplans::GatePlan(network), Lookup(IfMissing::Log)).lines;
+      },
+      "The Wi-Fi gateway settings");
   if (!gate) return StepResult::Outcome("ConnectError");
 
   BlockingConsole console =

@@ -16,10 +16,6 @@
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
-namespace wan {
-struct WanPlan;
-}
-
 class TSA_WAN_WLAN_GATE_SETUP : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
@@ -33,8 +29,4 @@ class TSA_WAN_WLAN_GATE_SETUP : public BlockingConsoleAction {
   int TimeOutMs() const override { return kTimeOutMs; }
   std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;
-
- private:
-  // The console lines of a plan through the model's commands; those the model lacks logged.
-  std::vector<std::string> Render(const wan::WanPlan& plan) const;
 };

@@ -21,10 +21,7 @@
 #include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
-
-namespace wan {
-struct WanPlan;
-}
+#include "Ordana/steps/wifi/UplinkRoutes.h"
 
 class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
  public:
@@ -33,11 +30,6 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
   // Every connect and line of the set-up may take this long: the router applies Wi-Fi settings
   // slowly.
   static constexpr int kTimeOutMs = 200000;
-  // After the reload that precedes the reading of the route list, before the new login.
-  static constexpr int kBeforeRouteLoginMs = 3000;
-  static constexpr int kRouteQueries = 2;
-  // Between two readings of the route list, for the connection to come up.
-  static constexpr int kRouteQueryPauseMs = 60000;
   static constexpr int kBeforeReloadMs = 4000;
   static constexpr int kAfterReloadMs = 90000;
 
@@ -48,22 +40,14 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // The console lines of a plan through the model's commands; those the model lacks logged.
-  std::vector<std::string> Render(const wan::WanPlan& plan) const;
   // A line left unanswered ends its batch; once the first batch has begun, the router takes
   // the set-up whole.
   inline static const SendPolicy kWhole = {.onFailure = LineFailure::Stop,
                                            .onCancel = OnCancel::Finish};
+  // The model's commands, those it lacks logged; the clone line back to the router's own MAC.
+  wan::CommandLookup Commands() const;
   // Sends the model's reload command; the router may hang up on it.
   void Reload(BlockingConsole& console);
-  // Reloads the router and reads the gateway from its route list; false when the router cannot
-  // be reached again or leaves the query unanswered.
-  bool LearnGate(BlockingConsole& console, std::string& gate);
-  // Whether the router lists the routes already (the session left); false without a session.
-  bool RoutesListed(BlockingConsole& console);
-  // Clears the router's routes and adds the wanted ones through gate; the routes written go into
-  // written, each as "network/mask". False when the clearing or a route went unanswered (nothing
-  // written without a session is no failure).
-  bool WriteRoutes(BlockingConsole& console, const std::string& gate,
-                   std::vector<std::string>& written);
+  // The route work over this session, by the set-up's policy.
+  uplinkroutes::Router RouterOf(BlockingConsole& console);
 };
