@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WifiSummary.h"
+#include "Ordana/steps/wifi/JoinPlans.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace {
@@ -20,9 +21,10 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   const TWLAN& network = *state.CurrentWlan;
   const bool bridge = state.WlanMode == kBridgeMode;
   TComX lines;
+  const wan::CommandLookup commands = joinplans::WithFactoryClone(Lookup(IfMissing::Log));
   const auto add = [&](const char* section, const std::string& key) {
     // Nothing stands in for a command the model lacks: the line is left out.
-    if (const auto text = ModelCommand(section, key, IfMissing::Log)) lines.AddLine(*text);
+    if (const auto text = commands(section, key)) lines.AddLine(*text);
   };
 
   if (!bridge) {
@@ -63,8 +65,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
     add("WLAN_AP", "PRECOM");
     lines.AddValue("NUM_OPERATION", "3");
   }
-  if (const auto clone = ModelCommand("WAN_CLONE", "WAN_CLONE", IfMissing::Log))
-    lines.AddLine(*clone + " " + wifisummary::kFactoryCloneMac);
+  add("WAN_CLONE", "WAN_CLONE");
   // Split at "$" before the values go in: a value never adds a line; one with a control
   // character is refused here, before anything is sent.
   return lines.Expand();
