@@ -35,6 +35,13 @@ wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup&
   });
 }
 
+internetcheck::VerdictNames VerdictNames() {
+  return {.noWanAddress = "InternetConnectionNotSuccess",
+          .routerReached = "PING_ERROR_IP_DEVICE",
+          .routerUnreached = "PING_ERROR_PC",
+          .paired = false};
+}
+
 bool PingAnswered(const std::string& reply) {
   if (reply.find("Network is unreachable") != std::string::npos) return false;
   // The count before the words: "10 packets received" is an answer, "0 packets received" none.

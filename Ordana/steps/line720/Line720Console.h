@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
 namespace line720 {
@@ -33,6 +34,12 @@ wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup&
 // Whether a reply to "ip ping" shows the host answered: a count above zero before " packets
 // received", and the network reachable.
 bool PingAnswered(const std::string& reply);
+
+// What the 720 line's Internet check names where its verdict differs: no pairs, "STATUS_4" and
+// "PING_ERROR"; a PC that reaches the Internet by address while the router's own pings fail names
+// PING_ERROR_PC, while they answer PING_ERROR_IP_DEVICE; InternetConnectionNotSuccess without a
+// WAN address.
+internetcheck::VerdictNames VerdictNames();
 
 // The WAN address in the reply to "wan ?": the text ten characters after "Now: DHCP" up to the
 // line's end, blanks around it dropped. nullopt without the marker, for 0.0.0.0 and for a text

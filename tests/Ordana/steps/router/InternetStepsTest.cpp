@@ -25,7 +25,7 @@
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/router/PortMappingLines.h"
-#include "Ordana/steps/router/TSACheckInternetConnection.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/router/TStepIPaddress.h"
 #include "Ordana/steps/router/TStepLoginPassword.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
@@ -892,10 +892,10 @@ TEST(InternetSettings, AKeptValueIsShownAsText) {
 
 TEST(InternetCheck, APingAddressMustBeAHostNameOrAnIpv4Address) {
   for (const char* good : {"www.isp.example", "10.0.0.1", "isp-1.example"})
-    EXPECT_TRUE(TSACheckInternetConnection::IsHostOrAddress(good)) << good;
+    EXPECT_TRUE(internetcheck::HostOrAddress(good)) << good;
   for (const char* bad :
        {"", "host name", "a&calc", "x;reboot", "10.0.0.300", "-bad.example", "http://x"})
-    EXPECT_FALSE(TSACheckInternetConnection::IsHostOrAddress(bad)) << bad;
+    EXPECT_FALSE(internetcheck::HostOrAddress(bad)) << bad;
 }
 
 }  // namespace
