@@ -35,6 +35,13 @@ wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup&
   });
 }
 
+internetcheck::StateMarkers StatusMarkers() {
+  internetcheck::StateMarkers markers;
+  for (int s = 0; s < internetcheck::kStateCount; ++s)
+    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
+  return markers;
+}
+
 internetcheck::VerdictNames VerdictNames() {
   return {.noWanAddress = "InternetConnectionNotSuccess",
           .routerReached = "PING_ERROR_IP_DEVICE",

@@ -19,6 +19,11 @@ inline constexpr const char* kLinkStatus = "wan link status";
 inline constexpr const char* kLinkFail = "Link Fail";
 inline constexpr int kLinkStatusMs = 20000;
 
+// The WAN protocol's state, answered "Status: 0" to "Status: 5" (internetcheck's STATUS_0 ..
+// STATUS_5).
+inline constexpr const char* kStatusCommand = "wan protocol status";
+internetcheck::StateMarkers StatusMarkers();
+
 // The label of the clone MAC in the reply to the WAN_CLONE command followed by " ?".
 inline constexpr const char* kCloneLabel = "Now: Clone MAC Address";
 inline constexpr const char* kDhcpNow = "Now: DHCP";

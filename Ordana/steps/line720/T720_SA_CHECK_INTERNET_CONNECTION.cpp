@@ -21,7 +21,6 @@ constexpr int kHostnameMs = 15000;
 constexpr int kDevicePingMs = 5000;
 constexpr int kWanQueryMs = 20000;
 constexpr int kGettingAddressMs = 15000;
-constexpr const char* kStatusCommand = "wan protocol status";
 constexpr const char* kGettingAddress = "Now: Getting WAN IP";
 // Public hosts the router pings by address.
 constexpr const char* kPublicHosts[] = {"8.8.8.8", "1.1.1.1"};
@@ -73,10 +72,7 @@ std::optional<std::string> T720_SA_CHECK_INTERNET_CONNECTION::CheckLink() {
 std::optional<int> T720_SA_CHECK_INTERNET_CONNECTION::WatchStatus() {
   KestrumConsole console = OpenConsole(WithRetry());
   if (!console) return 0;
-  internetcheck::StateMarkers markers;
-  for (int s = 0; s < internetcheck::kStateCount; ++s)
-    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
-  return WatchWanState(console, {kStatusCommand}, markers,
+  return WatchWanState(console, {line720::kStatusCommand}, line720::StatusMarkers(),
                        {.timeOutMs = kStatusMs, .reconnectDelayMs = kReconnectMs},
                        internetcheck::Repeats::SecondEntryKept);
 }

@@ -25,8 +25,8 @@ StepResult TSACheckInternetConnectionWAN::Work() {
   const TSetup& state = *Services().setup;
   TriesLeft = kPingTries;
   History.clear();
-  std::optional<BlockingConsole> console;
-  console.emplace(OpenConsole(Logins(1, kLoginRetries, kLoginWaitMs, kLoginWaitMs)));
+  std::optional<BlockingConsole> console(
+      OpenConsole(Logins(1, kLoginRetries, kLoginWaitMs, kLoginWaitMs)));
   Outcome outcome;
   if (!Stopped()) {
     if (*console) {

@@ -232,9 +232,8 @@ struct WatchCase {
 class Watch720 : public ::testing::TestWithParam<WatchCase> {};
 
 TEST_P(Watch720, SettlesOnTheStateOfItsHistory) {
-  internetcheck::StateMarkers markers;
-  for (int s = 0; s < internetcheck::kStateCount; ++s)
-    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
+  const internetcheck::StateMarkers markers = line720::StatusMarkers();
+  EXPECT_EQ(markers[1], "Status: 1");
   RecordingWaits waits;
   std::size_t polls = 0;
   const auto query = [&]() -> std::optional<std::string> {
