@@ -96,9 +96,13 @@ std::string TakeDhcpStatus(const DhcpStatus& status, TSetup& state) {
   return problem;
 }
 
+internetcheck::VerdictNames VerdictNames(bool manual) {
+  return {.noWanAddress = Paired("InternetConnectionNotSuccess_", manual)};
+}
+
 std::string PingVerdict(int state, int wanType, bool manual, const PingChecks& checks) {
   return internetcheck::PingVerdict(state, wanType == kEthernet, manual, checks,
-                                    Paired("InternetConnectionNotSuccess_", manual));
+                                    VerdictNames(manual));
 }
 
 }  // namespace gatewayinternet

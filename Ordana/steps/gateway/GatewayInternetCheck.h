@@ -66,8 +66,10 @@ std::vector<std::string> GatewayPingLines(const std::string& homeSite,
 using internetcheck::PingChecks;
 // WAN connection types: Ethernet, PPPoE, PPTP.
 inline constexpr int kEthernet = 0;
-// Where the connection breaks, from the WAN protocol state and the checks; outcomes in pairs take
-// "M" for a manual set-up, "A" for one from the provider database.
+// What the gateway's verdict names: outcomes in pairs ("M" for a manual set-up, "A" for one from
+// the provider database), InternetConnectionNotSuccess_ of the pair without a WAN address.
+internetcheck::VerdictNames VerdictNames(bool manual);
+// Where the connection breaks, from the WAN protocol state and the checks.
 std::string PingVerdict(int state, int wanType, bool manual, const PingChecks& checks);
 
 }  // namespace gatewayinternet

@@ -3,7 +3,6 @@
 #include <vector>
 
 #include "Ordana/device/report/Reachability.h"
-#include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
@@ -44,66 +43,33 @@ StepResult TVOG_SA_CheckInternetConnection::Work() {
   if (ModelCommand("CH_INTERNET", "CH_WAN_STATUS").value_or("").empty())
     return LoggedOutcome(notSuccess, "The model has no WAN state command");
   SetGaugeMax(kPollingGauge);
-  internetcheck::StateMarkers markers;
-  for (int s = 0; s < internetcheck::kStateCount; ++s)
-    markers[static_cast<std::size_t>(s)] =
-        ModelCommand("CH_INTERNET", "STATUS_" + std::to_string(s)).value_or("");
-  // One send a poll; a lost one is sent again once the session is open again.
-  const auto queryState = [&]() -> std::optional<std::string> {
-    const SentLines sent = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
-                                            {.onFailure = LineFailure::ReconnectAndResend,
-                                             .timeOutMs = gatewayconsole::kLineTimeOutMs});
-    if (!sent) return std::nullopt;
-    return sent.lastReply;
-  };
-  std::vector<int> history;
-  const std::optional<int> polled = gatewayinternet::PollWanState(
-      *Services().waits, markers, queryState, [this](int ms) { return Pause(ms); }, history);
+  const std::optional<int> polled = WatchWanState(
+      console, ModelLines("CH_INTERNET", "CH_WAN_STATUS"), ModelStateMarkers("CH_INTERNET"),
+      {.timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (!polled || Stopped()) return LoggedStop("while the WAN state was polled");
-  std::string states;
-  for (int entry : history) states += std::to_string(entry);
-  Log("WAN states " + states + ", taken as " + std::to_string(*polled));
   if (*polled == 5) return StepResult::Outcome(ModeOutcome("STATUS_5"));
   return PingCheck(console, *polled);
 }
 
-bool TVOG_SA_CheckInternetConnection::PcReachesByName() {
-  return internetcheck::PcReachesByName(Services(), [this](int ms) { return Pause(ms); });
-}
-
 StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, int wanState) {
-  TSetup& state = *Services().setup;
-  gatewayinternet::PingChecks checks;
-  checks.pcByName = [this] {
-    if (PcReachesByName()) return true;
-    Log("Error URL ping from PC");
-    return false;
-  };
-  checks.pcByAddress = [this] {
-    Log("Ping from PC by IP...");
-    return !Stopped() && Services().pc.internetByAddress();
-  };
-  checks.deviceByName = [this, &console] {
-    console.Close();
-    return !Stopped() && DevicePingByName();
-  };
-  checks.wanAddress = [this, &console] {
-    Log("Ping from PC to device WAN IP...");
-    if (Stopped()) return std::string("-");
-    const SentLines sent = SendLines(console, {gatewayinternet::kDhcpStatusCommand},
-                                     {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-    return gatewayinternet::ReadWanAddress(sent.lastReply);
-  };
-  checks.pcPingsWan = [this](const std::string& address) {
-    return !Stopped() && Services().pc.pingAddress(address);
-  };
-  const std::string outcome =
-      gatewayinternet::PingVerdict(wanState, state.WanType, state.ManualMode, checks);
+  const TSetup& state = *Services().setup;
+  const std::string outcome = PingVerdict(
+      wanState, state.WanType == gatewayinternet::kEthernet,
+      gatewayinternet::VerdictNames(state.ManualMode),
+      {.reachesByName =
+           [this, &console] {
+             console.Close();
+             return !Stopped() && DevicePingByName();
+           },
+       .wanAddress =
+           [this, &console] {
+             if (Stopped()) return std::string("-");
+             const SentLines sent = SendLines(console, {gatewayinternet::kDhcpStatusCommand},
+                                              {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+             return gatewayinternet::ReadWanAddress(sent.lastReply);
+           }});
   if (Stopped()) return LoggedStop("while the pings were tried");
-  if (outcome == "InternetConnectionSuccess") {
-    state.InternetOk = true;
-    PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
-  }
+  if (outcome == "InternetConnectionSuccess") InternetWorks();
   return StepResult::Outcome(outcome);
 }
 

@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/InternetCheckAction.h"
 
-class TVOG_SA_CheckInternetConnection : public ConsoleAction {
+class TVOG_SA_CheckInternetConnection : public InternetCheckAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using InternetCheckAction::InternetCheckAction;
 
   // Whether the gateway reaches the Internet by name: its own session, one retry after 5 s, up to
   // six pings alternating between the maker's host and a public one ([REACH] of SETUP.INI).
@@ -28,6 +28,6 @@ class TVOG_SA_CheckInternetConnection : public ConsoleAction {
  private:
   // The verdict from the WAN protocol state; the session closes before the gateway's own pings.
   StepResult PingCheck(KestrumConsole& console, int wanState);
-  // The PC's check by name, tried until one answers or 1 min 30 s have passed.
-  bool PcReachesByName();
+  // The PC is checked by name through the wizard's PC service.
+  bool PcAnswersByName() override { return Services().pc.internetByName(); }
 };

@@ -1,12 +1,10 @@
 #include "Ordana/steps/hql/THQL_SA_CheckInternetConnection.h"
 
 #include "Ordana/device/report/Reachability.h"
-#include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
-#include "Platform/net/Ipv4Address.h"
 
 namespace {
 
@@ -36,36 +34,21 @@ StepResult THQL_SA_CheckInternetConnection::Work() {
 }
 
 StepResult THQL_SA_CheckInternetConnection::PingCheck(int wanState) {
-  TSetup& state = *Services().setup;
-  internetcheck::PingChecks checks;
-  checks.pcByName = [this] { return PcReachesByName(); };
-  checks.pcByAddress = [this] {
-    Log("Ping from PC by IP...");
-    return !Stopped() && Services().pc.internetByAddress();
-  };
-  checks.deviceByName = [this] { return !Stopped() && DevicePingByName(); };
-  const bool ppp = state.WanType != hqlwan::kEthernet;
-  checks.wanAddress = [this, ppp] {
-    Log("Ping from PC to device WAN IP...");
-    if (Stopped()) return std::string("-");
-    return ReadWanAddress("CH_INTERNET", "CH_WAN_STATUS", ppp, hqlwan::ReadWanAddress);
-  };
-  checks.pcPingsWan = [this](const std::string& address) {
-    // Only an address the router showed is pinged.
-    if (address.empty()) {
-      Log("The router shows no WAN address: none is pinged");
-      return false;
-    }
-    return !Stopped() && Services().pc.pingAddress(address);
-  };
-  const std::string outcome = internetcheck::PingVerdict(
-      wanState, state.WanType == hqlwan::kEthernet, state.ManualMode, checks, "DeviceNotResponse");
+  const bool ethernet = Services().setup->WanType == hqlwan::kEthernet;
+  const std::string outcome =
+      PingVerdict(wanState, ethernet, {.noWanAddress = "DeviceNotResponse"},
+                  {.reachesByName = [this] { return !Stopped() && DevicePingByName(); },
+                   .wanAddress =
+                       [this, ethernet] {
+                         if (Stopped()) return std::string("-");
+                         return ReadWanAddress("CH_INTERNET", "CH_WAN_STATUS", !ethernet,
+                                               hqlwan::ReadWanAddress);
+                       }});
   if (Stopped()) return LoggedStop("while the pings were tried");
   Log("The Internet check names " + outcome);
   if (outcome == "InternetConnectionSuccess") {
     SetIdleTime();
-    state.InternetOk = true;
-    PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
+    InternetWorks();
   }
   return StepResult::Outcome(outcome);
 }

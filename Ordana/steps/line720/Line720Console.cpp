@@ -35,6 +35,20 @@ wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup&
   });
 }
 
+internetcheck::StateMarkers StatusMarkers() {
+  internetcheck::StateMarkers markers;
+  for (int s = 0; s < internetcheck::kStateCount; ++s)
+    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
+  return markers;
+}
+
+internetcheck::VerdictNames VerdictNames() {
+  return {.noWanAddress = "InternetConnectionNotSuccess",
+          .routerReached = "PING_ERROR_IP_DEVICE",
+          .routerUnreached = "PING_ERROR_PC",
+          .paired = false};
+}
+
 bool PingAnswered(const std::string& reply) {
   if (reply.find("Network is unreachable") != std::string::npos) return false;
   // The count before the words: "10 packets received" is an answer, "0 packets received" none.

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
 namespace line720 {
@@ -17,6 +18,11 @@ ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst = 
 inline constexpr const char* kLinkStatus = "wan link status";
 inline constexpr const char* kLinkFail = "Link Fail";
 inline constexpr int kLinkStatusMs = 20000;
+
+// The WAN protocol's state, answered "Status: 0" to "Status: 5" (internetcheck's STATUS_0 ..
+// STATUS_5).
+inline constexpr const char* kStatusCommand = "wan protocol status";
+internetcheck::StateMarkers StatusMarkers();
 
 // The label of the clone MAC in the reply to the WAN_CLONE command followed by " ?".
 inline constexpr const char* kCloneLabel = "Now: Clone MAC Address";
@@ -33,6 +39,12 @@ wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup&
 // Whether a reply to "ip ping" shows the host answered: a count above zero before " packets
 // received", and the network reachable.
 bool PingAnswered(const std::string& reply);
+
+// What the 720 line's Internet check names where its verdict differs: no pairs, "STATUS_4" and
+// "PING_ERROR"; a PC that reaches the Internet by address while the router's own pings fail names
+// PING_ERROR_PC, while they answer PING_ERROR_IP_DEVICE; InternetConnectionNotSuccess without a
+// WAN address.
+internetcheck::VerdictNames VerdictNames();
 
 // The WAN address in the reply to "wan ?": the text ten characters after "Now: DHCP" up to the
 // line's end, blanks around it dropped. nullopt without the marker, for 0.0.0.0 and for a text

@@ -3,7 +3,6 @@
 #include <optional>
 #include <vector>
 
-#include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
@@ -22,7 +21,6 @@ constexpr int kHostnameMs = 15000;
 constexpr int kDevicePingMs = 5000;
 constexpr int kWanQueryMs = 20000;
 constexpr int kGettingAddressMs = 15000;
-constexpr const char* kStatusCommand = "wan protocol status";
 constexpr const char* kGettingAddress = "Now: Getting WAN IP";
 // Public hosts the router pings by address.
 constexpr const char* kPublicHosts[] = {"8.8.8.8", "1.1.1.1"};
@@ -48,8 +46,7 @@ StepResult T720_SA_CHECK_INTERNET_CONNECTION::Work() {
 std::optional<std::string> T720_SA_CHECK_INTERNET_CONNECTION::CheckLink() {
   // Three rounds: the router may still be restarting from the set-up; a web session open on it
   // refuses the console, and after a restart the PC's lease may be stale.
-  ConnectPolicy policy = UsualPolicy();
-  policy.waitBeforeMs = kBeforeLinkMs;
+  ConnectPolicy policy = Logins(2, 0, 0, kBeforeLinkMs);
   std::optional<KestrumConsole> console(OpenConsole(policy));
   if (!*console) {
     console.reset();
@@ -73,60 +70,34 @@ std::optional<std::string> T720_SA_CHECK_INTERNET_CONNECTION::CheckLink() {
 }
 
 std::optional<int> T720_SA_CHECK_INTERNET_CONNECTION::WatchStatus() {
-  KestrumConsole console = OpenConsole(UsualPolicy(1, kReconnectMs));
+  KestrumConsole console = OpenConsole(WithRetry());
   if (!console) return 0;
-  internetcheck::StateMarkers markers;
-  for (int s = 0; s < internetcheck::kStateCount; ++s)
-    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
-  // One send a poll; a lost one is sent again once the session is open again.
-  const auto query = [&]() -> std::optional<std::string> {
-    const SentLines sent = SendLines(console, {kStatusCommand},
-                                     {.onFailure = LineFailure::ReconnectAndResend,
-                                      .timeOutMs = kStatusMs,
-                                      .reconnectDelayMs = kReconnectMs});
-    if (!sent) return std::nullopt;
-    return sent.lastReply;
-  };
-  std::vector<int> history;
-  const std::optional<int> status = internetcheck::PollWanState(
-      *Services().waits, markers, query, [this](int ms) { return Pause(ms); }, history,
-      internetcheck::Repeats::SecondEntryKept);
-  std::string states;
-  for (int entry : history) states += std::to_string(entry);
-  if (status) Log("WAN states " + states + ", taken as " + std::to_string(*status));
-  return status;
-}
-
-bool T720_SA_CHECK_INTERNET_CONNECTION::PcReachesByName() {
-  return internetcheck::PcReachesByName(Services(), [this](int ms) { return Pause(ms); });
+  return WatchWanState(console, {line720::kStatusCommand}, line720::StatusMarkers(),
+                       {.timeOutMs = kStatusMs, .reconnectDelayMs = kReconnectMs},
+                       internetcheck::Repeats::SecondEntryKept);
 }
 
 std::string T720_SA_CHECK_INTERNET_CONNECTION::Verdict(int status) {
-  TSetup& state = *Services().setup;
+  const TSetup& state = *Services().setup;
   if (!Pause(kBeforePcChecksMs)) return "InternetConnectionNotSuccess";
-  if (PcReachesByName()) {
+  const std::string outcome = PingVerdict(
+      status, state.WanType == kEthernet, line720::VerdictNames(),
+      {.reachesByName = [this] { return !DevicePingFailed(); },
+       .wanAddress =
+           [this, &state] {
+             const std::string address =
+                 state.WanIpSettings.Static ? state.WanIpSettings.Ip : DeviceWanAddress();
+             return address.empty() ? std::string("-") : address;
+           }});
+  if (outcome == "InternetConnectionSuccess") {
     SetHostname();
-    state.InternetOk = true;
-    PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
-    return "InternetConnectionSuccess";
+    InternetWorks();
   }
-  Log("Error URL ping from PC");
-  if (status == 3) return "STATUS_4";
-  Log("Ping from PC by IP...");
-  if (!Stopped() && Services().pc.internetByAddress())
-    return DevicePingFailed() ? "PING_ERROR_PC" : "PING_ERROR_IP_DEVICE";
-  Log("Ping from PC to device WAN IP...");
-  const std::string address =
-      state.WanIpSettings.Static ? state.WanIpSettings.Ip : DeviceWanAddress();
-  if (address == "-" || address.empty()) return "InternetConnectionNotSuccess";
-  const bool ethernet = state.WanType == kEthernet;
-  if (!Stopped() && Services().pc.pingAddress(address))
-    return ethernet ? "PING_ERROR" : "PING_ERROR_PROVIDER";
-  return ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK";
+  return outcome;
 }
 
 void T720_SA_CHECK_INTERNET_CONNECTION::SetHostname() {
-  KestrumConsole console = OpenConsole(UsualPolicy(1, kReconnectMs));
+  KestrumConsole console = OpenConsole(WithRetry());
   if (!console) {
     Log("The router does not answer: its host name is left as it is");
     return;
@@ -135,7 +106,7 @@ void T720_SA_CHECK_INTERNET_CONNECTION::SetHostname() {
 }
 
 bool T720_SA_CHECK_INTERNET_CONNECTION::DevicePingFailed() {
-  ConnectPolicy policy = UsualPolicy(1, kReconnectMs);
+  ConnectPolicy policy = WithRetry();
   policy.exitCommand.clear();
   KestrumConsole console = OpenConsole(policy);
   if (!console) return false;
@@ -148,9 +119,7 @@ bool T720_SA_CHECK_INTERNET_CONNECTION::DevicePingFailed() {
 }
 
 std::string T720_SA_CHECK_INTERNET_CONNECTION::DeviceWanAddress() {
-  ConnectPolicy policy = UsualPolicy(1, kReconnectMs);
-  policy.waitBeforeMs = kReconnectMs;
-  KestrumConsole console = OpenConsole(policy);
+  KestrumConsole console = OpenConsole(Logins(2, 1, kReconnectMs, kReconnectMs));
   if (!console) return "-";
   std::string reply;
   Send(console, "wan ?", kWanQueryMs, &reply);

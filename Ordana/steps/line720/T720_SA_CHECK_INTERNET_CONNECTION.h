@@ -8,11 +8,11 @@
 
 #include <string>
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/InternetCheckAction.h"
 
-class T720_SA_CHECK_INTERNET_CONNECTION : public ConsoleAction {
+class T720_SA_CHECK_INTERNET_CONNECTION : public InternetCheckAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using InternetCheckAction::InternetCheckAction;
 
  protected:
   int GaugeSeconds() const override { return 500; }
@@ -25,7 +25,8 @@ class T720_SA_CHECK_INTERNET_CONNECTION : public ConsoleAction {
   // The state the WAN protocol settles on; nullopt when the step was stopped.
   std::optional<int> WatchStatus();
   std::string Verdict(int status);
-  bool PcReachesByName();
+  // The PC is checked by name through the wizard's PC service.
+  bool PcAnswersByName() override { return Services().pc.internetByName(); }
   void SetHostname();
   // The router pings two public hosts and neither answers.
   bool DevicePingFailed();

@@ -1,7 +1,6 @@
 #include "Ordana/steps/line9108/T9108_SA_CheckInternetConnection.h"
 
 #include "Ordana/device/report/Reachability.h"
-#include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/FactoryPassword.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -41,8 +40,7 @@ StepResult T9108_SA_CheckInternetConnection::CheckFromPc(int pppState) {
   const bool ethernet = state.WanType == line9108::kEthernet;
   if (PcReachesByName()) {
     ResetSuperName();
-    state.InternetOk = true;
-    PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
+    InternetWorks();
     return StepResult::Outcome("InternetConnectionSuccess");
   }
   if (Stopped()) return LoggedStop("while the PC's pings were tried");

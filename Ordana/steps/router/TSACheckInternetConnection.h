@@ -15,11 +15,8 @@ class TSACheckInternetConnection : public BlockingConsoleAction {
   using BlockingConsoleAction::BlockingConsoleAction;
 
   // 0 the PC's settings look right, 1 its adapter's gateway is not the device, 2 the device is
-  // not among the adapter's DNS servers.
+  // not among the adapter's DNS servers (pcsettings::Judge over the PC's adapter listing).
   uint8_t CheckPcInterface();
-  // A provider's ping address goes into a console line and later opens the start page: only a
-  // host name or a dotted IPv4 address is taken.
-  static bool IsHostOrAddress(const std::string& text);
 
  protected:
   StepResult Work() override;
@@ -30,7 +27,6 @@ class TSACheckInternetConnection : public BlockingConsoleAction {
  private:
   bool DeviceSideCheck();
   std::string ReportSuccess();
-  void PostReport(bool success);
 
   std::string query_;
 };

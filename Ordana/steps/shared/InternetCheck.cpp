@@ -4,6 +4,7 @@
 #include <QString>
 #include <QUrl>
 #include <algorithm>
+#include <cctype>
 #include <exception>
 #include <regex>
 
@@ -13,6 +14,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/steps/shared/WanText.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace internetcheck {
 
@@ -112,17 +114,18 @@ std::vector<std::string> DevicePingLines(const std::string& homeSite, const std:
 }
 
 std::string PingVerdict(int state, bool ethernet, bool manual, const PingChecks& checks,
-                        const std::string& noWanAddress) {
-  const auto paired = [manual](const std::string& outcome) {
-    return outcome + (manual ? "M" : "A");
+                        const VerdictNames& names) {
+  const auto paired = [&names, manual](const std::string& outcome, const std::string& plain) {
+    return names.paired ? outcome + (manual ? "M" : "A") : plain;
   };
   if (checks.pcByName()) return "InternetConnectionSuccess";
-  if (state == 3) return paired("STATUS_4");
+  if (state == 3) return paired("STATUS_4", "STATUS_4");
   if (checks.pcByAddress())
-    return checks.deviceByName() ? "PING_ERROR_PC" : "PING_ERROR_URL_DEVICE";
+    return checks.deviceByName() ? names.routerReached : names.routerUnreached;
   const std::string address = checks.wanAddress();
-  if (address == "-") return noWanAddress;
-  if (checks.pcPingsWan(address)) return ethernet ? paired("PING_ERROR_") : "PING_ERROR_PROVIDER";
+  if (address == "-") return names.noWanAddress;
+  if (checks.pcPingsWan(address))
+    return ethernet ? paired("PING_ERROR_", "PING_ERROR") : "PING_ERROR_PROVIDER";
   return ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK";
 }
 
@@ -161,17 +164,22 @@ std::optional<int> PollWanState(IStepWaits& waits, const StateMarkers& markers,
   return 0;
 }
 
-bool PcReachesByName(StepServices& services, const Pause& pause) {
-  constexpr int kBoundMs = 90000;
-  constexpr int kBetweenTriesMs = 10000;
-  const TimeBound bound(*services.waits, kBoundMs);
-  for (;;) {
-    services.writeLog("Begin URL ping from PC...");
-    const bool reached = services.pc.internetByName();
-    services.writeLog("End .");
-    if (reached) return true;
-    if (!pause(kBetweenTriesMs) || !bound.Open()) return false;
+bool PollUntilSettled(IStepWaits& waits, int boundMs, int waitMs, const StateMarkers& markers,
+                      const std::function<std::string()>& query, const Pause& pause,
+                      std::vector<int>& history) {
+  const TimeBound bound(waits, boundMs);
+  std::string reply = query();
+  while (HasMarker(reply, markers[5]) && bound.Open()) {
+    if (!pause(waitMs)) return false;
+    reply = query();
   }
+  ClassifyStateReply(reply, markers, history);
+  while (!HasMarker(reply, markers[1]) && !HasMarker(reply, markers[5]) && bound.Open()) {
+    if (!pause(waitMs)) return false;
+    reply = query();
+    ClassifyStateReply(reply, markers, history);
+  }
+  return true;
 }
 
 std::string UrlHost(const std::string& url) {
@@ -201,26 +209,58 @@ bool CheckInternetFromPc(StepServices& services) {
   return reach.CheckInternetByName();
 }
 
-void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bool success) {
+void ReportUsage(StepServices& services, const TXMLProvider& providers, uint8_t kind,
+                 bool success) {
   const TSetup& state = *services.setup;
   try {
     StatReport report(state);
     report.Providers = &providers;
     std::string file;
-    report.BuildStatReport(StatReport::kEthernetWan, success, !state.ManualMode, file);
+    report.BuildStatReport(kind, success, !state.ManualMode, file);
     report.PostStatReport(file, false);
   } catch (const std::exception& e) {
     services.writeLog(std::string("Usage report: ") + e.what());
   }
 }
 
+void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bool success) {
+  ReportUsage(services, providers, StatReport::kEthernetWan, success);
+}
+
+std::string HistoryText(const std::vector<int>& history) {
+  std::string text;
+  for (int entry : history) text += std::to_string(entry);
+  return text;
+}
+
+bool HostOrAddress(const std::string& text) {
+  if (platform::net::Ipv4Address::Parse(text)) return true;
+  // A name made only of digits and dots is a malformed address, not a name.
+  if (text.empty() || text.size() > 253 ||
+      text.find_first_not_of("0123456789.") == std::string::npos)
+    return false;
+  std::size_t start = 0;
+  for (;;) {
+    const std::size_t dot = text.find('.', start);
+    const std::string label =
+        text.substr(start, dot == std::string::npos ? std::string::npos : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+      return false;
+    for (const char c : label)
+      if (!std::isalnum(static_cast<unsigned char>(c)) && c != '-') return false;
+    if (dot == std::string::npos) return true;
+    start = dot + 1;
+  }
+}
+
 bool PcReachesByNameWithin(StepServices& services, int boundMs, int waitMs,
                            const std::function<void(const std::string&)>& log,
-                           const std::function<bool(int)>& pause) {
+                           const std::function<bool(int)>& pause,
+                           const std::function<bool()>& tryOnce) {
   const TimeBound bound(*services.waits, boundMs);
   for (;;) {
     log("Begin URL ping from PC...");
-    const bool reached = CheckInternetFromPc(services);
+    const bool reached = tryOnce();
     log("End .");
     if (reached) return true;
     if (!pause(waitMs) || !bound.Open()) {

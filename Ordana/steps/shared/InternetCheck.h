@@ -9,6 +9,7 @@
 
 #include <QDateTime>
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -99,12 +100,21 @@ struct PingChecks {
   std::function<std::string()> wanAddress;             // the router's WAN address, "-" for none
   std::function<bool(const std::string&)> pcPingsWan;  // the PC reaches that address
 };
+// What a line's verdict names where the lines differ.
+struct VerdictNames {
+  // The router gives no WAN address ("-").
+  std::string noWanAddress;
+  // The PC reaches the Internet by address; the router's own pings answered, or not.
+  std::string routerReached = "PING_ERROR_PC";
+  std::string routerUnreached = "PING_ERROR_URL_DEVICE";
+  // Whether STATUS_4 and PING_ERROR_ come in pairs, "M" for a manual set-up, "A" for one from the
+  // provider database; unpaired they are "STATUS_4" and "PING_ERROR".
+  bool paired = true;
+};
 // Where a connection breaks, from the WAN protocol state (1 connected, 3 undecided) and the
 // checks: the PC by name, by address, the router by name, the PC to the router's WAN address.
-// Outcomes in pairs take "M" for a manual set-up, "A" for one from the provider database;
-// noWanAddress is named when the router gives no WAN address ("-").
 std::string PingVerdict(int state, bool ethernet, bool manual, const PingChecks& checks,
-                        const std::string& noWanAddress);
+                        const VerdictNames& names);
 
 // A time bound on the step's clock, from the moment it is made.
 class TimeBound {
@@ -141,10 +151,14 @@ std::optional<int> PollWanState(IStepWaits& waits, const StateMarkers& markers,
                                 const StateQuery& query, const Pause& pause,
                                 std::vector<int>& history, Repeats repeats = Repeats::Dropped);
 
-// The PC's check by name (the step's pc.internetByName), tried until it answers or 1 min 30 s have
-// passed on the step's clock, 10 s apart; each try logged ("Begin URL ping from PC...", "End .").
-// False once a wait is cut (pause gives false).
-bool PcReachesByName(StepServices& services, const Pause& pause);
+// Polls a WAN state that first has to leave STATUS_5 (still being set up), on the clock of waits
+// for at most boundMs from the call, waitMs between queries: while a reply shows STATUS_5 the
+// state is asked again, unrecorded; then each reply's state goes into the history
+// (ClassifyStateReply), asked again until one shows STATUS_1 or STATUS_5. False when the step was
+// stopped (pause gives false).
+bool PollUntilSettled(IStepWaits& waits, int boundMs, int waitMs, const StateMarkers& markers,
+                      const std::function<std::string()>& query, const Pause& pause,
+                      std::vector<int>& history);
 
 // A URL's host ("http://portal.example/login" gives "portal.example"; a bare host name or address
 // stands for itself). Empty when the text names no host.
@@ -155,15 +169,27 @@ std::string UrlHost(const std::string& url);
 // further name is resolved and no further ping is sent, so the check ends at once.
 bool CheckInternetFromPc(StepServices& services);
 
-// That check repeated every waitMs until it passes or boundMs have passed on the step's clock,
-// each try logged ("Begin URL ping from PC...", "End ."), a failure too ("Error URL ping from
-// PC"). pause is the step's wait: false ends the tries (a stop).
+// A check from the PC by name (tryOnce: that check, or the PC service's) repeated every waitMs
+// until it passes or boundMs have passed on the step's clock, each try logged ("Begin URL ping
+// from PC...", "End ."), a failure too ("Error URL ping from PC"). pause is the step's wait: false
+// ends the tries (a stop).
 bool PcReachesByNameWithin(StepServices& services, int boundMs, int waitMs,
                            const std::function<void(const std::string&)>& log,
-                           const std::function<bool(int)>& pause);
+                           const std::function<bool(int)>& pause,
+                           const std::function<bool()>& tryOnce);
 
-// Writes the usage report of an Ethernet WAN set-up (stat.xml) and posts it as the settings
-// allow; a failure is logged, never raised.
+// Writes the usage report of a set-up of that kind (stat.xml, StatReport's kinds) and posts it as
+// the settings allow; a failure is logged, never raised.
+void ReportUsage(StepServices& services, const TXMLProvider& providers, uint8_t kind, bool success);
+// The report of an Ethernet WAN set-up.
 void ReportEthernetWan(StepServices& services, const TXMLProvider& providers, bool success);
+
+// A state history as the log shows it: its entries one after another ("0315").
+std::string HistoryText(const std::vector<int>& history);
+
+// A provider's ping address goes into a console line and later opens the start page: only a host
+// name (labels of letters, digits and inner hyphens, 63 characters at most, 253 in all) or a
+// dotted IPv4 address is taken; digits and dots alone must be an address.
+bool HostOrAddress(const std::string& text);
 
 }  // namespace internetcheck

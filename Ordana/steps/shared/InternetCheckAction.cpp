@@ -1,6 +1,8 @@
 #include "Ordana/steps/shared/InternetCheckAction.h"
 
+#include "Ordana/device/report/StatReport.h"
 #include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 
 namespace {
@@ -19,9 +21,17 @@ constexpr int kRouterPingMs = 5000;
 
 template <class Session>
 ConnectPolicy InternetCheckActionOn<Session>::WithRetry() const {
-  return {.attempts = 2,
-          .retries = 1,
-          .retryDelayMs = kRetryMs,
+  return Logins(2, 1, kRetryMs);
+}
+
+template <class Session>
+ConnectPolicy InternetCheckActionOn<Session>::Logins(int attempts, int retries, int delayMs,
+                                                     int waitBeforeMs) const {
+  // The blocking session has no progress to run; the one over Kestrum keeps the window alive.
+  return {.attempts = attempts,
+          .retries = retries,
+          .retryDelayMs = delayMs,
+          .waitBeforeMs = waitBeforeMs,
           .exitCommand = this->ExitCommand(),
           .progress = PumpConsoleEvents};
 }
@@ -44,7 +54,44 @@ bool InternetCheckActionOn<Session>::PcReachesByName() {
   return internetcheck::PcReachesByNameWithin(
       this->Services(), kPcPingBoundMs, kPcPingWaitMs,
       [this](const std::string& text) { this->Log(text); },
-      [this](int ms) { return this->Pause(ms); });
+      [this](int ms) { return this->Pause(ms); }, [this] { return PcAnswersByName(); });
+}
+
+template <class Session>
+bool InternetCheckActionOn<Session>::PcAnswersByName() {
+  return internetcheck::CheckInternetFromPc(this->Services());
+}
+
+template <class Session>
+internetcheck::StateMarkers InternetCheckActionOn<Session>::ModelStateMarkers(
+    const std::string& section) const {
+  internetcheck::StateMarkers markers;
+  for (int s = 0; s < internetcheck::kStateCount; ++s)
+    markers[static_cast<std::size_t>(s)] =
+        this->ModelCommand(section, "STATUS_" + std::to_string(s)).value_or("");
+  return markers;
+}
+
+template <class Session>
+std::optional<int> InternetCheckActionOn<Session>::WatchWanState(
+    ConsoleChannel& console, const std::vector<std::string>& lines,
+    const internetcheck::StateMarkers& markers, consolelines::SendPolicy policy,
+    internetcheck::Repeats repeats) {
+  policy.onFailure = LineFailure::ReconnectAndResend;
+  const auto query = [&]() -> std::optional<std::string> {
+    const consolelines::SentLines sent = this->SendLines(console, lines, policy);
+    if (!sent) return std::nullopt;
+    return sent.lastReply;
+  };
+  std::vector<int> history;
+  const std::optional<int> state = internetcheck::PollWanState(
+      *this->Services().waits, markers, query, [this](int ms) { return this->Pause(ms); }, history,
+      repeats);
+  // A watch a stop cut short decides nothing.
+  if (!state || this->Stopped()) return std::nullopt;
+  this->Log("WAN states " + internetcheck::HistoryText(history) + ", taken as " +
+            std::to_string(*state));
+  return state;
 }
 
 template <class Session>
@@ -120,6 +167,40 @@ bool InternetCheckActionOn<Session>::RouterPingsAnswered(const std::vector<std::
       console, pings,
       {.timeOutMs = kRouterPingMs, .countIgnored = true, .soughtPattern = answered});
   return sent.sought;
+}
+
+template <class Session>
+std::string InternetCheckActionOn<Session>::PingVerdict(int wanState, bool ethernet,
+                                                        const internetcheck::VerdictNames& names,
+                                                        const RouterChecks& router) {
+  internetcheck::PingChecks checks;
+  checks.pcByName = [this] { return PcReachesByName(); };
+  checks.pcByAddress = [this] {
+    this->Log("Ping from PC by IP...");
+    return !this->Stopped() && this->Services().pc.internetByAddress();
+  };
+  checks.deviceByName = router.reachesByName;
+  checks.wanAddress = [this, &router] {
+    this->Log("Ping from PC to device WAN IP...");
+    return router.wanAddress();
+  };
+  checks.pcPingsWan = [this](const std::string& address) {
+    // Only an address the router showed is pinged.
+    if (address.empty()) {
+      this->Log("The router shows no WAN address: none is pinged");
+      return false;
+    }
+    return !this->Stopped() && this->Services().pc.pingAddress(address);
+  };
+  return internetcheck::PingVerdict(wanState, ethernet, this->Services().setup->ManualMode, checks,
+                                    names);
+}
+
+template <class Session>
+void InternetCheckActionOn<Session>::InternetWorks() {
+  TSetup& state = *this->Services().setup;
+  state.InternetOk = true;
+  this->PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
 }
 
 template class InternetCheckActionOn<ConsoleAction>;

@@ -1,9 +1,10 @@
 #pragma once
-// Base of the Internet checks of the Ethernet routers that follow their WAN set-up (the HQL and
-// 9108 lines): the WAN cable checked first, the PC's pings by name for up to 1 min 30 s, and the
-// router's WAN address read for the PC's ping. Every session opens with one retry 5 s later. It
-// serves either console session: a check over Kestrum takes InternetCheckAction, one over the
-// blocking session InternetCheckActionOn of that base.
+// Base of the Internet checks of the routers and gateways that follow their WAN set-up (the HQL,
+// 9108 and 720 lines, the VOG gateways): the WAN cable checked first, the WAN state polled, the
+// PC's pings by name for up to 1 min 30 s, and the router's WAN address read for the PC's ping.
+// Every session opens with one retry 5 s later. It serves either console session: a check over
+// Kestrum takes InternetCheckAction, one over the blocking session InternetCheckActionOn of that
+// base.
 
 #include <functional>
 #include <memory>
@@ -31,6 +32,9 @@ class InternetCheckActionOn : public Session {
 
   // Two attempts, one retry 5 s later, the model's exit command, the window kept responsive.
   ConnectPolicy WithRetry() const;
+  // The log-in of a check with its own rounds: attempts a round, retries more rounds delayMs
+  // apart, waitBeforeMs before the first; the model's exit command, the window kept responsive.
+  ConnectPolicy Logins(int attempts, int retries, int delayMs, int waitBeforeMs = 0) const;
   // Waits 5 s and reads the cable status (CH_INTERNET/CH_CABLE): nullopt when the link is up (a
   // second later); else the end of the step (a stop, no answer, "WAN_CableNotConnected").
   std::optional<StepResult> CableLinked(const LinkShown& linked);
@@ -55,8 +59,37 @@ class InternetCheckActionOn : public Session {
   // (what a ping that reached its host shows). None to send is logged and false; a router that
   // stops answering ends them after a few lines.
   bool RouterPingsAnswered(const std::vector<std::string>& pings, const std::string& answered);
-  // The PC reaches the Internet by name within 1 min 30 s, tried every 10 s.
+  // The PC reaches the Internet by name within 1 min 30 s, tried every 10 s, each try logged
+  // ("Begin URL ping from PC...", "End ."), a failure or a stop too ("Error URL ping from PC").
   bool PcReachesByName();
+  // One try of that check: by default the [REACH] targets resolved and pinged from here; a line
+  // whose wizard checks the PC through its own PC service (pc.internetByName) says so.
+  virtual bool PcAnswersByName();
+  // The state markers STATUS_0 .. STATUS_5 of the model's section (CH_INTERNET_ANSWER or
+  // CH_INTERNET); empty where the model has none.
+  internetcheck::StateMarkers ModelStateMarkers(const std::string& section) const;
+  // Watches the WAN state once a second over one session (internetcheck::PollWanState): lines sent
+  // each poll, a lost one sent again once the session is open again (the policy's reconnect
+  // delay). Logs "WAN states <history>, taken as <state>" when the watch ended; nullopt when the
+  // step was stopped (during the watch or its last query, then nothing logged).
+  std::optional<int> WatchWanState(
+      ConsoleChannel& console, const std::vector<std::string>& lines,
+      const internetcheck::StateMarkers& markers, consolelines::SendPolicy policy,
+      internetcheck::Repeats repeats = internetcheck::Repeats::Dropped);
+  // What the verdict on a failing connection asks of the router itself: whether its own pings by
+  // name answered, and its WAN address for the PC's ping ("-" for none); each stops as it likes.
+  struct RouterChecks {
+    std::function<bool()> reachesByName;
+    std::function<std::string()> wanAddress;
+  };
+  // Where a connection breaks (internetcheck::PingVerdict), from the WAN state: the PC by name
+  // (PcReachesByName), by address ("Ping from PC by IP..."), the router's checks ("Ping from PC to
+  // device WAN IP..." before its address), the PC's ping of an address the router showed. The PC
+  // asks nothing more once the step is to stop.
+  std::string PingVerdict(int wanState, bool ethernet, const internetcheck::VerdictNames& names,
+                          const RouterChecks& router);
+  // The connection works: the set-up notes it and posts the usage report of an Ethernet WAN.
+  void InternetWorks();
   // The router's WAN address from the model's status command (section, key), read 5 s on; "-"
   // when its session fails (or the step is to stop), empty when it shows none.
   std::string ReadWanAddress(const std::string& section, const std::string& key, bool ppp,

@@ -1,6 +1,5 @@
 #include "Ordana/steps/wancheck/TSACheckInternetConnectionWAN.h"
 
-#include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace {
@@ -22,21 +21,12 @@ constexpr int kPingTries = 5;
 
 }  // namespace
 
-ConnectPolicy TSACheckInternetConnectionWAN::Logins(int retries, int delayMs,
-                                                    int waitBeforeMs) const {
-  return {.attempts = 1,
-          .retries = retries,
-          .retryDelayMs = delayMs,
-          .waitBeforeMs = waitBeforeMs,
-          .exitCommand = ExitCommand()};
-}
-
 StepResult TSACheckInternetConnectionWAN::Work() {
   const TSetup& state = *Services().setup;
   TriesLeft = kPingTries;
   History.clear();
-  std::optional<BlockingConsole> console;
-  console.emplace(OpenConsole(Logins(kLoginRetries, kLoginWaitMs, kLoginWaitMs)));
+  std::optional<BlockingConsole> console(
+      OpenConsole(Logins(1, kLoginRetries, kLoginWaitMs, kLoginWaitMs)));
   Outcome outcome;
   if (!Stopped()) {
     if (*console) {
@@ -47,17 +37,15 @@ StepResult TSACheckInternetConnectionWAN::Work() {
     }
   }
   const std::string stateCommand = ModelCommand("CH_INTERNET", "CH_PROTOCOL").value_or("");
-  if (Stopped()) {
-    // Nothing more is asked of the device or the PC.
-  } else if (outcome) {
-    // A known cause ends the check here.
-  } else if (stateCommand.empty() || state.WanIpSettings.Static) {
-    console->Close();
-    outcome = CheckByPing();
-  } else {
-    if (IMainView* view = Services().view; view && view->GaugeExists())
-      view->SetGaugeMax(kPollingGauge);
-    outcome = PollProtocolState(console, stateCommand);
+  // A stop asks nothing more of the device or the PC; a known cause ends the check here.
+  if (!Stopped() && !outcome) {
+    if (stateCommand.empty() || state.WanIpSettings.Static) {
+      console->Close();
+      outcome = CheckByPing();
+    } else {
+      SetGaugeMax(kPollingGauge);
+      outcome = PollProtocolState(console, stateCommand);
+    }
   }
   console->Close();
   if (!outcome) {
@@ -81,7 +69,7 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
     std::optional<BlockingConsole>& console, const std::string& command) {
   if (!*console || !console->StillConnected()) {
     console.reset();
-    console.emplace(OpenConsole(Logins(kRelogRetries, kRelogWaitMs, 0)));
+    console.emplace(OpenConsole(Logins(1, kRelogRetries, kRelogWaitMs)));
     if (Stopped()) return std::nullopt;
     if (!*console) {
       Log("Step " + Name + ": no login for the state query, pinging instead");
@@ -89,52 +77,35 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
       return CheckByPing();
     }
   }
-  internetcheck::StateMarkers markers;
-  for (int s = 0; s < internetcheck::kStateCount; ++s)
-    markers[static_cast<std::size_t>(s)] =
-        ModelCommand("CH_INTERNET_ANSWER", "STATUS_" + std::to_string(s)).value_or("");
-  const internetcheck::TimeBound bound(*Services().waits, kPollBoundMs);
-
-  std::string reply = QueryState(*console, command);
-  while (internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
-    if (!Pause(kPollWaitMs)) return std::nullopt;
-    reply = QueryState(*console, command);
-  }
-  internetcheck::ClassifyStateReply(reply, markers, History);
-  while (!internetcheck::HasMarker(reply, markers[1]) &&
-         !internetcheck::HasMarker(reply, markers[5]) && bound.Open()) {
-    if (!Pause(kPollWaitMs)) return std::nullopt;
-    reply = QueryState(*console, command);
-    internetcheck::ClassifyStateReply(reply, markers, History);
-  }
+  if (!internetcheck::PollUntilSettled(
+          *Services().waits, kPollBoundMs, kPollWaitMs, ModelStateMarkers("CH_INTERNET_ANSWER"),
+          [&] { return QueryState(*console, command); }, [this](int ms) { return Pause(ms); },
+          History))
+    return std::nullopt;
   console->Close();
 
-  std::string states;
-  for (int entry : History) states += std::to_string(entry);
   const int settled = internetcheck::SettledState(History);
-  Log("Step " + Name + ": WAN states " + states + ", settled on " + std::to_string(settled));
+  Log("Step " + Name + ": WAN states " + internetcheck::HistoryText(History) + ", settled on " +
+      std::to_string(settled));
   switch (settled) {
     case 1:
       return CheckByPing();
     case 0:
     case 2:
-      return ShortPingCheck();
+      return CheckByPing(false);
     default:
       return ModeOutcome("STATUS_" + std::to_string(settled));
   }
 }
 
-TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing() {
-  const std::optional<bool> reached = PingFromPc(kPingBoundMs, kPingFirstWaitMs, kPingWaitMs);
+TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing(bool full) {
+  const std::optional<bool> reached =
+      full ? PingFromPc(kPingBoundMs, kPingFirstWaitMs, kPingWaitMs)
+           : PingFromPc(kShortBoundMs, kShortFirstWaitMs, kShortWaitMs);
   if (!reached) return std::nullopt;
-  internetcheck::ReportEthernetWan(Services(), Devices().Providers(), *reached);
-  return *reached ? "InternetConnectionSuccess" : ModeOutcome("PING_ERROR_");
-}
-
-TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::ShortPingCheck() {
-  const std::optional<bool> reached = PingFromPc(kShortBoundMs, kShortFirstWaitMs, kShortWaitMs);
-  if (!reached) return std::nullopt;
-  return *reached ? "InternetConnectionSuccess" : ModeOutcome("STATUS_0");
+  if (full) internetcheck::ReportEthernetWan(Services(), Devices().Providers(), *reached);
+  if (*reached) return "InternetConnectionSuccess";
+  return ModeOutcome(full ? "PING_ERROR_" : "STATUS_0");
 }
 
 std::optional<bool> TSACheckInternetConnectionWAN::PingFromPc(int boundMs, int firstWaitMs,

@@ -11,12 +11,11 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/steps/base/BlockingConsoleAction.h"
-#include "Ordana/steps/shared/InternetCheck.h"
+#include "Ordana/steps/shared/InternetCheckAction.h"
 
-class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
+class TSACheckInternetConnectionWAN : public InternetCheckActionOn<BlockingConsoleAction> {
  public:
-  using BlockingConsoleAction::BlockingConsoleAction;
+  using InternetCheckActionOn::InternetCheckActionOn;
 
   int32_t TriesLeft = 5;  // ping tries left
   // The protocol states the replies named, one entry per query, in order.
@@ -31,15 +30,13 @@ class TSACheckInternetConnectionWAN : public BlockingConsoleAction {
   // Each returns the outcome, or nullopt when the step was asked to stop.
   using Outcome = std::optional<std::string>;
   Outcome PollProtocolState(std::optional<BlockingConsole>& console, const std::string& command);
-  Outcome CheckByPing();
-  Outcome ShortPingCheck();
+  // The PC's pings: the full check (2 min, the usage report written, PING_ERROR_ of the pair on
+  // failure) or the short one (1 min, STATUS_0 of the pair).
+  Outcome CheckByPing(bool full = true);
   // Pings from the PC, kPingTries at most within boundMs, firstWaitMs before the first try and
   // waitMs before each: whether the PC reached the Internet, nullopt when the step was stopped.
   std::optional<bool> PingFromPc(int boundMs, int firstWaitMs, int waitMs);
   // One state query and its reply: on a failed send the console is opened again and the command
   // sent once more.
   std::string QueryState(BlockingConsole& console, const std::string& command);
-  // One connect per round, the given retries after waits of delayMs, the first after
-  // waitBeforeMs.
-  ConnectPolicy Logins(int retries, int delayMs, int waitBeforeMs) const;
 };

@@ -449,9 +449,9 @@ TEST(HqlVerdict, WhereTheConnectionBreaks) {
     checks.deviceByName = [&] { return asked += 'D', c.deviceByName; };
     checks.wanAddress = [&] { return asked += 'W', c.address; };
     checks.pcPingsWan = [&](const std::string&) { return asked += 'P', c.pingsWan; };
-    EXPECT_EQ(
-        internetcheck::PingVerdict(c.state, c.ethernet, c.manual, checks, "DeviceNotResponse"),
-        c.outcome);
+    EXPECT_EQ(internetcheck::PingVerdict(c.state, c.ethernet, c.manual, checks,
+                                         {.noWanAddress = "DeviceNotResponse"}),
+              c.outcome);
     EXPECT_EQ(asked, c.asked) << c.outcome;
   }
 }

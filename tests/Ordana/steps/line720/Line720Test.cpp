@@ -232,9 +232,8 @@ struct WatchCase {
 class Watch720 : public ::testing::TestWithParam<WatchCase> {};
 
 TEST_P(Watch720, SettlesOnTheStateOfItsHistory) {
-  internetcheck::StateMarkers markers;
-  for (int s = 0; s < internetcheck::kStateCount; ++s)
-    markers[static_cast<std::size_t>(s)] = "Status: " + std::to_string(s);
+  const internetcheck::StateMarkers markers = line720::StatusMarkers();
+  EXPECT_EQ(markers[1], "Status: 1");
   RecordingWaits waits;
   std::size_t polls = 0;
   const auto query = [&]() -> std::optional<std::string> {
@@ -261,6 +260,45 @@ INSTANTIATE_TEST_SUITE_P(
                       WatchCase{"NoMarker", {"Invalid command"}, 0},
                       WatchCase{"ALostPoll", {"Status: 2", "-"}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// ---- the verdict of a failing connection in the 720 line's names
+
+// The checks a verdict asked, in order (N by name, A by address, D the router's pings, W its WAN
+// address, P the PC's ping of it), and what it named: no pairs on this line, whatever the mode.
+TEST(Verdict720, NamesItsOutcomesUnpairedAndTheRoutersPingsTheOtherWayRound) {
+  const struct {
+    int state;
+    bool ethernet, manual, byName, byAddress, routerPings;
+    std::string address;
+    bool pingsWan;
+    const char* outcome;
+    const char* asked;
+  } cases[] = {
+      {1, false, true, true, false, false, "", false, "InternetConnectionSuccess", "N"},
+      {3, false, true, false, false, false, "", false, "STATUS_4", "N"},
+      {1, false, false, false, true, true, "", false, "PING_ERROR_IP_DEVICE", "NAD"},
+      {1, false, false, false, true, false, "", false, "PING_ERROR_PC", "NAD"},
+      {1, false, false, false, false, false, "-", false, "InternetConnectionNotSuccess", "NAW"},
+      {1, true, true, false, false, false, "10.0.0.2", true, "PING_ERROR", "NAWP"},
+      {1, true, false, false, false, false, "10.0.0.2", true, "PING_ERROR", "NAWP"},
+      {1, false, true, false, false, false, "10.64.0.2", true, "PING_ERROR_PROVIDER", "NAWP"},
+      {1, true, false, false, false, false, "10.0.0.2", false, "PING_ERROR_DHCP_CLIENT", "NAWP"},
+      {1, false, false, false, false, false, "10.64.0.2", false, "PING_ERROR_ORVEK", "NAWP"},
+  };
+  for (const auto& c : cases) {
+    std::string asked;
+    internetcheck::PingChecks checks;
+    checks.pcByName = [&] { return asked += 'N', c.byName; };
+    checks.pcByAddress = [&] { return asked += 'A', c.byAddress; };
+    checks.deviceByName = [&] { return asked += 'D', c.routerPings; };
+    checks.wanAddress = [&] { return asked += 'W', c.address; };
+    checks.pcPingsWan = [&](const std::string&) { return asked += 'P', c.pingsWan; };
+    EXPECT_EQ(
+        internetcheck::PingVerdict(c.state, c.ethernet, c.manual, checks, line720::VerdictNames()),
+        c.outcome);
+    EXPECT_EQ(asked, c.asked) << c.outcome;
+  }
+}
 
 // ---- the replies of pings and of the DHCP client
 

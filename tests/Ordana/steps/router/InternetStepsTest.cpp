@@ -24,8 +24,9 @@
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/router/PcSettingsCheck.h"
 #include "Ordana/steps/router/PortMappingLines.h"
-#include "Ordana/steps/router/TSACheckInternetConnection.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/router/TStepIPaddress.h"
 #include "Ordana/steps/router/TStepLoginPassword.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
@@ -890,12 +891,47 @@ TEST(InternetSettings, AKeptValueIsShownAsText) {
   EXPECT_TRUE(page.contains("&lt;b&gt;x&lt;/b&gt;")) << page.toStdString();
 }
 
+// The PC's settings after a passed check: the adapter's gateway first (no listing read when it is
+// wrong), then the router among the DNS servers of the adapter with the device's identifier.
+TEST(InternetCheck, ThePcSettingsAreJudgedByGatewayThenByTheAdaptersDnsServers) {
+  const std::vector<PcAdapter> adapters = {
+      {.dnsServers = {"192.168.1.1"}, .interfaceId = "{other}"},
+      {.dnsServers = {"8.8.8.8", "192.168.1.1"}, .interfaceId = "{LAN-A}"},
+      {.dnsServers = {"8.8.8.8"}, .interfaceId = "{lan-b}"},
+  };
+  const struct {
+    const char* gateway;
+    const char* adapterId;
+    uint8_t fault;
+    int listings;
+  } cases[] = {
+      {"192.168.1.1", "{lan-a}", 0, 1},  // listed among its DNS servers, the case ignored
+      {"192.168.1.1", "{LAN-B}", 2, 1},  // not among them
+      {"192.168.1.1", "{gone}", 0, 1},   // an adapter the listing lacks judges nothing
+      {"192.168.1.254", "{lan-a}", 1, 0}, {"", "{lan-a}", 1, 0},
+  };
+  for (const auto& c : cases) {
+    int listings = 0;
+    EXPECT_EQ(pcsettings::Judge("192.168.1.1", c.gateway, c.adapterId,
+                                [&] { return ++listings, adapters; }),
+              c.fault)
+        << c.gateway << " " << c.adapterId;
+    EXPECT_EQ(listings, c.listings) << c.gateway << " " << c.adapterId;
+  }
+  EXPECT_EQ(pcsettings::Judge("192.168.1.1", "192.168.1.1", "{lan-a}",
+                              [] { return std::vector<PcAdapter>(); }),
+            0);
+  EXPECT_TRUE(pcsettings::Warning(0).empty());
+  EXPECT_NE(pcsettings::Warning(1).find("шлюз"), std::string::npos);
+  EXPECT_NE(pcsettings::Warning(2).find("DNS-серверов"), std::string::npos);
+}
+
 TEST(InternetCheck, APingAddressMustBeAHostNameOrAnIpv4Address) {
   for (const char* good : {"www.isp.example", "10.0.0.1", "isp-1.example"})
-    EXPECT_TRUE(TSACheckInternetConnection::IsHostOrAddress(good)) << good;
+    EXPECT_TRUE(internetcheck::HostOrAddress(good)) << good;
   for (const char* bad :
        {"", "host name", "a&calc", "x;reboot", "10.0.0.300", "-bad.example", "http://x"})
-    EXPECT_FALSE(TSACheckInternetConnection::IsHostOrAddress(bad)) << bad;
+    EXPECT_FALSE(internetcheck::HostOrAddress(bad)) << bad;
 }
 
 }  // namespace
