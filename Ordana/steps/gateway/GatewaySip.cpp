@@ -189,6 +189,8 @@ std::optional<std::string> FinalOutcome(RegVerdict verdict) {
   }
 }
 
+int RegisterWaitMs(bool stun) { return stun ? 20000 : 10000; }
+
 std::vector<consolelines::Line> RegQueryLines() {
   return {{kSigReg, consolelines::LineFailure::Ignore, 0, kRegisterQueryMs}, {kRegStatus}};
 }
@@ -197,6 +199,15 @@ NatType ParseNatType(const std::string& reply) {
   if (Contains(reply, "NAT Type is SYMMETRIC")) return NatType::Symmetric;
   if (Contains(reply, "NAT Type is discovery process")) return NatType::Discovering;
   return NatType::Other;
+}
+
+std::optional<NatNext> DiscoverNat(const std::function<std::string()>& ask,
+                                   const std::function<bool(int ms)>& pause) {
+  for (int asked = 1;; ++asked) {
+    const NatNext next = AfterNatAsk(ParseNatType(ask()), asked);
+    if (next != NatNext::AskAgain) return next;
+    if (!pause(kNatAskMs)) return std::nullopt;
+  }
 }
 
 NatNext AfterNatAsk(NatType type, int ask) {

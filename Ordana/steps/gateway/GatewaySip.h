@@ -7,6 +7,7 @@
 // The values go into their lines here: an account or provider record with a control character in
 // any of its values is refused (CommandValueError) before the gateway is reached.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -34,6 +35,8 @@ inline constexpr const char* kRegStatus = "voice sip regstatus 1";
 // The registration state asked: "voice sip sigreg 1", kRegisterQueryMs later "voice sip
 // regstatus 1", whose reply is the state.
 inline constexpr int kRegisterQueryMs = 2000;
+// The gateway's time to register after its session opens: 20 s with STUN, 10 s without.
+int RegisterWaitMs(bool stun);
 std::vector<consolelines::Line> RegQueryLines();
 
 // Whether the text is a dotted IPv4 address of a private network (10/8, 172.16/12, 192.168/16).
@@ -119,5 +122,10 @@ inline constexpr int kNatAskMs = 20000;
 // going on.
 enum class NatNext { AskAgain, KeepStun, SwitchOff, SwitchOffThenWait };
 NatNext AfterNatAsk(NatType type, int ask);
+// The NAT type asked (ask: the reply to "ip stun stat") until an answer names what follows,
+// waiting kNatAskMs between the asks (pause: false when the wait was cut). None when it was cut.
+inline constexpr const char* kStunStat = "ip stun stat";
+std::optional<NatNext> DiscoverNat(const std::function<std::string()>& ask,
+                                   const std::function<bool(int ms)>& pause);
 
 }  // namespace gatewaysip

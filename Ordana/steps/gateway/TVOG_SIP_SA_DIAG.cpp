@@ -11,7 +11,6 @@
 
 namespace {
 
-constexpr const char* kStunStat = "ip stun stat";
 constexpr const char* kReboot = "sys reboot";
 constexpr const char* kStunSwitchedOff = "STUN was switched off";
 constexpr int kOpenRetryMs = 3000;
@@ -36,8 +35,7 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (Stopped()) return LoggedStop("before the SIP registration was checked");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
-  if (!Pause(stun ? kRegisterStunMs : kRegisterMs))
-    return LoggedStop("while the gateway registered");
+  if (!Pause(gatewaysip::RegisterWaitMs(stun))) return LoggedStop("while the gateway registered");
 
   const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
   bool firstReboot = true, firstStun = true;
@@ -79,17 +77,14 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
         if (Stopped()) return LoggedStop("before the NAT was asked");
         return LoggedOutcome("DeviceNotResponse", "The gateway does not answer for its NAT test");
       }
-      NatNext next = NatNext::AskAgain;
-      for (int ask = 1; next == NatNext::AskAgain; ++ask) {
-        const SentLines nat = SendLines(console, {kStunStat}, query);
-        next = gatewaysip::AfterNatAsk(gatewaysip::ParseNatType(nat.lastReply), ask);
-        if (next == NatNext::AskAgain && !Pause(gatewaysip::kNatAskMs))
-          return LoggedStop("while the NAT type was discovered");
-      }
-      if (next != NatNext::KeepStun) {
+      const std::optional<NatNext> next = gatewaysip::DiscoverNat(
+          [&] { return SendLines(console, {gatewaysip::kStunStat}, query).lastReply; },
+          [this](int ms) { return Pause(ms); });
+      if (!next) return LoggedStop("while the NAT type was discovered");
+      if (*next != NatNext::KeepStun) {
         Log("STUN does not pass the NAT: it is switched off");
         if (std::optional<StepResult> ended =
-                StunFallback(console, *fallback, next == NatNext::SwitchOffThenWait))
+                StunFallback(console, *fallback, *next == NatNext::SwitchOffThenWait))
           return *ended;
         continue;
       }

@@ -17,9 +17,6 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
  public:
   using TVOG_SA_CheckInternetConnection::TVOG_SA_CheckInternetConnection;
 
-  // The gateway's time to register after the session opens, with STUN and without.
-  static constexpr int kRegisterStunMs = 20000;
-  static constexpr int kRegisterMs = 10000;
   // The restart: the reboot line's time-out, then waited before and after the session closes.
   static constexpr int kRebootLineMs = 30000;
   static constexpr int kRebootWaitMs = 30000;

@@ -16,7 +16,6 @@
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
 #include "Ordana/steps/sipadapter/SipAdapterStores.h"
-#include "Platform/net/Ipv4Address.h"
 
 using sipadapter::kExitCommand;
 using sipadapter::kFactoryAddress;
@@ -121,24 +120,19 @@ void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {
   if (sipadapter::LeaseFirst(dhcpOn, device.IP)) {
     sipadapter::AdapterInterface adapter(device.AdapterId, log_);
     if (adapter.Found() && ((ownDhcp && adapter.DhcpEnabled()) || adapter.DhcpServerAnswers())) {
-      const PelixResult<std::string> address = adapter.Iface().IFACE_R5300TMV_SetDhcpOn_GetNewIP(
-          device.MAC, kFactoryAddress, device.Login, factoryPassword, 10);
-      if (address && platform::net::Ipv4Address::Parse(address.Value))
-        RememberDhcpAddress(address.Value);
+      if (const std::optional<std::string> address =
+              adapter.SwitchToDhcp(device.MAC, kFactoryAddress, device.Login, factoryPassword))
+        RememberDhcpAddress(*address);
       else
         Log("The adapter was not seen with an address of the DHCP server");
       return;
     }
   }
   Pause(5000);
-  const sipadapter::FixedAddress fixed = sipadapter::FixedAfterReset(
-      device.AdapterGate, device.IP, device.AdapterMask, [&]() -> std::optional<std::string> {
-        sipadapter::AdapterInterface adapter(device.AdapterId, log_);
-        const PelixResult<std::string> unused =
-            adapter.Found()
-                ? adapter.Iface().IFACE_GetUnusedIP(device.AdapterGate, device.AdapterMask, 10)
-                : PelixResult<std::string>{};
-        return unused ? std::optional<std::string>(unused.Value) : std::nullopt;
+  const sipadapter::FixedAddress fixed =
+      sipadapter::FixedAfterReset(device.AdapterGate, device.IP, device.AdapterMask, [&] {
+        return sipadapter::AdapterInterface(device.AdapterId, log_)
+            .UnusedAddress(device.AdapterGate, device.AdapterMask);
       });
   if (!fixed.why.empty()) Log(fixed.why);
   if (fixed.line) {

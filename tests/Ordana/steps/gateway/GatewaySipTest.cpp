@@ -370,4 +370,54 @@ TEST(GatewaySipNat, TheAnswerToEachAskNamesWhatFollows) {
         << static_cast<int>(c.type) << " at ask " << c.ask;
 }
 
+// The asks go on while the NAT is discovered, the waits between them on the caller's clock; a cut
+// wait ends them without a verdict.
+TEST(GatewaySipNat, IsAskedUntilAnAnswerNamesWhatFollows) {
+  using gatewaysip::NatNext;
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    bool waitsCut;
+    std::optional<NatNext> next;
+    std::size_t asks;
+    std::vector<int> waits;
+  };
+  const std::string discovering = "NAT Type is discovery process";
+  for (const Case& c : {
+           Case{"a cone at once", {"NAT Type is Full Cone"}, false, NatNext::KeepStun, 1, {}},
+           Case{"symmetric after one discovery",
+                {discovering, "NAT Type is SYMMETRIC"},
+                false,
+                NatNext::SwitchOff,
+                2,
+                {gatewaysip::kNatAskMs}},
+           Case{"still discovered at the third ask",
+                {discovering, discovering, discovering},
+                false,
+                NatNext::SwitchOffThenWait,
+                3,
+                {gatewaysip::kNatAskMs, gatewaysip::kNatAskMs}},
+           Case{"a wait cut",
+                {discovering, discovering},
+                true,
+                std::nullopt,
+                1,
+                {gatewaysip::kNatAskMs}},
+       }) {
+    std::size_t asks = 0;
+    std::vector<int> waits;
+    const std::optional<NatNext> next =
+        gatewaysip::DiscoverNat([&] { return c.answers.at(asks++); },
+                                [&](int ms) {
+                                  waits.push_back(ms);
+                                  return !c.waitsCut;
+                                });
+    EXPECT_EQ(next, c.next) << c.name;
+    EXPECT_EQ(asks, c.asks) << c.name;
+    EXPECT_EQ(waits, c.waits) << c.name;
+  }
+  EXPECT_EQ(gatewaysip::RegisterWaitMs(true), 20000);
+  EXPECT_EQ(gatewaysip::RegisterWaitMs(false), 10000);
+}
+
 }  // namespace
