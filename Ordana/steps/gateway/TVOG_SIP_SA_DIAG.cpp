@@ -38,7 +38,7 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   if (!Pause(gatewaysip::RegisterWaitMs(stun))) return LoggedStop("while the gateway registered");
 
   const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
-  bool firstReboot = true, firstStun = true;
+  bool firstStun = true;
   for (int pass = 1;; ++pass) {
     const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(), query);
     if (Stopped()) return LoggedStop("while the SIP registration was asked");
@@ -49,8 +49,7 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
     if (const std::optional<std::string> outcome = gatewaysip::FinalOutcome(reg.verdict))
       return StepResult::Outcome(*outcome);
 
-    if (bridge && firstReboot) {
-      firstReboot = false;
+    if (bridge && pass == 1) {
       if (std::optional<StepResult> ended =
               Reboot(console, kRebootRetryMs, "while the gateway restarted", "its restart"))
         return *ended;
