@@ -87,7 +87,11 @@ StepResult TSASIPSetup::Work() {
     if (sent.end != SentLines::End::Unanswered) sent = SendLines(console, lines(), write);
   };
   then([] { return std::vector<Line>{{sipadapter::kNetworkShow}}; });
-  if (!sipadapter::TakesDhcp(sent.lastReply)) then([&] { return NetworkLines(lookup); });
+  const auto dnsServers = [this] {
+    return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
+  };
+  if (!sipadapter::TakesDhcp(sent.lastReply))
+    then([&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log_); });
   then([&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
   then([&] { return plan->closing; });
   if (sent.end == SentLines::End::Unanswered)
@@ -98,20 +102,6 @@ StepResult TSASIPSetup::Work() {
   Pause(2000);
   FindAgain(ownDhcp);
   return StepResult::Outcome(state.SipPppState != 0 ? "OK" : "PPPoE");
-}
-
-std::vector<ConsoleStep::Line> TSASIPSetup::NetworkLines(const sipscript::Lookup& lookup) {
-  return sipscript::NetworkLines(
-      Device().AdapterGate,
-      [this] {
-        try {
-          return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
-        } catch (const std::exception& e) {
-          Log(std::string("The PC's DNS servers cannot be read: ") + e.what());
-          return std::vector<std::string>{};
-        }
-      },
-      lookup, log_);
 }
 
 void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {

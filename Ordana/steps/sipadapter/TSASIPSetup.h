@@ -29,8 +29,6 @@ class TSASIPSetup : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // The network lines of a static adapter, the PC's DNS servers among them.
-  std::vector<Line> NetworkLines(const sipscript::Lookup& lookup);
   // After the reset: an adapter that took its address by DHCP goes back to DHCP where the PC's
   // network serves one; one with a fixed address outside the factory network gets it back; any
   // other stays at the factory address.
