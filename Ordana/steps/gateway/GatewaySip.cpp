@@ -5,6 +5,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/engine/TSetup.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -62,6 +63,11 @@ SipTemplate::Values GatewayAccountValues(const TProviderSIP& provider, const std
     values.number.clear();
   }
   return values;
+}
+
+SipTemplate::Values GatewayAccountOf(const TProviderSIP& provider, const TSetup& state) {
+  return GatewayAccountValues(provider, state.SipLogin, state.SipPhone, state.SipPassword,
+                              state.SipDefaultDomain);
 }
 
 SipAccountPlan SipAccountLines(const SipTemplate::Values& values, const SipNetwork& network) {
@@ -127,6 +133,11 @@ std::vector<consolelines::Line> StunFallbackLines(const SipTemplate::Values& val
   return lines;
 }
 
+std::vector<Line> StunFallbackLines(const TProviderSIP* provider, const TSetup& state) {
+  if (!provider) return StunFallbackLines(SipTemplate::Values{}, std::string());
+  return StunFallbackLines(GatewayAccountOf(*provider, state), provider->NAME_PROVIDER);
+}
+
 RegStatus ParseRegStatus(const std::string& reply) {
   RegStatus status;
   status.registered = Contains(reply, "Register status: Register OK");
@@ -156,6 +167,30 @@ RegVerdict JudgeRegStatus(const RegStatus& status) {
   return RegVerdict::Other;
 }
 
+RegReading ReadRegistration(const std::string& failedLine, const std::string& lastReply) {
+  const bool answered = failedLine != kRegStatus;
+  const RegStatus status = ParseRegStatus(answered ? lastReply : std::string());
+  return {JudgeRegStatus(status), !answered           ? std::string("no answer")
+                                  : status.registered ? std::string("registered")
+                                  : status.code       ? "error code " + std::to_string(*status.code)
+                                                      : std::string("no error code")};
+}
+
+std::optional<std::string> FinalOutcome(RegVerdict verdict) {
+  switch (verdict) {
+    case RegVerdict::Registered:
+      return "Yes";
+    case RegVerdict::LoginRefused:
+      return "LoginPassError";
+    case RegVerdict::NumberRefused:
+      return "NumberError";
+    default:
+      return std::nullopt;
+  }
+}
+
+int RegisterWaitMs(bool stun) { return stun ? 20000 : 10000; }
+
 std::vector<consolelines::Line> RegQueryLines() {
   return {{kSigReg, consolelines::LineFailure::Ignore, 0, kRegisterQueryMs}, {kRegStatus}};
 }
@@ -164,6 +199,21 @@ NatType ParseNatType(const std::string& reply) {
   if (Contains(reply, "NAT Type is SYMMETRIC")) return NatType::Symmetric;
   if (Contains(reply, "NAT Type is discovery process")) return NatType::Discovering;
   return NatType::Other;
+}
+
+std::optional<NatNext> DiscoverNat(const std::function<std::string()>& ask,
+                                   const std::function<bool(int ms)>& pause) {
+  for (int asked = 1;; ++asked) {
+    const NatNext next = AfterNatAsk(ParseNatType(ask()), asked);
+    if (next != NatNext::AskAgain) return next;
+    if (!pause(kNatAskMs)) return std::nullopt;
+  }
+}
+
+NatNext AfterNatAsk(NatType type, int ask) {
+  if (type == NatType::Other) return NatNext::KeepStun;
+  if (type == NatType::Symmetric) return NatNext::SwitchOff;
+  return ask >= kNatAsks ? NatNext::SwitchOffThenWait : NatNext::AskAgain;
 }
 
 }  // namespace gatewaysip

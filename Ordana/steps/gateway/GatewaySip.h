@@ -7,12 +7,15 @@
 // The values go into their lines here: an account or provider record with a control character in
 // any of its values is refused (CommandValueError) before the gateway is reached.
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Ordana/steps/base/ConsoleStep.h"
 #include "Ordana/steps/shared/SipTemplate.h"
+
+class TSetup;
 
 namespace gatewaysip {
 
@@ -32,6 +35,8 @@ inline constexpr const char* kRegStatus = "voice sip regstatus 1";
 // The registration state asked: "voice sip sigreg 1", kRegisterQueryMs later "voice sip
 // regstatus 1", whose reply is the state.
 inline constexpr int kRegisterQueryMs = 2000;
+// The gateway's time to register after its session opens: 20 s with STUN, 10 s without.
+int RegisterWaitMs(bool stun);
 std::vector<consolelines::Line> RegQueryLines();
 
 // Whether the text is a dotted IPv4 address of a private network (10/8, 172.16/12, 192.168/16).
@@ -43,6 +48,8 @@ bool IsPrivateIpv4(const std::string& address);
 SipTemplate::Values GatewayAccountValues(const TProviderSIP& provider, const std::string& login,
                                          const std::string& phone, const std::string& password,
                                          const std::string& typedDomain);
+// The same for the account the user typed in the wizard.
+SipTemplate::Values GatewayAccountOf(const TProviderSIP& provider, const TSetup& state);
 
 // What the network lines depend on besides the account.
 struct SipNetwork {
@@ -67,6 +74,9 @@ SipAccountPlan SipAccountLines(const SipTemplate::Values& values, const SipNetwo
 // calls then need its outbound proxy gets it), saved; the gateway's restart follows.
 std::vector<consolelines::Line> StunFallbackLines(const SipTemplate::Values& values,
                                                   const std::string& provider);
+// The same for the operator chosen (none: no operator's lines, no values) and the typed account.
+std::vector<consolelines::Line> StunFallbackLines(const TProviderSIP* provider,
+                                                  const TSetup& state);
 
 // What "voice sip regstatus 1" reports.
 struct RegStatus {
@@ -86,8 +96,36 @@ enum class RegVerdict {
 };
 RegVerdict JudgeRegStatus(const RegStatus& status);
 
+// A pass of the registration queries (RegQueryLines) read: only the state query's own reply is
+// judged, and a state query left unanswered (failedLine) shows no state.
+struct RegReading {
+  RegVerdict verdict = RegVerdict::Other;
+  // How the log shows the pass: "no answer", "registered", "error code N" or "no error code".
+  std::string shown;
+};
+RegReading ReadRegistration(const std::string& failedLine, const std::string& lastReply);
+
+// The outcome a verdict ends the check with ("Yes", "LoginPassError", "NumberError"); none for a
+// verdict that asks for more checks.
+std::optional<std::string> FinalOutcome(RegVerdict verdict);
+
 // What "ip stun stat" shows of the NAT in front of the gateway.
 enum class NatType { Symmetric, Discovering, Other };
 NatType ParseNatType(const std::string& reply);
+
+// The NAT type is asked kNatAsks times at most, kNatAskMs apart while it is still being
+// discovered.
+inline constexpr int kNatAsks = 3;
+inline constexpr int kNatAskMs = 20000;
+// What follows an answer to the ask (counted from 1): STUN stays for another NAT type, is switched
+// off at once behind a symmetric NAT, and after a wait when the last ask still finds discovery
+// going on.
+enum class NatNext { AskAgain, KeepStun, SwitchOff, SwitchOffThenWait };
+NatNext AfterNatAsk(NatType type, int ask);
+// The NAT type asked (ask: the reply to "ip stun stat") until an answer names what follows,
+// waiting kNatAskMs between the asks (pause: false when the wait was cut). None when it was cut.
+inline constexpr const char* kStunStat = "ip stun stat";
+std::optional<NatNext> DiscoverNat(const std::function<std::string()>& ask,
+                                   const std::function<bool(int ms)>& pause);
 
 }  // namespace gatewaysip

@@ -27,17 +27,4 @@ class TVOG_SA_INTERNET_SETUP : public WanSetupAction {
  private:
   // Logs why, waits 3 s and names the outcome; the scope leaves the device.
   StepResult Failed(const std::string& outcome, const std::string& why);
-  bool CheckWanLink(KestrumConsole& console);
-  // False when the gateway stopped answering.
-  bool ClearRoutes(KestrumConsole& console);
-  // Whether the gateway lists the static routes already (more than five br0/enet1 entries).
-  bool CountDeviceRoutes(KestrumConsole& console);
-  // The provider's gateway of a dynamic WAN, read after the WAN is made dynamic; false when the
-  // route list shows none.
-  bool GetRouteGate(KestrumConsole& console);
-  // Sends the lines; false when a reconnect failed or the gateway stopped answering.
-  bool SendScript(KestrumConsole& console, const std::vector<std::string>& lines);
-  void SetAccess(KestrumConsole& console);
-
-  bool RoutesWanted = false;
 };

@@ -11,26 +11,22 @@
 
 namespace {
 
-constexpr const char* kStunStat = "ip stun stat";
 constexpr const char* kReboot = "sys reboot";
+constexpr const char* kStunSwitchedOff = "STUN was switched off";
 constexpr int kOpenRetryMs = 3000;
 constexpr int kRebootRetryMs = 5000;
 
 }  // namespace
 
 StepResult TVOG_SIP_SA_DIAG::Work() {
+  using gatewaysip::NatNext;
   using gatewaysip::RegVerdict;
   const TSetup& state = *Services().setup;
   const bool bridge = state.BridgeMode != 0;
   const bool stun = state.SipDiagFlag != 0;
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
-  const std::string name = provider ? provider->NAME_PROVIDER : std::string();
-  const SipTemplate::Values values =
-      provider ? gatewaysip::GatewayAccountValues(*provider, state.SipLogin, state.SipPhone,
-                                                  state.SipPassword, state.SipDefaultDomain)
-               : SipTemplate::Values{};
-  const auto fallback =
-      BuiltLines([&] { return gatewaysip::StunFallbackLines(values, name); }, "The STUN fallback");
+  const auto fallback = BuiltLines([&] { return gatewaysip::StunFallbackLines(provider, state); },
+                                   "The STUN fallback");
   if (!fallback) return LoggedOutcome("No", "The registration is not checked");
 
   GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
@@ -39,39 +35,28 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (Stopped()) return LoggedStop("before the SIP registration was checked");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
-  if (!Pause(stun ? kRegisterStunMs : kRegisterMs))
-    return LoggedStop("while the gateway registered");
+  if (!Pause(gatewaysip::RegisterWaitMs(stun))) return LoggedStop("while the gateway registered");
 
   const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
-  bool firstReboot = true, firstStun = true;
+  bool firstStun = true;
   for (int pass = 1;; ++pass) {
     const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(), query);
     if (Stopped()) return LoggedStop("while the SIP registration was asked");
-    // Only the state query's own reply is judged; a query left unanswered shows no state.
-    const bool answered = asked.failedLine != gatewaysip::kRegStatus;
-    const gatewaysip::RegStatus status =
-        gatewaysip::ParseRegStatus(answered ? asked.lastReply : std::string());
-    const RegVerdict verdict = gatewaysip::JudgeRegStatus(status);
-    Log("SIP registration, pass " + std::to_string(pass) + ": " +
-        (!answered           ? std::string("no answer")
-         : status.registered ? std::string("registered")
-         : status.code       ? "error code " + std::to_string(*status.code)
-                             : std::string("no error code")));
-    if (verdict == RegVerdict::Registered) return Reported("Yes", true);
-    if (verdict == RegVerdict::LoginRefused) return StepResult::Outcome("LoginPassError");
-    if (verdict == RegVerdict::NumberRefused) return StepResult::Outcome("NumberError");
+    const gatewaysip::RegReading reg =
+        gatewaysip::ReadRegistration(asked.failedLine, asked.lastReply);
+    Log("SIP registration, pass " + std::to_string(pass) + ": " + reg.shown);
+    if (reg.verdict == RegVerdict::Registered) return Reported("Yes", true);
+    if (const std::optional<std::string> outcome = gatewaysip::FinalOutcome(reg.verdict))
+      return StepResult::Outcome(*outcome);
 
-    if (bridge && firstReboot) {
-      firstReboot = false;
-      const Restart restart = Reboot(console, kRebootRetryMs);
-      if (restart == Restart::Stopped) return LoggedStop("while the gateway restarted");
-      if (restart == Restart::Lost)
-        return LoggedOutcome("DeviceNotResponse",
-                             "The gateway did not come back after its restart");
+    if (bridge && pass == 1) {
+      if (std::optional<StepResult> ended =
+              Reboot(console, kRebootRetryMs, "while the gateway restarted", "its restart"))
+        return *ended;
       continue;
     }
 
-    if (verdict == RegVerdict::NoServer) {
+    if (reg.verdict == RegVerdict::NoServer) {
       const Cable cable = ReadCable(console, {.timeOutMs = query.timeOutMs});
       if (Stopped()) return LoggedStop("at the WAN cable check");
       if (!gatewayinternet::LinkUp(cable.reply))
@@ -91,25 +76,15 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
         if (Stopped()) return LoggedStop("before the NAT was asked");
         return LoggedOutcome("DeviceNotResponse", "The gateway does not answer for its NAT test");
       }
-      std::optional<bool> waitAfter;  // set when the fallback runs
-      for (int ask = 1; ask <= kNatAsks && !waitAfter; ++ask) {
-        const SentLines nat = SendLines(console, {kStunStat}, query);
-        const gatewaysip::NatType type = gatewaysip::ParseNatType(nat.lastReply);
-        if (type == gatewaysip::NatType::Other) break;
-        if (type == gatewaysip::NatType::Symmetric)
-          waitAfter = false;
-        else if (ask == kNatAsks)
-          waitAfter = true;
-        else if (!Pause(kNatAskMs))
-          return LoggedStop("while the NAT type was discovered");
-      }
-      if (waitAfter) {
+      const std::optional<NatNext> next = gatewaysip::DiscoverNat(
+          [&] { return SendLines(console, {gatewaysip::kStunStat}, query).lastReply; },
+          [this](int ms) { return Pause(ms); });
+      if (!next) return LoggedStop("while the NAT type was discovered");
+      if (*next != NatNext::KeepStun) {
         Log("STUN does not pass the NAT: it is switched off");
-        const Restart restart = StunFallback(console, *fallback, *waitAfter);
-        if (restart == Restart::Stopped) return LoggedStop("while STUN was switched off");
-        if (restart == Restart::Lost)
-          return LoggedOutcome("DeviceNotResponse",
-                               "The gateway did not come back after STUN was switched off");
+        if (std::optional<StepResult> ended =
+                StunFallback(console, *fallback, *next == NatNext::SwitchOffThenWait))
+          return *ended;
         continue;
       }
     }
@@ -117,25 +92,31 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   }
 }
 
-TVOG_SIP_SA_DIAG::Restart TVOG_SIP_SA_DIAG::Reboot(KestrumConsole& console, int retryDelayMs) {
+std::optional<StepResult> TVOG_SIP_SA_DIAG::Reboot(KestrumConsole& console, int retryDelayMs,
+                                                   const std::string& during,
+                                                   const std::string& after) {
   Log(kReboot);
   // The gateway hangs up as it restarts: the line is not answered.
   console.Send(kReboot, kRebootLineMs);
-  if (!Pause(kRebootWaitMs)) return Restart::Stopped;
+  if (!Pause(kRebootWaitMs)) return LoggedStop(during);
   console.Close();
-  if (!Pause(kRebootWaitMs)) return Restart::Stopped;
-  if (console.Reconnect(0) || console.Reconnect(retryDelayMs)) return Restart::Back;
-  return Stopped() ? Restart::Stopped : Restart::Lost;
+  if (!Pause(kRebootWaitMs)) return LoggedStop(during);
+  if (console.Reconnect(0) || console.Reconnect(retryDelayMs)) return std::nullopt;
+  if (Stopped()) return LoggedStop(during);
+  return LoggedOutcome("DeviceNotResponse", "The gateway did not come back after " + after);
 }
 
-TVOG_SIP_SA_DIAG::Restart TVOG_SIP_SA_DIAG::StunFallback(
+std::optional<StepResult> TVOG_SIP_SA_DIAG::StunFallback(
     KestrumConsole& console, const std::vector<consolelines::Line>& lines, bool waitAfter) {
+  const std::string during = std::string("while ") + kStunSwitchedOff;
   SendLines(console, lines,
             {.timeOutMs = gatewayconsole::kLineTimeOutMs, .onCancel = OnCancel::Finish});
   // A gateway slow to come back gets two waits before the second try.
-  const Restart restart = Reboot(console, 2 * kRebootRetryMs);
-  if (restart == Restart::Back && waitAfter && !Pause(kRebootRetryMs)) return Restart::Stopped;
-  return restart;
+  if (std::optional<StepResult> ended =
+          Reboot(console, 2 * kRebootRetryMs, during, kStunSwitchedOff))
+    return ended;
+  if (waitAfter && !Pause(kRebootRetryMs)) return LoggedStop(during);
+  return std::nullopt;
 }
 
 StepResult TVOG_SIP_SA_DIAG::Reported(const std::string& outcome, bool success) {

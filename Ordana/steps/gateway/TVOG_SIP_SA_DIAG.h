@@ -6,7 +6,9 @@
 // the last always names an outcome. The codes the gateway reports are read as numbers. The
 // gateway's pings reuse those of its Internet check.
 
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "Ordana/steps/gateway/GatewaySip.h"
 #include "Ordana/steps/gateway/TVOG_SA_CheckInternetConnection.h"
@@ -15,15 +17,9 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
  public:
   using TVOG_SA_CheckInternetConnection::TVOG_SA_CheckInternetConnection;
 
-  // The gateway's time to register after the session opens, with STUN and without.
-  static constexpr int kRegisterStunMs = 20000;
-  static constexpr int kRegisterMs = 10000;
   // The restart: the reboot line's time-out, then waited before and after the session closes.
   static constexpr int kRebootLineMs = 30000;
   static constexpr int kRebootWaitMs = 30000;
-  // Between the asks of a NAT type still being discovered.
-  static constexpr int kNatAskMs = 20000;
-  static constexpr int kNatAsks = 3;
 
  protected:
   int GaugeSeconds() const override { return 200; }
@@ -31,12 +27,15 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
   StepResult Work() override;
 
  private:
-  enum class Restart { Back, Lost, Stopped };
-  // "sys reboot", the waits, and the session opened again (retryDelayMs before the second try).
-  Restart Reboot(KestrumConsole& console, int retryDelayMs);
+  // "sys reboot", the waits, and the session opened again (retryDelayMs before the second try);
+  // the end of the check when a stop came (during names when) or the gateway did not come back
+  // (after names what it did not come back after).
+  std::optional<StepResult> Reboot(KestrumConsole& console, int retryDelayMs,
+                                   const std::string& during, const std::string& after);
   // Where STUN does not pass the NAT: switched off, saved, and the gateway restarted.
-  Restart StunFallback(KestrumConsole& console, const std::vector<consolelines::Line>& lines,
-                       bool waitAfter);
+  std::optional<StepResult> StunFallback(KestrumConsole& console,
+                                         const std::vector<consolelines::Line>& lines,
+                                         bool waitAfter);
   // The usage report and the outcome of a pass that ends the check.
   StepResult Reported(const std::string& outcome, bool success);
 };

@@ -49,8 +49,7 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
                          "The SIP account cannot be written: " + problem + "; nothing was sent");
   const std::string name = provider->NAME_PROVIDER;
   const std::string p8 = provider->DIAL_RULES_P8, p = provider->DIAL_RULES_P;
-  const SipTemplate::Values values = gatewaysip::GatewayAccountValues(
-      *provider, state.SipLogin, state.SipPhone, state.SipPassword, state.SipDefaultDomain);
+  const SipTemplate::Values values = gatewaysip::GatewayAccountOf(*provider, state);
   const auto account =
       BuiltLines([&] { return gatewaysip::SipAccountLines(values, {.provider = name}).account; },
                  "The SIP account");

@@ -49,6 +49,24 @@ bool AdapterInterface::DhcpServerAnswers() {
   return answers && answers.Value;
 }
 
+std::optional<std::string> AdapterInterface::SwitchToDhcp(const std::string& mac,
+                                                          const std::string& address,
+                                                          const std::string& login,
+                                                          const std::string& password) {
+  const PelixResult<std::string> seen =
+      iface_.IFACE_R5300TMV_SetDhcpOn_GetNewIP(mac, address, login, password, 10);
+  if (!seen || !Dotted(seen.Value)) return std::nullopt;
+  return seen.Value;
+}
+
+std::optional<std::string> AdapterInterface::UnusedAddress(const std::string& subnet,
+                                                           const std::string& mask) {
+  if (!found_) return std::nullopt;
+  const PelixResult<std::string> unused = iface_.IFACE_GetUnusedIP(subnet, mask, 10);
+  if (!unused) return std::nullopt;
+  return unused.Value;
+}
+
 std::optional<std::string> FindDeviceByMac(const std::string& adapterId, const std::string& mac,
                                            bool ownDhcp, const Log& log) {
   AdapterInterface adapter(adapterId, log);

@@ -31,6 +31,13 @@ class AdapterInterface {
   bool DhcpEnabled();
   // A DHCP server answers on the interface's network.
   bool DhcpServerAnswers();
+  // The SIP adapter at address switched to DHCP (its console login and password), and the address
+  // it was seen with then; none when it was not seen, or with no dotted address.
+  std::optional<std::string> SwitchToDhcp(const std::string& mac, const std::string& address,
+                                          const std::string& login, const std::string& password);
+  // A free address of the network (subnet, mask) from host 10 on; none when the interface is not
+  // found or no address is free.
+  std::optional<std::string> UnusedAddress(const std::string& subnet, const std::string& mask);
   PelixIface& Iface() { return iface_; }
 
  private:

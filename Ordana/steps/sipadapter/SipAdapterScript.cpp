@@ -1,6 +1,7 @@
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
 
 #include <QDate>
+#include <exception>
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
@@ -102,7 +103,12 @@ std::vector<Line> NetworkLines(const std::string& gateway,
     lines.push_back({"config network gateway " + gateway});
   else
     log("The PC's gateway \"" + gateway + "\" is no address: the adapter's is not set");
-  const std::vector<std::string> dns = dnsServers();
+  std::vector<std::string> dns;
+  try {
+    dns = dnsServers();
+  } catch (const std::exception& e) {
+    log(std::string("The PC's DNS servers cannot be read: ") + e.what());
+  }
   const std::string dns1 = !dns.empty() ? dns[0] : kNoAddress;
   const std::string dns2 = dns.size() > 1 ? dns[1] : kNoAddress;
   if (const auto text = lookup("DNS", "DNS1")) lines.push_back({*text + " " + dns1});

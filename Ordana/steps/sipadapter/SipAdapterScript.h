@@ -42,7 +42,8 @@ Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
 std::vector<Line> ClockLines(const QDateTime& now, bool ownDhcp, const Lookup& lookup);
 
 // The network lines of a static adapter: the PC's gateway (left out, logged, where it is no
-// dotted address) and the PC's two DNS servers, read after it (0.0.0.0 where it has fewer).
+// dotted address) and the PC's two DNS servers, read after it (0.0.0.0 where it has fewer, or
+// where they cannot be read: logged).
 std::vector<Line> NetworkLines(const std::string& gateway,
                                const std::function<std::vector<std::string>()>& dnsServers,
                                const Lookup& lookup,

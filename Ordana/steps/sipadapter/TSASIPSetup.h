@@ -22,9 +22,6 @@ class TSASIPSetup : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
 
-  // How long a template line is tried again after the session dropped, reconnects included.
-  static constexpr int kTemplateRetryMs = sipscript::kTemplateRetryMs;
-
  protected:
   int GaugeSeconds() const override { return 200; }
   int TimeOutMs() const override { return timeOutMs_; }
@@ -32,20 +29,12 @@ class TSASIPSetup : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // The network lines of a static adapter, the PC's DNS servers among them.
-  std::vector<Line> NetworkLines(const sipscript::Lookup& lookup);
-  // Sends "config network show" and tells whether the adapter takes its address by DHCP; what
-  // came of the line goes to sent when given.
-  bool DhcpOn(BlockingConsole& console, const SendPolicy& policy = {}, SentLines* sent = nullptr);
   // After the reset: an adapter that took its address by DHCP goes back to DHCP where the PC's
   // network serves one; one with a fixed address outside the factory network gets it back; any
   // other stays at the factory address.
   void ReAddress(bool dhcpOn, bool ownDhcp);
   void FindAgain(bool ownDhcp);
   void RememberDhcpAddress(const std::string& address);
-  // The operator whose login names its server: the provider record takes that server (port 5060,
-  // the same default domain) for the rest of the run, so the diagnosis pings it.
-  void KeepLoginDomain(const TProviderSIP& provider, const std::string& server);
 
   int timeOutMs_ = 30000;
   const std::function<void(const std::string&)> log_ = [this](const std::string& line) {

@@ -2,11 +2,13 @@
 // and network lines for each operator and network, the STUN fallback and the registration state.
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewaySip.h"
 
 namespace {
@@ -253,6 +255,24 @@ TEST(GatewaySipAccount, TheStunFallbackGivesTelphinItsProxy) {
                   {kSig + "natkapolicy 1 2", kSig + "save 1"}}));
 }
 
+// The fallback of the operator chosen in the wizard, with the account the user typed; with none
+// chosen the lines of no operator.
+TEST(GatewaySipAccount, TheStunFallbackOfTheChosenOperatorTakesTheTypedAccount) {
+  TSetup state;
+  state.SipLogin = "bob";
+  state.SipPassword = "pw\nsys romreset";
+  const TProviderSIP telphin = Provider("TELPHIN", "stun.example.invalid", "proxy.example.invalid");
+  EXPECT_THROW(gatewaysip::StunFallbackLines(&telphin, state), CommandValueError);
+  state.SipPassword = "pw";
+  EXPECT_EQ(Texts(gatewaysip::StunFallbackLines(&telphin, state)),
+            Texts(gatewaysip::StunFallbackLines(gatewaysip::GatewayAccountOf(telphin, state),
+                                                "TELPHIN")));
+  EXPECT_EQ(gatewaysip::GatewayAccountOf(telphin, state).user,
+            gatewaysip::GatewayAccountValues(telphin, "bob", "", "pw", "").user);
+  EXPECT_EQ(Texts(gatewaysip::StunFallbackLines(nullptr, state)),
+            (std::vector<std::string>{kSig + "index 1", kSig + "stunact 1 0", kSig + "save 1"}));
+}
+
 struct StatusCase {
   const char* reply;
   RegVerdict verdict;
@@ -293,6 +313,111 @@ TEST(GatewaySipNat, TheStunStateNamesTheNatType) {
   EXPECT_EQ(gatewaysip::ParseNatType("NAT Type is discovery process"),
             gatewaysip::NatType::Discovering);
   EXPECT_EQ(gatewaysip::ParseNatType("NAT Type is Full Cone"), gatewaysip::NatType::Other);
+}
+
+// A pass reads only the state query's own reply: one left unanswered shows no state.
+TEST(GatewaySipPass, ReadsTheStateQuerysReplyAndShowsItInTheLog) {
+  struct Case {
+    const char* failedLine;
+    const char* reply;
+    RegVerdict verdict;
+    const char* shown;
+    std::optional<std::string> outcome;
+  };
+  for (const Case& c : {
+           Case{"", "Register status: Register OK\r\n", RegVerdict::Registered, "registered",
+                "Yes"},
+           Case{"", "Register error code: 401", RegVerdict::LoginRefused, "error code 401",
+                "LoginPassError"},
+           Case{"", "Register error code: 404", RegVerdict::NumberRefused, "error code 404",
+                "NumberError"},
+           Case{"", "Register error code: -1", RegVerdict::NoServer, "error code -1", std::nullopt},
+           Case{"", "Register status: idle\r\n", RegVerdict::Other, "no error code", std::nullopt},
+           // The registration line's reply is stale when the state query went unanswered.
+           Case{gatewaysip::kRegStatus, "Register status: Register OK\r\n", RegVerdict::Other,
+                "no answer", std::nullopt},
+           // The first query unanswered is no state query left unanswered.
+           Case{gatewaysip::kSigReg, "Register error code: 403", RegVerdict::LoginRefused,
+                "error code 403", "LoginPassError"},
+       }) {
+    const gatewaysip::RegReading reading = gatewaysip::ReadRegistration(c.failedLine, c.reply);
+    EXPECT_EQ(reading.verdict, c.verdict) << c.reply;
+    EXPECT_EQ(reading.shown, c.shown) << c.reply;
+    EXPECT_EQ(gatewaysip::FinalOutcome(reading.verdict), c.outcome) << c.reply;
+  }
+}
+
+// The NAT type is asked three times while it is being discovered; a symmetric NAT switches STUN
+// off at once, one still discovered at the third ask after a wait, any other keeps it.
+TEST(GatewaySipNat, TheAnswerToEachAskNamesWhatFollows) {
+  using gatewaysip::NatNext;
+  using gatewaysip::NatType;
+  struct Case {
+    NatType type;
+    int ask;
+    NatNext next;
+  };
+  for (const Case& c : {
+           Case{NatType::Other, 1, NatNext::KeepStun},
+           Case{NatType::Other, 3, NatNext::KeepStun},
+           Case{NatType::Symmetric, 1, NatNext::SwitchOff},
+           Case{NatType::Symmetric, 3, NatNext::SwitchOff},
+           Case{NatType::Discovering, 1, NatNext::AskAgain},
+           Case{NatType::Discovering, 2, NatNext::AskAgain},
+           Case{NatType::Discovering, 3, NatNext::SwitchOffThenWait},
+       })
+    EXPECT_EQ(gatewaysip::AfterNatAsk(c.type, c.ask), c.next)
+        << static_cast<int>(c.type) << " at ask " << c.ask;
+}
+
+// The asks go on while the NAT is discovered, the waits between them on the caller's clock; a cut
+// wait ends them without a verdict.
+TEST(GatewaySipNat, IsAskedUntilAnAnswerNamesWhatFollows) {
+  using gatewaysip::NatNext;
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    bool waitsCut;
+    std::optional<NatNext> next;
+    std::size_t asks;
+    std::vector<int> waits;
+  };
+  const std::string discovering = "NAT Type is discovery process";
+  for (const Case& c : {
+           Case{"a cone at once", {"NAT Type is Full Cone"}, false, NatNext::KeepStun, 1, {}},
+           Case{"symmetric after one discovery",
+                {discovering, "NAT Type is SYMMETRIC"},
+                false,
+                NatNext::SwitchOff,
+                2,
+                {gatewaysip::kNatAskMs}},
+           Case{"still discovered at the third ask",
+                {discovering, discovering, discovering},
+                false,
+                NatNext::SwitchOffThenWait,
+                3,
+                {gatewaysip::kNatAskMs, gatewaysip::kNatAskMs}},
+           Case{"a wait cut",
+                {discovering, discovering},
+                true,
+                std::nullopt,
+                1,
+                {gatewaysip::kNatAskMs}},
+       }) {
+    std::size_t asks = 0;
+    std::vector<int> waits;
+    const std::optional<NatNext> next =
+        gatewaysip::DiscoverNat([&] { return c.answers.at(asks++); },
+                                [&](int ms) {
+                                  waits.push_back(ms);
+                                  return !c.waitsCut;
+                                });
+    EXPECT_EQ(next, c.next) << c.name;
+    EXPECT_EQ(asks, c.asks) << c.name;
+    EXPECT_EQ(waits, c.waits) << c.name;
+  }
+  EXPECT_EQ(gatewaysip::RegisterWaitMs(true), 20000);
+  EXPECT_EQ(gatewaysip::RegisterWaitMs(false), 10000);
 }
 
 }  // namespace

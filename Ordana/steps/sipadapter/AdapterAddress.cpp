@@ -1,0 +1,48 @@
+#include "Ordana/steps/sipadapter/AdapterAddress.h"
+
+#include <QDate>
+
+#include "Ordana/steps/shared/AdapterInterface.h"
+#include "Platform/net/Ipv4Address.h"
+
+namespace sipadapter {
+
+namespace {
+
+// How kNetworkShow tells an adapter that takes its address by DHCP.
+const char* const kDhcpEnabled = "DHCP   ---Enabled";
+const char* const kNoAddress = "0.0.0.0";
+
+bool Dotted(const std::string& address) {
+  return platform::net::Ipv4Address::Parse(address).has_value();
+}
+
+}  // namespace
+
+bool TakesDhcp(const std::string& reply) { return reply.find(kDhcpEnabled) != std::string::npos; }
+
+bool LeaseFirst(bool dhcpOn, const std::string& address) {
+  return dhcpOn || address == kFactoryAddress;
+}
+
+FixedAddress FixedAfterReset(const std::string& pcGateway, const std::string& address,
+                             const std::string& mask,
+                             const std::function<std::optional<std::string>()>& unusedAddress) {
+  if (SameNetworkByText(pcGateway, kFactoryAddress) || pcGateway == kNoAddress)
+    return {kFactoryAddress, std::nullopt, {}};
+  std::string given = address;
+  if (given == kFactoryAddress)
+    if (const std::optional<std::string> unused = unusedAddress()) given = *unused;
+  if (Dotted(given) && Dotted(mask) && given != kFactoryAddress)
+    return {given, "config network ip -addr " + given + " _mask " + mask, {}};
+  return {kFactoryAddress, std::nullopt,
+          "No address of the PC's network for the adapter (\"" + given + "\", mask \"" + mask +
+              "\"): it stays at the factory address"};
+}
+
+double RegistryDay(const QDateTime& time) {
+  return static_cast<double>(QDate(1899, 12, 30).daysTo(time.date())) +
+         time.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+}  // namespace sipadapter
