@@ -1,0 +1,47 @@
+#include "Ordana/steps/shared/ProviderGate.h"
+
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
+
+namespace wan {
+
+namespace {
+
+constexpr int kPppoe = 1;
+constexpr int kL2tp = 3;
+
+}  // namespace
+
+bool RoutesWanted(const TSetup& state) {
+  return state.WanType >= kPppoe && state.WanType <= kL2tp && !state.Routes.empty();
+}
+
+bool NoWanIp(const TSetup& state) { return state.WanType == kPppoe && state.WanPppoe.NoWanIp; }
+
+std::string StaticRouteGate(const TSetup& state) {
+  return state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+}
+
+std::optional<std::string> ReadProviderGate(const GateAsking& ask) {
+  for (int read = 1; read <= ask.reads; ++read) {
+    if (const std::optional<std::string> gate = ParseDefaultGate(ask.table())) {
+      // Only an address is a gateway: other words in its column are no route's gateway.
+      if (const std::optional<std::string> refused = GatewayRefused(*gate)) {
+        ask.log(*refused);
+      } else {
+        ask.log("The provider's gateway: " + *gate);
+        return gate;
+      }
+    }
+    if (read < ask.reads && !ask.pause(ask.pauseMs)) {
+      if (ask.sayWhyNone) ask.log("Stopped while waiting for the default route");
+      return std::nullopt;
+    }
+  }
+  if (ask.sayWhyNone)
+    ask.log("The router lists no default route after " + std::to_string(ask.reads) + " reads");
+  return std::nullopt;
+}
+
+}  // namespace wan
