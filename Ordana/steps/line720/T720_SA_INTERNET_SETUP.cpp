@@ -92,7 +92,10 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
     Query(console, "ip route status", kQueryMs, reply);
     return reply;
   };
-  return ReadRouteGate(table, kGatewayTries, kBetweenGatewayTriesMs, false);
+  return ReadRouteGate({.table = table,
+                        .reads = kGatewayTries,
+                        .pauseMs = kBetweenGatewayTriesMs,
+                        .sayWhyNone = false});
 }
 
 bool T720_SA_INTERNET_SETUP::HasManyRoutes(KestrumConsole& console) {

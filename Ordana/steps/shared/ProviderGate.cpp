@@ -23,7 +23,26 @@ std::string StaticRouteGate(const TSetup& state) {
   return state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
 }
 
+namespace {
+
+// Polls the address, each poll after a wait; false when it never came or a wait was cut.
+bool AddressCame(const GateAsking& ask) {
+  for (int poll = 1; poll <= ask.addressPolls; ++poll) {
+    if (!ask.pause(ask.pauseMs)) {
+      if (ask.sayWhyNone) ask.log("Stopped while the WAN waited for its address");
+      return false;
+    }
+    if (ask.addressShown()) return true;
+  }
+  if (ask.sayWhyNone)
+    ask.log("The WAN got no address after " + std::to_string(ask.addressPolls) + " polls");
+  return false;
+}
+
+}  // namespace
+
 std::optional<std::string> ReadProviderGate(const GateAsking& ask) {
+  if (ask.addressShown && !AddressCame(ask)) return std::nullopt;
   for (int read = 1; read <= ask.reads; ++read) {
     if (const std::optional<std::string> gate = ParseDefaultGate(ask.table())) {
       // Only an address is a gateway: other words in its column are no route's gateway.

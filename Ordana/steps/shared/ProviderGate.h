@@ -21,7 +21,7 @@ bool NoWanIp(const TSetup& state);
 // set-up, the tariff's fixed one otherwise.
 std::string StaticRouteGate(const TSetup& state);
 
-// How the routing table is read, read after read.
+// How the routing table is read, read after read, and the WAN address waited for before it.
 struct GateAsking {
   // The router's routing table as it lists it now (empty when unanswered).
   std::function<std::string()> table;
@@ -29,16 +29,22 @@ struct GateAsking {
   std::function<bool(int ms)> pause;
   std::function<void(const std::string& text)> log;
   int reads = 10;
-  // Between two reads (none after the last).
+  // Between two reads (none after the last), and before each poll of the address.
   int pauseMs = 10000;
-  // Whether a cut wait and the last read without a gateway are logged.
+  // Whether a cut wait, an address that never came and the last read without a gateway are
+  // logged.
   bool sayWhyNone = true;
+  // Whether the router shows the dynamic address of its WAN now (asked anew each time); none:
+  // the table is read at once.
+  std::function<bool()> addressShown;
+  int addressPolls = 20;
 };
 
 // The gateway of the first table whose default route (ParseDefaultGate) goes through a gateway
 // address, logged as "The provider's gateway: <gate>"; a default route through anything else is
-// logged (GatewayRefused) and the table read again. nullopt when no read shows one or a wait was
-// cut.
+// logged (GatewayRefused) and the table read again. With addressShown, the table is read only
+// once the address shows, polled up to addressPolls times. nullopt when the address never came,
+// no read shows a gateway or a wait was cut.
 std::optional<std::string> ReadProviderGate(const GateAsking& ask);
 
 }  // namespace wan

@@ -70,15 +70,10 @@ bool WanSetupActionOn<Session>::ListsRoutesAlready(const std::string& routeList)
 }
 
 template <class Session>
-bool WanSetupActionOn<Session>::ReadRouteGate(std::function<std::string()> table, int reads,
-                                              int pauseMs, bool sayWhyNone) {
-  const std::optional<std::string> gate =
-      wan::ReadProviderGate({.table = std::move(table),
-                             .pause = [this](int ms) { return this->Pause(ms); },
-                             .log = [this](const std::string& text) { this->Log(text); },
-                             .reads = reads,
-                             .pauseMs = pauseMs,
-                             .sayWhyNone = sayWhyNone});
+bool WanSetupActionOn<Session>::ReadRouteGate(wan::GateAsking ask) {
+  ask.pause = [this](int ms) { return this->Pause(ms); };
+  ask.log = [this](const std::string& text) { this->Log(text); };
+  const std::optional<std::string> gate = wan::ReadProviderGate(ask);
   if (gate) this->Services().setup->RouteGate = *gate;
   return gate.has_value();
 }

@@ -59,11 +59,9 @@ class WanSetupActionOn : public Session {
   // Whether the route list shows the routes already (wan::ListsRoutes over the router's bridge
   // and WAN names), then logged: none are added.
   bool ListsRoutesAlready(const std::string& routeList) const;
-  // The provider's gateway read (wan::ReadProviderGate) off the routing tables table() gives,
-  // reads times pauseMs apart, with the step's waits and log, into RouteGate; false when no read
-  // showed one (sayWhyNone: the cut wait or the last read logged).
-  bool ReadRouteGate(std::function<std::string()> table, int reads, int pauseMs,
-                     bool sayWhyNone = true);
+  // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and
+  // log, into RouteGate; false when none was read.
+  bool ReadRouteGate(wan::GateAsking ask);
   // Sends the script, each line given lineMs and followed by gapMs, the whole of it whatever a
   // stop says. A line the router leaves unanswered is not sent again: the session is opened again
   // and the next line follows. False when a reconnect failed or the router stopped answering.

@@ -144,27 +144,21 @@ std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
 }
 
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
-  TSetup& state = *Services().setup;
-  state.RouteGate.clear();
+  Services().setup->RouteGate.clear();
   const std::optional<std::string> status =
       ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log);
   if (!status) return false;
-  std::string reply;
-  for (int polls = 0; !ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP"); ++polls) {
-    if (polls == kAddressPolls) {
-      Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
-      return false;
-    }
-    if (!Pause(kPollMs)) {
-      Log("Stopped while the WAN waited for its address");
-      return false;
-    }
-    reply.clear();
-    console.Send(*status, reply);
-  }
   return ReadRouteGate(
-      [&] { return SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply; },
-      kRouteReads, kPollMs);
+      {.table = [&] { return SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply; },
+       .reads = kRouteReads,
+       .pauseMs = kPollMs,
+       .addressShown =
+           [&] {
+             std::string reply;
+             console.Send(*status, reply);
+             return ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP");
+           },
+       .addressPolls = kAddressPolls});
 }
 
 bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {

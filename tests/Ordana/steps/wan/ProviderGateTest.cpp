@@ -1,6 +1,6 @@
 // The provider's gateway of the routers' WAN set-ups: which connections route through it, the
 // gateway a static WAN takes, and the reading of it off the router's routing table, read after
-// read, with the waits between and what the log says.
+// read once its WAN address shows, with the waits between and what the log says.
 
 #include <gtest/gtest.h>
 
@@ -185,6 +185,86 @@ INSTANTIATE_TEST_SUITE_P(
                                {"Stopped while waiting for the default route"}},
                       ReadCase{
                           "ACutWaitQuiet", {kNoDefaultRoute}, 10, false, 1, std::nullopt, 1, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The WAN address waited for before the table is read ----
+
+struct AddressCase {
+  const char* name;
+  // The poll that first shows the address (1 the first), 0 none.
+  int shownAt;
+  // The wait that is cut (1 the first), 0 none.
+  int cutWait;
+  bool sayWhyNone;
+  std::optional<std::string> gate;
+  int polls;
+  bool tableRead;
+  std::vector<std::string> log;
+};
+
+void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
+
+class AddressWait : public ::testing::TestWithParam<AddressCase> {};
+
+TEST_P(AddressWait, EachPollFollowsAWaitAndTheTableIsReadOnlyOnceTheAddressShows) {
+  const AddressCase& c = GetParam();
+  int polls = 0;
+  int waits = 0;
+  bool tableRead = false;
+  std::vector<std::string> log;
+  const std::optional<std::string> gate =
+      wan::ReadProviderGate({.table =
+                                 [&] {
+                                   tableRead = true;
+                                   return DefaultRoute("10.20.30.1");
+                                 },
+                             .pause = [&](int) { return ++waits != c.cutWait; },
+                             .log = [&](const std::string& text) { log.push_back(text); },
+                             .sayWhyNone = c.sayWhyNone,
+                             .addressShown = [&] { return ++polls == c.shownAt; },
+                             .addressPolls = 4});
+  EXPECT_EQ(gate, c.gate);
+  EXPECT_EQ(polls, c.polls);
+  EXPECT_EQ(waits, c.cutWait > 0 ? c.cutWait : c.polls) << "a wait before each poll";
+  EXPECT_EQ(tableRead, c.tableRead);
+  EXPECT_EQ(log, c.log);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Polls, AddressWait,
+    ::testing::Values(AddressCase{"ShowsOnTheThirdPoll",
+                                  3,
+                                  0,
+                                  true,
+                                  "10.20.30.1",
+                                  3,
+                                  true,
+                                  {"The provider's gateway: 10.20.30.1"}},
+                      AddressCase{"ShowsOnTheLastPoll",
+                                  4,
+                                  0,
+                                  true,
+                                  "10.20.30.1",
+                                  4,
+                                  true,
+                                  {"The provider's gateway: 10.20.30.1"}},
+                      AddressCase{"NeverComes",
+                                  0,
+                                  0,
+                                  true,
+                                  std::nullopt,
+                                  4,
+                                  false,
+                                  {"The WAN got no address after 4 polls"}},
+                      AddressCase{"NeverComesQuiet", 0, 0, false, std::nullopt, 4, false, {}},
+                      AddressCase{"ACutWaitEndsTheWait",
+                                  3,
+                                  2,
+                                  true,
+                                  std::nullopt,
+                                  1,
+                                  false,
+                                  {"Stopped while the WAN waited for its address"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
