@@ -1,10 +1,12 @@
 #pragma once
-// Base of the WAN set-ups of the Ethernet routers and the VoIP gateway: the result page's words
-// and the model's commands the script is rendered with, the refusal of a connection type the
-// device's script has no line for, the cable check before the first write, and the plan settled
-// into the state once its lines are rendered. It serves either console session: a set-up over
-// Kestrum takes WanSetupAction, one over the blocking session WanSetupActionOn of that base;
-// what reads or writes the device takes the channel.
+// Base of the WAN set-ups of the routers and the VoIP gateway: the result page's words and the
+// model's commands the script is rendered with, the refusal of a connection type the device's
+// script has no line for, the cable check before the first write, the plan settled into the
+// state once its lines are rendered, the routes a router lists already, the provider's gateway
+// read off its routing table, and the script sent line by line past an unanswered line. It
+// serves either console session: a set-up over Kestrum takes WanSetupAction, one over the
+// blocking session WanSetupActionOn of that base; what reads or writes the device takes the
+// channel.
 
 #include <functional>
 #include <optional>

@@ -3,10 +3,8 @@
 #include <algorithm>
 #include <optional>
 
-#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/AddedTexts.h"
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/shared/WanPlan.h"
@@ -14,8 +12,7 @@
 
 StepResult TSAStaticRouteSetup::Stop(BlockingConsole& console) {
   if (console) console.Close();
-  Log("Stopped: the WAN set-up ends before its script is sent");
-  return StepResult::None();
+  return LoggedStop("the WAN set-up ends before its script is sent");
 }
 
 ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
