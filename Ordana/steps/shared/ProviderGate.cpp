@@ -8,22 +8,8 @@ namespace wan {
 
 namespace {
 
-constexpr int kPppoe = 1;
-constexpr int kL2tp = 3;
-
-}  // namespace
-
-bool RoutesWanted(const TSetup& state) {
-  return state.WanType >= kPppoe && state.WanType <= kL2tp && !state.Routes.empty();
-}
-
-bool NoWanIp(const TSetup& state) { return state.WanType == kPppoe && state.WanPppoe.NoWanIp; }
-
-std::string StaticRouteGate(const TSetup& state) {
-  return state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
-}
-
-namespace {
+constexpr int kPppoeType = 1;
+constexpr int kL2tpType = 3;
 
 // Polls the address, each poll after a wait; false when it never came or a wait was cut.
 bool AddressCame(const GateAsking& ask) {
@@ -40,6 +26,16 @@ bool AddressCame(const GateAsking& ask) {
 }
 
 }  // namespace
+
+bool RoutesWanted(const TSetup& state) {
+  return state.WanType >= kPppoeType && state.WanType <= kL2tpType && !state.Routes.empty();
+}
+
+bool NoWanIp(const TSetup& state) { return state.WanType == kPppoeType && state.WanPppoe.NoWanIp; }
+
+std::string StaticRouteGate(const TSetup& state) {
+  return state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+}
 
 std::optional<std::string> ReadProviderGate(const GateAsking& ask) {
   if (ask.addressShown && !AddressCame(ask)) return std::nullopt;
