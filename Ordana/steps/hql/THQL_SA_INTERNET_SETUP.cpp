@@ -3,7 +3,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
-#include "Ordana/steps/shared/WanText.h"
+#include "Ordana/steps/shared/ProviderGate.h"
 
 namespace {
 
@@ -22,18 +22,12 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   const wan::CommandLookup lookup = Lookup();
   if (!hqlwan::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");
   const auto render = [&](const hqlwan::ScriptRoutes& routes) {
-    return BuiltLines(
-        [&] {
-          hqlwan::HqlScript script = hqlwan::BuildScript(state, routes, texts, lookup);
-          return std::make_pair(wan::RenderScript(script.lines, lookup), std::move(script.plan));
-        },
-        "The WAN settings");
+    return RenderedScript([&] { return hqlwan::BuildScript(state, routes, texts, lookup); },
+                          lookup);
   };
   // Every value is tried before the router is touched: its WAN stays as it is when the
   // connection cannot be written.
   if (!render({})) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
-  RoutesWanted =
-      state.WanType >= hqlwan::kPppoe && state.WanType <= hqlwan::kL2tp && !state.Routes.empty();
 
   KestrumConsole console = OpenConsole(UsualPolicy());
   const auto linked = [](const std::string& reply) { return internetcheck::LinkUp(reply); };
@@ -41,29 +35,28 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
     return *ended;
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  // A PPPoE link without an address of its own takes no routes.
-  const bool noWanIp = state.WanType == hqlwan::kPppoe && state.WanPppoe.NoWanIp;
+  const bool noWanIp = wan::NoWanIp(state);
   if (!noWanIp && !GetRouteGate(console))
     return LoggedOutcome(ModeOutcome("GetGateError"), "The router shows no provider gateway");
   const bool writeRoutes =
-      !noWanIp && RoutesWanted && (state.ManualMode || !CountDeviceRoutes(console));
+      !noWanIp && wan::RoutesWanted(state) && (state.ManualMode || !CountDeviceRoutes(console));
 
   const auto built = render({writeRoutes, state.RouteGate});
   if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing more was written to the router");
   const auto& [rendered, plan] = *built;
   SettlePlan(plan, rendered);
   KeepResultMac(console);
-  if (!SendScript(console, rendered.lines))
+  if (!SendSkippingUnanswered(console, rendered.lines, kScriptLineMs, kLineGapMs))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
   return StepResult::Outcome("Next");
 }
 
 bool THQL_SA_INTERNET_SETUP::GetRouteGate(KestrumConsole& console) {
   TSetup& state = *Services().setup;
-  if (!RoutesWanted) return true;
+  if (!wan::RoutesWanted(state)) return true;
   if (state.WanIpSettings.Static) {
     // The routes go through the gateway of the static address written with them.
-    state.RouteGate = state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+    state.RouteGate = wan::StaticRouteGate(state);
     return true;
   }
   std::vector<Line> lines;
@@ -89,17 +82,5 @@ bool THQL_SA_INTERNET_SETUP::CountDeviceRoutes(KestrumConsole& console) {
   Pause(kRouteCountWaitMs);
   const SentLines routes =
       SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs});
-  const bool listed = wan::ListsRoutes(routes.lastReply, wan::kRouterLan, wan::kRouterWan);
-  if (listed) Log("The router lists the routes already: none are added");
-  return listed;
-}
-
-bool THQL_SA_INTERNET_SETUP::SendScript(KestrumConsole& console,
-                                        const std::vector<std::string>& lines) {
-  const SentLines sent = SendLines(console, lines,
-                                   {.onFailure = LineFailure::ReconnectAndSkip,
-                                    .timeOutMs = kScriptLineMs,
-                                    .pauseAfterMs = kLineGapMs,
-                                    .onCancel = OnCancel::Finish});
-  return sent.end == SentLines::End::Complete;
+  return ListsRoutesAlready(routes.lastReply);
 }

@@ -11,7 +11,6 @@
 // set-up, A otherwise.
 
 #include <string>
-#include <vector>
 
 #include "Ordana/steps/shared/WanSetupAction.h"
 
@@ -30,7 +29,4 @@ class THQL_SA_INTERNET_SETUP : public WanSetupAction {
   bool GetRouteGate(KestrumConsole& console);
   // Whether the router lists the static routes already (more than five br0/eth1 entries).
   bool CountDeviceRoutes(KestrumConsole& console);
-  bool SendScript(KestrumConsole& console, const std::vector<std::string>& lines);
-
-  bool RoutesWanted = false;
 };

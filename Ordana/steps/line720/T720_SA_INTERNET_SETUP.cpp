@@ -2,8 +2,8 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
+#include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/shared/WanPlan.h"
-#include "Ordana/steps/shared/WanText.h"
 
 namespace {
 
@@ -18,7 +18,6 @@ constexpr int kPlanLineMs = 25000;
 constexpr int kBeforeReloadMs = 500;
 constexpr int kReloadMs = 100000;
 constexpr int kAfterReloadMs = 50000;
-constexpr int kPppoe = 1;
 constexpr int kL2tp = 3;
 
 }  // namespace
@@ -45,14 +44,11 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   WritingUntilDone(DeviceWrite::Kind::Setup);
   std::string reply;
   Query(console, "ip route sroute clearall", kSetupLineMs, reply);
-  const bool routesWanted =
-      state.WanType >= kPppoe && state.WanType <= kL2tp && !state.Routes.empty();
-  // A PPPoE link without an address of its own takes no routes.
-  const bool routed = routesWanted && (state.WanType != kPppoe || !state.WanPppoe.NoWanIp);
+  const bool routed = wan::RoutesWanted(state) && !wan::NoWanIp(state);
   if (routed) {
     if (state.WanIpSettings.Static) {
       // The routes go through the gateway of the static address written with them.
-      state.RouteGate = state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+      state.RouteGate = wan::StaticRouteGate(state);
     } else {
       Query(console, "wan dns auto", kSetupLineMs, reply);
       Query(console, "wan dhcp on", kSetupLineMs, reply);
@@ -92,27 +88,19 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   std::string reply;
   Query(console, "wan dhcp ?", kQueryMs, reply);
   if (reply.find(line720::kDhcpNow) == std::string::npos) return false;
-  for (int tries = 1; tries <= kGatewayTries; ++tries) {
+  const auto table = [&] {
     Query(console, "ip route status", kQueryMs, reply);
-    const std::optional<std::string> shown = wan::ParseDefaultGate(reply);
-    // Three dots make no address ("10.64.0.300"): only an address is a gateway.
-    if (const std::optional<std::string> gate =
-            shown ? wan::GatewayAddress(*shown) : std::nullopt) {
-      state.RouteGate = *gate;
-      Log("The provider's gateway: " + *gate);
-      return true;
-    }
-    if (shown) Log(wan::GatewayRefused(*shown).value_or("The router shows no provider gateway"));
-    if (tries < kGatewayTries && !Pause(kBetweenGatewayTriesMs)) return false;
-  }
-  return false;
+    return reply;
+  };
+  return ReadRouteGate({.table = table,
+                        .reads = kGatewayTries,
+                        .pauseMs = kBetweenGatewayTriesMs,
+                        .sayWhyNone = false});
 }
 
 bool T720_SA_INTERNET_SETUP::HasManyRoutes(KestrumConsole& console) {
   Pause(kBeforeRouteCountMs);
   std::string reply;
   Query(console, "ip route status", kQueryMs, reply);
-  const bool listed = wan::ListsRoutes(reply, wan::kRouterLan, wan::kRouterWan);
-  if (listed) Log("The router lists the routes already: none are added");
-  return listed;
+  return ListsRoutesAlready(reply);
 }

@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line9108/Line9108Wan.h"
+#include "Ordana/steps/shared/ProviderGate.h"
 
 namespace {
 
@@ -27,19 +28,12 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   const wan::CommandLookup lookup = Lookup();
   if (!line9108::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");
   const auto render = [&](const std::optional<std::string>& gate) {
-    return BuiltLines(
-        [&] {
-          line9108::Script script = line9108::BuildScript(state, gate, texts);
-          return std::make_pair(wan::RenderScript(script.lines, lookup), std::move(script.plan));
-        },
-        "The WAN settings");
+    return RenderedScript([&] { return line9108::BuildScript(state, gate, texts); }, lookup);
   };
   // Every value is tried before the router is touched: its WAN stays as it is when the
   // connection cannot be written.
   if (!render(std::nullopt))
     return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
-  RoutesWanted = state.WanType >= line9108::kPppoe && state.WanType <= line9108::kL2tp &&
-                 !state.Routes.empty();
 
   KestrumConsole console = OpenConsole(UsualPolicy());
   const auto linked = [](const std::string& reply) { return !line9108::LinkFail(reply); };
@@ -47,8 +41,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
     return *ended;
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  // A PPPoE link without an address of its own takes no routes.
-  const bool noWanIp = state.WanType == line9108::kPppoe && state.WanPppoe.NoWanIp;
+  const bool noWanIp = wan::NoWanIp(state);
   if (!noWanIp && !LearnGateway(console)) {
     if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
     return LoggedOutcome("GetGateError", "The router shows no provider gateway");
@@ -56,7 +49,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   // The routes go through the gateway the router shows now: learnt once more, and a router that
   // no longer shows one gets no line at all.
   std::optional<std::string> gate;
-  if (!noWanIp && RoutesWanted) {
+  if (!noWanIp && wan::RoutesWanted(state)) {
     if (!LearnGateway(console)) {
       if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
       return LoggedOutcome("GetGateError",
@@ -79,7 +72,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
 
 bool T9108_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   TSetup& state = *Services().setup;
-  if (!RoutesWanted) return true;
+  if (!wan::RoutesWanted(state)) return true;
   if (state.WanIpSettings.Static) {
     // The routes go through the gateway typed with the static address.
     state.RouteGate = state.WanIpSettings.Gate;
@@ -115,11 +108,7 @@ bool T9108_SA_INTERNET_SETUP::SendScript(KestrumConsole& console,
                                          const std::vector<std::string>& lines) {
   SendModelCommand(console, "WAN_PPP", "DISCONNECT", {}, {.timeOutMs = kDisconnectMs});
   if (!Pause(kAfterDisconnectMs)) return false;
-  std::vector<Line> script;
-  for (const std::string& line : lines)
-    script.push_back({line, LineFailure::ReconnectAndSkip, kScriptLineMs, kLineGapMs});
-  const SentLines sent = SendLines(console, script, {.onCancel = OnCancel::Finish});
-  if (sent.end != SentLines::End::Complete) return false;
+  if (!SendSkippingUnanswered(console, lines, kScriptLineMs, kLineGapMs)) return false;
   SendModelCommand(console, "SYS", "APPLY", {}, {.timeOutMs = kApplyMs});
   return true;
 }

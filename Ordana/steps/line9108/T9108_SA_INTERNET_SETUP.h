@@ -32,6 +32,4 @@ class T9108_SA_INTERNET_SETUP : public WanSetupAction {
   // stop).
   bool LearnGateway(KestrumConsole& console);
   bool SendScript(KestrumConsole& console, const std::vector<std::string>& lines);
-
-  bool RoutesWanted = false;
 };

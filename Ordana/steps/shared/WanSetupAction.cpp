@@ -21,11 +21,15 @@ wan::WanTexts WanSetupActionOn<Session>::ResultTexts() const {
 
 template <class Session>
 StepResult WanSetupActionOn<Session>::UnknownType(int type, const std::string& device) {
-  this->Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(type) +
-            "): nothing was written to the " + device);
+  SayUnknownType(type, ": nothing was written to the " + device);
+  return StepResult::Outcome("DeviceNotResponse");
+}
+
+template <class Session>
+void WanSetupActionOn<Session>::SayUnknownType(int type, const std::string& followed) {
+  this->Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(type) + ")" + followed);
   if (this->Services().messages)
     this->Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-  return StepResult::Outcome("DeviceNotResponse");
 }
 
 template <class Session>
@@ -56,6 +60,35 @@ void WanSetupActionOn<Session>::KeepResultMac(ConsoleChannel& console) {
       this->SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
   if (const std::optional<std::string> wanMac = wan::ReadResultMac(mac.lastReply))
     this->Services().setup->WanMac = *wanMac;
+}
+
+template <class Session>
+bool WanSetupActionOn<Session>::ListsRoutesAlready(const std::string& routeList) const {
+  const bool listed = wan::ListsRoutes(routeList, wan::kRouterLan, wan::kRouterWan);
+  if (listed) this->Log("The router lists the routes already: none are added");
+  return listed;
+}
+
+template <class Session>
+bool WanSetupActionOn<Session>::ReadRouteGate(wan::GateAsking ask) {
+  ask.pause = [this](int ms) { return this->Pause(ms); };
+  ask.log = [this](const std::string& text) { this->Log(text); };
+  const std::optional<std::string> gate = wan::ReadProviderGate(ask);
+  if (gate) this->Services().setup->RouteGate = *gate;
+  return gate.has_value();
+}
+
+template <class Session>
+bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
+                                                       const std::vector<std::string>& lines,
+                                                       int lineMs, int gapMs) {
+  const consolelines::SentLines sent =
+      this->SendLines(console, lines,
+                      {.onFailure = consolelines::LineFailure::ReconnectAndSkip,
+                       .timeOutMs = lineMs,
+                       .pauseAfterMs = gapMs,
+                       .onCancel = consolelines::OnCancel::Finish});
+  return sent.end == consolelines::SentLines::End::Complete;
 }
 
 template class WanSetupActionOn<ConsoleAction>;

@@ -1,17 +1,23 @@
 #pragma once
-// Base of the WAN set-ups of the Ethernet routers and the VoIP gateway: the result page's words
-// and the model's commands the script is rendered with, the refusal of a connection type the
-// device's script has no line for, the cable check before the first write, and the plan settled
-// into the state once its lines are rendered. It serves either console session: a set-up over
-// Kestrum takes WanSetupAction, one over the blocking session WanSetupActionOn of that base;
-// what reads or writes the device takes the channel.
+// Base of the WAN set-ups of the routers and the VoIP gateway: the result page's words and the
+// model's commands the script is rendered with, the refusal of a connection type the device's
+// script has no line for, the cable check before the first write, the plan settled into the
+// state once its lines are rendered, the routes a router lists already, the provider's gateway
+// read off its routing table, and the script sent line by line past an unanswered line. It
+// serves either console session: a set-up over Kestrum takes WanSetupAction, one over the
+// blocking session WanSetupActionOn of that base; what reads or writes the device takes the
+// channel.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 #include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/ProviderGate.h"
+#include "Ordana/steps/shared/ScriptLines.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
 template <class Session>
@@ -28,6 +34,22 @@ class WanSetupActionOn : public Session {
   // A connection type the script has no line for: the message is shown and logged ("nothing was
   // written to the <device>") and the set-up ends with "DeviceNotResponse".
   StepResult UnknownType(int type, const std::string& device);
+  // The message of a connection type the script has no line for, shown, and logged with the type
+  // and what follows it in the log line.
+  void SayUnknownType(int type, const std::string& followed);
+  // The lines and plan of a script build() makes (lines of wan::ScriptLine, its plan), rendered
+  // through lookup; none when a value cannot go into its line (logged as "The WAN settings cannot
+  // be sent: <why>").
+  template <typename Build>
+  auto RenderedScript(Build&& build, const wan::CommandLookup& lookup) const
+      -> std::optional<std::pair<wan::RenderedPlan, wan::WanPlan>> {
+    return this->BuiltLines(
+        [&] {
+          auto script = build();
+          return std::make_pair(wan::RenderScript(script.lines, lookup), std::move(script.plan));
+        },
+        "The WAN settings");
+  }
   // The console of a set-up, checked before anything is written: nullopt when the WAN cable is
   // linked; else the end of the step (a stop, no answer, or "CheckWAN" for a cable without link).
   std::optional<StepResult> CableLinkedBeforeWrite(ConsoleChannel& console,
@@ -36,6 +58,17 @@ class WanSetupActionOn : public Session {
   void SettlePlan(const wan::WanPlan& plan, const wan::RenderedPlan& rendered);
   // Keeps the WAN MAC the router shows (MAC/DISP, wan::ReadResultMac) for the result page.
   void KeepResultMac(ConsoleChannel& console);
+  // Whether the route list shows the routes already (wan::ListsRoutes over the router's bridge
+  // and WAN names), then logged: none are added.
+  bool ListsRoutesAlready(const std::string& routeList) const;
+  // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and
+  // log, into RouteGate; false when none was read.
+  bool ReadRouteGate(wan::GateAsking ask);
+  // Sends the script, each line given lineMs and followed by gapMs, the whole of it whatever a
+  // stop says. A line the router leaves unanswered is not sent again: the session is opened again
+  // and the next line follows. False when a reconnect failed or the router stopped answering.
+  bool SendSkippingUnanswered(ConsoleChannel& console, const std::vector<std::string>& lines,
+                              int lineMs, int gapMs);
 };
 
 extern template class WanSetupActionOn<ConsoleAction>;

@@ -3,18 +3,16 @@
 #include <algorithm>
 #include <optional>
 
-#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/AddedTexts.h"
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
 
 StepResult TSAStaticRouteSetup::Stop(BlockingConsole& console) {
   if (console) console.Close();
-  Log("Stopped: the WAN set-up ends before its script is sent");
-  return StepResult::None();
+  return LoggedStop("the WAN set-up ends before its script is sent");
 }
 
 ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
@@ -35,17 +33,14 @@ StepResult TSAStaticRouteSetup::Work() {
   const wan::CommandLookup lookup = Lookup();
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.
-  wan::RenderedPlan tried;
-  try {
-    tried = wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup);
-  } catch (const CommandValueError& e) {
-    Log(std::string("The WAN settings cannot be sent: ") + e.what());
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+  const std::optional<wan::RenderedPlan> tried =
+      BuiltLines([&] { return wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup); },
+                 "The WAN settings");
+  if (!tried) return StepResult::Outcome("DeviceNotResponse");
   // A model without one line of the script cannot take the connection: nothing is written,
   // and the result must not say it was.
-  if (tried.lines.empty()) {
-    NoModelCommands(tried.missing);
+  if (tried->lines.empty()) {
+    NoModelCommands(tried->missing);
     Log("The model has no command of the WAN set-up: nothing was written to the device");
     return StepResult::Outcome(
         AddedOutcome("DeviceNotSupported", "DeviceNotResponse", "the model is not supported"));
@@ -69,7 +64,7 @@ StepResult TSAStaticRouteSetup::Work() {
   }
   SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole);
 
-  const bool routesWanted = state.WanType >= 1 && state.WanType <= 3 && !state.Routes.empty();
+  const bool routesWanted = wan::RoutesWanted(state);
   if (state.WanIpSettings.Static) {
     state.RouteGate = state.WanIpSettings.Gate;
   } else if (routesWanted) {
@@ -91,19 +86,12 @@ StepResult TSAStaticRouteSetup::Work() {
   if (Stopped()) return Stop(console);
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   wan::ApplyWanPlan(state, plan);
-  if (plan.unknownType) {
-    Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(state.WanType) + ")");
-    if (Services().messages)
-      Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-  }
-  wan::RenderedPlan script;
-  try {
-    script = wan::RenderWanPlan(plan, lookup);
-  } catch (const CommandValueError& e) {
-    // Only the router's own answer (the gateway) can get here.
-    Log(std::string("The WAN settings cannot be sent: ") + e.what());
-    return Leave(console, "DeviceNotResponse");
-  }
+  if (plan.unknownType) SayUnknownType(state.WanType, "");
+  std::optional<wan::RenderedPlan> rendered =
+      BuiltLines([&] { return wan::RenderWanPlan(plan, lookup); }, "The WAN settings");
+  // Only the router's own answer (the gateway) can get here.
+  if (!rendered) return Leave(console, "DeviceNotResponse");
+  wan::RenderedPlan& script = *rendered;
   for (const std::string& leftOut : plan.leftOut) Log(leftOut);
   NoModelCommands(script.missing);
   // The DMZ goes with the script, before the router reloads into its new settings.
@@ -153,43 +141,21 @@ std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
 }
 
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
-  TSetup& state = *Services().setup;
-  state.RouteGate.clear();
+  Services().setup->RouteGate.clear();
   const std::optional<std::string> status =
       ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log);
   if (!status) return false;
-  std::string reply;
-  for (int polls = 0; !ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP"); ++polls) {
-    if (polls == kAddressPolls) {
-      Log("The WAN got no address after " + std::to_string(kAddressPolls) + " polls");
-      return false;
-    }
-    if (!Pause(kPollMs)) {
-      Log("Stopped while the WAN waited for its address");
-      return false;
-    }
-    reply.clear();
-    console.Send(*status, reply);
-  }
-  for (int read = 1; read <= kRouteReads; ++read) {
-    if (const std::optional<std::string> gate = wan::ParseDefaultGate(
-            SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply)) {
-      // Only an address is a gateway: other words in its column are no route's gateway.
-      if (const std::optional<std::string> refused = wan::GatewayRefused(*gate)) {
-        Log(*refused);
-      } else {
-        state.RouteGate = *gate;
-        Log("The provider's gateway: " + *gate);
-        return true;
-      }
-    }
-    if (read < kRouteReads && !Pause(kPollMs)) {
-      Log("Stopped while waiting for the default route");
-      return false;
-    }
-  }
-  Log("The router lists no default route after " + std::to_string(kRouteReads) + " reads");
-  return false;
+  return ReadRouteGate(
+      {.table = [&] { return SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply; },
+       .reads = kRouteReads,
+       .pauseMs = kPollMs,
+       .addressShown =
+           [&] {
+             std::string reply;
+             console.Send(*status, reply);
+             return ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP");
+           },
+       .addressPolls = kAddressPolls});
 }
 
 bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
@@ -202,7 +168,5 @@ bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
   }
   const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;
   console.Close();
-  const bool listed = wan::ListsRoutes(reply, wan::kRouterLan, wan::kRouterWan);
-  if (listed) Log("The router lists the routes already: none are added");
-  return listed;
+  return ListsRoutesAlready(reply);
 }
