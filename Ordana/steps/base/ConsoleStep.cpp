@@ -26,6 +26,11 @@ void ConsoleStep::DeviceMovedTo(const std::string& address) {
   Devices().MoveDevice(Device(), address);
 }
 
+void ConsoleStep::DeviceResetToFactory() {
+  DeviceMovedTo(Services().addresses.factory);
+  Device().Password = Services().setup->FactoryPassword;
+}
+
 ConsoleSessions ConsoleStep::Consoles() const {
   return ConsoleSessions(
       Devices(), *Services().waits, [this](const std::string& line) { Services().writeLog(line); },

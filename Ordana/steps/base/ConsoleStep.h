@@ -84,6 +84,9 @@ class ConsoleStep : public TStepAlgoritm {
   // The device really moved (a new LAN address, a reset to the factory address): the current
   // record follows it, through the device list where the record is listed, so its row shows it.
   void DeviceMovedTo(const std::string& address);
+  // The device was reset to its factory settings: it answers at the factory address with the
+  // factory password, and the record follows it there (DeviceMovedTo).
+  void DeviceResetToFactory();
   // The model's exit command (EXIT/EXIT of the model database; empty when it has none).
   std::string ExitCommand() const;
 

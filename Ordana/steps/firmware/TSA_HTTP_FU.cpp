@@ -31,9 +31,7 @@ StepResult TSA_HTTP_FU::Work() {
 
   if (ResetToFactory(device)) {
     svc.waits->Wait(kResetWaitMs);
-    // The reset device answers at its factory address with its factory password.
-    DeviceMovedTo(svc.addresses.factory);
-    device.Password = state.FactoryPassword;
+    DeviceResetToFactory();
   }
 
   const ConsoleDevice target(device);

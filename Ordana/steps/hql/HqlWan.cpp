@@ -288,6 +288,12 @@ std::optional<std::string> ReadCloneSlv(const std::string& reply, const std::str
   return MacOrNone(LineFrom(reply, from));
 }
 
+wan::ScriptLine CloneLine(bool salvanto, const std::string& mac) {
+  if (salvanto) return {"WAN_CLONE", "CLONE", mac.empty() ? std::string("default") : mac};
+  if (mac.empty()) return {"MAC", "DEFAULT"};
+  return {"MAC", "SPOOF", mac};
+}
+
 std::string FormatCloneMacLower(const std::string& digits) {
   std::string out;
   for (std::size_t i = 0; i < digits.size(); ++i) {

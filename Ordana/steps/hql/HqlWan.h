@@ -41,6 +41,11 @@ std::optional<std::string> ReadClone720(const std::string& reply);
 // blanks) skipped, up to the line's end. nullopt without the marker or when that is no MAC.
 std::optional<std::string> ReadCloneSlv(const std::string& reply, const std::string& marker);
 
+// The line that writes the clone MAC in the dialect: the SALVANTO line's WAN_CLONE/CLONE with
+// the MAC or "default", other routers' MAC/SPOOF with the MAC or MAC/DEFAULT. mac empty: the
+// factory MAC back.
+wan::ScriptLine CloneLine(bool salvanto, const std::string& mac);
+
 // Twelve digits as six lower-case pairs joined by ":".
 std::string FormatCloneMacLower(const std::string& digits);
 

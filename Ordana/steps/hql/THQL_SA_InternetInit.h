@@ -3,19 +3,14 @@
 // (which also proposes the PC adapter's MAC as the clone), the SALVANTO family's clone status,
 // the ordinary routers' MAC display. 802.1X is off until its page says otherwise.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/hql/HqlWanMacAction.h"
 
-class THQL_SA_InternetInit : public ConsoleAction {
+class THQL_SA_InternetInit : public HqlWanMacAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using HqlWanMacAction::HqlWanMacAction;
 
  protected:
   int GaugeSeconds() const override { return 50; }
   std::string FailureOutcome() const override { return "DeviceNotPresent"; }
   StepResult Work() override;
-
- private:
-  void ReadClone720(KestrumConsole& console);
-  void ReadCloneMac(KestrumConsole& console);
-  void ReadCloneSlv(KestrumConsole& console);
 };

@@ -3,11 +3,11 @@
 // chosen, the factory MAC back for twelve zeros, else the MAC unless the router clones it
 // already. The SALVANTO family speaks its own clone commands and gets a second connect.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/hql/HqlWanMacAction.h"
 
-class THQL_SA_WAN_CLONE : public ConsoleAction {
+class THQL_SA_WAN_CLONE : public HqlWanMacAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using HqlWanMacAction::HqlWanMacAction;
 
  protected:
   int GaugeSeconds() const override { return 400; }

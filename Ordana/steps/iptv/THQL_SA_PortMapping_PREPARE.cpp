@@ -13,9 +13,7 @@ constexpr int kQueryMs = 5000;
 
 StepResult THQL_SA_PortMapping_PREPARE::Work() {
   TSetup& state = *Services().setup;
-  ConnectPolicy policy = UsualPolicy(1, kRetryDelayMs);
-  policy.logConnection = true;
-  KestrumConsole console = OpenConsole(policy);
+  KestrumConsole console = OpenConsole(LoggedLogin(1, kRetryDelayMs));
   if (Stopped()) return LoggedStop("before the IPTV port was read");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
   const bool salvanto = SalvantoModel();

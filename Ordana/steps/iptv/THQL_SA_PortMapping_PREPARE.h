@@ -3,11 +3,11 @@
 // (IptvConnector), for the port page to show: from the reply markers of the model's IPTV section,
 // or on the SALVANTO line from its status text.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/iptv/IptvPortAction.h"
 
-class THQL_SA_PortMapping_PREPARE : public ConsoleAction {
+class THQL_SA_PortMapping_PREPARE : public IptvPortAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using IptvPortAction::IptvPortAction;
 
  protected:
   int GaugeSeconds() const override { return 50; }

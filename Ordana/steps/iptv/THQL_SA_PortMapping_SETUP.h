@@ -3,11 +3,11 @@
 // its own command) and judges the change by logging in again afterwards: a router that no longer
 // answers names "DeviceNotResponse". The usage report of the IPTV set-up follows that judgement.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/iptv/IptvPortAction.h"
 
-class THQL_SA_PortMapping_SETUP : public ConsoleAction {
+class THQL_SA_PortMapping_SETUP : public IptvPortAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using IptvPortAction::IptvPortAction;
 
   // The usage report's kind of an IPTV set-up.
   static constexpr uint8_t kReportKind = 5;
@@ -16,7 +16,4 @@ class THQL_SA_PortMapping_SETUP : public ConsoleAction {
   int GaugeSeconds() const override { return 70; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
   StepResult Work() override;
-
- private:
-  ConnectPolicy Policy() const;
 };

@@ -3,11 +3,11 @@
 // then gives the router time to come back. The router's dialect has no HomePlug AV side: that
 // choice disables the mapping.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/iptv/IptvPortAction.h"
 
-class TSA_PORT_MAPPING_SETUP : public ConsoleAction {
+class TSA_PORT_MAPPING_SETUP : public IptvPortAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using IptvPortAction::IptvPortAction;
 
  protected:
   int GaugeSeconds() const override { return 60; }

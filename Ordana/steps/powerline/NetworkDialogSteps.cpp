@@ -49,76 +49,50 @@ StepResult THQL_PW2_A_INIT::Work() {
   return StepResult::Outcome("Next");
 }
 
-THQL_PW2_A_SET_NMK::Plan THQL_PW2_A_SET_NMK::Sendable() {
-  const TSetup& state = *Services().setup;
-  if (state.HpavMode == 2) return Plan::Sendable;
-  // Password and keys may come from the device or the registry: the dialog's own rule holds
-  // where they meet their lines.
-  const bool secured = state.HpavMode == 0;
-  if (!NetworkKeysSendable(
-          [&](std::string_view nmk) {
-            return pk::SecondGenerationNmkProblem(nmk, state.DefaultNmk, secured);
-          },
-          [](std::string_view key) { return pk::SecondGenerationKeyProblem(key); }))
-    return Plan::ValueRefused;
-  const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
-  const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
-  return setNmk && !setNmk->empty() && (state.PowerlineDaks.empty() || (setDak && !setDak->empty()))
-             ? Plan::Sendable
-             : Plan::NoCommand;
-}
-
 StepResult THQL_PW2_A_SET_NMK::Work() {
   TSetup& state = *Services().setup;
   state.HpavStatusOpen = false;
   const bool off = state.HpavMode == 2;
-  const auto finish = [&](bool written, const std::string& outcome) {
-    if (!written) Log("The powerline set-up did not reach the device whole: reported as failed");
-    PostUsageReport(kReportKind, written);
-    return StepResult::Outcome(outcome);
-  };
   // What the router did not take is not shown as its set-up: a refused value goes back to the
   // dialog, a router that took nothing to the page that says it did not answer.
-  const auto notWritten = [&](const std::string& why) {
-    return finish(false, AddedOutcome("DeviceNotResponse", off ? "Off" : "Next", why));
+  const auto notWritten = [&](const std::string& added, const std::string& why) {
+    const std::string outcome = AddedOutcome(added, off ? "Off" : "Next", why);
+    ReportWrite(false);
+    return StepResult::Outcome(outcome);
   };
-  switch (Sendable()) {
-    case Plan::ValueRefused:
-      return finish(false, AddedOutcome("Error", "Next", "a value was refused before any line"));
-    case Plan::NoCommand:
-      return notWritten("the model has no command for it");
-    case Plan::Sendable:
-      break;
-  }
-  // The console must be free of a blocking session an earlier step kept.
-  Consoles().LeaveKeptBlocking(ExitCommand());
-  KestrumConsole console = Login(3, 0);
-  Pause(100);
-  if (Stopped()) {
-    PostUsageReport(kReportKind, false);
-    return LoggedStop("before the powerline network was set up");
-  }
-  if (!console) return notWritten("no login to the router");
+  // Password and keys may come from the device or the registry: the dialog's own rule holds
+  // where they meet their lines.
+  const bool secured = state.HpavMode == 0;
+  if (!off && !NetworkKeysSendable(
+                  [&](std::string_view nmk) {
+                    return pk::SecondGenerationNmkProblem(nmk, state.DefaultNmk, secured);
+                  },
+                  pk::SecondGenerationKeyProblem))
+    return notWritten("Error", "a value was refused before any line");
+  const std::optional<KeyCommands> commands = off ? KeyCommands{} : NetworkKeyCommands();
+  if (!commands) return notWritten("DeviceNotResponse", "the model has no command for it");
+  KestrumConsole console = WriteLogin();
+  if (Stopped()) return ReportedStop("before the powerline network was set up");
+  if (!console) return notWritten("DeviceNotResponse", "no login to the router");
   if (off) {
     WritingUntilDone(DeviceWrite::Kind::Batch);
     if (!Ask(console, kSwitchSection, kOff, kWriteMs))
-      return notWritten("the switch-off went unanswered");
-    return finish(true, "Off");
+      return notWritten("DeviceNotResponse", "the switch-off went unanswered");
+    ReportWrite(true);
+    return StepResult::Outcome("Off");
   }
   const NetworkKeysSent sent =
-      SendNetworkKeys(console, ModelCommand(kKeySection, kSetNmk).value_or(""),
-                      ModelCommand(kKeySection, kSetDak).value_or(""), kAfterSwitchOnMs);
-  if (!sent.nmkAnswered && !Stopped()) return notWritten("the network password went unanswered");
+      SendNetworkKeys(console, commands->setNmk, commands->setDak, kAfterSwitchOnMs);
+  if (!sent.nmkAnswered && !Stopped())
+    return notWritten("DeviceNotResponse", "the network password went unanswered");
   state.HpavStatusOpen = state.Nmk == state.DefaultNmk;
   if (!Stopped()) {
     Pause(kAfterSwitchOnMs);
     ReadAdapters(console, state.PowerlineFound);
   }
-  if (Stopped()) {
-    PostUsageReport(kReportKind, false);
-    return LoggedStop("while the powerline network was set up");
-  }
-  return finish(sent.allAnswered, "Next");
+  if (Stopped()) return ReportedStop("while the powerline network was set up");
+  ReportWrite(sent.allAnswered);
+  return StepResult::Outcome("Next");
 }
 
 StepResult THQL_PW2_A_DAK_SETUP::Work() {

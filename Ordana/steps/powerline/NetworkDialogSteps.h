@@ -26,12 +26,6 @@ class THQL_PW2_A_SET_NMK : public RouterPowerlineAction {
   int GaugeSeconds() const override { return 100; }
   std::string FailureOutcome() const override { return "Next"; }
   StepResult Work() override;
-
- private:
-  // Whether the password and keys may be written in the mode chosen, and the model has the
-  // commands for it.
-  enum class Plan { Sendable, ValueRefused, NoCommand };
-  Plan Sendable();
 };
 
 class THQL_PW2_A_DAK_SETUP : public RouterPowerlineAction {

@@ -97,6 +97,13 @@ std::string SecondGenerationNmkProblem(std::string_view nmk, std::string_view de
   return {};
 }
 
+std::string ThirdGenerationNmkProblem(std::string_view nmk, std::string_view defaultNmk,
+                                      bool secured) {
+  if (secured && ThirdGenerationNmkRefusal(nmk, defaultNmk) != NmkRefusal::kNmkTaken)
+    return "the network password rule refuses it";
+  return {};
+}
+
 std::string SecondGenerationKeyProblem(std::string_view dak) {
   if (dak.size() != kDakLength)
     return "it is not " + std::to_string(kDakLength) + " characters long";

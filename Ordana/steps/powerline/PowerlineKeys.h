@@ -63,6 +63,10 @@ NmkRefusal ThirdGenerationNmkRefusal(std::string_view nmk, std::string_view defa
 // through (empty when it is). secured: the dialog's secured mode, which refuses the default.
 std::string SecondGenerationNmkProblem(std::string_view nmk, std::string_view defaultNmk,
                                        bool secured);
+// Rule C where a password meets its console line: why the secured network may not take it
+// (empty when it may); the open network takes any. secured: the secured mode was chosen.
+std::string ThirdGenerationNmkProblem(std::string_view nmk, std::string_view defaultNmk,
+                                      bool secured);
 // Rule B for a whole key: four groups of four letters joined with "-" (either case; the line
 // sends it in upper case). Why not, or empty when it is one.
 std::string SecondGenerationKeyProblem(std::string_view dak);

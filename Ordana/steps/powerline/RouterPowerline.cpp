@@ -24,6 +24,12 @@ bool Holds(const std::optional<std::string>& reply, std::string_view part) {
   return reply && reply->find(part) != std::string::npos;
 }
 
+int16_t RefusedValueCheck(std::string_view nmk, const std::vector<std::string>& daks) {
+  const powerlinekeys::BridgeCheck check = powerlinekeys::CheckBridgeKeys(nmk, daks);
+  if (check != powerlinekeys::kKeysValid) return check;
+  return KeyLineProblem(nmk).empty() ? powerlinekeys::kBadDak : powerlinekeys::kBadNmk;
+}
+
 }  // namespace powerline
 
 namespace {
@@ -67,25 +73,61 @@ KestrumConsole RouterPowerlineAction::Login(ConnectPolicy policy) {
 
 platform::win::Registry& RouterPowerlineAction::Registry() const { return RegistryOf(Services()); }
 
+namespace {
+
+// Why the value may not go into its console line, the rule's own reason after the line's.
+std::string LineProblem(const std::string& value,
+                        const std::function<std::string(std::string_view)>& rule) {
+  std::string why = KeyLineProblem(value);
+  if (why.empty() && rule) why = rule(value);
+  return why;
+}
+
+}  // namespace
+
+bool RouterPowerlineAction::NmkSendable(const KeyRule& nmkRule) {
+  const std::string why = LineProblem(Services().setup->Nmk, nmkRule);
+  if (!why.empty())
+    Log("The powerline network password cannot be sent: " + why + "; nothing is written");
+  return why.empty();
+}
+
 bool RouterPowerlineAction::NetworkKeysSendable(const KeyRule& nmkRule, const KeyRule& keyRule) {
   const TSetup& state = *Services().setup;
-  const auto problem = [](const std::string& value, const KeyRule& rule) {
-    std::string why = KeyLineProblem(value);
-    if (why.empty() && rule) why = rule(value);
-    return why;
-  };
-  if (const std::string why = problem(state.Nmk, nmkRule); !why.empty()) {
-    Log("The powerline network password cannot be sent: " + why + "; nothing is written");
-    return false;
-  }
+  if (!NmkSendable(nmkRule)) return false;
   for (std::size_t i = 0; i < state.PowerlineDaks.size(); ++i) {
-    if (const std::string why = problem(state.PowerlineDaks[i], keyRule); !why.empty()) {
+    if (const std::string why = LineProblem(state.PowerlineDaks[i], keyRule); !why.empty()) {
       Log("Powerline key " + std::to_string(i + 1) + " cannot be sent: " + why +
           "; nothing is written");
       return false;
     }
   }
   return true;
+}
+
+std::optional<RouterPowerlineAction::KeyCommands> RouterPowerlineAction::NetworkKeyCommands() {
+  const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
+  const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
+  const bool keys = !Services().setup->PowerlineDaks.empty();
+  if (!setNmk || setNmk->empty() || (keys && (!setDak || setDak->empty()))) return std::nullopt;
+  return KeyCommands{*setNmk, setDak.value_or("")};
+}
+
+KestrumConsole RouterPowerlineAction::WriteLogin() {
+  Consoles().LeaveKeptBlocking(ExitCommand());
+  KestrumConsole console = Login(3, 0);
+  Pause(100);
+  return console;
+}
+
+void RouterPowerlineAction::ReportWrite(bool whole, const std::string& what) {
+  if (!whole) Log("The powerline " + what + " did not reach the device whole: reported as failed");
+  PostUsageReport(kReportKind, whole);
+}
+
+StepResult RouterPowerlineAction::ReportedStop(const std::string& what) {
+  PostUsageReport(kReportKind, false);
+  return LoggedStop(what);
 }
 
 KeyWriteCalls RouterPowerlineAction::KeyCalls(KestrumConsole& console) {
@@ -204,13 +246,8 @@ StepResult THQL_PW_A_Check::Work() {
 
 StepResult THQL_PW_A_Setup::Work() {
   const Result result = Write();
-  if (Stopped()) {
-    PostUsageReport(kReportKind, false);
-    return LoggedStop("while the powerline network was set up");
-  }
-  if (result != Result::Written || !whole_)
-    Log("The powerline set-up did not reach the device whole: reported as failed");
-  PostUsageReport(kReportKind, result == Result::Written && whole_);
+  if (Stopped()) return ReportedStop("while the powerline network was set up");
+  ReportWrite(result == Result::Written && whole_);
   if (result == Result::Written) return StepResult::Outcome("OK");
   const std::string outcome =
       result == Result::ValueRefused
@@ -241,24 +278,14 @@ THQL_PW_A_Setup::Result THQL_PW_A_Setup::Write() {
   // Password and keys may come from the device or the registry: each is checked before any
   // line goes out, and a set-up with one that cannot be sent sends nothing.
   if (!NetworkKeysSendable()) {
-    const powerlinekeys::BridgeCheck check =
-        powerlinekeys::CheckBridgeKeys(state.Nmk, state.PowerlineDaks);
-    state.PowerlineCheck =
-        check == powerlinekeys::kKeysValid
-            ? (KeyLineProblem(state.Nmk).empty() ? powerlinekeys::kBadDak : powerlinekeys::kBadNmk)
-            : check;
+    state.PowerlineCheck = RefusedValueCheck(state.Nmk, state.PowerlineDaks);
     return Result::ValueRefused;
   }
-  const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
-  const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
-  if (!setNmk || setNmk->empty() || (!state.PowerlineDaks.empty() && (!setDak || setDak->empty())))
-    return Result::NotWritten;
-  // The console must be free of a blocking session an earlier step kept.
-  Consoles().LeaveKeptBlocking(ExitCommand());
-  KestrumConsole console = Login(3, 0);
-  Pause(100);
+  const std::optional<KeyCommands> commands = NetworkKeyCommands();
+  if (!commands) return Result::NotWritten;
+  KestrumConsole console = WriteLogin();
   if (!console || Stopped()) return Result::NotWritten;
-  const NetworkKeysSent sent = SendNetworkKeys(console, *setNmk, setDak.value_or(""), 2000);
+  const NetworkKeysSent sent = SendNetworkKeys(console, commands->setNmk, commands->setDak, 2000);
   whole_ = sent.allAnswered;
   return sent.nmkAnswered ? Result::Written : Result::NotWritten;
 }

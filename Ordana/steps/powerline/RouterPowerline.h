@@ -6,6 +6,7 @@
 // (224) and whether an IPTV port over the powerline network can work (251).
 
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +33,11 @@ inline constexpr int kWriteMs = 20000;
 
 // Whether an answered reply holds the marker.
 bool Holds(const std::optional<std::string>& reply, std::string_view part);
+
+// The key check a set-up shows when a password or key was refused before any line: the bridge
+// rule's finding where it refuses one, else the password where it cannot go into its console
+// line (KeyLineProblem), else a key.
+int16_t RefusedValueCheck(std::string_view nmk, const std::vector<std::string>& daks);
 
 // The most adapters the registry keeps: a HomePlug AV network has far fewer.
 inline constexpr std::size_t kMaxStoredAdapters = 64;
@@ -70,10 +76,28 @@ class RouterPowerlineAction : public ConsoleAction {
 
   // Why a value may not go into its console line, empty when it may.
   using KeyRule = std::function<std::string(std::string_view)>;
-  // Whether the network password and every key of the user's adapters may be sent: one word of
-  // printable ASCII each, and the caller's own rule where it gives one. The first that may not is
-  // logged; then nothing at all is to be written.
+  // Whether the network password may be sent: one word of printable ASCII, and the caller's own
+  // rule where it gives one. Why not is logged; then nothing at all is to be written.
+  bool NmkSendable(const KeyRule& nmkRule = {});
+  // Whether the network password and every key of the user's adapters may be sent, each as
+  // NmkSendable says. The first that may not is logged.
   bool NetworkKeysSendable(const KeyRule& nmkRule = {}, const KeyRule& keyRule = {});
+  // The model's commands of a password and key write: the password's, and the key's (required
+  // only where the user has keys to send). None when the model lacks one that is required; each
+  // command the model lacks is logged.
+  struct KeyCommands {
+    std::string setNmk;
+    std::string setDak;
+  };
+  std::optional<KeyCommands> NetworkKeyCommands();
+  // The login of a write: the console freed of a blocking session an earlier step kept, three
+  // attempts, then a short pause.
+  KestrumConsole WriteLogin();
+  // Posts the usage report of a powerline write; one that did not reach the device whole is
+  // logged as failed ("The powerline <what> did not reach the device whole").
+  void ReportWrite(bool whole, const std::string& what = "set-up");
+  // A stop during a write: the write reported as failed, the stop logged.
+  StepResult ReportedStop(const std::string& what);
   // How the key write reaches the session: a wait of 0 is none, a stop ends it.
   powerline::KeyWriteCalls KeyCalls(KestrumConsole& console);
   // Writes the network password with its save, waits afterSaveMs, then the keys, 15 s before

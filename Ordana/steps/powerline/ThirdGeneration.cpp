@@ -74,21 +74,15 @@ StepResult THQL_PW3_A_SET_MODE::Work() {
     return StepResult::None();
   }
   const bool on = state.HpavMode < 2;
-  if (on) {
-    // The password reaches its line from the page, the part or the registry: checked before
-    // anything is sent. The open network takes the default password whatever was typed.
-    if (state.HpavMode == 1) state.Nmk = state.DefaultNmk;
-    std::string problem = KeyLineProblem(state.Nmk);
-    if (problem.empty() && state.HpavMode == 0 &&
-        powerlinekeys::ThirdGenerationNmkRefusal(state.Nmk, state.DefaultNmk) !=
-            powerlinekeys::NmkRefusal::kNmkTaken)
-      problem = "the network password rule refuses it";
-    if (!problem.empty()) {
-      Log("The powerline network password cannot be sent: " + problem + "; nothing is written");
-      PostUsageReport(kReportKind, false);
-      return StepResult::Outcome(
-          AddedOutcome("Error", "DeviceNotResponse", "the password was refused before any line"));
-    }
+  // The password reaches its line from the page, the part or the registry: checked before
+  // anything is sent. The open network takes the default password whatever was typed.
+  if (on && state.HpavMode == 1) state.Nmk = state.DefaultNmk;
+  if (on && !NmkSendable([&](std::string_view nmk) {
+        return powerlinekeys::ThirdGenerationNmkProblem(nmk, state.DefaultNmk, state.HpavMode == 0);
+      })) {
+    PostUsageReport(kReportKind, false);
+    return StepResult::Outcome(
+        AddedOutcome("Error", "DeviceNotResponse", "the password was refused before any line"));
   }
   KestrumConsole console = Login(3, 0);
   if (Stopped()) return LoggedStop("before the powerline mode was written");
@@ -100,8 +94,7 @@ StepResult THQL_PW3_A_SET_MODE::Work() {
   WritingUntilDone(DeviceWrite::Kind::Setup);
   const bool written = on ? SwitchOn(console) : SwitchOff(console);
   console.Close();
-  if (!written) Log("The powerline mode did not reach the device whole: reported as failed");
-  PostUsageReport(kReportKind, written);
+  ReportWrite(written, "mode");
   return StepResult::Outcome(on ? "On" : "Off");
 }
 

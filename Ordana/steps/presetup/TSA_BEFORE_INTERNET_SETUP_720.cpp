@@ -7,24 +7,20 @@
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   // The Internet set-up after the reset checks the same values; a value it would refuse is found
   // here, while the router still has the user's settings.
-  const wan::CommandLookup lookup = Lookup();
-  if (const std::optional<std::string> refused = wan::WanValuesRefused(*Services().setup, lookup)) {
+  if (const std::optional<std::string> refused =
+          wan::WanValuesRefused(*Services().setup, Lookup())) {
     Log("The WAN settings cannot be sent: " + *refused + "; the router is not reset");
     return StepResult::Outcome(
         AddedOutcome("ValuesRefused", "DeviceNotPresent",
                      "the scenario has no page for values the router refuses"));
   }
-  if (!ReadMacAndReset()) {
+  if (ReadMacAndReset()) {
+    Services().waits->Wait(kResetMs);
+    DeviceResetToFactory();
+  } else {
     Log("No reset was sent: the later logins use the device record as it is");
-    return StepResult::Outcome(LeaveClientMode(Device()) ? "Next" : "DeviceNotPresent");
   }
-  Services().waits->Wait(kResetMs);
-  const ConsoleDevice factory(Services().addresses.factory, Device().Login,
-                              Services().setup->FactoryPassword);
-  // The reset device answers at its factory address with its factory password.
-  DeviceMovedTo(factory.address);
-  Device().Password = factory.password;
-  return StepResult::Outcome(LeaveClientMode(factory) ? "Next" : "DeviceNotPresent");
+  return StepResult::Outcome(LeaveClientMode() ? "Next" : "DeviceNotPresent");
 }
 
 bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
@@ -46,13 +42,13 @@ bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
   return true;
 }
 
-bool TSA_BEFORE_INTERNET_SETUP_720::LeaveClientMode(const ConsoleDevice& device) {
-  BlockingConsole console = OpenConsole(device, {.attempts = 1,
-                                                 .retries = kLaterLogins - 1,
-                                                 .retryDelayMs = kBetweenLoginsMs,
-                                                 .waitBeforeMs = kBetweenLoginsMs,
-                                                 .logConnection = true,
-                                                 .exitCommand = ExitCommand()});
+bool TSA_BEFORE_INTERNET_SETUP_720::LeaveClientMode() {
+  BlockingConsole console = OpenConsole({.attempts = 1,
+                                         .retries = kLaterLogins - 1,
+                                         .retryDelayMs = kBetweenLoginsMs,
+                                         .waitBeforeMs = kBetweenLoginsMs,
+                                         .logConnection = true,
+                                         .exitCommand = ExitCommand()});
   if (!console) return false;
   if (ReplyShows(console, {"WLAN_GATE", "MODE"}, {"CH_INTERNET_ANSWER", "WLAN_MODE_CLIENT"})) {
     Log("The router is a Wi-Fi client: it goes back to router mode");

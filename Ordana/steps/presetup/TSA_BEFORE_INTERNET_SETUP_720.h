@@ -32,5 +32,5 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   bool ReadMacAndReset();
   // Logs in to the device (at its factory address after a reset) and leaves Wi-Fi client mode;
   // false when no login connected.
-  bool LeaveClientMode(const ConsoleDevice& device);
+  bool LeaveClientMode();
 };

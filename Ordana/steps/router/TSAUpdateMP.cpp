@@ -46,11 +46,7 @@ void TSAUpdateMP::FtpDone(bool success) {
   if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
     const bool reset = RomReset();
     RenewAdapter();
-    if (reset) {
-      // The reset device answers at its factory address with its factory password.
-      DeviceMovedTo(svc.addresses.factory);
-      Device().Password = state.FactoryPassword;
-    }
+    if (reset) DeviceResetToFactory();
   }
   NameOutcome("AlgorithmGetParams");
 }

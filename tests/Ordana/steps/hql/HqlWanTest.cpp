@@ -48,6 +48,24 @@ TEST(HqlReplies, TheCloneMacOfEachDialect) {
   EXPECT_EQ(hqlwan::FormatCloneMacLower("001122AABBCC"), "00:11:22:aa:bb:cc");
 }
 
+// The clone write of each dialect, the factory MAC back as each dialect says it.
+TEST(HqlLines, TheCloneLineOfEachDialect) {
+  const struct {
+    bool salvanto;
+    const char* mac;
+    wan::ScriptLine line;
+  } cases[] = {
+      {false, "00:11:22:AA:BB:CC", {"MAC", "SPOOF", "00:11:22:AA:BB:CC"}},
+      {false, "", {"MAC", "DEFAULT"}},
+      {true, "00:11:22:AA:BB:CC", {"WAN_CLONE", "CLONE", "00:11:22:AA:BB:CC"}},
+      {true, "", {"WAN_CLONE", "CLONE", "default"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << (c.salvanto ? "SALVANTO " : "") << c.mac);
+    EXPECT_EQ(hqlwan::CloneLine(c.salvanto, c.mac), c.line);
+  }
+}
+
 // The gateway and the WAN address keep their last digit: only blanks at the line's end go.
 TEST(HqlReplies, TheGatewayAndTheWanAddressAreWholeAddresses) {
   const struct {

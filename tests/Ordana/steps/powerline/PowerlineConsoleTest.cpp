@@ -2,12 +2,14 @@
 // with its second try, and the re-check's outcome, over replies in the shapes the part gives.
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
 #include <vector>
 
 #include "Ordana/steps/powerline/PowerlineConsole.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/RouterPowerline.h"
 
 namespace {
@@ -199,6 +201,28 @@ TEST(KeyWrite, AStopEndsTheWrite) {
   EXPECT_EQ(result.refused, (std::vector<std::string>{"BBBB", "CCCC"}));
   EXPECT_TRUE(result.stopped);
   EXPECT_FALSE(result.allSent);
+}
+
+// A set-up refused before any line shows the bridge rule's finding first; a password or key the
+// rule lets through but no console line can take shows as itself.
+TEST(RefusedValueCheck, NamesTheValueThatCannotBeSent) {
+  namespace pk = powerlinekeys;
+  const std::string tooLong(powerline::kMaxKeyLength + 1, 'A');
+  struct Case {
+    const char* name;
+    std::string nmk;
+    std::vector<std::string> daks;
+    int16_t check;
+  };
+  for (const Case& c : std::vector<Case>{
+           {"bridge rule refuses the password", "Dom 4521", {"ABCD-EFGH-IJKL-MNOP"}, pk::kBadNmk},
+           {"bridge rule refuses a key", "Kvartira-7731", {"ABCD EFGH"}, pk::kBadDak},
+           {"password too long for its line", tooLong, {"ABCD-EFGH-IJKL-MNOP"}, pk::kBadNmk},
+           {"key too long for its line", "Kvartira-7731", {tooLong}, pk::kBadDak},
+       }) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(powerline::RefusedValueCheck(c.nmk, c.daks), c.check);
+  }
 }
 
 TEST(CheckNew, OutcomeTable) {

@@ -134,6 +134,31 @@ TEST(PowerlineKeys, RuleBAtTheConsoleLineRefusesWhatTheDialogWouldNot) {
   }
 }
 
+// Rule C where the password meets its console line: the secured network refuses what its page
+// would, in any case of the default password; the open network takes any.
+TEST(PowerlineKeys, RuleCAtTheConsoleLineBindsOnlyTheSecuredNetwork) {
+  struct LineCase {
+    const char* nmk;
+    bool secured;
+    bool sendable;
+  };
+  for (const LineCase& c : std::vector<LineCase>{
+           {"Kvartira-7731", true, true},
+           {"a~!@#$%^&*()_-+=\\|/.,`", true, true},
+           {"HomePlugAV", true, false},
+           {"homeplugav", true, false},
+           {"HomePlugAV", false, true},
+           {"short", true, false},
+           {"short", false, true},
+           {"Dom;4521xx", true, false},
+           {"Dom;4521xx", false, true},
+       }) {
+    SCOPED_TRACE(testing::Message() << c.nmk << (c.secured ? " secured" : " open"));
+    const std::string why = pk::ThirdGenerationNmkProblem(c.nmk, "HomePlugAV", c.secured);
+    EXPECT_EQ(why.empty(), c.sendable) << why;
+  }
+}
+
 TEST(PowerlineKeys, TheProposedPasswordPassesRulesBAndC) {
   for (int i = 0; i < 20; ++i) {
     const std::string proposed = MakeDefaultSsid().toStdString();
