@@ -6,6 +6,7 @@
 
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "Ordana/engine/FamilyStores.h"
 #include "Ordana/steps/dialplan/TTelecomList.h"
@@ -19,6 +20,9 @@ struct DialPlanStores : FamilyStores {
   // Made anew by the dial-code page each time it is built; none before. The dial plan keeps
   // copies of the records it chose, never pointers into this list.
   std::unique_ptr<TTelecomList> Telecom;
+  // The city list of the dial codes the pages loaded last, for the digit query of the rules;
+  // empty before a dial-code page was built.
+  std::vector<TCityRec> LoadedCities() const;
   // The dial-rule player's form, lent to the player page each time the page is built.
   std::unique_ptr<TfmPlayDialRules> PlayForm = std::make_unique<TfmPlayDialRules>();
 };

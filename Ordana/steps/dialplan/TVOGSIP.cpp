@@ -35,6 +35,10 @@ void TVOGSIP::ExpandRules(const std::vector<TCityRec>& loadedCities,
   dialplan::ExpandRules(Rules.Items(), context);
 }
 
+std::string ProblemText(const DialRulesProblem& problem) {
+  return (problem.rule.empty() ? "" : "rule \"" + problem.rule + "\": ") + problem.reason;
+}
+
 std::optional<DialRulesProblem> LoadAndExpandRules(TVOGSIP& plan, const std::filesystem::path& file,
                                                    const std::vector<TCityRec>& loadedCities,
                                                    platform::win::Registry& registry) {

@@ -62,6 +62,9 @@ struct DialRulesProblem {
   std::string reason;
 };
 
+// The problem for the log: the reason, after `rule "<rule>": ` where a rule is named.
+std::string ProblemText(const DialRulesProblem& problem);
+
 // Reads the chosen plan's rules from `file` and expands them all, before anything is sent: a
 // file that cannot be read, a rule that cannot be expanded or a rule that would carry a control
 // character into a console line gives the problem, and the plan's rules stay as they were.

@@ -11,28 +11,16 @@
 #include "Ordana/steps/dialplan/DialPlanStores.h"
 #include "Platform/win/Registry.h"
 
-namespace {
-
-// The city list the dial-code pages loaded last, for the digit query of the rules.
-std::vector<TCityRec> LoadedCities(const DialPlanStores& stores) {
-  if (!stores.Telecom) return {};
-  return stores.Telecom->Cities.Items();
-}
-
-}  // namespace
-
 StepResult TVOG_SIP_SA_SETUP_DIAL_RULES::Work() {
   TSetup& state = *Services().setup;
   if (!state.VoipSip) throw std::runtime_error("the wizard state holds no dial plan");
   TVOGSIP& plan = *state.VoipSip;
   platform::win::Registry& registry = RegistryOrDefault(Services());
-  if (const auto problem = LoadAndExpandRules(
-          plan, DialCodesFileOf(state), LoadedCities(FamilyStoresOf<DialPlanStores>()), registry)) {
-    const std::string rule = problem->rule.empty() ? "" : "rule \"" + problem->rule + "\": ";
-    return LoggedOutcome(FailureOutcome(), "The dial rules cannot be written: " + rule +
-                                               problem->reason +
-                                               "; nothing was sent to the gateway");
-  }
+  const std::vector<TCityRec> cities = FamilyStoresOf<DialPlanStores>().LoadedCities();
+  if (const auto problem = LoadAndExpandRules(plan, DialCodesFileOf(state), cities, registry))
+    return LoggedOutcome(FailureOutcome(),
+                         "The dial rules cannot be written: " + ProblemText(*problem) +
+                             "; nothing was sent to the gateway");
   const TDev& device = Device();
   const auto write = BuiltLines(
       [&] { return dialplan::PolicyCommands(plan.Rules.Items(), device.Model, plan.DialType); },
@@ -51,12 +39,10 @@ StepResult TVOG_SIP_SA_SETUP_DIAL_RULES::Work() {
                                    {.timeOutMs = gatewayconsole::kLineTimeOutMs,
                                     .onCancel = OnCancel::Finish,
                                     .countIgnored = true});
-  if (sent.end == SentLines::End::Unanswered) {
-    state.DialRulesSet = false;
+  state.DialRulesSet = sent.end != SentLines::End::Unanswered;
+  if (!state.DialRulesSet)
     return LoggedOutcome("DeviceNotPresent", "The gateway stopped answering at \"" +
                                                  sent.failedLine +
                                                  "\": its outgoing-call policies are not set");
-  }
-  state.DialRulesSet = true;
   return StepResult::Outcome("Next");
 }

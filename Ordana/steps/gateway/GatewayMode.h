@@ -22,8 +22,10 @@ int CodecChoiceOfReply(const std::string& reply);
 // The choice a provider fixes without asking the gateway; none for any other provider.
 std::optional<int> ProviderCodecChoice(const std::string& providerName);
 
-// Whether the reply to the query of the last policy slot shows the dial rules written: an active
-// slot whose candidate number is one the rule writer leaves there.
+// The query of the last of the policy slots the dial-rule writer fills, and whether its reply
+// shows the dial rules written: an active slot whose candidate number is one the rule writer
+// leaves there.
+inline constexpr const char* kLastPolicyQuery = "voice config outcallpolicy disp 18";
 bool DialRulesShown(const std::string& reply);
 // Whether the gateway's mode listing says it is a bridge.
 bool BridgeModeShown(const std::string& reply);

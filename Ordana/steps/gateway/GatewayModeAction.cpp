@@ -16,6 +16,11 @@ constexpr int kAfterSwitchMs = 30000;
 
 }  // namespace
 
+consolelines::SentLines GatewayModeAction::AskMode(KestrumConsole& console) {
+  return SendModelCommand(console, "MGMTIP", "OPMODE", {},
+                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+}
+
 std::optional<std::string> GatewayModeAction::ModeProblem(const std::string& reply) {
   if (reply.empty()) return "The gateway does not tell its mode";
   if (!gatewaybridge::ShowsMode(reply))

@@ -15,6 +15,9 @@ class GatewayModeAction : public ConsoleAction {
   using ConsoleAction::ConsoleAction;
 
  protected:
+  // The mode query (MGMTIP/OPMODE) sent with one line's time; a model without it sends nothing
+  // (logged) and leaves the reply empty.
+  SentLines AskMode(KestrumConsole& console);
   // Why the reply to the mode query tells nothing of the mode (empty, or showing neither mode);
   // none when it shows one.
   static std::optional<std::string> ModeProblem(const std::string& reply);

@@ -10,8 +10,6 @@
 
 namespace {
 
-// The last of the policy slots the dial-rule writer fills.
-constexpr const char* kLastPolicyQuery = "voice config outcallpolicy disp 18";
 constexpr int kPolicyQueryMs = 5000;
 constexpr int kBeforeGivingUpMs = 1000;
 
@@ -32,7 +30,8 @@ StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
     return LoggedOutcome("DeviceNotResponse", "The gateway does not answer");
   }
 
-  const SentLines rules = SendLines(console, {kLastPolicyQuery}, {.timeOutMs = kPolicyQueryMs});
+  const SentLines rules =
+      SendLines(console, {gatewaymode::kLastPolicyQuery}, {.timeOutMs = kPolicyQueryMs});
   if (rules.end == SentLines::End::Stopped) return LoggedStop("before the gateway's mode was read");
   state.DialRulesSet = gatewaymode::DialRulesShown(rules.lastReply);
 

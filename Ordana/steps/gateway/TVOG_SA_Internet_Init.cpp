@@ -4,7 +4,7 @@
 #include <string>
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/gateway/GatewayBridge.h"
+#include "Ordana/steps/gateway/GatewayMode.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/gateway/GatewayWanScript.h"
 
@@ -24,34 +24,22 @@ StepResult TVOG_SA_Internet_Init::Work() {
   GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   gateway.policy.logConnection = true;
   // The first connect and one more, as the second connect after a failed first one.
-  ConnectPolicy first = gateway.policy;
-  first.retries = 1;
+  gateway.policy.retries = 1;
   {
-    KestrumConsole console = OpenConsole(gateway.device, first);
+    KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
     if (Stopped()) return LoggedStop("before the gateway's mode was read");
     if (!console) return StepResult::Outcome("DeviceNotPresent");
-    if (!IsBridge(console)) {
-      ReadClone(console);
-      return StepResult::Outcome("Next");
-    }
+    if (!gatewaymode::BridgeModeShown(AskMode(console).lastReply)) return ReadClone(console);
     if (!LeaveBridge(console)) return LoggedStop("while the gateway restarted as a router");
   }
   // The gateway answers at its factory address now.
   const GatewayConsole router = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
-  ConnectPolicy restarted = gateway.policy;
-  restarted.retries = kRestartRetries;
-  restarted.retryDelayMs = kRestartRetryDelayMs;
-  KestrumConsole console = OpenConsole(router.device, restarted);
+  gateway.policy.retries = kRestartRetries;
+  gateway.policy.retryDelayMs = kRestartRetryDelayMs;
+  KestrumConsole console = OpenConsole(router.device, gateway.policy);
   if (Stopped()) return LoggedStop("while the gateway restarted as a router");
   if (!console) return StepResult::Outcome("DeviceNotPresent");
-  ReadClone(console);
-  return StepResult::Outcome("Next");
-}
-
-bool TVOG_SA_Internet_Init::IsBridge(KestrumConsole& console) {
-  const SentLines mode = SendModelCommand(console, "MGMTIP", "OPMODE", {},
-                                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  return mode.lastReply.find(gatewaybridge::kBridgeMode) != std::string::npos;
+  return ReadClone(console);
 }
 
 bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
@@ -66,11 +54,12 @@ bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
   return Pause(kRestartMs);
 }
 
-void TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {
+StepResult TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   state.CheckMac.clear();
   const SentLines clone = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {},
                                            {.timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (const std::optional<std::string> mac = gatewaywan::ReadSpoofMac(clone.lastReply))
     state.CheckMac = *mac;
+  return StepResult::Outcome("Next");
 }

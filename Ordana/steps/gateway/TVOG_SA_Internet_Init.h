@@ -16,8 +16,8 @@ class TVOG_SA_Internet_Init : public GatewayModeAction {
   StepResult Work() override;
 
  private:
-  bool IsBridge(KestrumConsole& console);
   // False when the step is to stop during the restart.
   bool LeaveBridge(KestrumConsole& console);
-  void ReadClone(KestrumConsole& console);
+  // Reads the clone MAC and leads on ("Next").
+  StepResult ReadClone(KestrumConsole& console);
 };

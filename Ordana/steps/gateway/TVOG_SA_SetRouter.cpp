@@ -4,7 +4,7 @@
 
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/gateway/GatewayBridge.h"
+#include "Ordana/steps/gateway/GatewayMode.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 
 StepResult TVOG_SA_SetRouter::Work() {
@@ -16,12 +16,11 @@ StepResult TVOG_SA_SetRouter::Work() {
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (Stopped()) return LoggedStop("before the gateway's mode was read");
   if (!console) return LoggedOutcome("CanNotFind", "The gateway does not answer");
-  const SentLines mode = SendModelCommand(console, "MGMTIP", "OPMODE", {},
-                                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  const SentLines mode = AskMode(console);
   if (Stopped()) return LoggedStop("while the gateway's mode was read");
   if (const auto problem = ModeProblem(mode.lastReply))
     return LoggedOutcome("CanNotFind", *problem);
-  if (mode.lastReply.find(gatewaybridge::kBridgeMode) != std::string::npos) {
+  if (gatewaymode::BridgeModeShown(mode.lastReply)) {
     const std::vector<std::string> lines = ModelLines("MGMTIP", "SETROUTE", {}, IfMissing::Log);
     if (lines.empty()) return LoggedOutcome("CanNotFind", "The model has no router command");
     SwitchMode(console, lines, 0, Services().addresses.factory);

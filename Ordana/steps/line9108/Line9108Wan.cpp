@@ -206,14 +206,8 @@ class ScriptMaker {
       out_.plan.leftOut.push_back(std::move(*refused));
       return;
     }
-    for (const auto& route : s_.Routes) {
-      if (!route) continue;
-      if (std::optional<std::string> refused = wan::RouteRefused(route->Net, route->Bits)) {
-        out_.plan.leftOut.push_back(std::move(*refused));
-        continue;
-      }
+    for (const TSRoute* route : wan::WritableRoutes(s_.Routes, out_.plan.leftOut))
       Line("WAN_SROUTE", "ADD", route->Net + " " + route->Bits + " " + gate);
-    }
   }
 
   const TSetup& s_;

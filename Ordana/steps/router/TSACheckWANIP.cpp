@@ -8,10 +8,7 @@
 
 StepResult TSACheckWANIP::Work() {
   Services().waits->Wait(1000);
-  channel_ = 0;
-  round_ = 0;
-  waitMs_ = 6000;
-  limit_ = 10;
+  rounds_ = diag::ChannelRounds();
   command_ = diag::DeviceCommand(Devices(), "DIAG", "WAN_IP");
   Services().setup->WanIpCheckResult = false;
   Poll();
@@ -20,30 +17,19 @@ StepResult TSACheckWANIP::Work() {
 
 void TSACheckWANIP::Poll() {
   TSetup& state = *Services().setup;
-  if (round_ == -1 || state.WanIpCheckResult) return;
-  Services().waits->Wait(waitMs_);
+  if (rounds_.Finished() || state.WanIpCheckResult) return;
+  Services().waits->Wait(rounds_.WaitMs());
   // Only this reply's address counts, not one an earlier request left behind.
   state.RouteGate.clear();
   Request(
-      command_ + std::to_string(channel_), GetInetMasks(), [this](bool found) { OnValues(found); },
-      [this] { OnFinish(); });
+      command_ + std::to_string(rounds_.Channel()), GetInetMasks(),
+      [this](bool found) { OnValues(found); }, [this] { OnFinish(); });
 }
 
 void TSACheckWANIP::OnFinish() {
-  if (Services().setup->WanIpCheckResult || round_ == -1) return;
-  if (round_ >= limit_) {
-    round_ = -1;
+  if (Services().setup->WanIpCheckResult || rounds_.Finished()) return;
+  if (!rounds_.Next(static_cast<int>(Devices().Providers().ChannelList.size())))
     return End("AlgoritmDiagTraceDial");
-  }
-  const int channels = static_cast<int>(Devices().Providers().ChannelList.size());
-  if (channel_ < channels - 1) {
-    ++channel_;
-    waitMs_ = 500;
-  } else {
-    ++round_;
-    channel_ = 0;
-    waitMs_ = 6000;
-  }
   After(0, [this] { Poll(); });
 }
 
@@ -53,6 +39,6 @@ void TSACheckWANIP::OnValues(bool found) {
   TSetup& state = *Services().setup;
   if (!found || !diag::IsUsableAddress(state.RouteGate)) return;
   state.WanIpCheckResult = true;
-  round_ = -1;
+  rounds_.Finish();
   End("InternetConnectionSuccess");
 }

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "Ordana/steps/base/EventConsoleAction.h"
+#include "Ordana/steps/router/ChannelRounds.h"
 
 class TSACheckWANIP : public EventConsoleAction {
  public:
@@ -21,9 +22,6 @@ class TSACheckWANIP : public EventConsoleAction {
   void OnFinish();
   void OnValues(bool found);
 
-  int channel_ = 0;
   std::string command_;
-  int round_ = 0;  // -1 once finished
-  int waitMs_ = 6000;
-  int limit_ = 10;
+  diag::ChannelRounds rounds_;
 };

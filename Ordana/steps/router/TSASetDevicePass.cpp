@@ -2,25 +2,13 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/DevicePassword.h"
 
 namespace {
 
 const std::string kPlaceholder = "<DEVICE_PASSWORD>";
 
-bool Blank(const std::string& text) { return text.find_first_not_of(' ') == std::string::npos; }
-
-bool LetterOrDigit(char c) {
-  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-}
-
 }  // namespace
-
-bool TSASetDevicePass::Acceptable(const std::string& password, const std::string& repeat) {
-  if (password != repeat || Blank(password) || Blank(repeat)) return false;
-  for (char c : password)
-    if (!LetterOrDigit(c)) return false;
-  return true;
-}
 
 std::string TSASetDevicePass::PasswordLine(const std::string& command,
                                            const std::string& password) {
@@ -33,7 +21,7 @@ std::string TSASetDevicePass::PasswordLine(const std::string& command,
 
 StepResult TSASetDevicePass::Work() {
   TSetup& state = *Services().setup;
-  if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
+  if (!devicepassword::Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
   NewPassword = state.NewDevicePassword;
   IStepWaits& waits = *Services().waits;

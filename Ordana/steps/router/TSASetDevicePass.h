@@ -11,8 +11,6 @@ class TSASetDevicePass : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
 
-  // Both entries equal, not blank, and only the letters A-Z, a-z and the digits 0-9.
-  static bool Acceptable(const std::string& password, const std::string& repeat);
   // The console line that sets password: the model's command with the password in place of its
   // "<DEVICE_PASSWORD>", or followed by a blank and the password.
   static std::string PasswordLine(const std::string& command, const std::string& password);

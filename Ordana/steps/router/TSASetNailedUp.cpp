@@ -1,6 +1,7 @@
 #include "Ordana/steps/router/TSASetNailedUp.h"
 
 #include "Ordana/steps/router/DiagSessions.h"
+#include "Ordana/steps/router/NailedUpLines.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
@@ -23,20 +24,11 @@ StepResult TSASetNailedUp::Work() {
   state.PvcName = diag::DialChannelName(channel);
   commands.CurrentChannel = channel;
 
-  const auto add = [this, &commands](const char* section, const std::string& key) {
+  lines_ = {{"\n\r", LineFailure::Ignore, 10000, 200}};
+  for (const auto& [section, key] : nailedup::Commands(pppoa, pppoaReboot_, state.NailedUp))
     for (const std::string& line : commands.AddCommands(section, key))
       lines_.push_back({line, LineFailure::Ignore, 10000, 200});
-  };
-  lines_ = {{"\n\r", LineFailure::Ignore, 10000, 200}};
-  add("DIAG2", "SYS_LOG_OFF");
-  if (!pppoa) add("DIAG2", "POE_DROP");
-  if (pppoa && !pppoaReboot_) add("DIAG2", "MPOA_DROP");
-  if (!pppoaReboot_) {
-    add("NODE_INDEX", "NODE_INDEX");
-    add("NAILED_UP", state.NailedUp ? "TRUE" : "FALSE");
-    add("NODE_SAVE", "NODE_SAVE");
-    lines_.push_back({"\r\n", LineFailure::Ignore, 10000, 200});
-  }
+  if (!pppoaReboot_) lines_.push_back({"\r\n", LineFailure::Ignore, 10000, 200});
 
   BlockingConsole console = OpenConsole(policy);
   if (!console) return StepResult::Outcome("DeviceNotResponse");

@@ -21,3 +21,12 @@ std::optional<BlockingConsole> RouteConsoleAction::LoginWithPauses(const std::st
     Log("No login to " + purpose + " after " + std::to_string(kLoginTries) + " tries");
   return std::nullopt;
 }
+
+std::optional<consolelines::SentLines> RouteConsoleAction::SendAfterLogin(
+    const std::string& purpose, const std::vector<std::string>& lines) {
+  std::optional<BlockingConsole> console = LoginWithPauses(purpose);
+  if (!console) return std::nullopt;
+  const SentLines sent = SendLines(*console, lines, RoutePolicy());
+  console->Close();
+  return sent;
+}

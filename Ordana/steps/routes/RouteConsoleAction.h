@@ -6,6 +6,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
@@ -24,6 +25,10 @@ class RouteConsoleAction : public BlockingConsoleAction {
   // Logins each after kLoginPauseMs until one succeeds; nothing after kLoginTries or once the
   // user cancelled or the wizard ends (the log says which).
   std::optional<BlockingConsole> LoginWithPauses(const std::string& purpose);
+  // The lines sent by RoutePolicy once a login of LoginWithPauses(purpose) succeeded, the console
+  // left after them; none without a login.
+  std::optional<SentLines> SendAfterLogin(const std::string& purpose,
+                                          const std::vector<std::string>& lines);
   // The lines in order, each reply logged; a silent device ends them after kUnansweredInARow
   // lines in a row. Once begun they are not cut by a cancel.
   static SendPolicy RoutePolicy() { return {.onCancel = OnCancel::Finish, .countIgnored = true}; }

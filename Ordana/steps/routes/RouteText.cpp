@@ -27,6 +27,14 @@ std::string ParseLastRouteLine(const std::string& reply) {
   return wan::LastRouteLine(reply).gateway;
 }
 
+ListedGate GateOfListing(const std::string& listing) {
+  if (listing.empty()) return {std::nullopt, "No route listing: the gateway stays as it was"};
+  const std::string gate = ParseLastRouteLine(listing);
+  if (IsAddress(gate)) return {gate, {}};
+  return {std::nullopt, "The route listing's last line names no gateway address (\"" + gate +
+                            "\"): the gateway stays as it was"};
+}
+
 std::string NetworkAddress(const std::string& address, const std::string& mask) {
   using platform::net::Ipv4Address;
   const std::optional<Ipv4Address> a = Ipv4Address::Parse(address);

@@ -5,6 +5,7 @@
 // guess.
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,15 @@ std::string ExtractLabelledValue(const std::string& reply, const std::string& la
 // a carriage return, its first blank-separated field (the destination) dropped, the next field.
 // Empty when the reply holds no carriage return or that line has fewer than two fields.
 std::string ParseLastRouteLine(const std::string& reply);
+
+// The routes' gateway a route listing names: the gateway column of its last line
+// (ParseLastRouteLine) when that is a dotted IPv4 address; otherwise none, with why for the log
+// (no listing, or a last line that names no gateway address).
+struct ListedGate {
+  std::optional<std::string> gate;
+  std::string why;
+};
+ListedGate GateOfListing(const std::string& listing);
 
 // The octet-wise AND of a dotted address and a dotted mask; empty when either is not a dotted
 // IPv4 address.

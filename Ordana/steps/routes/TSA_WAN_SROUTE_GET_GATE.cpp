@@ -28,19 +28,10 @@ std::optional<std::string> TSA_WAN_SROUTE_GET_GATE::LearnGate() {
               RoutePolicy());
     Log("Telnet3: reload");
   }
-  std::optional<BlockingConsole> console = LoginWithPauses("learn the routes' gateway");
-  if (!console) return std::nullopt;
-  const SentLines sent = SendLines(*console, ModelLines("SROUTE", "STATUS"), RoutePolicy());
-  const std::string& listing = sent.lastReply;
-  if (!sent || listing.empty()) {
-    Log("No route listing: the gateway stays as it was");
-    return std::nullopt;
-  }
-  const std::string gate = routes::ParseLastRouteLine(listing);
-  if (!routes::IsAddress(gate)) {
-    Log("The route listing's last line names no gateway address (\"" + gate +
-        "\"): the gateway stays as it was");
-    return std::nullopt;
-  }
-  return gate;
+  const std::optional<SentLines> sent =
+      SendAfterLogin("learn the routes' gateway", ModelLines("SROUTE", "STATUS"));
+  if (!sent) return std::nullopt;
+  const routes::ListedGate listed = routes::GateOfListing(*sent ? sent->lastReply : std::string());
+  if (!listed.gate) Log(listed.why);
+  return listed.gate;
 }

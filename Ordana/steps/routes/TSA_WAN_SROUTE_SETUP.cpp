@@ -17,28 +17,21 @@ void TSA_WAN_SROUTE_SETUP::WriteRoutes() {
     Log(*refused);
     return;
   }
+  std::vector<std::string> leftOut;
+  const std::vector<const TSRoute*> routes = wan::WritableRoutes(state.Routes, leftOut);
+  for (const std::string& why : leftOut) Log(why);
   // The lines are made before the login, so a value the console cannot take sends nothing.
   std::vector<std::string> lines;
   try {
     lines = ModelLines("SROUTE", "CLEAR_ALL");
-    for (const auto& route : state.Routes) {
-      if (!route) continue;
-      if (const std::optional<std::string> refused = wan::RouteRefused(route->Net, route->Bits)) {
-        Log(*refused);
-        continue;
-      }
+    for (const TSRoute* route : routes)
       for (std::string& line : ModelLines(
                "SROUTE", "ADD",
                {{"SROUTE_IP", route->Net}, {"SROUTE_MASK", route->Bits}, {"SROUTE_GATE", gate}}))
         lines.push_back(std::move(line));
-    }
   } catch (const CommandValueError& e) {
     Log(std::string("No static route is written: ") + e.what());
     return;
   }
-  std::optional<BlockingConsole> console = LoginWithPauses("write the static routes");
-  if (!console) return;
-  SendLines(*console, lines, RoutePolicy());
-  console->Close();
-  Services().waits->Wait(kAfterExitMs);
+  if (SendAfterLogin("write the static routes", lines)) Services().waits->Wait(kAfterExitMs);
 }

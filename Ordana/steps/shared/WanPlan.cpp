@@ -343,6 +343,19 @@ std::optional<std::string> GatewayRefused(const std::string& gate) {
   return "The routes' gateway " + Quoted(gate) + " is no IPv4 address: no static route is written";
 }
 
+std::vector<const TSRoute*> WritableRoutes(const std::vector<std::unique_ptr<TSRoute>>& routes,
+                                           std::vector<std::string>& leftOut) {
+  std::vector<const TSRoute*> writable;
+  for (const auto& route : routes) {
+    if (!route) continue;
+    if (std::optional<std::string> refused = RouteRefused(route->Net, route->Bits))
+      leftOut.push_back(std::move(*refused));
+    else
+      writable.push_back(route.get());
+  }
+  return writable;
+}
+
 void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate) {
   for (const char* name : {"SROUTE_IP", "SROUTE_MASK", "SROUTE_GATE"}) plan.values.Set(name, "");
   // A control byte is no shape to leave out but a value no line can take, whatever the gateway.
@@ -356,12 +369,7 @@ void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate) 
     plan.leftOut.push_back(std::move(*refused));
     return;
   }
-  for (const auto& route : state.Routes) {
-    if (!route) continue;
-    if (std::optional<std::string> refused = RouteRefused(route->Net, route->Bits)) {
-      plan.leftOut.push_back(std::move(*refused));
-      continue;
-    }
+  for (const TSRoute* route : WritableRoutes(state.Routes, plan.leftOut)) {
     PlanValues own;
     own.Set("SROUTE_IP", route->Net);
     own.Set("SROUTE_MASK", route->Bits);

@@ -7,11 +7,13 @@
 // write a WAN connection share it.
 
 #include <functional>
+#include <memory>
 #include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
+class TSRoute;
 class TSetup;
 
 namespace wan {
@@ -104,6 +106,11 @@ std::optional<std::string> RouteRefused(const std::string& address, const std::s
 // Why gate cannot be a route's gateway in a console line, for the log: it is no gateway address
 // (IsGatewayAddress). nullopt for a gateway that can.
 std::optional<std::string> GatewayRefused(const std::string& gate);
+
+// The routes of the list that can go into a console line, in order: an empty entry is skipped,
+// and each route RouteRefused refuses is left out and named in leftOut.
+std::vector<const TSRoute*> WritableRoutes(const std::vector<std::unique_ptr<TSRoute>>& routes,
+                                           std::vector<std::string>& leftOut);
 
 // Adds a SROUTE/ADD line per route of state.Routes, in order, each through gate. A route that
 // RouteRefused refuses is left out, and with a gate that GatewayRefused refuses no route line is

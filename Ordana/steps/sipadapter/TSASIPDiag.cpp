@@ -6,17 +6,7 @@
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
-
-std::string TSASIPDiag::Judge(const std::string& reply,
-                              const std::function<bool()>& serverAnswers) const {
-  if (ReplyShows(reply, "SIP", "DIAG_SIP_REPLY_YES")) return "Yes";
-  if (ReplyShows(reply, "SIP", "DIAG_SIP_PASSWORD_ERROR")) return "PasswordError";
-  if (ReplyShows(reply, "SIP", "DIAG_SIP_LOGIN_ERROR")) return "LoginError";
-  if (ReplyShows(reply, "SIP", "DIAG_SIP_INTERNET_ERROR"))
-    return serverAnswers() ? "TrafficError" : "InternetError";
-  if (ReplyShows(reply, "SIP", "DIAG_SIP_WAIT_SERVER")) return "WaitServer";
-  return "No";
-}
+#include "Ordana/steps/sipadapter/SipState.h"
 
 StepResult TSASIPDiag::Work() {
   BlockingConsole console = OpenConsole({.attempts = 1,
@@ -37,7 +27,9 @@ StepResult TSASIPDiag::Work() {
     outcome = serverAnswers() ? "Yes" : "InternetError";
   } else {
     const SentLines sent = SendModelCommand(console, "SIP", "SHOW_SIP");
-    outcome = Judge(sent.lastReply, serverAnswers);
+    outcome = sipstate::Outcome(
+        [&](const std::string& key) { return ReplyShows(sent.lastReply, "SIP", key); },
+        serverAnswers);
     if (outcome == "Yes") PostUsageReport(StatReport::kVoip, true, true);
   }
   if (outcome != "Yes") {

@@ -5,7 +5,6 @@
 // retail chain's adapters show no SIP state: there the ping alone decides. Every outcome but
 // "Yes" goes to the usage report as a failure, with the ping's result in the log.
 
-#include <functional>
 #include <string>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
@@ -16,9 +15,6 @@ class TSASIPDiag : public BlockingConsoleAction {
 
   // The adapter's time to register after its reload.
   static constexpr int kRegisterMs = 20000;
-
-  // The outcome the SIP state reply names; serverAnswers pings the SIP server.
-  std::string Judge(const std::string& reply, const std::function<bool()>& serverAnswers) const;
 
  protected:
   int GaugeSeconds() const override { return 50; }

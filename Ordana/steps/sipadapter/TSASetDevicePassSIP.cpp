@@ -1,21 +1,12 @@
 #include "Ordana/steps/sipadapter/TSASetDevicePassSIP.h"
 
-#include <algorithm>
-
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
-
-bool TSASetDevicePassSIP::Acceptable(const std::string& password, const std::string& repeat) {
-  const auto latinOrDigit = [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
-  };
-  return password == repeat && !password.empty() &&
-         std::all_of(password.begin(), password.end(), latinOrDigit);
-}
+#include "Ordana/steps/shared/DevicePassword.h"
 
 StepResult TSASetDevicePassSIP::Work() {
   const TSetup& state = *Services().setup;
-  if (!Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
+  if (!devicepassword::Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
   const std::string password = state.NewDevicePassword;
   BlockingConsole console = OpenConsole({.attempts = 1, .exitCommand = sipadapter::kExitCommand});

@@ -13,10 +13,6 @@ class TSASetDevicePassSIP : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
 
-  // Both entries equal, not empty once their blanks are gone, and only the letters A-Z, a-z and
-  // the digits 0-9.
-  static bool Acceptable(const std::string& password, const std::string& repeat);
-
  protected:
   int GaugeSeconds() const override { return 18; }
   int TimeOutMs() const override { return 70000; }

@@ -303,6 +303,12 @@ TEST_F(ExpandBeforeSending, WithoutTheProvidersCodesTheCountryCodeLeads) {
   EXPECT_EQ(plan.Rules.Items()[4].Pr_subst, "");
 }
 
+TEST(ProblemText, NamesTheRuleBeforeTheReasonAndTheFileByItsReasonAlone) {
+  EXPECT_EQ(ProblemText({"8<xnum>", "no number to put in"}),
+            "rule \"8<xnum>\": no number to put in");
+  EXPECT_EQ(ProblemText({"", "DialCodes.xml cannot be read"}), "DialCodes.xml cannot be read");
+}
+
 struct Refusal {
   const char* name;
   std::function<void(TVOGSIP&, platform::win::Registry&, const std::filesystem::path& file)> choose;

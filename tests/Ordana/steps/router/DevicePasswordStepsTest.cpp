@@ -1,6 +1,7 @@
-// The device password pages and actions against simulated devices: the check of a new password,
-// the console lines that set it, the reboot of the models that need one, and what the device
-// record keeps when the device did not take the password.
+// The device password pages and actions against simulated devices: the check of a new password
+// (one rule for the routers and the SIP adapters), the console lines that set it, the reboot of
+// the models that need one, and what the device record keeps when the device did not take the
+// password.
 
 #include <gtest/gtest.h>
 
@@ -14,6 +15,7 @@
 #include "Ordana/steps/router/TSASetDevicePass.h"
 #include "Ordana/steps/router/TStepDevicePass.h"
 #include "Ordana/steps/router/TStepModemPassword.h"
+#include "Ordana/steps/shared/DevicePassword.h"
 #include "tests/BuildPaths.h"
 
 namespace {
@@ -33,7 +35,7 @@ void PrintTo(const CheckCase& c, std::ostream* out) {
 class NewPasswordCheck : public ::testing::TestWithParam<CheckCase> {};
 
 TEST_P(NewPasswordCheck, OnlyTwoEqualEntriesOfLettersAndDigitsPass) {
-  EXPECT_EQ(TSASetDevicePass::Acceptable(GetParam().password, GetParam().repeat),
+  EXPECT_EQ(devicepassword::Acceptable(GetParam().password, GetParam().repeat),
             GetParam().acceptable);
 }
 

@@ -1,14 +1,18 @@
 // The router family's readers and line builders: the redial trace's verdict of a round and its
-// on-demand lines, the device set-up's node pass, refused line and end reason.
+// on-demand lines, the device set-up's node pass, refused line and end reason, the commands of the
+// nailed-up write, the order of the WAN address poll.
 
 #include <gtest/gtest.h>
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ordana/steps/router/DeviceSetupLines.h"
+#include "Ordana/steps/router/ChannelRounds.h"
 #include "Ordana/steps/router/DialTrace.h"
+#include "Ordana/steps/router/NailedUpLines.h"
 
 namespace {
 
@@ -120,6 +124,102 @@ TEST(EndReason, NamesTheSilentOrRefusedLineAndNothingForAWholeList) {
   EXPECT_EQ(devicesetup::EndReason(sent), "the line wan node save was not taken on its resend");
   sent.end = consolelines::SentLines::End::Complete;
   EXPECT_EQ(devicesetup::EndReason(sent), "");
+}
+
+// ---- The nailed-up write ----
+
+struct NailedCase {
+  const char* name;
+  bool pppoa, rebootingModel, nailedUp;
+  std::vector<nailedup::CommandKey> commands;
+};
+
+void PrintTo(const NailedCase& c, std::ostream* out) { *out << c.name; }
+
+class NailedUpCommands : public ::testing::TestWithParam<NailedCase> {};
+
+TEST_P(NailedUpCommands, DropTheSessionAndWriteTheNodeUnlessTheModelRebootsForPppoa) {
+  const NailedCase& c = GetParam();
+  EXPECT_EQ(nailedup::Commands(c.pppoa, c.rebootingModel, c.nailedUp), c.commands);
+}
+
+const nailedup::CommandKey kLogOff{"DIAG2", "SYS_LOG_OFF"};
+const nailedup::CommandKey kIndex{"NODE_INDEX", "NODE_INDEX"};
+const nailedup::CommandKey kSave{"NODE_SAVE", "NODE_SAVE"};
+
+INSTANTIATE_TEST_SUITE_P(
+    Channels, NailedUpCommands,
+    ::testing::Values(
+        NailedCase{"PppoeNailedUp",
+                   false,
+                   false,
+                   true,
+                   {kLogOff, {"DIAG2", "POE_DROP"}, kIndex, {"NAILED_UP", "TRUE"}, kSave}},
+        // The reboot concerns a PPPoA change only.
+        NailedCase{"PppoeOnARebootingModel",
+                   false,
+                   true,
+                   false,
+                   {kLogOff, {"DIAG2", "POE_DROP"}, kIndex, {"NAILED_UP", "FALSE"}, kSave}},
+        NailedCase{"PppoaOnDemand",
+                   true,
+                   false,
+                   false,
+                   {kLogOff, {"DIAG2", "MPOA_DROP"}, kIndex, {"NAILED_UP", "FALSE"}, kSave}},
+        NailedCase{"PppoaOnARebootingModel", true, true, true, {kLogOff}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// ---- The WAN address poll ----
+
+struct RoundsCase {
+  const char* name;
+  int channels, rounds;
+  std::vector<std::pair<int, int>> asked;  // channel and the wait before it, in order
+};
+
+void PrintTo(const RoundsCase& c, std::ostream* out) { *out << c.name; }
+
+class PollOrder : public ::testing::TestWithParam<RoundsCase> {};
+
+TEST_P(PollOrder, AskEveryChannelInTurnThenTheFirstOfTheRoundAfterTheLast) {
+  const RoundsCase& c = GetParam();
+  diag::ChannelRounds rounds(c.rounds);
+  std::vector<std::pair<int, int>> asked{{rounds.Channel(), rounds.WaitMs()}};
+  while (rounds.Next(c.channels)) asked.emplace_back(rounds.Channel(), rounds.WaitMs());
+  EXPECT_EQ(asked, c.asked);
+  EXPECT_TRUE(rounds.Finished());
+  EXPECT_FALSE(rounds.Next(c.channels));
+}
+
+constexpr int kRound = diag::ChannelRounds::kRoundWaitMs;
+constexpr int kChannel = diag::ChannelRounds::kChannelWaitMs;
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, PollOrder,
+    ::testing::Values(
+        RoundsCase{"TwoChannelsTwoRounds",
+                   2,
+                   2,
+                   {{0, kRound}, {1, kChannel}, {0, kRound}, {1, kChannel}, {0, kRound}}},
+        RoundsCase{"OneChannel", 1, 3, {{0, kRound}, {0, kRound}, {0, kRound}, {0, kRound}}},
+        // An empty channel list still asks channel 0, round after round.
+        RoundsCase{"NoChannels", 0, 1, {{0, kRound}, {0, kRound}}},
+        RoundsCase{"NoRoundAfterTheFirstAsk", 3, 0, {{0, kRound}}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(PollEnd, AFinishedPollAsksNoMore) {
+  diag::ChannelRounds rounds;
+  ASSERT_TRUE(rounds.Next(2));
+  rounds.Finish();
+  EXPECT_TRUE(rounds.Finished());
+  EXPECT_FALSE(rounds.Next(2));
+}
+
+TEST(PollEnd, TenRoundsByDefault) {
+  diag::ChannelRounds rounds;
+  int asked = 1;
+  while (rounds.Next(3)) ++asked;
+  EXPECT_EQ(asked, 10 * 3 + 1);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 // The texts of static routes over tables: a value read after a reply label, the gateway column of
-// a route listing's last line, the network address of a typed route, the provider gateway of a
-// provider-network address, and a route compared with the list.
+// a route listing's last line and the routes' gateway it names, the network address of a typed
+// route, the provider gateway of a provider-network address, and a route compared with the list.
 
 #include <gtest/gtest.h>
+
+#include <optional>
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/routes/RouteText.h"
@@ -55,6 +57,42 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"header\r\n10.0.0.0\r\nER-100> ", "", ""},  // one field
         Case{"header\r\n   \r\nER-100> ", "", ""},       // no field
         Case{"", "", ""}));
+
+struct ListedCase {
+  const char* name;
+  std::string listing;
+  std::optional<std::string> gate;
+  const char* why;  // in the reason for the log; nullptr: a gateway, no reason
+};
+
+void PrintTo(const ListedCase& c, std::ostream* out) { *out << c.name; }
+
+class ListedGate : public ::testing::TestWithParam<ListedCase> {};
+
+TEST_P(ListedGate, IsTheLastLinesGatewayWhenItIsAnAddress) {
+  const ListedCase& c = GetParam();
+  const routes::ListedGate listed = routes::GateOfListing(c.listing);
+  EXPECT_EQ(listed.gate, c.gate);
+  if (c.why)
+    EXPECT_NE(listed.why.find(c.why), std::string::npos) << listed.why;
+  else
+    EXPECT_EQ(listed.why, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Listings, ListedGate,
+    ::testing::Values(
+        ListedCase{"AGateway",
+                   "Destination Gateway Genmask\r\n10.0.0.0  10.20.30.9  255.0.0.0  UG\r\n> ",
+                   "10.20.30.9", nullptr},
+        ListedCase{"NoListing", "", std::nullopt, "No route listing: the gateway stays as it was"},
+        ListedCase{"AStarForTheGateway", "10.20.30.0      *               255.255.255.0\r\n",
+                   std::nullopt, "names no gateway address (\"*\")"},
+        ListedCase{"NoCarriageReturn", "0.0.0.0 10.20.30.1\n", std::nullopt,
+                   "names no gateway address (\"\")"},
+        ListedCase{"MoreThanAnAddress", "0.0.0.0 10.20.30.1;reboot 0.0.0.0\r\n", std::nullopt,
+                   "names no gateway address"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Network : public ::testing::TestWithParam<Case> {};
 

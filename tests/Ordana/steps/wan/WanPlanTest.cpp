@@ -5,6 +5,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
@@ -586,6 +587,54 @@ INSTANTIATE_TEST_SUITE_P(
         RouteLinesCase{"AGatewayWithACarriageReturn", {kGoodRoute}, "10.20.30.1\rsys reset", {}, 1},
         RouteLinesCase{"NoGateway", {kGoodRoute}, "", {}, 1},
         RouteLinesCase{"NoRoutesNoWord", {}, "", {}, 0}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The routes a console line can take, whatever line they go into: the list's order kept, an
+// empty entry skipped without a word, each other route left out named once.
+struct WritableCase {
+  const char* name;
+  std::vector<std::optional<std::pair<std::string, std::string>>> routes;  // nullopt: empty entry
+  std::vector<std::string> written;                                        // the addresses taken
+  std::size_t leftOut;
+};
+
+void PrintTo(const WritableCase& c, std::ostream* out) { *out << c.name; }
+
+class WritableRoutes : public ::testing::TestWithParam<WritableCase> {};
+
+TEST_P(WritableRoutes, AreTheDottedAddressesAndMasksInTheirOrder) {
+  const WritableCase& c = GetParam();
+  auto state = NewState();
+  for (const auto& route : c.routes) {
+    if (route)
+      AddRoute(*state, route->first, route->second);
+    else
+      state->Routes.push_back(nullptr);
+  }
+  std::vector<std::string> leftOut{"said before"};
+  std::vector<std::string> written;
+  for (const TSRoute* route : wan::WritableRoutes(state->Routes, leftOut))
+    written.push_back(route->Net);
+  EXPECT_EQ(written, c.written);
+  ASSERT_EQ(leftOut.size(), c.leftOut + 1);
+  EXPECT_EQ(leftOut.front(), "said before");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, WritableRoutes,
+    ::testing::Values(WritableCase{"AllTaken",
+                                   {std::pair{"10.0.0.0", "255.0.0.0"}, kGoodRoute},
+                                   {"10.0.0.0", "172.16.0.0"},
+                                   0},
+                      WritableCase{
+                          "AnEmptyEntrySkipped", {std::nullopt, kGoodRoute}, {"172.16.0.0"}, 0},
+                      WritableCase{"RefusedInTheMiddle",
+                                   {std::pair{"10.0.0.0", "255.0.0.0"}, std::pair{"10.1.0.0", "8"},
+                                    std::pair{"1.2.3.4\nsys reset", "255.0.0.0"}, kGoodRoute},
+                                   {"10.0.0.0", "172.16.0.0"},
+                                   2},
+                      WritableCase{"NoneTaken", {std::pair{"", ""}}, {}, 1},
+                      WritableCase{"AnEmptyList", {}, {}, 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A control byte is no shape to leave out but a value no line can take, with a gateway or none.
