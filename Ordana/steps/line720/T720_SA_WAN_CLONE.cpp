@@ -1,8 +1,6 @@
 #include "Ordana/steps/line720/T720_SA_WAN_CLONE.h"
 
-#include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/line720/Line720Console.h"
-#include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/shared/MacClone.h"
 
 namespace {
@@ -46,12 +44,10 @@ std::optional<std::string> T720_SA_WAN_CLONE::ReadCloned(KestrumConsole& console
   Services().writeLog(shown);
   if (shown.find(line720::kCloneLabel) == std::string::npos) return std::nullopt;
   Log("1-OK");
-  const std::optional<std::string> now = clonemac::CloneMacValue(shown, line720::kCloneLabel);
-  const bool zero = now && clonemac::IsZeroMac(*now);
-  if (zero) Log("11-OK");
+  const std::optional<std::string> now = line720::ShownCloneMac(shown);
+  if (now == kNoClone) Log("11-OK");
   Log("12-OK");
-  if (!now || zero) return std::nullopt;
-  return AsciiLower(macclone::FormatMacColons(*now));
+  return now;
 }
 
 bool T720_SA_WAN_CLONE::WriteClone(KestrumConsole& console, const CloneTarget& target,
