@@ -4,14 +4,25 @@
 // switch cloning off. Nothing chosen: the gateway is not asked. The session is left on every
 // path.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/shared/WanCloneAction.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
-class TVOG_SA_WAN_CLONE : public ConsoleAction {
+class TVOG_SA_WAN_CLONE : public WanCloneAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using WanCloneAction::WanCloneAction;
 
  protected:
   int GaugeSeconds() const override { return 400; }
-  std::string FailureOutcome() const override { return "DeviceNotPresent"; }
-  StepResult Work() override;
+  std::string DeviceWord() const override { return "gateway"; }
+  std::optional<CloneTarget> Aim(const std::string& chosen) override;
+  KestrumConsole OpenCloneConsole() override;
+  std::optional<std::string> ReadCloned(KestrumConsole& console) override;
+  bool WriteClone(KestrumConsole& console, const CloneTarget& target, bool factory) override;
+
+ private:
+  // The clone lines, made before the gateway is touched; the lines sent and those in a row left
+  // unanswered.
+  wan::RenderedPlan write_;
+  int unanswered_ = 0;
+  int sentCount_ = 0;
 };

@@ -2,7 +2,10 @@
 
 #include <cctype>
 
+#include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/base/ReplyText.h"
+#include "Ordana/steps/shared/CloneMacReader.h"
+#include "Ordana/steps/shared/MacClone.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace line720 {
@@ -58,6 +61,12 @@ bool PingAnswered(const std::string& reply) {
   while (start > 0 && std::isdigit(static_cast<unsigned char>(reply[start - 1])) != 0) --start;
   if (start == words) return false;
   return reply.find_first_not_of('0', start) < words;
+}
+
+std::optional<std::string> ShownCloneMac(const std::string& reply) {
+  const std::optional<std::string> shown = clonemac::CloneMacValue(reply, kCloneLabel);
+  if (!shown) return std::nullopt;
+  return AsciiLower(macclone::FormatMacColons(*shown));
 }
 
 std::optional<std::string> DhcpWanAddress(const std::string& reply) {

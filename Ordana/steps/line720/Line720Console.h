@@ -28,6 +28,11 @@ internetcheck::StateMarkers StatusMarkers();
 inline constexpr const char* kCloneLabel = "Now: Clone MAC Address";
 inline constexpr const char* kDhcpNow = "Now: DHCP";
 
+// The clone MAC the reply to the WAN_CLONE command followed by " ?" shows after kCloneLabel
+// (clonemac::CloneMacValue), as six lower-case pairs joined by ":"; twelve zeros (no clone) read
+// "00:00:00:00:00:00". nullopt when the reply shows no MAC there.
+std::optional<std::string> ShownCloneMac(const std::string& reply);
+
 // The route line the 720 console takes for each static route, over the plan's route values.
 inline constexpr const char* kRouteAddLine =
     "ip route sroute add <SROUTE_IP> <SROUTE_MASK> <SROUTE_GATE>";

@@ -1,12 +1,6 @@
 #include "Ordana/steps/line720/T720_SA_WAN_CLONE.h"
 
-#include <algorithm>
-#include <cctype>
-
-#include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/line720/Line720Console.h"
-#include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/shared/MacClone.h"
 
 namespace {
@@ -19,7 +13,6 @@ constexpr int kAfterCloneMs = 6000;
 constexpr int kAfterFactoryMs = 3000;
 constexpr int kAfterReloadMs = 3000;
 constexpr const char* kReloadWan = "reload wan";
-constexpr const char* kNoClone = "00:00:00:00:00:00";
 
 }  // namespace
 
@@ -30,53 +23,41 @@ void T720_SA_WAN_CLONE::SendSlowly(KestrumConsole& console, const std::string& l
   Services().writeLog(reply);
 }
 
-StepResult T720_SA_WAN_CLONE::Work() {
-  TSetup& state = *Services().setup;
-  if (state.CloneMac.empty()) return StepResult::Outcome("Next");
+std::string T720_SA_WAN_CLONE::CloneCommand() const {
+  return ModelCommand("WAN_CLONE", "WAN_CLONE").value_or("wan clone");
+}
+
+std::optional<WanCloneAction::CloneTarget> T720_SA_WAN_CLONE::Aim(const std::string& chosen) {
   // The MAC meets a console line: twelve digits, however separated, or nothing is written.
-  if (!macclone::IsMacDigits(state.CloneMac))
-    return LoggedOutcome("DeviceNotPresent", "The clone MAC \"" + state.CloneMac +
-                                                 "\" is no MAC: nothing was written to the router");
-  const std::string mac = macclone::BareMac(state.CloneMac);
-  const bool factory = clonemac::IsZeroMac(mac);
+  if (macclone::IsMacDigits(chosen)) return CloneTarget{macclone::BareMac(chosen), chosen};
+  Log("The clone MAC \"" + chosen + "\" is no MAC: nothing was written to the router");
+  return std::nullopt;
+}
 
-  KestrumConsole console = OpenConsole(line720::TwoStagePolicy(ExitCommand()));
-  if (!console) return StepResult::Outcome("DeviceNotPresent");
-  state.WanMac = state.CloneMac;
-  state.DeviceWanMac = kNoClone;
-  const std::string clone = ModelCommand("WAN_CLONE", "WAN_CLONE").value_or("wan clone");
+KestrumConsole T720_SA_WAN_CLONE::OpenCloneConsole() {
+  return OpenConsole(line720::TwoStagePolicy(ExitCommand()));
+}
+
+std::optional<std::string> T720_SA_WAN_CLONE::ReadCloned(KestrumConsole& console) {
   std::string shown;
-  console.SendSlow(clone + " ?", kCloneMs, shown, kCloneCharMs);
+  console.SendSlow(CloneCommand() + " ?", kCloneMs, shown, kCloneCharMs);
   Services().writeLog(shown);
-  if (shown.find(line720::kCloneLabel) != std::string::npos) {
-    Log("1-OK");
-    if (const std::optional<std::string> now =
-            clonemac::CloneMacValue(shown, line720::kCloneLabel)) {
-      if (clonemac::IsZeroMac(*now))
-        Log("11-OK");
-      else
-        state.DeviceWanMac = AsciiLower(macclone::FormatMacColons(*now));
-    }
-    Log("12-OK");
-  }
-  if (Stopped()) return LoggedStop("before the clone MAC was written");
+  if (shown.find(line720::kCloneLabel) == std::string::npos) return std::nullopt;
+  Log("1-OK");
+  const std::optional<std::string> now = line720::ShownCloneMac(shown);
+  if (now == kNoClone) Log("11-OK");
+  Log("12-OK");
+  return now;
+}
 
+bool T720_SA_WAN_CLONE::WriteClone(KestrumConsole& console, const CloneTarget& target,
+                                   bool factory) {
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  if (factory) {
-    Log("1-OK");
-    SendSlowly(console, clone + " " + macclone::kFactoryCloneMac, kCloneMs, kCloneCharMs);
-    state.CheckMac.clear();
-    Pause(kAfterFactoryMs);
-  } else if (macclone::SameMac(mac, state.DeviceWanMac)) {
-    Log("The router clones " + mac + " already");
-    return StepResult::Outcome("Next");
-  } else {
-    Log("3-OK");
-    SendSlowly(console, clone + " " + mac, kCloneMs, kCloneCharMs);
-    state.CheckMac = state.CloneMac;
-    Pause(kAfterCloneMs);
-  }
+  Log(factory ? "1-OK" : "3-OK");
+  SendSlowly(console, CloneCommand() + " " + (factory ? macclone::kFactoryCloneMac : target.line),
+             kCloneMs, kCloneCharMs);
+  Pause(factory ? kAfterFactoryMs : kAfterCloneMs);
   SendSlowly(console, kReloadWan, kReloadMs, kReloadCharMs);
   Pause(kAfterReloadMs);
-  return StepResult::Outcome("Next");
+  return true;
 }

@@ -1,9 +1,7 @@
 #include "Ordana/steps/presetup/TSA_PPPoE_pass_through.h"
 
 #include "Ordana/shell/IPageHost.h"
-#include "Platform/net/ConsoleText.h"
-#include "Platform/net/Ipv4Address.h"
-#include "Platform/process/ChildProcess.h"
+#include "Ordana/steps/presetup/PassThroughCompanion.h"
 
 namespace {
 
@@ -12,11 +10,6 @@ constexpr int kAfterLinesMs = 1000;
 constexpr const char* kLogout = "logout";
 
 }  // namespace
-
-std::vector<std::string> TSA_PPPoE_pass_through::CompanionArguments(const std::string& programDir,
-                                                                    const std::string& address) {
-  return {programDir + kCompanion, address};
-}
 
 StepResult TSA_PPPoE_pass_through::Work() {
   // Freed with the model's exit command, also where the companion program does the work.
@@ -44,24 +37,10 @@ void TSA_PPPoE_pass_through::SetOnDevice() {
 void TSA_PPPoE_pass_through::StartCompanion() {
   const TDev& device = Device();
   IPageHost* host = Services().pages;
-  if (!host) throw std::runtime_error("no program folder to start " + std::string(kCompanion));
-  if (!platform::net::Ipv4Address::Parse(device.IP)) {
-    Log("The device address " + device.IP + " is not a dotted IPv4 address: " + kCompanion +
-        " is not started");
-    return;
-  }
-  if (platform::net::HasControlCharacter(device.Password)) {
-    Log("The device password holds a control character: " + std::string(kCompanion) +
-        " is not started");
-    return;
-  }
-  const auto started = platform::process::StartDetachedWithInput(
-      {CompanionArguments(host->ProgramDir().toStdString(), device.IP), {}},
-      device.Password + "\n");
-  if (!started) {
-    Log(std::string(kCompanion) + " cannot be started: " + started.Message());
-    return;
-  }
-  Log(std::string(kCompanion) + " started for " + device.IP);
-  Services().waits->Wait(kCompanionMs);
+  if (!host)
+    throw std::runtime_error("no program folder to start " + std::string(passthrough::kCompanion));
+  const passthrough::CompanionStart started =
+      passthrough::StartCompanion(host->ProgramDir().toStdString(), device.IP, device.Password);
+  Log(started.log);
+  if (started.running) Services().waits->Wait(passthrough::kCompanionMs);
 }

@@ -7,21 +7,9 @@
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
-#include <string>
-#include <vector>
-
 class TSA_PPPoE_pass_through : public BlockingConsoleAction {
  public:
   using BlockingConsoleAction::BlockingConsoleAction;
-
-  // The companion program's name in the program folder.
-  static constexpr const char* kCompanion = "Tessaly";
-  // How long the companion program is given.
-  static constexpr int kCompanionMs = 70000;
-
-  // The companion program's argument vector: the program and the device address.
-  static std::vector<std::string> CompanionArguments(const std::string& programDir,
-                                                     const std::string& address);
 
  protected:
   int GaugeSeconds() const override { return 15; }

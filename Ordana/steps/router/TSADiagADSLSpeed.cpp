@@ -5,16 +5,8 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
-#include "Ordana/steps/base/ReplyText.h"
+#include "Ordana/steps/router/AdslLineRates.h"
 #include "Ordana/steps/router/DiagSessions.h"
-
-bool TSADiagADSLSpeed::ValueAfterLabel(const std::string& reply, const std::string& label,
-                                       std::string& target) {
-  if (label.empty()) return false;
-  const auto found = replytext::ValueAfter(reply, label, replytext::LineEnd::Optional);
-  if (found) target = *found;
-  return found.has_value();
-}
 
 StepResult TSADiagADSLSpeed::Work() {
   TSetup& state = *Services().setup;
@@ -29,24 +21,10 @@ StepResult TSADiagADSLSpeed::Work() {
     return RoutingTest();
   }
 
-  const std::pair<const char*, std::string*> rates[] = {
-      {"Cnear_end_bit_rate", &state.NearRate},
-      {"Cfar_end_bit_rate", &state.FarRate},
-      {"Cnear_end_interleaved_channel_bit_rate", &state.NearInterleavedRate},
-      {"Cnear_end_fast_channel_bit_rate", &state.NearFastRate},
-      {"Cfar_end_interleaved_channel_bit_rate", &state.FarInterleavedRate},
-      {"Cfar_end_fast_channel_bit_rate", &state.FarFastRate}};
-  for (const auto& [key, target] : rates) *target = "0 ";
   state.DslNotUp = false;
   std::string reply;
   diag::SendLines(console, diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply, 10000);
-  for (const auto& [key, target] : rates) ValueAfterLabel(reply, ReplyConstant(key), *target);
-  if (!diag::Contains(reply, ReplyConstant("Cnear_end_bit_rate"))) {
-    ValueAfterLabel(reply, "DownstreamRate:", state.NearRate);
-    ValueAfterLabel(reply, "UpstreamRate:", state.FarRate);
-    ValueAfterLabel(reply, "Downstream Attainable Rate:", state.NearInterleavedRate);
-    ValueAfterLabel(reply, "Upstream Attainable Rate:", state.FarInterleavedRate);
-  }
+  diag::ReadLineRates(reply, ReplyConstant, state);
 
   if (diag::Contains(reply, ReplyConstant("Cdsl_modem_not_up"))) {
     state.DslNotUp = true;

@@ -310,6 +310,23 @@ TEST(Line720Replies, APingCountsAsAnsweredOnlyWithPacketsBackAndTheNetworkReacha
   EXPECT_FALSE(line720::PingAnswered("Invalid command"));
 }
 
+// The clone MAC read by the one rule of the clone replies, in the form the state compares.
+TEST(Line720Replies, TheCloneMacIsTheWholeMacAfterItsLabelInLowerCase) {
+  const struct {
+    const char* reply;
+    std::optional<std::string> mac;
+  } cases[] = {
+      {"Now: Clone MAC Address 00:1A:2B:3C:4D:5E\r\nR-720W> ", "00:1a:2b:3c:4d:5e"},
+      {"Now: Clone MAC Address 001A2B3C4D5E\r\n", "00:1a:2b:3c:4d:5e"},
+      {"Now: Clone MAC Address 00-00-00-00-00-00\r\n", "00:00:00:00:00:00"},
+      {"Now: Clone MAC Address 00:1A:2B:3C:4D:5E (cloned)\r\n", std::nullopt},
+      {"Now: Clone MAC Address 00:1A:2B", std::nullopt},
+      {"Clone MAC Address 00:1A:2B:3C:4D:5E\r\n", std::nullopt},
+      {"Invalid command\r\n", std::nullopt},
+  };
+  for (const auto& c : cases) EXPECT_EQ(line720::ShownCloneMac(c.reply), c.mac) << c.reply;
+}
+
 TEST(Line720Replies, TheWanAddressIsTenCharactersAfterTheMarker) {
   EXPECT_EQ(line720::DhcpWanAddress("Now: DHCP  10.64.0.2\r\nR-720W> "),
             std::optional<std::string>("10.64.0.2"));

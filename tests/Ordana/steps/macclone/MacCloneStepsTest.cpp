@@ -18,6 +18,7 @@
 #include "Ordana/steps/macclone/TfmMAC.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
+#include "Ordana/steps/shared/WanCloneAction.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/NodeGridRow.h"
 #include "tests/Ordana/steps/macclone/MacCloneRig.h"
@@ -74,6 +75,30 @@ TEST(MacTexts, TheDashedAndColonFormsTakeOnlyTwelveDigits) {
 }
 
 // Every step that asks the device for its clone MAC reads the reply by these cases.
+// The rule of the steps that write the clone MAC in their own dialect: twelve zeros, however
+// written, always go (the device may show its factory MAC as a clone of none), the MAC the device
+// clones already never, in whatever form either is written.
+TEST(MacTexts, TheCloneWriteSkipsOnlyTheMacTheDeviceClonesAlready) {
+  using macclone::CloneWrite;
+  const struct {
+    const char* chosen;
+    const char* device;
+    CloneWrite write;
+  } cases[] = {
+      {"000000000000", "00:00:00:00:00:00", CloneWrite::Factory},
+      {"00:00:00:00:00:00", "00:1a:2b:3c:4d:5e", CloneWrite::Factory},
+      {"00-00-00-00-00-00", "", CloneWrite::Factory},
+      {"001A2B3C4D5E", "00:1a:2b:3c:4d:5e", CloneWrite::Nothing},
+      {"00:1A:2B:3C:4D:5E", "00-1a-2b-3c-4d-5e", CloneWrite::Nothing},
+      {"001A2B3C4D5E", "00:00:00:00:00:00", CloneWrite::Mac},
+      {"001A2B3C4D5E", "00:1a:2b:3c:4d:5f", CloneWrite::Mac},
+      {"00:1A:2B:3C:4D:5E", "", CloneWrite::Mac},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(macclone::CloneWriteFor(c.chosen, c.device), c.write)
+        << c.chosen << " / " << c.device;
+}
+
 TEST(MacTexts, TheCloneValueIsAWholeMacAfterTheLabelOnAWholeLine) {
   const struct {
     const char* reply;

@@ -16,6 +16,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/steps/presetup/PassThroughCompanion.h"
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/BuildPaths.h"
@@ -271,6 +272,41 @@ TEST(PassThrough, UnsafeValuesStartNoCompanion) {
     QTest::qWait(200);
     EXPECT_FALSE(QFile::exists(rig.ProgramDir() + "input"));
   }
+}
+
+// The address reaches the companion's command line only as a dotted IPv4 address, the password
+// its input only without a control character; a program folder without the companion starts
+// nothing and says why.
+TEST(PassThrough, TheCompanionIsRefusedUnsafeValuesAndSaysWhyItDidNotStart) {
+  const struct {
+    const char* address;
+    const char* password;
+    const char* why;
+  } cases[] = {
+      {"192.168.1.1", "6381", ""},
+      {"192.168.1.1", "Pa55 word", ""},
+      {"-h", "6381", "The device address -h is not a dotted IPv4 address: Tessaly is not started"},
+      {"192.168.1.1 --x", "6381", "is not a dotted IPv4 address"},
+      {"192.168.1", "6381", "is not a dotted IPv4 address"},
+      {"127.0.0.1", "63\n81",
+       "The device password holds a control character: Tessaly is not started"},
+      {"127.0.0.1", "63\t81", "holds a control character"},
+  };
+  for (const auto& c : cases) {
+    const std::string why = passthrough::WhyNotStarted(c.address, c.password);
+    if (*c.why == '\0')
+      EXPECT_EQ(why, "") << c.address;
+    else
+      EXPECT_NE(why.find(c.why), std::string::npos) << c.address << ": " << why;
+  }
+  const passthrough::CompanionStart refused =
+      passthrough::StartCompanion("/nonexistent/", "-h", "6381");
+  EXPECT_FALSE(refused.running);
+  EXPECT_EQ(refused.log, passthrough::WhyNotStarted("-h", "6381"));
+  const passthrough::CompanionStart missing =
+      passthrough::StartCompanion("/nonexistent/", "127.0.0.1", "6381");
+  EXPECT_FALSE(missing.running);
+  EXPECT_EQ(missing.log.rfind("Tessaly cannot be started: ", 0), 0u) << missing.log;
 }
 
 // An earlier step's event-driven session, connected and busy, holds the console.

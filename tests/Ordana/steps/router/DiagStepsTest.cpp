@@ -6,7 +6,8 @@
 #include <fstream>
 
 #include "tests/Ordana/steps/router/DiagRig.h"
-#include "Ordana/steps/router/TSADiagADSLSpeed.h"
+#include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/router/AdslLineRates.h"
 #include "tests/BuildPaths.h"
 
 namespace {
@@ -497,13 +498,54 @@ INSTANTIATE_TEST_SUITE_P(Flags, TraceDial2Stop,
                          ::testing::Values(StopKind::Cancel, StopKind::End, StopKind::Exit),
                          [](const auto& info) { return std::string(StopName(info.param)); });
 
+// The rates by the firmware's constants; by the fixed labels only where the reply lacks the
+// near-end constant (a firmware without the constants included); "0 " for a rate not shown.
+TEST(AdslSpeedSteps, TheLineRatesAreReadByTheConstantsOrTheFixedLabels) {
+  const diag::ReplyConstantOf constants = [](const std::string& key) -> std::string {
+    if (key == "Cnear_end_bit_rate") return "near-end bit rate:";
+    if (key == "Cfar_end_bit_rate") return "far-end bit rate:";
+    if (key == "Cfar_end_fast_channel_bit_rate") return "far-end fast channel bit rate:";
+    return "";
+  };
+  const diag::ReplyConstantOf none = [](const std::string&) { return std::string(); };
+  const struct {
+    const char* name;
+    const char* reply;
+    const diag::ReplyConstantOf* constant;
+    const char* near;
+    const char* far;
+    const char* nearInterleaved;
+    const char* farFast;
+  } cases[] = {
+      {"constants", "near-end bit rate: 24000 kbps\r\nfar-end bit rate: 1024\r\n", &constants,
+       "24000 kbps", "1024", "0 ", "0 "},
+      {"the constants win over the fixed labels",
+       "near-end bit rate: 100\r\nDownstreamRate: 8128\r\nfar-end fast channel bit rate: 7\r\n",
+       &constants, "100", "0 ", "0 ", "7"},
+      {"fixed labels", "DownstreamRate:  8128 \r\nUpstream Attainable Rate: 900\r\n", &constants,
+       "8128", "0 ", "0 ", "0 "},
+      {"no constants", "UpstreamRate: 512\r\nDownstream Attainable Rate: 9000\r\n", &none, "0 ",
+       "512", "9000", "0 "},
+      {"nothing shown", "OK\r\n", &constants, "0 ", "0 ", "0 ", "0 "},
+  };
+  for (const auto& c : cases) {
+    TSetup state;
+    state.NearRate = state.FarRate = state.NearInterleavedRate = state.FarFastRate = "old";
+    diag::ReadLineRates(c.reply, *c.constant, state);
+    EXPECT_EQ(state.NearRate, c.near) << c.name;
+    EXPECT_EQ(state.FarRate, c.far) << c.name;
+    EXPECT_EQ(state.NearInterleavedRate, c.nearInterleaved) << c.name;
+    EXPECT_EQ(state.FarFastRate, c.farFast) << c.name;
+  }
+}
+
 TEST(TraceDial2Steps, ValueAfterLabelTrimsAndKeepsAMissingValue) {
   std::string target = "0 ";
-  EXPECT_TRUE(TSADiagADSLSpeed::ValueAfterLabel("a\r\nRate:  12 \r\nb", "Rate:", target));
+  EXPECT_TRUE(diag::ValueAfterLabel("a\r\nRate:  12 \r\nb", "Rate:", target));
   EXPECT_EQ(target, "12");
-  EXPECT_FALSE(TSADiagADSLSpeed::ValueAfterLabel("nothing", "Rate:", target));
+  EXPECT_FALSE(diag::ValueAfterLabel("nothing", "Rate:", target));
   EXPECT_EQ(target, "12");
-  EXPECT_TRUE(TSADiagADSLSpeed::ValueAfterLabel("Rate: 24000\nnext: 1\r\n", "Rate:", target));
+  EXPECT_TRUE(diag::ValueAfterLabel("Rate: 24000\nnext: 1\r\n", "Rate:", target));
   EXPECT_EQ(target, "24000") << "a bare line feed ends the value";
 }
 
