@@ -63,9 +63,7 @@ inline void Screenshot(QWidget& w, const QString& name) {
   const QString folder = QString(build_paths::kBinaryDir) + "/screenshots";
   QDir().mkpath(folder);
   QApplication::processEvents();
-  // Compressed at zlib's fastest level (quality 80), which encodes a page several times faster
-  // than the default and keeps the file a PNG of about the same size.
-  w.grab().save(folder + "/" + name + ".png", "PNG", 80);
+  w.grab().save(folder + "/" + name + ".png");
   if (auto* main = dynamic_cast<TfmMAIN*>(&w))
     for (const std::string& problem : pagelayout::Problems(*main))
       ADD_FAILURE() << "page " << name.toStdString() << ": " << problem;
