@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <ostream>
 #include <string>
 #include <tuple>
 
@@ -97,6 +98,12 @@ struct Page {
   const char* name;
   const char* model;
 };
+
+// A page of a table as the test listing prints it: by its name, the same in every build (the
+// default would print the bytes of its pointers).
+template <typename Case>
+requires requires(const Case& page) { page.name; }
+void PrintTo(const Case& page, std::ostream* out) { *out << page.name; }
 
 // Networks of a crowded air, the longest name as long as a name can be.
 std::vector<TWLAN> SurveyedNetworks() {
