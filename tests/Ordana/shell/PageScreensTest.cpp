@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cctype>
 #include <ostream>
+#include <span>
 #include <string>
 #include <tuple>
 
@@ -233,39 +234,65 @@ const Page kInputPages[] = {
     {3771, "R720_WanIp", "R-720W"},
 };
 
-class InputPageIn : public PageIn<Page> {};
+// The input pages in runs of eight, each run in each language a test of its own: side by side in
+// CTest without paying a program start for every page.
+struct PageRun {
+  const Page* first;
+  size_t count;
+};
+
+void PrintTo(const PageRun& run, std::ostream* out) {
+  *out << run.first->name << " to " << run.first[run.count - 1].name;
+}
+
+std::vector<PageRun> RunsOfEight() {
+  std::vector<PageRun> runs;
+  for (size_t at = 0; at < std::size(kInputPages); at += 8)
+    runs.push_back({kInputPages + at, std::min<size_t>(8, std::size(kInputPages) - at)});
+  return runs;
+}
+
+std::string RunName(const ::testing::TestParamInfo<std::tuple<std::string, PageRun>>& info) {
+  const PageRun& run = std::get<1>(info.param);
+  return CaseName(std::get<0>(info.param),
+                  std::string(run.first->name) + "_to_" + run.first[run.count - 1].name);
+}
+
+class InputPageIn : public PageIn<PageRun> {};
 
 TEST_P(InputPageIn, EveryInputPageKeepsItsControlsApartAndWhole) {
   const std::string& language = Language();
-  const Page& page = Param();
-  PageScreens f(language, page.model);
-  // The default channel of a manual set-up, which the channel pages edit.
-  f.setup->ManualMode = true;
-  f.setup->WlanSecurity = 1;  // as a first run's defaults give it
-  // The router's survey that the Wi-Fi uplink pages list; two of its networks are the tariff's.
-  f.setup->WlanNetworks = SurveyedNetworks();
-  f.setup->WifiSsidFilter = "\"ExampleNet\", \"ExampleNet-5G\"";
-  // The powerline key list: one key taken, one not (its mark and the delete button shown).
-  for (const auto& [key, taken] :
-       {std::pair{"ABCD-EFGH-IJKL-MNOP", true}, std::pair{"ZZZZ-ZZZZ-ZZZZ-ZZZZ", false}}) {
-    auto record = std::make_unique<TDAK>();
-    record->Key = key;
-    record->Present = taken;
-    f.setup->DakList.push_back(std::move(record));
+  for (const Page& page : std::span(Param().first, Param().count)) {
+    SCOPED_TRACE(page.name);
+    PageScreens f(language, page.model);
+    // The default channel of a manual set-up, which the channel pages edit.
+    f.setup->ManualMode = true;
+    f.setup->WlanSecurity = 1;  // as a first run's defaults give it
+    // The router's survey that the Wi-Fi uplink pages list; two of its networks are the tariff's.
+    f.setup->WlanNetworks = SurveyedNetworks();
+    f.setup->WifiSsidFilter = "\"ExampleNet\", \"ExampleNet-5G\"";
+    // The powerline key list: one key taken, one not (its mark and the delete button shown).
+    for (const auto& [key, taken] :
+         {std::pair{"ABCD-EFGH-IJKL-MNOP", true}, std::pair{"ZZZZ-ZZZZ-ZZZZ-ZZZZ", false}}) {
+      auto record = std::make_unique<TDAK>();
+      record->Key = key;
+      record->Present = taken;
+      f.setup->DakList.push_back(std::move(record));
+    }
+    // The adapter grid of the powerline router, under the note of the default password.
+    f.setup->PowerlineFound = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
+    f.setup->Nmk = f.setup->DefaultNmk;
+    f.factory->RunStep(1103);
+    f.factory->RunStep(page.step);
+    ASSERT_EQ(f.PageName(), page.name);
+    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+    ShootPage(f, language, page.name);
   }
-  // The adapter grid of the powerline router, under the note of the default password.
-  f.setup->PowerlineFound = {"00:21:31:41:51:01", "00:21:31:41:51:02"};
-  f.setup->Nmk = f.setup->DefaultNmk;
-  f.factory->RunStep(1103);
-  f.factory->RunStep(page.step);
-  ASSERT_EQ(f.PageName(), page.name);
-  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-  ShootPage(f, language, page.name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Pages, InputPageIn,
-                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kInputPages)),
-                         PageCaseName<Page>);
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(RunsOfEight())),
+                         RunName);
 
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
 // values: file and channel; the uplink and a bridge: four kinds, name locked; an added network:
