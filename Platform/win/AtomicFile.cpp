@@ -129,6 +129,11 @@ std::optional<std::string> ReadWholeFile(const std::filesystem::path& path) {
     Fail("cannot open", path, errno);
   }
   std::string text;
+  // Room for the whole file at once: a large file (the scenario is megabytes) is then not copied
+  // again at each doubling of the string. The size is only a hint; the loop reads to the end.
+  struct stat status {};
+  if (::fstat(fd, &status) == 0 && status.st_size > 0)
+    text.reserve(static_cast<size_t>(status.st_size));
   char buffer[65536];
   for (;;) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);

@@ -31,26 +31,24 @@ long long ArrivalOf(const devsim::Journal& journal, const std::string& text) {
   return 0;
 }
 
-struct ScaleCase {
-  const char* name;
-  const char* settings;  // Kestrum.ini; nullptr: none
-  bool shortened;
-};
-
-class KestrumTimeScale : public ::testing::TestWithParam<ScaleCase> {
+// A session of a server copy registered in a folder of its own, so that its settings file
+// (`Case::settings`, Kestrum.ini; nullptr: none) touches no other test, aimed at a simulated device
+// that greets as the case's device section says.
+template <typename Case>
+class KestrumSessionOnDevice : public ::testing::TestWithParam<Case> {
  protected:
+  virtual std::string DeviceSection() const = 0;
+
   void SetUp() override {
-    // A server file of its own, so that its settings file touches no other test.
     const std::filesystem::path server = scope.folder / "Kestrum.so";
     std::filesystem::copy_file(build_paths::kKestrum, server);
-    if (GetParam().settings) WriteText(scope.folder / "Kestrum.ini", GetParam().settings);
+    if (const char* settings = this->GetParam().settings)
+      WriteText(scope.folder / "Kestrum.ini", settings);
     ASSERT_EQ(kestrum_test::RunRegsvr32("/s " + server.string()), 0);
     session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
     ASSERT_TRUE(session);
-    // A console menu after the password: the login waits out the silence, then sends its menu
-    // choices with a pause between them.
     device = std::make_unique<devsim::ConsoleServer>(
-        kestrum_test::DeviceProfile(kestrum_test::StandardProfile("login-style = menu")));
+        kestrum_test::DeviceProfile(kestrum_test::StandardProfile(DeviceSection())));
     device->Start();
     kestrum_test::AimAt(session.get(), *device);
   }
@@ -62,6 +60,19 @@ class KestrumTimeScale : public ::testing::TestWithParam<ScaleCase> {
   kestrum_test::RegistryScope scope;
   std::unique_ptr<devsim::ConsoleServer> device;
   ComPtr<IOvTelnetE> session;
+};
+
+struct ScaleCase {
+  const char* name;
+  const char* settings;  // Kestrum.ini; nullptr: none
+  bool shortened;
+};
+
+class KestrumTimeScale : public KestrumSessionOnDevice<ScaleCase> {
+ protected:
+  // A console menu after the password: the login waits out the silence, then sends its menu
+  // choices with a pause between them.
+  std::string DeviceSection() const override { return "login-style = menu"; }
 };
 
 }  // namespace
@@ -129,28 +140,9 @@ struct LoginEndCase {
   long long belowMs;          // and its longest
 };
 
-class KestrumLoginEnd : public ::testing::TestWithParam<LoginEndCase> {
+class KestrumLoginEnd : public KestrumSessionOnDevice<LoginEndCase> {
  protected:
-  void SetUp() override {
-    const std::filesystem::path server = scope.folder / "Kestrum.so";
-    std::filesystem::copy_file(build_paths::kKestrum, server);
-    if (GetParam().settings) WriteText(scope.folder / "Kestrum.ini", GetParam().settings);
-    ASSERT_EQ(kestrum_test::RunRegsvr32("/s " + server.string()), 0);
-    session = kestrum_test::CreateByProgId(kProgIdOvTelnetE);
-    ASSERT_TRUE(session);
-    device = std::make_unique<devsim::ConsoleServer>(
-        kestrum_test::DeviceProfile(kestrum_test::StandardProfile(GetParam().deviceSection)));
-    device->Start();
-    kestrum_test::AimAt(session.get(), *device);
-  }
-  void TearDown() override {
-    session.reset();
-    device.reset();
-  }
-
-  kestrum_test::RegistryScope scope;
-  std::unique_ptr<devsim::ConsoleServer> device;
-  ComPtr<IOvTelnetE> session;
+  std::string DeviceSection() const override { return GetParam().deviceSection; }
 };
 
 }  // namespace

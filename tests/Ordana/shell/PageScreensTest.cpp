@@ -14,6 +14,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cctype>
+#include <ostream>
+#include <span>
+#include <string>
 #include <tuple>
 
 #include "Ordana/device/store/DeviceStores.h"
@@ -96,6 +100,12 @@ struct Page {
   const char* model;
 };
 
+// A page of a table as the test listing prints it: by its name, the same in every build (the
+// default would print the bytes of its pointers).
+template <typename Case>
+requires requires(const Case& page) { page.name; }
+void PrintTo(const Case& page, std::ostream* out) { *out << page.name; }
+
 // Networks of a crowded air, the longest name as long as a name can be.
 std::vector<TWLAN> SurveyedNetworks() {
   std::vector<TWLAN> networks;
@@ -128,75 +138,132 @@ void ShootPage(PageScreens& f, const std::string& language, const char* name) {
 
 class PageScreensIn : public ::testing::TestWithParam<std::string> {};
 
-TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
-  const std::string language = GetParam();
-  for (const Page& page : std::initializer_list<Page>{
-           {2001, "LoginPassword", "R-5300"},
-           {2004, "IPaddresses", "R-5300"},
-           {2400, "ModemPassword", "R-5300"},
-           {2402, "DevicePass", "R-5300"},
-           {2406, "WlanSetup", "R-5320W"},
-           {2407, "Wlan", "R-5320W"},
-           {2902, "DeviceWifiSettings", "VRX718S EE"},
-           {2903, "DeviceWifiNotRead", "SALVANTO"},
-           {2904, "DeviceWifiRadioOff", "SALVANTO"},
-           {2907, "DeviceWifiError2907", "VRX718S EE"},
-           {2500, "DiagPath", "R-5300"},
-           {3040, "ReportPath", "R-5300"},
-           {2200, "Manual_ChannelList", "R-5300"},
-           {2202, "Manual_Regim", "R-5300"},
-           {2209, "Manual_NAT", "R-5300"},
-           {2211, "Manual_Connection", "R-5300"},
-           {2212, "Manual_IPaddresses", "R-5300"},
-           {2214, "Manual_LanIp", "R-5300"},
-           {2215, "Manual_LanDhcp", "R-5300"},
-           {2216, "Manual_DNS", "R-5300"},
-           {2217, "Manual_Modulation", "R-5300"},
-           {2651, "Branch_ETHERNET_WLAN", "VRX960N EE"},
-           {2652, "Branch_ETHERNET_WLAN_HPAV", "VRX960N EE"},
-           {2653, "Branch_ETHERNET_SIP", "VRX960N EE"},
-           {2654, "Branch_ETHERNET_SIP_R-5301V-Q1", "VRX960N EE"},
-           {2655, "Branch_ADSL_WLAN_VOIP", "VRX960N EE"},
-           {2656, "Branch_ADSL_VOIP", "VRX960N EE"},
-           {2657, "Branch_ETHERNET_SIP_4PORTS", "VRX960N EE"},
-           {2658, "Branch_VRX9108", "VRX960N EE"},
-           {2659, "Branch_ADSL_WLAN_PW", "VRX960N EE"},
-           {2660, "Branch_ADSL_WLAN", "VRX960N EE"},
-           {2661, "Branch_ADSL", "VRX960N EE"},
-           {2662, "Branch_VOIP", "VRX960N EE"},
-           {2663, "Branch_WAN_WLAN", "VRX960N EE"},
-           {2665, "UpdateChoice", "VRX960N EE"},
-           {2668, "WebUpdateDone", "VRX960N EE"},
-           {2669, "FirmwareNotSupported", "VRX960N EE"},
-           {2670, "FirmwareCurrent", "VRX960N EE"},
-           {2671, "FirmwareKept", "VRX960N EE"},
-           {2640, "NodeList", "R-5300"},
-           {2801, "Eth_RouteList", "VRX724W EE"},
-           {2802, "Eth_Route", "VRX724W EE"},
-           {2807, "Eth_WanIp", "VRX724W EE"},
-           {2811, "Eth_Dmz", "VRX724W EE"},
-           {2818, "Eth_MacManual", "VRX724W EE"},
-           {2815, "Eth_MacChoice", "VRX724W EE"},
-           {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
-           {3001, "Adsl_Annex", "R-5300"},
-           {3003, "Adsl_VpiVci", "R-5300"},
-           {2947, "WifiUplink_List", "VRX724W EE"},
-           {2952, "WifiUplink_ListNew", "VRX724W EE"},
-           {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
-           {3100, "WifiUplink_Kind", "VRX724W EE"},
-           {3531, "PW3_SelectMode", "VRX718S EE"},
-           {3534, "PW3_DakList", "VRX718S EE"},
-           {3701, "VpnRoutes_Server", "R-5300"},
-           {3705, "PW1_MacList", "R-5311PW"},
-           {11, "Notes", "R-5300"},
-           {1102, "Provider", "R-5300"},
-           {1104, "PVC", "R-5300"},
-           {2218, "Manual_PVC", "R-5300"},
-           {3503, "PW_ListDAK", "PLA-200"},
-           {3708, "PW1_ListDAK", "R-5311PW"},
-           {3618, "HqlInet_VpnServer", "VRX960N EE"},
-           {3771, "R720_WanIp", "R-720W"},
-       }) {
+// A test's name for a page in a language: letters, digits and underscores only.
+std::string CaseName(const std::string& language, std::string page) {
+  for (char& c : page)
+    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+  return language + "_" + page;
+}
+
+const auto kLanguages = ::testing::Values(std::string("RUSSIAN"), std::string("ENGLISH"));
+
+// Each page of a table in each language is a test of its own, so that CTest lays them out side by
+// side; `Case` names its page by `shot`, or else by `name`.
+template <typename Case>
+class PageIn : public ::testing::TestWithParam<std::tuple<std::string, Case>> {
+ protected:
+  const std::string& Language() const { return std::get<0>(this->GetParam()); }
+  const Case& Param() const { return std::get<1>(this->GetParam()); }
+};
+
+template <typename Case>
+std::string PageCaseName(const ::testing::TestParamInfo<std::tuple<std::string, Case>>& info) {
+  const Case& page = std::get<1>(info.param);
+  if constexpr (requires(const Case& c) { c.shot; })
+    return CaseName(std::get<0>(info.param), page.shot);
+  else
+    return CaseName(std::get<0>(info.param), page.name);
+}
+
+// Every input page of the sample scenario, with a model whose device shows it.
+const Page kInputPages[] = {
+    {2001, "LoginPassword", "R-5300"},
+    {2004, "IPaddresses", "R-5300"},
+    {2400, "ModemPassword", "R-5300"},
+    {2402, "DevicePass", "R-5300"},
+    {2406, "WlanSetup", "R-5320W"},
+    {2407, "Wlan", "R-5320W"},
+    {2902, "DeviceWifiSettings", "VRX718S EE"},
+    {2903, "DeviceWifiNotRead", "SALVANTO"},
+    {2904, "DeviceWifiRadioOff", "SALVANTO"},
+    {2907, "DeviceWifiError2907", "VRX718S EE"},
+    {2500, "DiagPath", "R-5300"},
+    {3040, "ReportPath", "R-5300"},
+    {2200, "Manual_ChannelList", "R-5300"},
+    {2202, "Manual_Regim", "R-5300"},
+    {2209, "Manual_NAT", "R-5300"},
+    {2211, "Manual_Connection", "R-5300"},
+    {2212, "Manual_IPaddresses", "R-5300"},
+    {2214, "Manual_LanIp", "R-5300"},
+    {2215, "Manual_LanDhcp", "R-5300"},
+    {2216, "Manual_DNS", "R-5300"},
+    {2217, "Manual_Modulation", "R-5300"},
+    {2651, "Branch_ETHERNET_WLAN", "VRX960N EE"},
+    {2652, "Branch_ETHERNET_WLAN_HPAV", "VRX960N EE"},
+    {2653, "Branch_ETHERNET_SIP", "VRX960N EE"},
+    {2654, "Branch_ETHERNET_SIP_R-5301V-Q1", "VRX960N EE"},
+    {2655, "Branch_ADSL_WLAN_VOIP", "VRX960N EE"},
+    {2656, "Branch_ADSL_VOIP", "VRX960N EE"},
+    {2657, "Branch_ETHERNET_SIP_4PORTS", "VRX960N EE"},
+    {2658, "Branch_VRX9108", "VRX960N EE"},
+    {2659, "Branch_ADSL_WLAN_PW", "VRX960N EE"},
+    {2660, "Branch_ADSL_WLAN", "VRX960N EE"},
+    {2661, "Branch_ADSL", "VRX960N EE"},
+    {2662, "Branch_VOIP", "VRX960N EE"},
+    {2663, "Branch_WAN_WLAN", "VRX960N EE"},
+    {2665, "UpdateChoice", "VRX960N EE"},
+    {2668, "WebUpdateDone", "VRX960N EE"},
+    {2669, "FirmwareNotSupported", "VRX960N EE"},
+    {2670, "FirmwareCurrent", "VRX960N EE"},
+    {2671, "FirmwareKept", "VRX960N EE"},
+    {2640, "NodeList", "R-5300"},
+    {2801, "Eth_RouteList", "VRX724W EE"},
+    {2802, "Eth_Route", "VRX724W EE"},
+    {2807, "Eth_WanIp", "VRX724W EE"},
+    {2811, "Eth_Dmz", "VRX724W EE"},
+    {2818, "Eth_MacManual", "VRX724W EE"},
+    {2815, "Eth_MacChoice", "VRX724W EE"},
+    {2816, "Eth_MacChoiceCurrent", "VRX724W EE"},
+    {3001, "Adsl_Annex", "R-5300"},
+    {3003, "Adsl_VpiVci", "R-5300"},
+    {2947, "WifiUplink_List", "VRX724W EE"},
+    {2952, "WifiUplink_ListNew", "VRX724W EE"},
+    {2945, "WifiUplink_SelectSsid", "VRX724W EE"},
+    {3100, "WifiUplink_Kind", "VRX724W EE"},
+    {3531, "PW3_SelectMode", "VRX718S EE"},
+    {3534, "PW3_DakList", "VRX718S EE"},
+    {3701, "VpnRoutes_Server", "R-5300"},
+    {3705, "PW1_MacList", "R-5311PW"},
+    {11, "Notes", "R-5300"},
+    {1102, "Provider", "R-5300"},
+    {1104, "PVC", "R-5300"},
+    {2218, "Manual_PVC", "R-5300"},
+    {3503, "PW_ListDAK", "PLA-200"},
+    {3708, "PW1_ListDAK", "R-5311PW"},
+    {3618, "HqlInet_VpnServer", "VRX960N EE"},
+    {3771, "R720_WanIp", "R-720W"},
+};
+
+// The input pages in runs of eight, each run in each language a test of its own: side by side in
+// CTest without paying a program start for every page.
+struct PageRun {
+  const Page* first;
+  size_t count;
+};
+
+void PrintTo(const PageRun& run, std::ostream* out) {
+  *out << run.first->name << " to " << run.first[run.count - 1].name;
+}
+
+std::vector<PageRun> RunsOfEight() {
+  std::vector<PageRun> runs;
+  for (size_t at = 0; at < std::size(kInputPages); at += 8)
+    runs.push_back({kInputPages + at, std::min<size_t>(8, std::size(kInputPages) - at)});
+  return runs;
+}
+
+std::string RunName(const ::testing::TestParamInfo<std::tuple<std::string, PageRun>>& info) {
+  const PageRun& run = std::get<1>(info.param);
+  return CaseName(std::get<0>(info.param),
+                  std::string(run.first->name) + "_to_" + run.first[run.count - 1].name);
+}
+
+class InputPageIn : public PageIn<PageRun> {};
+
+TEST_P(InputPageIn, EveryInputPageKeepsItsControlsApartAndWhole) {
+  const std::string& language = Language();
+  for (const Page& page : std::span(Param().first, Param().count)) {
+    SCOPED_TRACE(page.name);
     PageScreens f(language, page.model);
     // The default channel of a manual set-up, which the channel pages edit.
     f.setup->ManualMode = true;
@@ -223,112 +290,134 @@ TEST_P(PageScreensIn, EveryInputPageKeepsItsControlsApartAndWhole) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(Pages, InputPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(RunsOfEight())),
+                         RunName);
+
 // The Wi-Fi key page in the modes that show different controls (an access point with generated
 // values: file and channel; the uplink and a bridge: four kinds, name locked; an added network:
 // five kinds), the uplink's address page with its fixed-address inputs and the note of a failed
 // check, the LAN address grid of a wireless bridge and of an access point with their notes, and the
 // uplink's account pages with the VPN pages' note of a failed check.
-TEST_P(PageScreensIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
-  const std::string language = GetParam();
-  struct WifiPage {
-    int32_t step;
-    const char* name;
-    int mode;
-    const char* shot;
-  };
-  for (const WifiPage& page : std::initializer_list<WifiPage>{
-           {2946, "WifiUplink_Key", 1, "WifiKey-new"},
-           {2946, "WifiUplink_Key", 2, "WifiKey-uplink"},
-           {2946, "WifiUplink_Key", 4, "WifiKey-added"},
-           {2949, "WifiUplink_Address", 2, "WifiAddress"},
-           {3143, "Wad_Key", 3, "WifiKey-bridge"},
-           {3101, "WifiUplink_Pppoe", 2, "WifiPppoe"},
-           {3102, "WifiUplink_Pptp", 2, "WifiPptp"},
-           {3103, "WifiUplink_L2tp", 2, "WifiL2tp"},
-           {3104, "WifiUplink_8021x", 2, "Wifi8021x"},
-           {3145, "Wad_Address", 3, "WadAddress"},
-           {3145, "Wad_Address", 0, "ApAddress"},
-       }) {
-    PageScreens f(language, "VRX724W EE");
-    TWLAN network;
-    network.Ssid = "ExampleNet";
-    network.Security = 5;
-    network.Channel = 6;
-    network.Key = "Pa55-word";
-    f.setup->CurrentWlan = network;
-    f.setup->WlanMode = static_cast<uint8_t>(page.mode);
-    f.setup->SaveWlanFile = true;
-    f.setup->WanIpSettings =
-        TWLAN_IP{true, false, "10.0.0.5", "255.0.255.0", "10.0.0.1", "10.0.0.53", "", ""};
-    f.setup->WanIpValid = true;
-    f.setup->VpnInputError = 1;  // the VPN pages show the note of a failed check
-    f.factory->RunStep(page.step);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    Screenshot(*f.main,
-               QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
-  }
+struct WifiPage {
+  int32_t step;
+  const char* name;
+  int mode;
+  const char* shot;
+};
+const WifiPage kWifiPages[] = {
+    {2946, "WifiUplink_Key", 1, "WifiKey-new"},   {2946, "WifiUplink_Key", 2, "WifiKey-uplink"},
+    {2946, "WifiUplink_Key", 4, "WifiKey-added"}, {2949, "WifiUplink_Address", 2, "WifiAddress"},
+    {3143, "Wad_Key", 3, "WifiKey-bridge"},       {3101, "WifiUplink_Pppoe", 2, "WifiPppoe"},
+    {3102, "WifiUplink_Pptp", 2, "WifiPptp"},     {3103, "WifiUplink_L2tp", 2, "WifiL2tp"},
+    {3104, "WifiUplink_8021x", 2, "Wifi8021x"},   {3145, "Wad_Address", 3, "WadAddress"},
+    {3145, "Wad_Address", 0, "ApAddress"},
+};
+
+class WifiPageIn : public PageIn<WifiPage> {};
+
+TEST_P(WifiPageIn, TheWifiKeyPageInEachModeAndTheAddressPageKeepTheirControlsApart) {
+  const std::string& language = Language();
+  const WifiPage& page = Param();
+  PageScreens f(language, "VRX724W EE");
+  TWLAN network;
+  network.Ssid = "ExampleNet";
+  network.Security = 5;
+  network.Channel = 6;
+  network.Key = "Pa55-word";
+  f.setup->CurrentWlan = network;
+  f.setup->WlanMode = static_cast<uint8_t>(page.mode);
+  f.setup->SaveWlanFile = true;
+  f.setup->WanIpSettings =
+      TWLAN_IP{true, false, "10.0.0.5", "255.0.255.0", "10.0.0.1", "10.0.0.53", "", ""};
+  f.setup->WanIpValid = true;
+  f.setup->VpnInputError = 1;  // the VPN pages show the note of a failed check
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  Screenshot(*f.main,
+             QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, WifiPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kWifiPages)),
+                         PageCaseName<WifiPage>);
 
 // The HQL routers' connection pages with stored accounts; the PPTP page of the SALVANTO family
 // with its authentication and MPPE lists.
-TEST_P(PageScreensIn, TheHqlConnectionPagesKeepTheirControlsApart) {
-  const std::string language = GetParam();
-  struct HqlPage {
-    int32_t step;
-    const char* name;
-    const char* model;
-    const char* shot;
-  };
-  for (const HqlPage& page : std::initializer_list<HqlPage>{
-           {3602, "HqlInet_Pptp", "VRX960N EE", "HqlPptp"},
-           {3602, "HqlInet_Pptp", "SALVANTO", "HqlPptp-salvanto"},
-           {3603, "HqlInet_Pppoe", "VRX960N EE", "HqlPppoe"},
-           {3604, "HqlInet_L2tp", "VRX960N EE", "HqlL2tp"},
-           {3605, "HqlInet_8021x", "VRX960N EE", "Hql8021x"},
-       }) {
-    PageScreens f(language, page.model);
-    f.setup->WanVpn = {.Server = "vpn.example.net", .Login = "bob", .Password = "Pa55-word"};
-    f.setup->WanPppoe.Login = "alice";
-    f.setup->WanPppoe.UseServiceName = true;
-    f.setup->WanPppoe.ServiceName = "isp";
-    f.setup->Wan8021xLogin.Login = "carol";
-    f.factory->RunStep(page.step);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    Screenshot(*f.main,
-               QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
-  }
+struct HqlPage {
+  int32_t step;
+  const char* name;
+  const char* model;
+  const char* shot;
+};
+const HqlPage kHqlPages[] = {
+    {3602, "HqlInet_Pptp", "VRX960N EE", "HqlPptp"},
+    {3602, "HqlInet_Pptp", "SALVANTO", "HqlPptp-salvanto"},
+    {3603, "HqlInet_Pppoe", "VRX960N EE", "HqlPppoe"},
+    {3604, "HqlInet_L2tp", "VRX960N EE", "HqlL2tp"},
+    {3605, "HqlInet_8021x", "VRX960N EE", "Hql8021x"},
+};
+
+class HqlPageIn : public PageIn<HqlPage> {};
+
+TEST_P(HqlPageIn, TheHqlConnectionPagesKeepTheirControlsApart) {
+  const std::string& language = Language();
+  const HqlPage& page = Param();
+  PageScreens f(language, page.model);
+  f.setup->WanVpn = {.Server = "vpn.example.net", .Login = "bob", .Password = "Pa55-word"};
+  f.setup->WanPppoe.Login = "alice";
+  f.setup->WanPppoe.UseServiceName = true;
+  f.setup->WanPppoe.ServiceName = "isp";
+  f.setup->Wan8021xLogin.Login = "carol";
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  Screenshot(*f.main,
+             QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, HqlPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kHqlPages)),
+                         PageCaseName<HqlPage>);
 
 // The SIP adapter's pages with the sample operators: the operator page showing the chosen
 // operator's contacts, the account page, and the login page of the operator that asks for a card
 // number and PIN; both account pages start with the confirmation shown (the box ticked) and are
 // also saved with it hidden.
-TEST_P(PageScreensIn, TheSipPagesKeepTheirControlsApartAndWhole) {
-  const std::string language = GetParam();
-  struct SipPage {
-    int32_t step;
-    const char* name;
-    int32_t provider;  // NUM_PP of the sample operator
-  };
-  for (const SipPage& page : std::initializer_list<SipPage>{{3300, "SipProvider", 1},
-                                                            {3302, "SipPhoneUserPass", 1},
-                                                            {3303, "SipUserLogin", 2},
-                                                            {3403, "GatewaySipUserLogin", 2}}) {
-    PageScreens f(language, "R-5300 TMV");
-    f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
-    f.services.familyStores.Keep(DialPlanStores::kFamily, CreateDialPlanStores(f.services));
-    f.stores->ProviderSIP->Load();  // as the operator page before them has it
-    f.setup->SipProviderIndex = page.provider;
-    f.factory->RunStep(page.step);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"));
-    EXPECT_TRUE(page.step == 3300 || (twice && twice->isChecked())) << page.name;
-    ShootPage(f, language, page.name);
-  }
+struct SipPage {
+  int32_t step;
+  const char* name;
+  int32_t provider;  // NUM_PP of the sample operator
+};
+const SipPage kSipPages[] = {
+    {3300, "SipProvider", 1},
+    {3302, "SipPhoneUserPass", 1},
+    {3303, "SipUserLogin", 2},
+    {3403, "GatewaySipUserLogin", 2},
+};
+
+class SipPageIn : public PageIn<SipPage> {};
+
+TEST_P(SipPageIn, TheSipPagesKeepTheirControlsApartAndWhole) {
+  const std::string& language = Language();
+  const SipPage& page = Param();
+  PageScreens f(language, "R-5300 TMV");
+  f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
+  f.services.familyStores.Keep(DialPlanStores::kFamily, CreateDialPlanStores(f.services));
+  f.stores->ProviderSIP->Load();  // as the operator page before them has it
+  f.setup->SipProviderIndex = page.provider;
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"));
+  EXPECT_TRUE(page.step == 3300 || (twice && twice->isChecked())) << page.name;
+  ShootPage(f, language, page.name);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, SipPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kSipPages)),
+                         PageCaseName<SipPage>);
 
 // The provider page as a first visit shows it: no provider chosen yet, each list with its prompt.
 TEST_P(PageScreensIn, TheProviderPageShowsItsPromptsOnTheLists) {
@@ -349,43 +438,46 @@ TEST_P(PageScreensIn, TheProviderPageShowsItsPromptsOnTheLists) {
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
 // route page adds to the step title), and the dial-rule player with a verdict on its lines. The
 // dialling type page is built without a device: it asks nothing then.
-TEST_P(PageScreensIn, TheTelephonyPagesKeepTheirControlsApart) {
-  const std::string language = GetParam();
-  for (const Page& page : std::initializer_list<Page>{
-           {3253, "Voip_DialMode", "R-5301VL-Q1"},
-           {3254, "Voip_DialCodes", "R-5301VL-Q1"},
-           {3256, "Voip_DialCodesManual", "R-5301VL-Q1"},
-           {3258, "Voip_LocalRoute", "R-5301VL-Q1"},
-           {3260, "Voip_Carrier", "R-5301VL-Q1"},
-           {3262, "Voip_AccessCodes", "R-5301VL-Q1"},
-           {3264, "Voip_LongRoute", "R-5301VL-Q1"},
-           {3267, "Voip_PlayDialRules", "R-5301VL-Q1"},
-       }) {
-    PageScreens f(language, page.model);
-    f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
-    auto stores = CreateDialPlanStores(f.services);
-    TfmPlayDialRules& player = *static_cast<DialPlanStores&>(*stores).PlayForm;
-    f.services.familyStores.Keep(DialPlanStores::kFamily, std::move(stores));
-    ASSERT_NE(f.setup->VoipSip, nullptr);
-    TVOGSIP& plan = *f.setup->VoipSip;
-    plan.Country = {"Россия", 7};
-    plan.Area = {"Москва и населенные пункты с московскими номерами"};
-    plan.City = {"Москва (495)", "495", {"499"}};
-    plan.PlanVariant = "_Основной";
-    f.setup->CurrentDevice = nullptr;
-    f.factory->RunStep(page.step);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    const QString shot =
-        QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.name);
-    Screenshot(*f.main, shot);
-    if (page.step == 3267) {
-      player.edNUMBER->setText("84951234567");
-      ASSERT_FALSE(player.laMes2->text().isEmpty());
-      Screenshot(*f.main, shot + "-verdict");
-    }
+const Page kTelephonyPages[] = {
+    {3253, "Voip_DialMode", "R-5301VL-Q1"},        {3254, "Voip_DialCodes", "R-5301VL-Q1"},
+    {3256, "Voip_DialCodesManual", "R-5301VL-Q1"}, {3258, "Voip_LocalRoute", "R-5301VL-Q1"},
+    {3260, "Voip_Carrier", "R-5301VL-Q1"},         {3262, "Voip_AccessCodes", "R-5301VL-Q1"},
+    {3264, "Voip_LongRoute", "R-5301VL-Q1"},       {3267, "Voip_PlayDialRules", "R-5301VL-Q1"},
+};
+
+class TelephonyPageIn : public PageIn<Page> {};
+
+TEST_P(TelephonyPageIn, TheTelephonyPagesKeepTheirControlsApart) {
+  const std::string& language = Language();
+  const Page& page = Param();
+  PageScreens f(language, page.model);
+  f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
+  auto stores = CreateDialPlanStores(f.services);
+  TfmPlayDialRules& player = *static_cast<DialPlanStores&>(*stores).PlayForm;
+  f.services.familyStores.Keep(DialPlanStores::kFamily, std::move(stores));
+  ASSERT_NE(f.setup->VoipSip, nullptr);
+  TVOGSIP& plan = *f.setup->VoipSip;
+  plan.Country = {"Россия", 7};
+  plan.Area = {"Москва и населенные пункты с московскими номерами"};
+  plan.City = {"Москва (495)", "495", {"499"}};
+  plan.PlanVariant = "_Основной";
+  f.setup->CurrentDevice = nullptr;
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  const QString shot =
+      QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.name);
+  Screenshot(*f.main, shot);
+  if (page.step == 3267) {
+    player.edNUMBER->setText("84951234567");
+    ASSERT_FALSE(player.laMes2->text().isEmpty());
+    Screenshot(*f.main, shot + "-verdict");
   }
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, TelephonyPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kTelephonyPages)),
+                         PageCaseName<Page>);
 
 // The VoIP gateway's Internet pages: the port grid of an ADSL tariff with a TV channel group
 // (reached through the tariff's load, as the chain reaches it) and the fax question.
@@ -411,31 +503,45 @@ TEST_P(PageScreensIn, TheGatewayInternetPagesKeepTheirControlsApart) {
 }
 
 // The gateway's codec and mode pages, each in both of its states.
-TEST_P(PageScreensIn, TheGatewayModePagesKeepTheirControlsApart) {
-  const std::string language = GetParam();
-  struct ModePage {
-    int32_t step;
-    const char* name;
-    bool second;  // G.711 first on the codec page, bridge on the mode page
-  };
-  for (const ModePage& page : std::initializer_list<ModePage>{{3355, "GwInet_Codec", false},
-                                                              {3355, "GwInet_Codec", true},
-                                                              {3351, "GwInet_ModeChoice", false},
-                                                              {3351, "GwInet_ModeChoice", true}}) {
-    PageScreens f(language, "R-5301VL-Q1");
-    f.setup->FinalMenu = true;
-    f.setup->SipCodecChoice = page.second ? 2 : 0;
-    f.setup->BridgeMode = page.second ? 1 : 0;
-    f.setup->CurrentDevice = nullptr;
-    f.factory->RunStep(page.step);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    const QString shot = QString("page-%1-%2-%3")
-                             .arg(QString::fromStdString(language).toLower(), page.name,
-                                  page.second ? "second" : "first");
-    Screenshot(*f.main, shot);
-  }
+struct ModePage {
+  int32_t step;
+  const char* name;
+  bool second;  // G.711 first on the codec page, bridge on the mode page
+};
+const ModePage kGatewayModePages[] = {
+    {3355, "GwInet_Codec", false},
+    {3355, "GwInet_Codec", true},
+    {3351, "GwInet_ModeChoice", false},
+    {3351, "GwInet_ModeChoice", true},
+};
+
+class GatewayModePageIn : public PageIn<ModePage> {};
+
+TEST_P(GatewayModePageIn, TheGatewayModePagesKeepTheirControlsApart) {
+  const std::string& language = Language();
+  const ModePage& page = Param();
+  PageScreens f(language, "R-5301VL-Q1");
+  f.setup->FinalMenu = true;
+  f.setup->SipCodecChoice = page.second ? 2 : 0;
+  f.setup->BridgeMode = page.second ? 1 : 0;
+  f.setup->CurrentDevice = nullptr;
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  const QString shot = QString("page-%1-%2-%3")
+                           .arg(QString::fromStdString(language).toLower(), page.name,
+                                page.second ? "second" : "first");
+  Screenshot(*f.main, shot);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, GatewayModePageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kGatewayModePages)),
+                         [](const auto& info) {
+                           const ModePage& page = std::get<1>(info.param);
+                           return CaseName(
+                               std::get<0>(info.param),
+                               std::string(page.name) + (page.second ? "_second" : "_first"));
+                         });
 
 // A refused key character on the Wi-Fi page shows its note apart from the note about the file,
 // with the file box ticked and with the extra check box of the models with 802.11n.
@@ -587,62 +693,84 @@ TEST_P(PageScreensIn, TheDeviceListKeepsItsRowsApartAndWhole) {
 // The powerline network dialog of a router with a HomePlug AV part, in each of its modes, and its
 // key page with a key registered already, laid out as a chain of the dialog leads them (the
 // sample scenario has no router of that generation): registered keys and adapters found listed.
-TEST_P(PageScreensIn, TheNetworkDialogPagesKeepTheirControlsApart) {
-  const std::string language = GetParam();
-  struct DialogPage {
-    const char* type;
-    const char* name;
-    uint8_t mode;
-  };
-  for (const DialogPage& page : std::initializer_list<DialogPage>{
-           {"hql_pw2_main_form", "Pw2_Dialog", 0},
-           {"hql_pw2_main_form", "Pw2_Dialog", 1},
-           {"hql_pw2_main_form", "Pw2_Dialog", 2},
-           {"hql_pw2_dak_add", "Pw2_AddKey", 0},
-       }) {
-    PageScreens f(language, "VRX718S EE");
-    f.services.familyStores.Keep("powerline", CreatePowerlineStores(f.services));
-    FakeScenario chain;
-    FakeStepRecord& step = chain.Add(1, page.name, StepTypeCode(page.type));
-    step.trans = {FakeScenario::Button("_AddDAK", 1), FakeScenario::Button("BACK", 1),
-                  FakeScenario::Button("NEXT", 1)};
-    f.services.scenario = &chain;
-    f.setup->HpavMode = page.mode;
-    f.setup->Nmk = "Kvartira-7731";
-    f.setup->PowerlineDaks = {"BBBB-CCCC-DDDD-EEEE", "FFFF-GGGG-HHHH-IIII"};
-    f.setup->PowerlineFound = {"00:11:22:33:44:55", "00:11:22:33:44:66", "00:11:22:33:44:77"};
-    f.setup->DakEntry = "FFFF-GGGG-HHHH-IIII";
-    f.factory->RunStep(1);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    Screenshot(*f.main, QString("page-%1-%2-%3")
-                            .arg(QString::fromStdString(language).toLower(), page.name)
-                            .arg(page.mode));
-    f.services.scenario = f.scenario.get();
-  }
+struct DialogPage {
+  const char* type;
+  const char* name;
+  uint8_t mode;
+};
+const DialogPage kNetworkDialogPages[] = {
+    {"hql_pw2_main_form", "Pw2_Dialog", 0},
+    {"hql_pw2_main_form", "Pw2_Dialog", 1},
+    {"hql_pw2_main_form", "Pw2_Dialog", 2},
+    {"hql_pw2_dak_add", "Pw2_AddKey", 0},
+};
+
+class NetworkDialogPageIn : public PageIn<DialogPage> {};
+
+TEST_P(NetworkDialogPageIn, TheNetworkDialogPagesKeepTheirControlsApart) {
+  const std::string& language = Language();
+  const DialogPage& page = Param();
+  PageScreens f(language, "VRX718S EE");
+  f.services.familyStores.Keep("powerline", CreatePowerlineStores(f.services));
+  FakeScenario chain;
+  FakeStepRecord& step = chain.Add(1, page.name, StepTypeCode(page.type));
+  step.trans = {FakeScenario::Button("_AddDAK", 1), FakeScenario::Button("BACK", 1),
+                FakeScenario::Button("NEXT", 1)};
+  f.services.scenario = &chain;
+  f.setup->HpavMode = page.mode;
+  f.setup->Nmk = "Kvartira-7731";
+  f.setup->PowerlineDaks = {"BBBB-CCCC-DDDD-EEEE", "FFFF-GGGG-HHHH-IIII"};
+  f.setup->PowerlineFound = {"00:11:22:33:44:55", "00:11:22:33:44:66", "00:11:22:33:44:77"};
+  f.setup->DakEntry = "FFFF-GGGG-HHHH-IIII";
+  f.factory->RunStep(1);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  Screenshot(*f.main, QString("page-%1-%2-%3")
+                          .arg(QString::fromStdString(language).toLower(), page.name)
+                          .arg(page.mode));
+  f.services.scenario = f.scenario.get();
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, NetworkDialogPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kNetworkDialogPages)),
+                         [](const auto& info) {
+                           const DialogPage& page = std::get<1>(info.param);
+                           return CaseName(std::get<0>(info.param),
+                                           page.name + std::to_string(page.mode));
+                         });
 
 // The IPTV port pages in each layout: four LAN ports, the HomePlug AV side of VRX718S EE, the two
 // ports of SALVANTO 4G, and the R-720W's page with its note panel; each with its boxes ticked.
-TEST_P(PageScreensIn, TheIptvPortPagesKeepTheirControlsApart) {
-  const std::string language = GetParam();
-  for (const Page& page : std::initializer_list<Page>{
-           {3651, "HQL_PortMapping", "VRX960N EE"},
-           {3651, "HQL_PortMapping", "VRX718S EE"},
-           {3651, "HQL_PortMapping", "SALVANTO 4G"},
-           {3654, "PortMapping720", "R-720W"},
-       }) {
-    PageScreens f(language, page.model);
-    f.setup->IptvConnector = 6;
-    f.factory->RunStep(page.step);
-    ASSERT_EQ(f.PageName(), page.name);
-    EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
-    const QString shot = QString("page-%1-%2-%3")
-                             .arg(QString::fromStdString(language).toLower(), page.name,
-                                  QString(page.model).replace(' ', '_'));
-    Screenshot(*f.main, shot);
-  }
+const Page kIptvPages[] = {
+    {3651, "HQL_PortMapping", "VRX960N EE"},
+    {3651, "HQL_PortMapping", "VRX718S EE"},
+    {3651, "HQL_PortMapping", "SALVANTO 4G"},
+    {3654, "PortMapping720", "R-720W"},
+};
+
+class IptvPageIn : public PageIn<Page> {};
+
+TEST_P(IptvPageIn, TheIptvPortPagesKeepTheirControlsApart) {
+  const std::string& language = Language();
+  const Page& page = Param();
+  PageScreens f(language, page.model);
+  f.setup->IptvConnector = 6;
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
+  const QString shot = QString("page-%1-%2-%3")
+                           .arg(QString::fromStdString(language).toLower(), page.name,
+                                QString(page.model).replace(' ', '_'));
+  Screenshot(*f.main, shot);
 }
+
+INSTANTIATE_TEST_SUITE_P(Pages, IptvPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kIptvPages)),
+                         [](const auto& info) {
+                           const Page& page = std::get<1>(info.param);
+                           return CaseName(std::get<0>(info.param),
+                                           std::string(page.name) + "_" + page.model);
+                         });
 
 // The main menus with the port-forwarding line (the R-720W's is the longest of the sample), and
 // the rule page with a rule, with its editor open on a listed application and on one named by

@@ -7,8 +7,10 @@
 #include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
+#include <filesystem>
 #include <memory>
 #include <stdexcept>
+#include <system_error>
 #include <string>
 #include <vector>
 
@@ -42,11 +44,16 @@ inline void MakeProgramFolder(const QString& to, const QString& from = build_pat
   QFile list(QString(build_paths::kBinaryDir) + "/program-sample.txt");
   if (!list.open(QIODevice::ReadOnly | QIODevice::Text))
     throw std::runtime_error("no list of the sample files");
+  // Copied by the file system's own copy, keeping modes: QFile::copy syncs each file to the disk,
+  // which is most of a page test's time on a busy disk and buys nothing for a throwaway folder.
+  const std::filesystem::path source = QFile::encodeName(from).toStdString();
+  const std::filesystem::path target = QFile::encodeName(to).toStdString();
   for (const QByteArray& line : list.readAll().split('\n')) {
-    const QString name = QString::fromUtf8(line.trimmed());
-    if (name.isEmpty()) continue;
-    QDir().mkpath(QFileInfo(to + "/" + name).absolutePath());
-    QFile::copy(from + "/" + name, to + "/" + name);
+    const std::string name = line.trimmed().toStdString();
+    if (name.empty()) continue;
+    std::error_code error;  // a file missing from the sample stays missing, as before
+    std::filesystem::create_directories((target / name).parent_path(), error);
+    std::filesystem::copy_file(source / name, target / name, error);
   }
 }
 

@@ -29,13 +29,24 @@
 #include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/router/TStepIPaddress.h"
 #include "Ordana/steps/router/TStepLoginPassword.h"
+#include "Ordana/engine/WaitServices.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
+#include "tests/Ordana/steps/ScaledClock.h"
+#include "tests/ServersOnScale.h"
 
 namespace {
 
 // The sample R-5300 with the "Базовый" tariff loaded, its console answering every line with
-// "OK" unless the profile says more, the blocking session pointed at it.
+// "OK" unless the profile says more, the blocking session pointed at it. The wizard's clock runs
+// on the walks' time scale while the rig lives: the session's pause before each line (a tenth of
+// a second, most of a set-up's length) is the wizard's own wait, not the simulated device's; the
+// time-outs that wait for its answers stay on the system clock.
 struct SetupRig : SampleStoresRig {
+  struct InstalledClock {
+    ScaledClock clock{servers_on_scale::kRigTimeScale};
+    InstalledClock() { InstallClock(&clock); }
+    ~InstalledClock() { InstallClock(nullptr); }
+  } scaledClock;
   std::unique_ptr<TComList> commands;
   std::unique_ptr<TXMLChannel> channels;
   TTelnet3R session;
@@ -188,7 +199,10 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
   rig.Setup().ServiceMode = true;
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::nullopt);
-  EXPECT_TRUE(rig.Lines().empty());
+  // Nothing reached the console at all (Lines() would wait for an exit that never comes). A
+  // session would have had to log in, which needs the console's answer: its bytes would be in
+  // the journal by now.
+  EXPECT_TRUE(rig.console->Journal().Entries().empty()) << rig.console->Journal().Received();
 }
 
 // The user stops the set-up (through the main window's rule: at the first point where the device
