@@ -346,7 +346,9 @@ static std::optional<bool> AnyTentativeAddress(const std::string& ns) {
     if (fd < 0) return;
     const bool entered = setns(fd, CLONE_NEWNET) == 0;
     close(fd);
-    if (!entered || InMachineNamespace()) return;
+    // /proc/self names the process's first thread, which stays where it was: this thread's own
+    // entries are under /proc/thread-self.
+    if (!entered || !SameFile(path.c_str(), "/proc/thread-self/ns/net")) return;
     std::ifstream table("/proc/thread-self/net/if_inet6");
     if (!table) return;
     bool any = false;
