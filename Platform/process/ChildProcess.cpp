@@ -1,5 +1,6 @@
 #include "Platform/process/ChildProcess.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -263,16 +264,33 @@ Result<StartedProcess> StartProcessWithInput(const ProcessRequest& request,
 
 Result<int> WaitForProcess(pid_t pid, std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
+  // The end of the program wakes the wait through its pid descriptor, so a long wait costs no
+  // wake-ups; without one (an old kernel) the loop looks again every few milliseconds.
+  const int pidFd = static_cast<int>(syscall(SYS_pidfd_open, pid, 0));
+  Result<int> result = Status::Failure(ETIMEDOUT, "process " + std::to_string(pid) + " still runs");
   while (true) {
     int status = 0;
     const pid_t r = waitpid(pid, &status, WNOHANG);
-    if (r == pid) return DecodeWaitStatus(status);
-    if (r < 0 && errno != EINTR)
-      return Status::Failure(errno, "waitpid: " + std::string(std::strerror(errno)));
-    if (Clock::now() >= deadline)
-      return Status::Failure(ETIMEDOUT, "process " + std::to_string(pid) + " still runs");
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    if (r == pid) {
+      result = DecodeWaitStatus(status);
+      break;
+    }
+    if (r < 0 && errno != EINTR) {
+      result = Status::Failure(errno, "waitpid: " + std::string(std::strerror(errno)));
+      break;
+    }
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) break;
+    if (pidFd >= 0) {
+      pollfd p{pidFd, POLLIN, 0};
+      poll(&p, 1, static_cast<int>(std::min<long long>(left, 1000)));
+    } else {
+      std::this_thread::sleep_for(std::chrono::milliseconds(std::min<long long>(left, 10)));
+    }
   }
+  if (pidFd >= 0) close(pidFd);
+  return result;
 }
 
 void StopProcess(pid_t pid, std::chrono::milliseconds grace) {

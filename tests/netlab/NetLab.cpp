@@ -13,6 +13,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <fstream>
 #include <poll.h>
 #include <sched.h>
@@ -314,12 +315,64 @@ static std::string IpIn(const std::string& ns, const std::vector<std::string>& a
   return out.value().output;
 }
 
+// `ip -n <namespace> <options> -batch -` for commands that only show: their outputs one after the
+// other, from one process.
+static std::string IpShowBatch(const std::string& ns, const std::vector<std::string>& options,
+                               const std::vector<std::string>& commands) {
+  std::vector<std::string> argv{"ip", "-n", ns};
+  argv.insert(argv.end(), options.begin(), options.end());
+  argv.insert(argv.end(), {"-batch", "-"});
+  platform::process::ProcessRequest request{argv, {}, /*errorsApart=*/true};
+  std::string script;
+  for (const auto& command : commands) script += command + "\n";
+  request.input = script;
+  auto out = platform::process::RunProcess(request, 30s);
+  if (!out) throw LabError("ip -batch failed: " + out.Status().Message() + "\n" + script);
+  if (out.value().exitCode != 0)
+    throw LabError("ip -batch failed: " + Describe(out.value()) + out.value().errors + "\n" +
+                   script);
+  return out.value().output;
+}
+
+// Whether an IPv6 address of the namespace is still tentative (its duplicate address detection
+// runs): the namespace's own /proc/net/if_inet6 as a thread that enters the namespace reads it, so
+// the wait starts no process. Empty when the thread could not look (the caller asks `ip` then).
+static std::optional<bool> AnyTentativeAddress(const std::string& ns) {
+  constexpr unsigned kTentative = 0x40;  // IFA_F_TENTATIVE
+  std::optional<bool> tentative;
+  std::thread([&] {
+    const std::string path = std::string(kNamespaceFolder) + "/" + ns;
+    const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) return;
+    const bool entered = setns(fd, CLONE_NEWNET) == 0;
+    close(fd);
+    // /proc/self names the process's first thread, which stays where it was: this thread's own
+    // entries are under /proc/thread-self.
+    if (!entered || !SameFile(path.c_str(), "/proc/thread-self/ns/net")) return;
+    std::ifstream table("/proc/thread-self/net/if_inet6");
+    if (!table) return;
+    bool any = false;
+    std::string address, index, prefix, scope, flags, link;
+    while (table >> address >> index >> prefix >> scope >> flags >> link)
+      any = any || (std::stoul(flags, nullptr, 16) & kTentative) != 0;
+    tentative = any;
+  }).join();
+  return tentative;
+}
+
 std::string NetLab::PcRoutesAndNeighbours() const {
-  for (int i = 0; i < 100 && !IpInPc({"-6", "address", "show", "tentative"}).empty(); ++i)
+  for (int i = 0; i < 100; ++i) {
+    const std::optional<bool> tentative = AnyTentativeAddress(pcNamespace_);
+    if (!(tentative ? *tentative : !IpInPc({"-6", "address", "show", "tentative"}).empty())) break;
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  return IpInPc({"route", "show", "table", "all"}) +
-         IpInPc({"-6", "route", "show", "table", "all"}) +
-         IpInPc({"neigh", "show", "nud", "permanent"});
+  }
+  // Without a family, `route show table all` lists the IPv4 and the IPv6 tables.
+  return IpShowBatch(pcNamespace_, {}, {"route show table all", "neigh show nud permanent"});
+}
+
+std::string NetLab::PcLinksAndAddresses() const {
+  return IpShowBatch(pcNamespace_, {"-br"}, {"link show"}) +
+         IpShowBatch(pcNamespace_, {"-4", "-o"}, {"address show"});
 }
 
 std::string NetLab::PcNamespaceFile() const {

@@ -106,6 +106,10 @@ class NetLab {
   // as `ip` prints them, once duplicate address detection is over (an IPv6 address gets its
   // local route only then).
   std::string PcRoutesAndNeighbours() const;
+  // The PC namespace's links in brief and its IPv4 addresses one a line, as `ip -br link show` and
+  // `ip -4 -o address show` print them (the brief and one-line forms leave out the peer's
+  // namespace name, which `ip` finds by looking through every namespace of the machine).
+  std::string PcLinksAndAddresses() const;
 
   // Another veth pair between the namespaces (a second adapter of the PC, say); both ends
   // stay down unless `up` is set.

@@ -94,15 +94,20 @@ std::string WhyNoMove() {
 void MoveLinkAddress(const LinkAddress& from, const LinkAddress& to) {
   if (const std::string why = WhyNoMove(); !why.empty()) throw std::runtime_error(why);
   // The old one goes first: deleting a primary address takes the secondaries of its network
-  // with it, the new one too when it is in the same network.
-  Run({"ip", "-4", "address", "del", from.Text(), "dev", from.link});
-  try {
-    Run({"ip", "-4", "address", "add", to.Text(), "dev", from.link});
-  } catch (const std::runtime_error&) {
+  // with it, the new one too when it is in the same network. One `ip` does both, stopping at the
+  // first that fails; the old address is put back then (a refused delete left it in place). The
+  // words are the link's name (no blank: the kernel refuses one) and checked addresses.
+  const std::string script = "address del " + from.Text() + " dev " + from.link + "\n" +
+                             "address add " + to.Text() + " dev " + from.link + "\n";
+  process::ProcessRequest request{.argv = {"ip", "-4", "-batch", "-"}, .extraEnvironment = {}};
+  request.input = script;
+  const auto moved = process::RunProcess(request, kToolTimeout);
+  if (!moved || moved.value().exitCode != 0) {
     process::RunProcess({.argv = {"ip", "-4", "address", "add", from.Text(), "dev", from.link},
                          .extraEnvironment = {}},
                         kToolTimeout);
-    throw;
+    throw std::runtime_error("ip -4 -batch: " + script + ": " +
+                             (moved ? moved.value().output : moved.Status().Message()));
   }
   // The neighbours learn the new address at once; a failed announcement only slows them.
   process::RunProcess(

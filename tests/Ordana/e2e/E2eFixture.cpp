@@ -144,8 +144,8 @@ void RecordTheWalk(const QString& logPath) {
 // The step ids of data/steps.xml by the names of their heads.
 std::map<std::string, int32_t, std::less<>> ReadScenarioStepIds() {
   std::map<std::string, int32_t, std::less<>> ids;
-  std::ifstream file(std::string(build_paths::kSourceDir) + "/data/steps.xml");
-  const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+  const std::string text =
+      netlab::ReadWholeFile(std::string(build_paths::kSourceDir) + "/data/steps.xml");
   const std::string stepTag = "<step xmlns=\"", headTag = "<head xmlns=\"";
   for (auto at = text.find(stepTag); at != std::string::npos; at = text.find(stepTag, at + 1)) {
     const auto idStart = at + stepTag.size();
@@ -259,10 +259,11 @@ E2eWizard::E2eWizard() {
   InitReplyLabels();
   QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
   programDir_ = dir_.path() + "/program/";
-  // The same program folder as the run command makes, Pelix.ini for the lab included.
+  // The same program folder as the run command makes, Pelix.ini for the lab included; nothing
+  // writes its programs, so they may be links to the build's.
   const auto prepared = platform::process::RunProcess(
-      {{std::string(build_paths::kSourceDir) + "/scripts/prepare-program", build_paths::kBinaryDir,
-        programDir_.toStdString()},
+      {{std::string(build_paths::kSourceDir) + "/scripts/prepare-program", "--link-programs",
+        build_paths::kBinaryDir, programDir_.toStdString()},
        {}},
       std::chrono::seconds(60));
   if (!prepared || prepared.value().exitCode != 0)
@@ -648,11 +649,8 @@ std::string E2eListing(const std::vector<std::string>& lines) {
   return out;
 }
 
-// The brief and one-line forms leave out the peer's namespace name, which `ip` finds by looking
-// through every namespace of the machine, other tests' included.
 std::string E2ePcState(const NetLab& lab) {
-  return lab.IpInPc({"-br", "link", "show"}) + lab.IpInPc({"-4", "-o", "addr", "show"}) +
-         lab.PcRoutesAndNeighbours();
+  return lab.PcLinksAndAddresses() + lab.PcRoutesAndNeighbours();
 }
 
 netlab::LabOptions E2ePcWithMac(const std::string& mac) {

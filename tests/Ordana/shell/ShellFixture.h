@@ -63,7 +63,10 @@ inline void Screenshot(QWidget& w, const QString& name) {
   const QString folder = QString(build_paths::kBinaryDir) + "/screenshots";
   QDir().mkpath(folder);
   QApplication::processEvents();
-  w.grab().save(folder + "/" + name + ".png");
+  // zlib's fastest level: a page's picture is written in a fraction of the default's time, for a
+  // file a little larger (a walk saves a dozen of them).
+  constexpr int kFastestPngQuality = 80;
+  w.grab().save(folder + "/" + name + ".png", "PNG", kFastestPngQuality);
   if (auto* main = dynamic_cast<TfmMAIN*>(&w))
     for (const std::string& problem : pagelayout::Problems(*main))
       ADD_FAILURE() << "page " << name.toStdString() << ": " << problem;
