@@ -176,6 +176,10 @@ RegReading ReadRegistration(const std::string& failedLine, const std::string& la
                                                       : std::string("no error code")};
 }
 
+RegReading ReadRegistration(const consolelines::SentLines& asked) {
+  return ReadRegistration(asked.failedLine, asked.lastReply);
+}
+
 std::optional<std::string> FinalOutcome(RegVerdict verdict) {
   switch (verdict) {
     case RegVerdict::Registered:

@@ -104,6 +104,8 @@ struct RegReading {
   std::string shown;
 };
 RegReading ReadRegistration(const std::string& failedLine, const std::string& lastReply);
+// The same for the pass as it was sent.
+RegReading ReadRegistration(const consolelines::SentLines& asked);
 
 // The outcome a verdict ends the check with ("Yes", "LoginPassError", "NumberError"); none for a
 // verdict that asks for more checks.

@@ -16,7 +16,7 @@ StepResult TVOG_SA_CHECK_STATUS_SIP::Work() {
   const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(),
                                     {.timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (Stopped()) return LoggedStop("while the SIP registration was read");
-  state.SipStatusOpen = gatewaysip::ReadRegistration(asked.failedLine, asked.lastReply).verdict ==
-                        gatewaysip::RegVerdict::Registered;
+  state.SipStatusOpen =
+      gatewaysip::ReadRegistration(asked).verdict == gatewaysip::RegVerdict::Registered;
   return StepResult::Outcome(state.SipStatusOpen ? "Opend" : "Closed");
 }

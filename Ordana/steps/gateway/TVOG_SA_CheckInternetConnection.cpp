@@ -73,6 +73,13 @@ StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, i
   return StepResult::Outcome(outcome);
 }
 
+KestrumConsole TVOG_SA_CheckInternetConnection::OpenGateway(int retryDelayMs) {
+  GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
+  gateway.policy.retries = 1;
+  gateway.policy.retryDelayMs = retryDelayMs;
+  return OpenConsole(gateway.device, gateway.policy);
+}
+
 bool TVOG_SA_CheckInternetConnection::DevicePingByName() {
   const TSetup& state = *Services().setup;
   const ReachabilityTargets targets = ReachabilityTargets::FromSetup(state);
@@ -82,10 +89,7 @@ bool TVOG_SA_CheckInternetConnection::DevicePingByName() {
     Log("The gateway's pings are not tried: the test hosts are no host names");
     return false;
   }
-  GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
-  gateway.policy.retries = 1;
-  gateway.policy.retryDelayMs = kReconnectWaitMs;
-  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  KestrumConsole console = OpenGateway(kReconnectWaitMs);
   if (!console) {
     Log("The gateway does not answer: its pings are not tried");
     return false;

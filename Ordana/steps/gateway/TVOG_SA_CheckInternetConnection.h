@@ -24,6 +24,8 @@ class TVOG_SA_CheckInternetConnection : public InternetCheckAction {
     return ModeOutcome("InternetConnectionNotSuccess_");
   }
   StepResult Work() override;
+  // The gateway's session, opened with one more round retryDelayMs after a failed first one.
+  KestrumConsole OpenGateway(int retryDelayMs);
 
  private:
   // The verdict from the WAN protocol state; the session closes before the gateway's own pings.

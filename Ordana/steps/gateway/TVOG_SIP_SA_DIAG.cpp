@@ -29,10 +29,7 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
                                    "The STUN fallback");
   if (!fallback) return LoggedOutcome("No", "The registration is not checked");
 
-  GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
-  gateway.policy.retries = 1;
-  gateway.policy.retryDelayMs = kOpenRetryMs;
-  KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
+  KestrumConsole console = OpenGateway(kOpenRetryMs);
   if (Stopped()) return LoggedStop("before the SIP registration was checked");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
   if (!Pause(gatewaysip::RegisterWaitMs(stun))) return LoggedStop("while the gateway registered");
@@ -40,10 +37,9 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
   bool firstStun = true;
   for (int pass = 1;; ++pass) {
-    const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(), query);
-    if (Stopped()) return LoggedStop("while the SIP registration was asked");
     const gatewaysip::RegReading reg =
-        gatewaysip::ReadRegistration(asked.failedLine, asked.lastReply);
+        gatewaysip::ReadRegistration(SendLines(console, gatewaysip::RegQueryLines(), query));
+    if (Stopped()) return LoggedStop("while the SIP registration was asked");
     Log("SIP registration, pass " + std::to_string(pass) + ": " + reg.shown);
     if (reg.verdict == RegVerdict::Registered) return Reported("Yes", true);
     if (const std::optional<std::string> outcome = gatewaysip::FinalOutcome(reg.verdict))

@@ -344,6 +344,12 @@ TEST(GatewaySipPass, ReadsTheStateQuerysReplyAndShowsItInTheLog) {
     EXPECT_EQ(reading.verdict, c.verdict) << c.reply;
     EXPECT_EQ(reading.shown, c.shown) << c.reply;
     EXPECT_EQ(gatewaysip::FinalOutcome(reading.verdict), c.outcome) << c.reply;
+    // The pass as it was sent reads the same.
+    consolelines::SentLines asked;
+    asked.failedLine = c.failedLine;
+    asked.lastReply = c.reply;
+    EXPECT_EQ(gatewaysip::ReadRegistration(asked).verdict, c.verdict) << c.reply;
+    EXPECT_EQ(gatewaysip::ReadRegistration(asked).shown, c.shown) << c.reply;
   }
 }
 
