@@ -4,11 +4,10 @@
 #include <optional>
 
 #include "Ordana/device/store/TXMLDevice.h"
-#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/shared/WanPlan.h"
-#include "Ordana/steps/shared/WanText.h"
+#include "Ordana/steps/wan/PcDmz.h"
 
 StepResult TSAStaticRouteSetup::Stop(BlockingConsole& console) {
   if (console) console.Close();
@@ -85,15 +84,13 @@ StepResult TSAStaticRouteSetup::Work() {
   // The script is not sent yet: a stop ends the set-up here.
   if (Stopped()) return Stop(console);
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
-  wan::ApplyWanPlan(state, plan);
   if (plan.unknownType) SayUnknownType(state.WanType, "");
   std::optional<wan::RenderedPlan> rendered =
       BuiltLines([&] { return wan::RenderWanPlan(plan, lookup); }, "The WAN settings");
   // Only the router's own answer (the gateway) can get here.
   if (!rendered) return Leave(console, "DeviceNotResponse");
   wan::RenderedPlan& script = *rendered;
-  for (const std::string& leftOut : plan.leftOut) Log(leftOut);
-  NoModelCommands(script.missing);
+  SettlePlan(plan, script);
   // The DMZ goes with the script, before the router reloads into its new settings.
   for (std::string& line : DmzLines()) script.lines.push_back(std::move(line));
 
@@ -121,39 +118,31 @@ StepResult TSAStaticRouteSetup::Work() {
 
 std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
   TSetup& state = *Services().setup;
-  if (!state.Dmz) {
-    state.ResultDmz = Services().addedText(addedtexts::kWanDmzLeft).toStdString();
+  // The DMZ opens the PC the wizard runs on: its own address on the way to the router.
+  const pcdmz::Choice dmz = pcdmz::Choose(state.Dmz, ModelCommand("DMZ", "ON").has_value(), [this] {
+    return Services().pc.addressToward(Device().IP);
+  });
+  if (!dmz.why.empty()) Log(dmz.why + ": the DMZ is not switched on");
+  const QString text = Services().addedText(dmz.Text());
+  if (dmz.page != pcdmz::Choice::Page::On) {
+    state.ResultDmz = text.toStdString();
     return {};
   }
-  const auto notWritten = [&](const std::string& why) {
-    Log(why + ": the DMZ is not switched on");
-    state.ResultDmz = Services().addedText(addedtexts::kWanDmzNotWritten).toStdString();
-    return std::vector<std::string>{};
-  };
-  if (!ModelCommand("DMZ", "ON")) return notWritten("The model has no command DMZ/ON");
-  // The DMZ opens the PC the wizard runs on: its own address on the way to the router.
-  const std::string host = Services().pc.addressToward(Device().IP);
-  if (!wan::IsGatewayAddress(host)) return notWritten("The PC has no address toward the router");
-  std::vector<std::string> lines = ModelLines("DMZ", "ON", {{"DMZ_HOST", host}});
-  state.ResultDmz =
-      Services().addedText(addedtexts::kWanDmzOn).arg(QString::fromStdString(host)).toStdString();
-  return lines;
+  state.ResultDmz = text.arg(QString::fromStdString(dmz.host)).toStdString();
+  return ModelLines("DMZ", "ON", {{"DMZ_HOST", dmz.host}});
 }
 
 bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   Services().setup->RouteGate.clear();
-  const std::optional<std::string> status =
-      ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log);
-  if (!status) return false;
+  if (!ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log)) return false;
   return ReadRouteGate(
       {.table = [&] { return SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply; },
        .reads = kRouteReads,
        .pauseMs = kPollMs,
        .addressShown =
            [&] {
-             std::string reply;
-             console.Send(*status, reply);
-             return ReplyShows(reply, "CH_INTERNET_ANSWER", "WAN_DHCP");
+             return ReplyShows(console, {"STATIC_ROUTE_STATUS", "WAN_DHCP"},
+                               {"CH_INTERNET_ANSWER", "WAN_DHCP"});
            },
        .addressPolls = kAddressPolls});
 }

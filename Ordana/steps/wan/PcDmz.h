@@ -1,0 +1,31 @@
+#pragma once
+// The DMZ the WAN set-up of an Ethernet router switches on for the PC the wizard runs on: whether
+// it is written, for which address, and what the result page says of it. The PC's address goes
+// into the console line only when it is a gateway address (wan::IsGatewayAddress).
+
+#include <functional>
+#include <string>
+
+struct AddedText;
+
+namespace pcdmz {
+
+// What is done with the DMZ.
+struct Choice {
+  enum class Page { Left, NotWritten, On };
+  Page page = Page::Left;
+  // The PC's address the DMZ opens (Page::On).
+  std::string host;
+  // Why it is not switched on (Page::NotWritten), for the log.
+  std::string why;
+
+  // The result page's text of the choice ("%1" in it takes the host where it is on).
+  const AddedText& Text() const;
+};
+
+// Left when the user did not ask for it; not written when the model has no command for it or the
+// PC shows no gateway address toward the router; else switched on for that address. The PC's
+// address is asked for only when the DMZ was asked for and the model can write it.
+Choice Choose(bool asked, bool modelHasCommand, const std::function<std::string()>& pcAddress);
+
+}  // namespace pcdmz
