@@ -17,6 +17,9 @@ constexpr int kSecondRoundAttempts = 3;
 // The pause before the session is closed and the pause after it.
 constexpr int kBetweenRoundsMs = 1000;
 constexpr std::size_t kDhcpAddressOffset = 10;
+constexpr const char* kLinkStatus = "wan link status";
+constexpr const char* kLinkFail = "Link Fail";
+constexpr int kLinkStatusMs = 20000;
 
 }  // namespace
 
@@ -29,6 +32,15 @@ ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst) {
           .webLogout = logoutFirst,
           .exitCommand = exitCommand,
           .progress = PumpConsoleEvents};
+}
+
+std::optional<bool> ReadLink(KestrumConsole& console,
+                             const std::function<void(const std::string&)>& log) {
+  std::string reply;
+  const int result = console.Send(kLinkStatus, kLinkStatusMs, reply);
+  log(reply);
+  if (result != 0) return std::nullopt;
+  return reply.find(kLinkFail) == std::string::npos;
 }
 
 wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup& lookup) {

@@ -2,6 +2,7 @@
 // What the 720 line's steps share apart from their sessions: the two-stage log-in, the console's
 // literal commands and the readers of its replies.
 
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -15,9 +16,10 @@ namespace line720 {
 // more. logoutFirst: the web interface is logged out before (a web session refuses the console).
 ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst = false);
 
-inline constexpr const char* kLinkStatus = "wan link status";
-inline constexpr const char* kLinkFail = "Link Fail";
-inline constexpr int kLinkStatusMs = 20000;
+// The WAN cable's link as "wan link status" shows it (20 s), its reply logged: up unless the reply
+// holds "Link Fail"; nullopt when the router leaves the line unanswered.
+std::optional<bool> ReadLink(KestrumConsole& console,
+                             const std::function<void(const std::string&)>& log);
 
 // The WAN protocol's state, answered "Status: 0" to "Status: 5" (internetcheck's STATUS_0 ..
 // STATUS_5).

@@ -61,10 +61,8 @@ std::optional<std::string> T720_SA_CHECK_INTERNET_CONNECTION::CheckLink() {
     console.emplace(OpenConsole(policy));
   }
   if (!*console) return "DeviceNotResponse";
-  std::string reply;
-  if (Send(*console, line720::kLinkStatus, line720::kLinkStatusMs, &reply) == 0 &&
-      reply.find(line720::kLinkFail) != std::string::npos)
-    return "WAN_CableNotConnected";
+  // Only a link read as down ends the check; one left unanswered does not.
+  if (line720::ReadLink(*console, Services().writeLog) == false) return "WAN_CableNotConnected";
   Pause(kAfterLinkMs);
   return std::nullopt;
 }

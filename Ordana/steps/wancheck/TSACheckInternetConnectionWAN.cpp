@@ -11,19 +11,12 @@ constexpr int kRelogRetries = 2;
 constexpr int kPollingGauge = 300;
 constexpr int kPollBoundMs = 150000;
 constexpr int kPollWaitMs = 15000;
-constexpr int kPingBoundMs = 120000;
-constexpr int kPingFirstWaitMs = 10000;
-constexpr int kPingWaitMs = 10000;
-constexpr int kShortBoundMs = 60000;
-constexpr int kShortFirstWaitMs = 3000;
-constexpr int kShortWaitMs = 8000;
-constexpr int kPingTries = 5;
 
 }  // namespace
 
 StepResult TSACheckInternetConnectionWAN::Work() {
   const TSetup& state = *Services().setup;
-  TriesLeft = kPingTries;
+  TriesLeft = wancheck::kPingTries;
   History.clear();
   std::optional<BlockingConsole> console(
       OpenConsole(Logins(1, kLoginRetries, kLoginWaitMs, kLoginWaitMs)));
@@ -87,34 +80,26 @@ TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::PollProtoc
   const int settled = internetcheck::SettledState(History);
   Log("Step " + Name + ": WAN states " + internetcheck::HistoryText(History) + ", settled on " +
       std::to_string(settled));
-  switch (settled) {
-    case 1:
-      return CheckByPing();
-    case 0:
-    case 2:
-      return CheckByPing(false);
-    default:
-      return ModeOutcome("STATUS_" + std::to_string(settled));
-  }
+  if (const std::optional<wancheck::PcPings> pings = wancheck::PingsAfter(settled))
+    return CheckByPing(*pings);
+  return ModeOutcome("STATUS_" + std::to_string(settled));
 }
 
-TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing(bool full) {
-  const std::optional<bool> reached =
-      full ? PingFromPc(kPingBoundMs, kPingFirstWaitMs, kPingWaitMs)
-           : PingFromPc(kShortBoundMs, kShortFirstWaitMs, kShortWaitMs);
+TSACheckInternetConnectionWAN::Outcome TSACheckInternetConnectionWAN::CheckByPing(
+    const wancheck::PcPings& pings) {
+  const std::optional<bool> reached = PingFromPc(pings);
   if (!reached) return std::nullopt;
-  if (full) internetcheck::ReportEthernetWan(Services(), Devices().Providers(), *reached);
+  if (pings.reported) internetcheck::ReportEthernetWan(Services(), Devices().Providers(), *reached);
   if (*reached) return "InternetConnectionSuccess";
-  return ModeOutcome(full ? "PING_ERROR_" : "STATUS_0");
+  return ModeOutcome(pings.failure);
 }
 
-std::optional<bool> TSACheckInternetConnectionWAN::PingFromPc(int boundMs, int firstWaitMs,
-                                                              int waitMs) {
-  TriesLeft = kPingTries;
-  const internetcheck::TimeBound bound(*Services().waits, boundMs);
-  if (!Pause(firstWaitMs)) return std::nullopt;
+std::optional<bool> TSACheckInternetConnectionWAN::PingFromPc(const wancheck::PcPings& pings) {
+  TriesLeft = wancheck::kPingTries;
+  const internetcheck::TimeBound bound(*Services().waits, pings.boundMs);
+  if (!Pause(pings.firstWaitMs)) return std::nullopt;
   while (TriesLeft > 0 && bound.Open()) {
-    if (!Pause(waitMs)) return std::nullopt;
+    if (!Pause(pings.waitMs)) return std::nullopt;
     if (internetcheck::CheckInternetFromPc(Services())) return true;
     if (Stopped()) return std::nullopt;
     --TriesLeft;

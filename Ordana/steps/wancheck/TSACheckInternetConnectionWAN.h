@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "Ordana/steps/shared/InternetCheckAction.h"
+#include "Ordana/steps/wancheck/PcPingPlan.h"
 
 class TSACheckInternetConnectionWAN : public InternetCheckActionOn<BlockingConsoleAction> {
  public:
@@ -30,12 +31,11 @@ class TSACheckInternetConnectionWAN : public InternetCheckActionOn<BlockingConso
   // Each returns the outcome, or nullopt when the step was asked to stop.
   using Outcome = std::optional<std::string>;
   Outcome PollProtocolState(std::optional<BlockingConsole>& console, const std::string& command);
-  // The PC's pings: the full check (2 min, the usage report written, PING_ERROR_ of the pair on
-  // failure) or the short one (1 min, STATUS_0 of the pair).
-  Outcome CheckByPing(bool full = true);
-  // Pings from the PC, kPingTries at most within boundMs, firstWaitMs before the first try and
-  // waitMs before each: whether the PC reached the Internet, nullopt when the step was stopped.
-  std::optional<bool> PingFromPc(int boundMs, int firstWaitMs, int waitMs);
+  // The PC's pings (wancheck::PcPings): their outcome, the usage report written where they ask.
+  Outcome CheckByPing(const wancheck::PcPings& pings = wancheck::FullPings());
+  // Pings from the PC, wancheck::kPingTries at most within their bound: whether the PC reached
+  // the Internet, nullopt when the step was stopped.
+  std::optional<bool> PingFromPc(const wancheck::PcPings& pings);
   // One state query and its reply: on a failed send the console is opened again and the command
   // sent once more.
   std::string QueryState(BlockingConsole& console, const std::string& command);
