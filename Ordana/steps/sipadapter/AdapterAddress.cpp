@@ -1,6 +1,9 @@
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
 
 #include <QDate>
+#include <exception>
+
+#include "Ordana/engine/RegistryStore.h"
 
 #include "Ordana/steps/shared/AdapterInterface.h"
 #include "Platform/net/Ipv4Address.h"
@@ -43,6 +46,16 @@ FixedAddress FixedAfterReset(const std::string& pcGateway, const std::string& ad
 double RegistryDay(const QDateTime& time) {
   return static_cast<double>(QDate(1899, 12, 30).daysTo(time.date())) +
          time.time().msecsSinceStartOfDay() / 86400000.0;
+}
+
+void RememberLease(platform::win::Registry& registry, const std::string& address,
+                   const std::string& mac, const QDateTime& now,
+                   const std::function<void(const std::string&)>& log) {
+  try {
+    RegWriteR5300TMVAddress(address, mac, RegistryDay(now), registry);
+  } catch (const std::exception& e) {
+    log(std::string("The adapter's address cannot be remembered: ") + e.what());
+  }
 }
 
 }  // namespace sipadapter

@@ -2,12 +2,16 @@
 // Where the SIP adapter answers after its reset to the factory settings, apart from its session
 // and the search on the PC: whether the adapter says it takes its address by DHCP, the fixed
 // address it is given back (or why it stays at the factory address) with its console line, and
-// the time the registry keeps a DHCP address with.
+// the registry's record of a DHCP address with its time.
 
 #include <QDateTime>
 #include <functional>
 #include <optional>
 #include <string>
+
+namespace platform::win {
+class Registry;
+}
 
 namespace sipadapter {
 
@@ -39,5 +43,11 @@ FixedAddress FixedAfterReset(const std::string& pcGateway, const std::string& ad
 
 // Days since 30 December 1899 with the time of day as the fraction, as the registry keeps times.
 double RegistryDay(const QDateTime& time);
+// The registry keeps the address the adapter took by DHCP, with its MAC and the day of now, for
+// the next run; a record that cannot be written is logged, never raised: it costs that record,
+// not the set-up.
+void RememberLease(platform::win::Registry& registry, const std::string& address,
+                   const std::string& mac, const QDateTime& now,
+                   const std::function<void(const std::string&)>& log);
 
 }  // namespace sipadapter

@@ -5,6 +5,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/steps/sipadapter/AdapterAddress.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -114,6 +115,21 @@ std::vector<Line> NetworkLines(const std::string& gateway,
   if (const auto text = lookup("DNS", "DNS1")) lines.push_back({*text + " " + dns1});
   if (const auto text = lookup("DNS", "DNS2")) lines.push_back({*text + " " + dns2});
   return lines;
+}
+
+consolelines::SentLines SendAccount(const Plan& plan, const SendList& send,
+                                    const std::function<std::vector<Line>()>& networkLines,
+                                    const std::function<std::vector<Line>()>& clockLines) {
+  // An adapter that leaves lines unanswered in a row has taken nothing more.
+  consolelines::SentLines sent = send(plan.account);
+  const auto then = [&](const std::function<std::vector<Line>()>& lines) {
+    if (sent.end != consolelines::SentLines::End::Unanswered) sent = send(lines());
+  };
+  then([] { return std::vector<Line>{{sipadapter::kNetworkShow}}; });
+  if (!sipadapter::TakesDhcp(sent.lastReply)) then(networkLines);
+  then(clockLines);
+  then([&] { return plan.closing; });
+  return sent;
 }
 
 }  // namespace sipscript

@@ -2,12 +2,13 @@
 
 #include <exception>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
-#include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
@@ -33,8 +34,9 @@ StepResult TSASIPSetup::Work() {
   const SipTemplate values(SipTemplate::AccountValues(*provider, state.SipLogin, state.SipPhone,
                                                       state.SipPassword, state.SipDefaultDomain));
   const sipscript::Lookup lookup = Lookup(IfMissing::Log);
+  const sipadapter::Log log = StepHooks().log;
   const std::optional<sipscript::Plan> plan = BuiltLines(
-      [&] { return sipscript::BuildPlan(*provider, values, Device().Password, lookup, log_); },
+      [&] { return sipscript::BuildPlan(*provider, values, Device().Password, lookup, log); },
       "The SIP account");
   if (!plan) return StepResult::Outcome("ConnectError");
   // The operator whose login names its server: the provider record takes that server (port 5060,
@@ -53,7 +55,6 @@ StepResult TSASIPSetup::Work() {
 
   bool dhcpOn = false;
   {
-    timeOutMs_ = 30000;
     BlockingConsole console = OpenConsole({.attempts = 4,
                                            .waitBeforeMs = 1000,
                                            .waitBeforeStops = true,
@@ -72,28 +73,22 @@ StepResult TSASIPSetup::Work() {
   Pause(1000);
   FindAgain(ownDhcp);
 
-  timeOutMs_ = 50000;
   const ConsoleDevice factory(Device().IP, Device().Login, state.FactoryPassword);
-  BlockingConsole console = OpenConsole(factory, {.attempts = 4, .exitCommand = kExitCommand});
+  BlockingConsole console =
+      OpenBlockingSession(factory, 50000, {.attempts = 4, .exitCommand = kExitCommand});
   if (!console) return StepResult::Outcome("ConnectError");
   // The replies are not judged, but an adapter that leaves lines unanswered in a row has taken
   // nothing more: the set-up ends there rather than report the account written.
   int unanswered = 0;
   const SendPolicy write{
       .onCancel = OnCancel::Finish, .countIgnored = true, .unansweredInARow = &unanswered};
-  SentLines sent = SendLines(console, plan->account, write);
-  // Each list goes while the adapter still answers; the network lines only to a static one.
-  const auto then = [&](const std::function<std::vector<Line>()>& lines) {
-    if (sent.end != SentLines::End::Unanswered) sent = SendLines(console, lines(), write);
-  };
-  then([] { return std::vector<Line>{{sipadapter::kNetworkShow}}; });
   const auto dnsServers = [this] {
     return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
   };
-  if (!sipadapter::TakesDhcp(sent.lastReply))
-    then([&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log_); });
-  then([&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
-  then([&] { return plan->closing; });
+  const SentLines sent = sipscript::SendAccount(
+      *plan, [&](const std::vector<Line>& lines) { return SendLines(console, lines, write); },
+      [&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log); },
+      [&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
   if (sent.end == SentLines::End::Unanswered)
     return LoggedOutcome("ConnectError", "The adapter stopped answering at \"" + sent.failedLine +
                                              "\": its SIP account is not written whole");
@@ -106,30 +101,33 @@ StepResult TSASIPSetup::Work() {
 
 void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {
   TDev& device = Device();
+  const sipadapter::Log log = StepHooks().log;
   const std::string factoryPassword = Services().setup->FactoryPassword;
   if (sipadapter::LeaseFirst(dhcpOn, device.IP)) {
-    sipadapter::AdapterInterface adapter(device.AdapterId, log_);
+    sipadapter::AdapterInterface adapter(device.AdapterId, log);
     if (adapter.Found() && ((ownDhcp && adapter.DhcpEnabled()) || adapter.DhcpServerAnswers())) {
       if (const std::optional<std::string> address =
-              adapter.SwitchToDhcp(device.MAC, kFactoryAddress, device.Login, factoryPassword))
-        RememberDhcpAddress(*address);
-      else
+              adapter.SwitchToDhcp(device.MAC, kFactoryAddress, device.Login, factoryPassword)) {
+        DeviceMovedTo(*address);
+        sipadapter::RememberLease(RegistryOrDefault(Services()), *address, device.MAC,
+                                  Services().waits->Now(), log);
+      } else {
         Log("The adapter was not seen with an address of the DHCP server");
+      }
       return;
     }
   }
   Pause(5000);
   const sipadapter::FixedAddress fixed =
       sipadapter::FixedAfterReset(device.AdapterGate, device.IP, device.AdapterMask, [&] {
-        return sipadapter::AdapterInterface(device.AdapterId, log_)
+        return sipadapter::AdapterInterface(device.AdapterId, log)
             .UnusedAddress(device.AdapterGate, device.AdapterMask);
       });
   if (!fixed.why.empty()) Log(fixed.why);
   if (fixed.line) {
-    timeOutMs_ = 10000;
     BlockingConsole console =
-        OpenConsole(ConsoleDevice(kFactoryAddress, device.Login, factoryPassword),
-                    {.attempts = 1, .waitBeforeMs = 1000, .exitCommand = kExitCommand});
+        OpenBlockingSession(ConsoleDevice(kFactoryAddress, device.Login, factoryPassword), 10000,
+                            {.attempts = 1, .waitBeforeMs = 1000, .exitCommand = kExitCommand});
     if (console)
       SendLines(console, std::vector<Line>{{*fixed.line}}, {.onCancel = OnCancel::Finish});
   }
@@ -138,17 +136,6 @@ void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {
 
 void TSASIPSetup::FindAgain(bool ownDhcp) {
   const std::optional<std::string> found =
-      sipadapter::FindDeviceByMac(Device().AdapterId, Device().MAC, ownDhcp, log_);
+      sipadapter::FindDeviceByMac(Device().AdapterId, Device().MAC, ownDhcp, StepHooks().log);
   if (found) DeviceMovedTo(*found);
-}
-
-void TSASIPSetup::RememberDhcpAddress(const std::string& address) {
-  DeviceMovedTo(address);
-  try {
-    platform::win::Registry& registry = RegistryOrDefault(Services());
-    RegWriteR5300TMVAddress(address, Device().MAC, sipadapter::RegistryDay(Services().waits->Now()),
-                            registry);
-  } catch (const std::exception& e) {
-    Log(std::string("The adapter's address cannot be remembered: ") + e.what());
-  }
 }

@@ -9,14 +9,9 @@
 // unanswered in a row; else "OK" when the PC's dial-up was checked and "PPPoE" when the PC dials
 // (or was not checked).
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
-#include "Ordana/steps/sipadapter/SipAdapterScript.h"
-
-class TProviderSIP;
 
 class TSASIPSetup : public BlockingConsoleAction {
  public:
@@ -24,7 +19,9 @@ class TSASIPSetup : public BlockingConsoleAction {
 
  protected:
   int GaugeSeconds() const override { return 200; }
-  int TimeOutMs() const override { return timeOutMs_; }
+  // The session before the reset; the one after it and the one at the factory address take their
+  // own.
+  int TimeOutMs() const override { return 30000; }
   std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;
 
@@ -34,10 +31,4 @@ class TSASIPSetup : public BlockingConsoleAction {
   // other stays at the factory address.
   void ReAddress(bool dhcpOn, bool ownDhcp);
   void FindAgain(bool ownDhcp);
-  void RememberDhcpAddress(const std::string& address);
-
-  int timeOutMs_ = 30000;
-  const std::function<void(const std::string&)> log_ = [this](const std::string& line) {
-    Log(line);
-  };
 };

@@ -1,16 +1,22 @@
 // Where the SIP adapter answers after its reset: the DHCP marker of its network settings, the
 // lease offered first, the fixed address it gets back with its line or the reason it stays at the
-// factory address, and the registry's time of a DHCP address.
+// factory address, and the registry's record of a DHCP address with its time.
 #include <gtest/gtest.h>
 
 #include <QDate>
 #include <QDateTime>
+#include <QTemporaryDir>
 #include <QTime>
+#include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
+#include <vector>
 
+#include "Ordana/engine/RegistryStore.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
+#include "Platform/win/Registry.h"
 
 namespace {
 
@@ -73,6 +79,33 @@ TEST(AdapterRegistryTime, CountsDaysFromTheEndOf1899WithTheTimeAsFraction) {
   EXPECT_DOUBLE_EQ(sipadapter::RegistryDay(QDateTime(QDate(1899, 12, 30), QTime(0, 0))), 0.0);
   EXPECT_DOUBLE_EQ(sipadapter::RegistryDay(QDateTime(QDate(1900, 1, 1), QTime(12, 0))), 2.5);
   EXPECT_DOUBLE_EQ(sipadapter::RegistryDay(QDateTime(QDate(2026, 12, 15), QTime(6, 0))), 46371.25);
+}
+
+TEST(AdapterLeaseRecord, KeepsTheAddressWithItsDayOrLogsWhyNot) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::filesystem::path top = dir.path().toStdString();
+  // A registry whose folder cannot be made: its parent is a plain file.
+  std::ofstream(top / "file") << "x";
+  for (const bool writable : {true, false}) {
+    platform::win::Registry registry(writable ? top / "registry" : top / "file" / "registry");
+    std::vector<std::string> log;
+    sipadapter::RememberLease(registry, "10.0.0.7", "02:52:4c:00:00:0a",
+                              QDateTime(QDate(2026, 12, 15), QTime(6, 0)),
+                              [&](const std::string& line) { log.push_back(line); });
+    if (writable) {
+      std::string ip, mac;
+      double day = 0;
+      ASSERT_TRUE(RegReadR5300TMVAddress(ip, mac, day, registry));
+      EXPECT_EQ(ip, "10.0.0.7");
+      EXPECT_EQ(mac, "02:52:4c:00:00:0a");
+      EXPECT_DOUBLE_EQ(day, 46371.25);
+      EXPECT_TRUE(log.empty());
+    } else {
+      ASSERT_EQ(log.size(), 1u);
+      EXPECT_EQ(log[0].rfind("The adapter's address cannot be remembered: ", 0), 0u) << log[0];
+    }
+  }
 }
 
 }  // namespace
