@@ -120,10 +120,15 @@ std::vector<Line> NetworkLines(const std::string& gateway,
 consolelines::SentLines SendAccount(const Plan& plan, const SendList& send,
                                     const std::function<std::vector<Line>()>& networkLines,
                                     const std::function<std::vector<Line>()>& clockLines) {
-  // An adapter that leaves lines unanswered in a row has taken nothing more.
-  consolelines::SentLines sent = send(plan.account);
+  // An adapter that leaves lines unanswered in a row has taken nothing more: the set-up ends
+  // there rather than report the account written.
+  int unanswered = 0;
+  const consolelines::SendPolicy write{.onCancel = consolelines::OnCancel::Finish,
+                                       .countIgnored = true,
+                                       .unansweredInARow = &unanswered};
+  consolelines::SentLines sent = send(plan.account, write);
   const auto then = [&](const std::function<std::vector<Line>()>& lines) {
-    if (sent.end != consolelines::SentLines::End::Unanswered) sent = send(lines());
+    if (sent.end != consolelines::SentLines::End::Unanswered) sent = send(lines(), write);
   };
   then([] { return std::vector<Line>{{sipadapter::kNetworkShow}}; });
   if (!sipadapter::TakesDhcp(sent.lastReply)) then(networkLines);

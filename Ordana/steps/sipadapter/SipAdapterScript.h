@@ -50,12 +50,15 @@ std::vector<Line> NetworkLines(const std::string& gateway,
                                const Lookup& lookup,
                                const std::function<void(const std::string&)>& log);
 
-// One list sent over the write session.
-using SendList = std::function<consolelines::SentLines(const std::vector<Line>&)>;
+// One list sent over the write session by the policy.
+using SendList = std::function<consolelines::SentLines(const std::vector<Line>&,
+                                                       const consolelines::SendPolicy&)>;
 // The write session's lists in order, each sent only while the adapter still answers: the
 // account, the network query, the network lines (built then) where its reply shows no DHCP, the
-// clock (built then) and the closing lines. The result of the last list sent: Unanswered, with
-// the line the adapter stopped at, when it fell silent.
+// clock (built then) and the closing lines. The replies are not judged, and a stop waits for the
+// end, but lines left unanswered in a row over the lists (ignored ones counted) end the session.
+// The result of the last list sent: Unanswered, with the line the adapter stopped at, when it
+// fell silent.
 consolelines::SentLines SendAccount(const Plan& plan, const SendList& send,
                                     const std::function<std::vector<Line>()>& networkLines,
                                     const std::function<std::vector<Line>()>& clockLines);

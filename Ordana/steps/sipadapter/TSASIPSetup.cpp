@@ -1,6 +1,5 @@
 #include "Ordana/steps/sipadapter/TSASIPSetup.h"
 
-#include <exception>
 #include <functional>
 #include <optional>
 #include <vector>
@@ -43,15 +42,7 @@ StepResult TSASIPSetup::Work() {
   // the same default domain) for the rest of the run, so the diagnosis pings it.
   if (provider->NAME_PROVIDER == SipTemplate::kLoginDomainOperator)
     SipTemplate::KeepLoginServer(Devices().SipProviders(), *provider, values.Get().server);
-  // The account file is the PC's copy for the next run: one that cannot be written costs that
-  // copy, not the adapter's set-up.
-  TXMLSIP& file = FamilyStoresOf<SipAdapterStores>().XmlSip;
-  try {
-    file.Save(false);
-  } catch (const std::exception& e) {
-    Log("The SIP account is not kept in " + file.FileName().string() + ": " + e.what() +
-        "; the adapter is set up all the same");
-  }
+  FamilyStoresOf<SipAdapterStores>().XmlSip.KeepCopy(log);
 
   bool dhcpOn = false;
   {
@@ -77,16 +68,14 @@ StepResult TSASIPSetup::Work() {
   BlockingConsole console =
       OpenBlockingSession(factory, 50000, {.attempts = 4, .exitCommand = kExitCommand});
   if (!console) return StepResult::Outcome("ConnectError");
-  // The replies are not judged, but an adapter that leaves lines unanswered in a row has taken
-  // nothing more: the set-up ends there rather than report the account written.
-  int unanswered = 0;
-  const SendPolicy write{
-      .onCancel = OnCancel::Finish, .countIgnored = true, .unansweredInARow = &unanswered};
   const auto dnsServers = [this] {
     return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
   };
   const SentLines sent = sipscript::SendAccount(
-      *plan, [&](const std::vector<Line>& lines) { return SendLines(console, lines, write); },
+      *plan,
+      [&](const std::vector<Line>& lines, const SendPolicy& write) {
+        return SendLines(console, lines, write);
+      },
       [&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log); },
       [&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
   if (sent.end == SentLines::End::Unanswered)

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -105,13 +106,18 @@ TEST(AdapterAccountSession, SendsItsListsInOrderWhileTheAdapterAnswers) {
        }) {
     std::vector<std::string> sent;
     int lists = 0, built = 0;
+    std::set<int*> counters;
     const auto buildOne = [&built](const char* text) {
       ++built;
       return std::vector<consolelines::Line>{{text}};
     };
     const SentLines last = sipscript::SendAccount(
         plan,
-        [&](const std::vector<consolelines::Line>& lines) {
+        [&](const std::vector<consolelines::Line>& lines, const consolelines::SendPolicy& policy) {
+          // One count of unanswered lines over the whole session, ignored lines in it, and no
+          // stop before its end.
+          counters.insert(policy.unansweredInARow);
+          EXPECT_TRUE(policy.countIgnored && policy.onCancel == consolelines::OnCancel::Finish);
           SentLines result;
           for (const consolelines::Line& line : lines) sent.push_back(line.text);
           if (lists == c.silentAt) {
@@ -126,6 +132,8 @@ TEST(AdapterAccountSession, SendsItsListsInOrderWhileTheAdapterAnswers) {
         [&] { return buildOne("config network gateway 10.0.0.1"); },
         [&] { return buildOne("config system time"); });
     EXPECT_EQ(sent, c.sent) << c.name;
+    EXPECT_EQ(counters.size(), 1u) << c.name;
+    EXPECT_EQ(counters.count(nullptr), 0u) << c.name;
     EXPECT_EQ(last.end == SentLines::End::Unanswered, c.silentAt >= 0) << c.name;
     if (c.silentAt >= 0) {
       EXPECT_EQ(last.failedLine, c.sent.back()) << c.name;
