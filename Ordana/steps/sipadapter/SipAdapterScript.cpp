@@ -5,6 +5,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/steps/shared/SipAccount.h"
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
@@ -32,6 +33,13 @@ std::vector<Line> Templates(const SipTemplate& values,
 }
 
 }  // namespace
+
+std::string NothingSent(const TProviderSIP* provider, const std::string& phone) {
+  if (!provider) return "No SIP provider is listed";
+  const std::string problem = sipaccount::SipNumberProblem(*provider, phone);
+  if (problem.empty()) return {};
+  return "The SIP account cannot be written: " + problem + "; nothing was sent";
+}
 
 Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
                const std::string& devicePassword, const Lookup& lookup,

@@ -35,6 +35,11 @@ struct Plan {
   std::vector<Line> closing;
 };
 
+// Why the set-up sends nothing for the chosen provider (null: the list has none) and the typed
+// SIP number, empty when it goes on: the number meets the adapter's account line, so it is held
+// to the operator's rule as on its page.
+std::string NothingSent(const TProviderSIP* provider, const std::string& phone);
+
 Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
                const std::string& devicePassword, const Lookup& lookup,
                const std::function<void(const std::string&)>& log);

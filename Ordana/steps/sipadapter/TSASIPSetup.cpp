@@ -11,7 +11,6 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
-#include "Ordana/steps/shared/SipAccount.h"
 #include "Ordana/steps/shared/SipTemplate.h"
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
@@ -23,12 +22,8 @@ using sipadapter::kFactoryAddress;
 StepResult TSASIPSetup::Work() {
   TSetup& state = *Services().setup;
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
-  if (!provider) return LoggedOutcome("ConnectError", "No SIP provider is listed");
-  // The number meets the adapter's account line here: held to the operator's rule, as its page.
-  if (const std::string problem = sipaccount::SipNumberProblem(*provider, state.SipPhone);
-      !problem.empty())
-    return LoggedOutcome("ConnectError",
-                         "The SIP account cannot be written: " + problem + "; nothing was sent");
+  if (const std::string why = sipscript::NothingSent(provider, state.SipPhone); !why.empty())
+    return LoggedOutcome("ConnectError", why);
   const bool ownDhcp = CaptionUpper(provider->NAME_PROVIDER) == SipTemplate::kOwnDhcpOperator;
   const SipTemplate values(SipTemplate::AccountValues(*provider, state.SipLogin, state.SipPhone,
                                                       state.SipPassword, state.SipDefaultDomain));

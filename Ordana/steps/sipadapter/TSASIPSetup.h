@@ -19,8 +19,7 @@ class TSASIPSetup : public BlockingConsoleAction {
 
  protected:
   int GaugeSeconds() const override { return 200; }
-  // The session before the reset; the one after it and the one at the factory address take their
-  // own.
+  // The session before the reset; the later ones open with time-outs of their own.
   int TimeOutMs() const override { return 30000; }
   std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;

@@ -1,4 +1,5 @@
-// The network lines of a static SIP adapter: the PC's gateway where it is an address, and the
+// Why the set-up sends nothing: no provider, or a number its operator's rule refuses. The network
+// lines of a static SIP adapter: the PC's gateway where it is an address, and the
 // PC's two DNS servers with 0.0.0.0 for each one missing, also when they cannot be read. The
 // write session's lists in their order, the network lines only to a static adapter, none after
 // the adapter fell silent.
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
 
 namespace {
@@ -19,6 +21,30 @@ std::optional<std::string> AdapterCommand(const std::string& section, const std:
   if (section == "DNS" && key == "DNS1") return "config network dns1";
   if (section == "DNS" && key == "DNS2") return "config network dns2";
   return std::nullopt;
+}
+
+TEST(AdapterSetupRefusal, NamesAMissingProviderOrANumberTheOperatorsRuleRefuses) {
+  TProviderSIP other;
+  other.NAME_PROVIDER = "Example SIP";
+  TProviderSIP betamax = other;
+  betamax.BETAMAX = true;
+  struct Case {
+    const TProviderSIP* provider;
+    std::string phone;
+    std::string why;
+  };
+  for (const Case& c : {
+           Case{nullptr, "100200", "No SIP provider is listed"},
+           Case{&other, "100200", ""},
+           Case{&other, "",
+                "The SIP account cannot be written: the SIP number is empty; nothing was sent"},
+           Case{&other, "100-200",
+                "The SIP account cannot be written: the SIP number holds a character other than "
+                "the digits 0-9; nothing was sent"},
+           // The number of an operator with a page of its own is its login, checked there.
+           Case{&betamax, "alice", ""},
+       })
+    EXPECT_EQ(sipscript::NothingSent(c.provider, c.phone), c.why) << c.phone;
 }
 
 TEST(AdapterNetworkLines, TakeThePcsGatewayAndTwoDnsServers) {
