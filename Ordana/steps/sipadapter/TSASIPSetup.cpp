@@ -87,35 +87,23 @@ void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {
   TDev& device = Device();
   const sipadapter::Log log = StepHooks().log;
   const std::string factoryPassword = Services().setup->FactoryPassword;
-  if (sipadapter::LeaseFirst(dhcpOn, device.IP)) {
-    sipadapter::AdapterInterface adapter(device.AdapterId, log);
-    if (adapter.Found() && ((ownDhcp && adapter.DhcpEnabled()) || adapter.DhcpServerAnswers())) {
-      if (const std::optional<std::string> address =
-              adapter.SwitchToDhcp(device.MAC, kFactoryAddress, device.Login, factoryPassword)) {
-        DeviceMovedTo(*address);
-        sipadapter::RememberLease(RegistryOrDefault(Services()), *address, device.MAC,
-                                  Services().waits->Now(), log);
-      } else {
-        Log("The adapter was not seen with an address of the DHCP server");
-      }
-      return;
-    }
-  }
-  Pause(5000);
-  const sipadapter::FixedAddress fixed =
-      sipadapter::FixedAfterReset(device.AdapterGate, device.IP, device.AdapterMask, [&] {
-        return sipadapter::AdapterInterface(device.AdapterId, log)
-            .UnusedAddress(device.AdapterGate, device.AdapterMask);
-      });
-  if (!fixed.why.empty()) Log(fixed.why);
-  if (fixed.line) {
+  const sipadapter::AfterReset after = sipadapter::AddressAfterReset(
+      dhcpOn, device.AdapterGate, device.IP, device.AdapterMask,
+      sipadapter::PcSideOf(device.AdapterId, ownDhcp, {device.MAC, device.Login, factoryPassword},
+                           log),
+      [this] { Pause(5000); }, log);
+  if (after.line) {
     BlockingConsole console =
         OpenBlockingSession(ConsoleDevice(kFactoryAddress, device.Login, factoryPassword), 10000,
                             {.attempts = 1, .waitBeforeMs = 1000, .exitCommand = kExitCommand});
     if (console)
-      SendLines(console, std::vector<Line>{{*fixed.line}}, {.onCancel = OnCancel::Finish});
+      SendLines(console, std::vector<Line>{{*after.line}}, {.onCancel = OnCancel::Finish});
   }
-  DeviceMovedTo(fixed.address);
+  if (after.address.empty()) return;
+  DeviceMovedTo(after.address);
+  if (after.leased)
+    sipadapter::RememberLease(RegistryOrDefault(Services()), after.address, device.MAC,
+                              Services().waits->Now(), log);
 }
 
 void TSASIPSetup::FindAgain(bool ownDhcp) {

@@ -25,9 +25,8 @@ class TSASIPSetup : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // After the reset: an adapter that took its address by DHCP goes back to DHCP where the PC's
-  // network serves one; one with a fixed address outside the factory network gets it back; any
-  // other stays at the factory address.
+  // After the reset: the adapter is given its address (sipadapter::AddressAfterReset) and the
+  // record follows it.
   void ReAddress(bool dhcpOn, bool ownDhcp);
   void FindAgain(bool ownDhcp);
 };

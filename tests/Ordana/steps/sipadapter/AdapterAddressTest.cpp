@@ -1,6 +1,7 @@
 // Where the SIP adapter answers after its reset: the DHCP marker of its network settings, the
-// lease offered first, the fixed address it gets back with its line or the reason it stays at the
-// factory address, and the registry's record of a DHCP address with its time.
+// lease offered first and taken where the PC's network serves one, the fixed address it gets back
+// with its line or the reason it stays at the factory address, and the registry's record of a DHCP
+// address with its time.
 #include <gtest/gtest.h>
 
 #include <QDate>
@@ -72,6 +73,61 @@ TEST(AdapterFixedAddress, IsGivenBackInThePcsNetworkOrLeftAtTheFactoryAddress) {
     EXPECT_EQ(fixed.line, c.line) << c.name;
     EXPECT_EQ(!fixed.why.empty(), c.why) << c.name << ": " << fixed.why;
     EXPECT_EQ(asked, c.unusedAsked) << c.name;
+  }
+}
+
+TEST(AdapterAfterReset, TakesALeaseWhereTheNetworkServesOneElseItsFixedAddress) {
+  const std::string factory = sipadapter::kFactoryAddress;
+  const std::string setLine = "config network ip -addr 10.0.0.7 _mask 255.255.255.0";
+  struct Case {
+    const char* name;
+    bool dhcpOn;
+    std::string address;
+    bool served;
+    std::optional<std::string> seen;
+    // What the rule gives, and what it asked or did on the way.
+    std::string result;
+    bool leased;
+    std::optional<std::string> line;
+    bool leaseAsked, switched, settled;
+    std::size_t logged;
+  };
+  for (const Case& c : {
+           Case{"a DHCP adapter on a served network", true, "10.0.0.7", true, "10.0.0.20",
+                "10.0.0.20", true, std::nullopt, true, true, false, 0},
+           Case{"one at the factory address on a served network", false, factory, true, "10.0.0.20",
+                "10.0.0.20", true, std::nullopt, true, true, false, 0},
+           Case{"a DHCP adapter not seen again", true, "10.0.0.7", true, std::nullopt, "", false,
+                std::nullopt, true, true, false, 1},
+           Case{"a DHCP adapter on a network no server serves", true, "10.0.0.7", false,
+                std::nullopt, "10.0.0.7", false, setLine, true, false, true, 0},
+           Case{"a fixed adapter is offered no lease", false, "10.0.0.7", true, "10.0.0.20",
+                "10.0.0.7", false, setLine, false, false, true, 0},
+       }) {
+    bool leaseAsked = false, switched = false, settled = false;
+    std::vector<std::string> log;
+    const sipadapter::PcSide pc{
+        .leaseServed =
+            [&] {
+              leaseAsked = true;
+              return c.served;
+            },
+        .switchToDhcp =
+            [&] {
+              switched = true;
+              return c.seen;
+            },
+        .unusedAddress = [](const std::string&, const std::string&) { return std::nullopt; }};
+    const sipadapter::AfterReset after = sipadapter::AddressAfterReset(
+        c.dhcpOn, "10.0.0.1", c.address, "255.255.255.0", pc, [&] { settled = true; },
+        [&](const std::string& line) { log.push_back(line); });
+    EXPECT_EQ(after.address, c.result) << c.name;
+    EXPECT_EQ(after.leased, c.leased) << c.name;
+    EXPECT_EQ(after.line, c.line) << c.name;
+    EXPECT_EQ(leaseAsked, c.leaseAsked) << c.name;
+    EXPECT_EQ(switched, c.switched) << c.name;
+    EXPECT_EQ(settled, c.settled) << c.name;
+    EXPECT_EQ(log.size(), c.logged) << c.name;
   }
 }
 
