@@ -5,6 +5,8 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/steps/shared/SipAccount.h"
+#include "Ordana/steps/sipadapter/AdapterAddress.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -31,6 +33,13 @@ std::vector<Line> Templates(const SipTemplate& values,
 }
 
 }  // namespace
+
+std::string NothingSent(const TProviderSIP* provider, const std::string& phone) {
+  if (!provider) return "No SIP provider is listed";
+  const std::string problem = sipaccount::SipNumberProblem(*provider, phone);
+  if (problem.empty()) return {};
+  return "The SIP account cannot be written: " + problem + "; nothing was sent";
+}
 
 Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
                const std::string& devicePassword, const Lookup& lookup,
@@ -114,6 +123,26 @@ std::vector<Line> NetworkLines(const std::string& gateway,
   if (const auto text = lookup("DNS", "DNS1")) lines.push_back({*text + " " + dns1});
   if (const auto text = lookup("DNS", "DNS2")) lines.push_back({*text + " " + dns2});
   return lines;
+}
+
+consolelines::SentLines SendAccount(const Plan& plan, const SendList& send,
+                                    const std::function<std::vector<Line>()>& networkLines,
+                                    const std::function<std::vector<Line>()>& clockLines) {
+  // An adapter that leaves lines unanswered in a row has taken nothing more: the set-up ends
+  // there rather than report the account written.
+  int unanswered = 0;
+  const consolelines::SendPolicy write{.onCancel = consolelines::OnCancel::Finish,
+                                       .countIgnored = true,
+                                       .unansweredInARow = &unanswered};
+  consolelines::SentLines sent = send(plan.account, write);
+  const auto then = [&](const std::function<std::vector<Line>()>& lines) {
+    if (sent.end != consolelines::SentLines::End::Unanswered) sent = send(lines(), write);
+  };
+  then([] { return std::vector<Line>{{sipadapter::kNetworkShow}}; });
+  if (!sipadapter::TakesDhcp(sent.lastReply)) then(networkLines);
+  then(clockLines);
+  then([&] { return plan.closing; });
+  return sent;
 }
 
 }  // namespace sipscript

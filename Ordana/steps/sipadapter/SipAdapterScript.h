@@ -2,7 +2,8 @@
 // The console lines of the SIP adapter's set-up (TSASIPSetup), built before the adapter is
 // touched: the reset and reload, the console's password, the SIP account by the operator's
 // template, the closing save with the operator's own lines, and the network, DNS and clock lines.
-// A value that cannot go into its line throws CommandValueError.
+// A value that cannot go into its line throws CommandValueError. The order the write session
+// sends them in is here too.
 
 #include <QDateTime>
 #include <functional>
@@ -34,6 +35,11 @@ struct Plan {
   std::vector<Line> closing;
 };
 
+// Why the set-up sends nothing for the chosen provider (null: the list has none) and the typed
+// SIP number, empty when it goes on: the number meets the adapter's account line, so it is held
+// to the operator's rule as on its page.
+std::string NothingSent(const TProviderSIP* provider, const std::string& phone);
+
 Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
                const std::string& devicePassword, const Lookup& lookup,
                const std::function<void(const std::string&)>& log);
@@ -48,5 +54,18 @@ std::vector<Line> NetworkLines(const std::string& gateway,
                                const std::function<std::vector<std::string>()>& dnsServers,
                                const Lookup& lookup,
                                const std::function<void(const std::string&)>& log);
+
+// One list sent over the write session by the policy.
+using SendList = std::function<consolelines::SentLines(const std::vector<Line>&,
+                                                       const consolelines::SendPolicy&)>;
+// The write session's lists in order, each sent only while the adapter still answers: the
+// account, the network query, the network lines (built then) where its reply shows no DHCP, the
+// clock (built then) and the closing lines. The replies are not judged, and a stop waits for the
+// end, but lines left unanswered in a row over the lists (ignored ones counted) end the session.
+// The result of the last list sent: Unanswered, with the line the adapter stopped at, when it
+// fell silent.
+consolelines::SentLines SendAccount(const Plan& plan, const SendList& send,
+                                    const std::function<std::vector<Line>()>& networkLines,
+                                    const std::function<std::vector<Line>()>& clockLines);
 
 }  // namespace sipscript

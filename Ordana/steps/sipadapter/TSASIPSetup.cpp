@@ -1,17 +1,16 @@
 #include "Ordana/steps/sipadapter/TSASIPSetup.h"
 
-#include <exception>
 #include <functional>
+#include <optional>
+#include <vector>
 
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
-#include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
-#include "Ordana/steps/shared/SipAccount.h"
 #include "Ordana/steps/shared/SipTemplate.h"
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
@@ -23,37 +22,25 @@ using sipadapter::kFactoryAddress;
 StepResult TSASIPSetup::Work() {
   TSetup& state = *Services().setup;
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
-  if (!provider) return LoggedOutcome("ConnectError", "No SIP provider is listed");
-  // The number meets the adapter's account line here: held to the operator's rule, as its page.
-  if (const std::string problem = sipaccount::SipNumberProblem(*provider, state.SipPhone);
-      !problem.empty())
-    return LoggedOutcome("ConnectError",
-                         "The SIP account cannot be written: " + problem + "; nothing was sent");
+  if (const std::string why = sipscript::NothingSent(provider, state.SipPhone); !why.empty())
+    return LoggedOutcome("ConnectError", why);
   const bool ownDhcp = CaptionUpper(provider->NAME_PROVIDER) == SipTemplate::kOwnDhcpOperator;
   const SipTemplate values(SipTemplate::AccountValues(*provider, state.SipLogin, state.SipPhone,
                                                       state.SipPassword, state.SipDefaultDomain));
   const sipscript::Lookup lookup = Lookup(IfMissing::Log);
+  const sipadapter::Log log = StepHooks().log;
   const std::optional<sipscript::Plan> plan = BuiltLines(
-      [&] { return sipscript::BuildPlan(*provider, values, Device().Password, lookup, log_); },
+      [&] { return sipscript::BuildPlan(*provider, values, Device().Password, lookup, log); },
       "The SIP account");
   if (!plan) return StepResult::Outcome("ConnectError");
   // The operator whose login names its server: the provider record takes that server (port 5060,
   // the same default domain) for the rest of the run, so the diagnosis pings it.
   if (provider->NAME_PROVIDER == SipTemplate::kLoginDomainOperator)
     SipTemplate::KeepLoginServer(Devices().SipProviders(), *provider, values.Get().server);
-  // The account file is the PC's copy for the next run: one that cannot be written costs that
-  // copy, not the adapter's set-up.
-  TXMLSIP& file = FamilyStoresOf<SipAdapterStores>().XmlSip;
-  try {
-    file.Save(false);
-  } catch (const std::exception& e) {
-    Log("The SIP account is not kept in " + file.FileName().string() + ": " + e.what() +
-        "; the adapter is set up all the same");
-  }
+  FamilyStoresOf<SipAdapterStores>().XmlSip.KeepCopy(log);
 
   bool dhcpOn = false;
   {
-    timeOutMs_ = 30000;
     BlockingConsole console = OpenConsole({.attempts = 4,
                                            .waitBeforeMs = 1000,
                                            .waitBeforeStops = true,
@@ -72,28 +59,20 @@ StepResult TSASIPSetup::Work() {
   Pause(1000);
   FindAgain(ownDhcp);
 
-  timeOutMs_ = 50000;
   const ConsoleDevice factory(Device().IP, Device().Login, state.FactoryPassword);
-  BlockingConsole console = OpenConsole(factory, {.attempts = 4, .exitCommand = kExitCommand});
+  BlockingConsole console =
+      OpenBlockingSession(factory, 50000, {.attempts = 4, .exitCommand = kExitCommand});
   if (!console) return StepResult::Outcome("ConnectError");
-  // The replies are not judged, but an adapter that leaves lines unanswered in a row has taken
-  // nothing more: the set-up ends there rather than report the account written.
-  int unanswered = 0;
-  const SendPolicy write{
-      .onCancel = OnCancel::Finish, .countIgnored = true, .unansweredInARow = &unanswered};
-  SentLines sent = SendLines(console, plan->account, write);
-  // Each list goes while the adapter still answers; the network lines only to a static one.
-  const auto then = [&](const std::function<std::vector<Line>()>& lines) {
-    if (sent.end != SentLines::End::Unanswered) sent = SendLines(console, lines(), write);
-  };
-  then([] { return std::vector<Line>{{sipadapter::kNetworkShow}}; });
   const auto dnsServers = [this] {
     return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
   };
-  if (!sipadapter::TakesDhcp(sent.lastReply))
-    then([&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log_); });
-  then([&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
-  then([&] { return plan->closing; });
+  const SentLines sent = sipscript::SendAccount(
+      *plan,
+      [&](const std::vector<Line>& lines, const SendPolicy& write) {
+        return SendLines(console, lines, write);
+      },
+      [&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log); },
+      [&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
   if (sent.end == SentLines::End::Unanswered)
     return LoggedOutcome("ConnectError", "The adapter stopped answering at \"" + sent.failedLine +
                                              "\": its SIP account is not written whole");
@@ -106,49 +85,29 @@ StepResult TSASIPSetup::Work() {
 
 void TSASIPSetup::ReAddress(bool dhcpOn, bool ownDhcp) {
   TDev& device = Device();
+  const sipadapter::Log log = StepHooks().log;
   const std::string factoryPassword = Services().setup->FactoryPassword;
-  if (sipadapter::LeaseFirst(dhcpOn, device.IP)) {
-    sipadapter::AdapterInterface adapter(device.AdapterId, log_);
-    if (adapter.Found() && ((ownDhcp && adapter.DhcpEnabled()) || adapter.DhcpServerAnswers())) {
-      if (const std::optional<std::string> address =
-              adapter.SwitchToDhcp(device.MAC, kFactoryAddress, device.Login, factoryPassword))
-        RememberDhcpAddress(*address);
-      else
-        Log("The adapter was not seen with an address of the DHCP server");
-      return;
-    }
-  }
-  Pause(5000);
-  const sipadapter::FixedAddress fixed =
-      sipadapter::FixedAfterReset(device.AdapterGate, device.IP, device.AdapterMask, [&] {
-        return sipadapter::AdapterInterface(device.AdapterId, log_)
-            .UnusedAddress(device.AdapterGate, device.AdapterMask);
-      });
-  if (!fixed.why.empty()) Log(fixed.why);
-  if (fixed.line) {
-    timeOutMs_ = 10000;
+  const sipadapter::AfterReset after = sipadapter::AddressAfterReset(
+      dhcpOn, device.AdapterGate, device.IP, device.AdapterMask,
+      sipadapter::PcSideOf(device.AdapterId, ownDhcp, {device.MAC, device.Login, factoryPassword},
+                           log),
+      [this] { Pause(5000); }, log);
+  if (after.line) {
     BlockingConsole console =
-        OpenConsole(ConsoleDevice(kFactoryAddress, device.Login, factoryPassword),
-                    {.attempts = 1, .waitBeforeMs = 1000, .exitCommand = kExitCommand});
+        OpenBlockingSession(ConsoleDevice(kFactoryAddress, device.Login, factoryPassword), 10000,
+                            {.attempts = 1, .waitBeforeMs = 1000, .exitCommand = kExitCommand});
     if (console)
-      SendLines(console, std::vector<Line>{{*fixed.line}}, {.onCancel = OnCancel::Finish});
+      SendLines(console, std::vector<Line>{{*after.line}}, {.onCancel = OnCancel::Finish});
   }
-  DeviceMovedTo(fixed.address);
+  if (after.address.empty()) return;
+  DeviceMovedTo(after.address);
+  if (after.leased)
+    sipadapter::RememberLease(RegistryOrDefault(Services()), after.address, device.MAC,
+                              Services().waits->Now(), log);
 }
 
 void TSASIPSetup::FindAgain(bool ownDhcp) {
   const std::optional<std::string> found =
-      sipadapter::FindDeviceByMac(Device().AdapterId, Device().MAC, ownDhcp, log_);
+      sipadapter::FindDeviceByMac(Device().AdapterId, Device().MAC, ownDhcp, StepHooks().log);
   if (found) DeviceMovedTo(*found);
-}
-
-void TSASIPSetup::RememberDhcpAddress(const std::string& address) {
-  DeviceMovedTo(address);
-  try {
-    platform::win::Registry& registry = RegistryOrDefault(Services());
-    RegWriteR5300TMVAddress(address, Device().MAC, sipadapter::RegistryDay(Services().waits->Now()),
-                            registry);
-  } catch (const std::exception& e) {
-    Log(std::string("The adapter's address cannot be remembered: ") + e.what());
-  }
 }

@@ -9,14 +9,9 @@
 // unanswered in a row; else "OK" when the PC's dial-up was checked and "PPPoE" when the PC dials
 // (or was not checked).
 
-#include <optional>
 #include <string>
-#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
-#include "Ordana/steps/sipadapter/SipAdapterScript.h"
-
-class TProviderSIP;
 
 class TSASIPSetup : public BlockingConsoleAction {
  public:
@@ -24,20 +19,14 @@ class TSASIPSetup : public BlockingConsoleAction {
 
  protected:
   int GaugeSeconds() const override { return 200; }
-  int TimeOutMs() const override { return timeOutMs_; }
+  // The session before the reset; the later ones open with time-outs of their own.
+  int TimeOutMs() const override { return 30000; }
   std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;
 
  private:
-  // After the reset: an adapter that took its address by DHCP goes back to DHCP where the PC's
-  // network serves one; one with a fixed address outside the factory network gets it back; any
-  // other stays at the factory address.
+  // After the reset: the adapter is given its address (sipadapter::AddressAfterReset) and the
+  // record follows it.
   void ReAddress(bool dhcpOn, bool ownDhcp);
   void FindAgain(bool ownDhcp);
-  void RememberDhcpAddress(const std::string& address);
-
-  int timeOutMs_ = 30000;
-  const std::function<void(const std::string&)> log_ = [this](const std::string& line) {
-    Log(line);
-  };
 };

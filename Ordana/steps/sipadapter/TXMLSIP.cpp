@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/TSetup.h"
 
+#include <exception>
 #include <optional>
 
 namespace {
@@ -75,6 +76,15 @@ void TXMLSIP::Save(bool Delete) {
                {kPhone, QString::fromStdString(setup_.SipPhone)},
                {kLogin, QString::fromStdString(setup_.SipLogin)},
                {kPassword, QString::fromStdString(setup_.SipPassword)}});
+}
+
+void TXMLSIP::KeepCopy(const std::function<void(const std::string&)>& log) {
+  try {
+    Save(false);
+  } catch (const std::exception& e) {
+    log("The SIP account is not kept in " + FileName().string() + ": " + e.what() +
+        "; the adapter is set up all the same");
+  }
 }
 
 bool TXMLSIP::LoadOncePerRun() {

@@ -37,6 +37,10 @@ class TXMLSIP : public TXML {
   // Delete false: writes SIP.xml from the wizard state, replacing the file; Delete true only
   // removes it. Throws XmlFileError (or std::filesystem::filesystem_error) when that fails.
   void Save(bool Delete);
+  // Save(false) where the file is the PC's copy for the next run (the SIP adapter's set-up): one
+  // that cannot be written costs that copy, not the set-up. The failure is logged ("The SIP
+  // account is not kept in <file>: <why>; the adapter is set up all the same"), never raised.
+  void KeepCopy(const std::function<void(const std::string&)>& log);
 
   // The "not yet read" mark: the main window sets it at start, so that the provider page reads
   // the file once per run.

@@ -1,12 +1,18 @@
-// The network lines of a static SIP adapter: the PC's gateway where it is an address, and the
-// PC's two DNS servers with 0.0.0.0 for each one missing, also when they cannot be read.
+// Why the set-up sends nothing: no provider, or a number its operator's rule refuses. The network
+// lines of a static SIP adapter: the PC's gateway where it is an address, and the
+// PC's two DNS servers with 0.0.0.0 for each one missing, also when they cannot be read. The
+// write session's lists in their order, the network lines only to a static adapter, none after
+// the adapter fell silent.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <optional>
+#include <set>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
 
 namespace {
@@ -15,6 +21,30 @@ std::optional<std::string> AdapterCommand(const std::string& section, const std:
   if (section == "DNS" && key == "DNS1") return "config network dns1";
   if (section == "DNS" && key == "DNS2") return "config network dns2";
   return std::nullopt;
+}
+
+TEST(AdapterSetupRefusal, NamesAMissingProviderOrANumberTheOperatorsRuleRefuses) {
+  TProviderSIP other;
+  other.NAME_PROVIDER = "Example SIP";
+  TProviderSIP betamax = other;
+  betamax.BETAMAX = true;
+  struct Case {
+    const TProviderSIP* provider;
+    std::string phone;
+    std::string why;
+  };
+  for (const Case& c : {
+           Case{nullptr, "100200", "No SIP provider is listed"},
+           Case{&other, "100200", ""},
+           Case{&other, "",
+                "The SIP account cannot be written: the SIP number is empty; nothing was sent"},
+           Case{&other, "100-200",
+                "The SIP account cannot be written: the SIP number holds a character other than "
+                "the digits 0-9; nothing was sent"},
+           // The number of an operator with a page of its own is its login, checked there.
+           Case{&betamax, "alice", ""},
+       })
+    EXPECT_EQ(sipscript::NothingSent(c.provider, c.phone), c.why) << c.phone;
 }
 
 TEST(AdapterNetworkLines, TakeThePcsGatewayAndTwoDnsServers) {
@@ -67,6 +97,81 @@ TEST(AdapterNetworkLines, TakeThePcsGatewayAndTwoDnsServers) {
     for (const consolelines::Line& line : lines) texts.push_back(line.text);
     EXPECT_EQ(texts, c.lines) << c.name;
     EXPECT_EQ(log.size(), c.logged) << c.name;
+  }
+}
+
+TEST(AdapterAccountSession, SendsItsListsInOrderWhileTheAdapterAnswers) {
+  using consolelines::SentLines;
+  const sipscript::Plan plan{.account = {{"config user password"}, {"config save"}},
+                             .closing = {{"config sip save number 2"}}};
+  struct Case {
+    const char* name;
+    // The reply to the network query, and the list (counted from 0) the adapter falls silent on.
+    std::string networkShow;
+    int silentAt;
+    std::vector<std::string> sent;
+  };
+  for (const Case& c : {
+           Case{"a static adapter",
+                "IP  ---10.0.0.7\r\nDHCP   ---Disabled\r\n",
+                -1,
+                {"config user password", "config save", "config network show",
+                 "config network gateway 10.0.0.1", "config system time",
+                 "config sip save number 2"}},
+           Case{"an adapter on DHCP",
+                "DHCP   ---Enabled\r\n",
+                -1,
+                {"config user password", "config save", "config network show", "config system time",
+                 "config sip save number 2"}},
+           Case{"silent at the account", "", 0, {"config user password", "config save"}},
+           Case{"silent at the network lines",
+                "DHCP   ---Disabled",
+                2,
+                {"config user password", "config save", "config network show",
+                 "config network gateway 10.0.0.1"}},
+       }) {
+    std::vector<std::string> sent;
+    int lists = 0, built = 0;
+    std::set<int*> counters;
+    const auto buildOne = [&built](const char* text) {
+      ++built;
+      return std::vector<consolelines::Line>{{text}};
+    };
+    const SentLines last = sipscript::SendAccount(
+        plan,
+        [&](const std::vector<consolelines::Line>& lines, const consolelines::SendPolicy& policy) {
+          // One count of unanswered lines over the whole session, ignored lines in it, and no
+          // stop before its end.
+          counters.insert(policy.unansweredInARow);
+          EXPECT_TRUE(policy.countIgnored && policy.onCancel == consolelines::OnCancel::Finish);
+          SentLines result;
+          for (const consolelines::Line& line : lines) sent.push_back(line.text);
+          if (lists == c.silentAt) {
+            result.end = SentLines::End::Unanswered;
+            result.failedLine = lines.back().text;
+          } else if (lines.front().text == "config network show") {
+            result.lastReply = c.networkShow;
+          }
+          ++lists;
+          return result;
+        },
+        [&] { return buildOne("config network gateway 10.0.0.1"); },
+        [&] { return buildOne("config system time"); });
+    EXPECT_EQ(sent, c.sent) << c.name;
+    EXPECT_EQ(counters.size(), 1u) << c.name;
+    EXPECT_EQ(counters.count(nullptr), 0u) << c.name;
+    EXPECT_EQ(last.end == SentLines::End::Unanswered, c.silentAt >= 0) << c.name;
+    if (c.silentAt >= 0) {
+      EXPECT_EQ(last.failedLine, c.sent.back()) << c.name;
+    }
+    // A list after the silence is not even built (the PC's DNS servers are not read for it).
+    EXPECT_EQ(built,
+              static_cast<int>(std::count_if(sent.begin(), sent.end(),
+                                             [](const auto& s) {
+                                               return s == "config network gateway 10.0.0.1" ||
+                                                      s == "config system time";
+                                             })))
+        << c.name;
   }
 }
 

@@ -8,6 +8,10 @@
 
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <string>
+#include <vector>
+
 namespace {
 
 // An operator of its own and a tariff under it.
@@ -164,6 +168,23 @@ TEST_F(TXMLSIPTest, ReadsOncePerRunWhileTheMarkIsSet) {
   setup->SipLogin = "typed";
   EXPECT_FALSE(store.LoadOncePerRun());
   EXPECT_EQ(setup->SipLogin, "typed");
+}
+
+TEST_F(TXMLSIPTest, AKeptCopyThatCannotBeWrittenIsLoggedNotRaised) {
+  for (const bool writable : {true, false}) {
+    std::filesystem::remove_all(File());
+    // A folder in the file's place cannot be written over.
+    if (!writable) std::filesystem::create_directory(File());
+    std::vector<std::string> log;
+    store.KeepCopy([&](const std::string& line) { log.push_back(line); });
+    EXPECT_EQ(std::filesystem::is_regular_file(File()), writable);
+    EXPECT_EQ(log.size(), writable ? 0u : 1u);
+    if (!writable) {
+      EXPECT_EQ(log.front().rfind("The SIP account is not kept in " + File().string() + ": ", 0),
+                0u)
+          << log.front();
+    }
+  }
 }
 
 TEST_F(TXMLSIPTest, DeleteOnlyRemovesTheFile) {
