@@ -17,20 +17,14 @@ constexpr const char* kSpoofMacLabel = "Current spoof mac:";
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // What the set-up writes for the state: the lines in order and the summary beside them.
-class ScriptMaker {
+class ScriptMaker : public wan::ScriptWriter {
  public:
-  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : s_(state), t_(texts) {}
+  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : ScriptWriter(state, texts) {}
 
   GatewayScript Make(const ScriptRoutes& routes) {
-    if (!KnownWanType(s_.WanType)) {
-      out_.plan.unknownType = true;
-      return std::move(out_);
-    }
+    if (!Begin(KnownWanType(s_.WanType))) return std::move(out_);
     for (const char* key : {"LAN_RELAY0", "LAN_RELAY1", "LAN_RELAY2"}) Optional("DNS", key);
     Dns();
-    wan::WanSummary& sum = out_.plan.summary;
-    sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
-        t_.notUsed;
     Line("WAN", "LOAD");
     Line("NAILEDUP", "LOAD");
     Line("NAILEDUP", "YES");
@@ -43,15 +37,6 @@ class ScriptMaker {
   }
 
  private:
-  void Line(const char* section, const std::string& key,
-            std::optional<std::string> value = std::nullopt) {
-    out_.lines.push_back({section, key, std::move(value), false});
-  }
-  void Optional(const char* section, const std::string& key) {
-    out_.lines.push_back({section, key, std::nullopt, true});
-  }
-  bool Manual() const { return s_.ManualMode; }
-
   void Dns() {
     const TWLAN_IP& ip = s_.WanIpSettings;
     wan::WanSummary& sum = out_.plan.summary;
@@ -155,10 +140,6 @@ class ScriptMaker {
       out_.plan.pppoeServiceName = s_.WanVpn.Server;
     }
   }
-
-  const TSetup& s_;
-  const wan::WanTexts& t_;
-  GatewayScript out_;
 };
 
 }  // namespace
