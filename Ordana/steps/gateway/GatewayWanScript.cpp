@@ -54,16 +54,12 @@ class ScriptMaker : public wan::ScriptWriter {
       server("STATIC0", ip.Dns1);
       server("STATIC1", ip.Dns2);
       server("STATIC2", ip.Dns3);
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
       return;
     }
     server("STATIC0", s_.Dns1);
     server("STATIC1", s_.Dns2);
-    sum.dns1 = s_.Dns1;
-    sum.dns2 = s_.Dns2;
-    sum.dns3 = t_.notUsed;
+    sum.SetDns(s_.Dns1, s_.Dns2, t_.notUsed);
   }
 
   // The static address: typed in manual mode, the tariff's otherwise. Summarised either way.

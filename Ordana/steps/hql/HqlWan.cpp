@@ -111,9 +111,7 @@ class ScriptMaker : public wan::ScriptWriter {
       DnsServer(0, ip.Dns1, "2");
       DnsServer(1, ip.Dns2, "2");
       DnsServer(2, ip.Dns3, "2");
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
       return;
     }
     std::string dns1 = s_.Dns1, dns2 = s_.Dns2;
@@ -123,9 +121,7 @@ class ScriptMaker : public wan::ScriptWriter {
     DnsServer(0, dns1, "0");
     DnsServer(1, dns2, "0");
     Line("DNS", "EDIT", "2 2");
-    sum.dns1 = dns1;
-    sum.dns2 = dns2;
-    sum.dns3 = t_.notUsed;
+    sum.SetDns(dns1, dns2, t_.notUsed);
   }
 
   struct Address {

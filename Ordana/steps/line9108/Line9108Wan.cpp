@@ -80,14 +80,10 @@ class ScriptMaker : public wan::ScriptWriter {
     std::vector<std::string> servers;
     if (Manual()) {
       servers = {ip.Dns1, ip.Dns2, ip.Dns3};
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
     } else {
       servers = {s_.Dns1, s_.Dns2};
-      sum.dns1 = s_.Dns1;
-      sum.dns2 = s_.Dns2;
-      sum.dns3 = t_.notUsed;
+      sum.SetDns(s_.Dns1, s_.Dns2, t_.notUsed);
     }
     std::string listed;
     for (const std::string& server : servers) {
