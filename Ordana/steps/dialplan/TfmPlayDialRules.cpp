@@ -1,4 +1,5 @@
 #include "Ordana/steps/dialplan/TfmPlayDialRules.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -90,10 +91,7 @@ TfmPlayDialRules::TfmPlayDialRules()
               [this](const std::string& line) {
                 if (Log) Log(line);
               }) {
-  setObjectName("fmPlayDialRules");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(471, 257);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmPlayDialRules", 471, 257);
   ti3.setObjectName("ti3");
   ti7.setObjectName("ti7");
   tiE.setObjectName("tiE");

@@ -17,20 +17,14 @@ constexpr const char* kSpoofMacLabel = "Current spoof mac:";
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 // What the set-up writes for the state: the lines in order and the summary beside them.
-class ScriptMaker {
+class ScriptMaker : public wan::ScriptWriter {
  public:
-  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : s_(state), t_(texts) {}
+  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : ScriptWriter(state, texts) {}
 
   GatewayScript Make(const ScriptRoutes& routes) {
-    if (!KnownWanType(s_.WanType)) {
-      out_.plan.unknownType = true;
-      return std::move(out_);
-    }
+    if (!Begin(KnownWanType(s_.WanType))) return std::move(out_);
     for (const char* key : {"LAN_RELAY0", "LAN_RELAY1", "LAN_RELAY2"}) Optional("DNS", key);
     Dns();
-    wan::WanSummary& sum = out_.plan.summary;
-    sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
-        t_.notUsed;
     Line("WAN", "LOAD");
     Line("NAILEDUP", "LOAD");
     Line("NAILEDUP", "YES");
@@ -43,15 +37,6 @@ class ScriptMaker {
   }
 
  private:
-  void Line(const char* section, const std::string& key,
-            std::optional<std::string> value = std::nullopt) {
-    out_.lines.push_back({section, key, std::move(value), false});
-  }
-  void Optional(const char* section, const std::string& key) {
-    out_.lines.push_back({section, key, std::nullopt, true});
-  }
-  bool Manual() const { return s_.ManualMode; }
-
   void Dns() {
     const TWLAN_IP& ip = s_.WanIpSettings;
     wan::WanSummary& sum = out_.plan.summary;
@@ -69,16 +54,12 @@ class ScriptMaker {
       server("STATIC0", ip.Dns1);
       server("STATIC1", ip.Dns2);
       server("STATIC2", ip.Dns3);
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
       return;
     }
     server("STATIC0", s_.Dns1);
     server("STATIC1", s_.Dns2);
-    sum.dns1 = s_.Dns1;
-    sum.dns2 = s_.Dns2;
-    sum.dns3 = t_.notUsed;
+    sum.SetDns(s_.Dns1, s_.Dns2, t_.notUsed);
   }
 
   // The static address: typed in manual mode, the tariff's otherwise. Summarised either way.
@@ -155,10 +136,6 @@ class ScriptMaker {
       out_.plan.pppoeServiceName = s_.WanVpn.Server;
     }
   }
-
-  const TSetup& s_;
-  const wan::WanTexts& t_;
-  GatewayScript out_;
 };
 
 }  // namespace

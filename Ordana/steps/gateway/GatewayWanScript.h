@@ -44,19 +44,13 @@ using wan::RenderScript;
 using wan::ScriptLine;
 
 // Whether and through which gateway the script writes the tariff's static routes.
-struct ScriptRoutes {
-  bool write = false;
-  std::string gate;
-};
+using wan::ScriptRoutes;
 
 // The script of the WAN connection for the state: DNS relay and servers, the always-on link, the
 // connection by type with its address and account, and the static routes to slots 2 and on.
 // The plan part carries the result page's texts and what the set-up settles in the state
 // (ApplyWanPlan), whether the type is unknown (then no line at all) and the routes left out.
-struct GatewayScript {
-  std::vector<ScriptLine> lines;
-  wan::WanPlan plan;
-};
+using GatewayScript = wan::Script;
 GatewayScript BuildGatewayScript(const TSetup& state, const ScriptRoutes& routes,
                                  const wan::WanTexts& texts);
 

@@ -45,19 +45,13 @@ bool IsAddress(const std::string& text) {
 }
 
 // What the set-up writes for the state: the lines in order and the summary beside them.
-class ScriptMaker {
+class ScriptMaker : public wan::ScriptWriter {
  public:
   ScriptMaker(const TSetup& state, const wan::WanTexts& texts, const wan::CommandLookup& lookup)
-      : s_(state), t_(texts), lookup_(lookup) {}
+      : ScriptWriter(state, texts), lookup_(lookup) {}
 
   HqlScript Make(const ScriptRoutes& routes) {
-    if (!KnownWanType(s_.WanType)) {
-      out_.plan.unknownType = true;
-      return std::move(out_);
-    }
-    wan::WanSummary& sum = out_.plan.summary;
-    sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
-        t_.notUsed;
+    if (!Begin(KnownWanType(s_.WanType))) return std::move(out_);
     for (const char* key : {"INDEX", "ENCAP_ENET", "SAVE", "DIAL"}) Line("WAN", key);
     for (int slot = 1; slot <= kRouteSlots; ++slot)
       for (wan::ScriptLine& line : wan::ClearSlotLines(slot)) out_.lines.push_back(line);
@@ -79,11 +73,6 @@ class ScriptMaker {
   }
 
  private:
-  void Line(const char* section, const std::string& key,
-            std::optional<std::string> value = std::nullopt) {
-    out_.lines.push_back({section, key, std::move(value), false});
-  }
-  bool Manual() const { return s_.ManualMode; }
   bool HasCommand(const char* section, const char* key) const {
     const std::optional<std::string> text = lookup_(section, key);
     return text && !text->empty();
@@ -122,9 +111,7 @@ class ScriptMaker {
       DnsServer(0, ip.Dns1, "2");
       DnsServer(1, ip.Dns2, "2");
       DnsServer(2, ip.Dns3, "2");
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
       return;
     }
     std::string dns1 = s_.Dns1, dns2 = s_.Dns2;
@@ -134,9 +121,7 @@ class ScriptMaker {
     DnsServer(0, dns1, "0");
     DnsServer(1, dns2, "0");
     Line("DNS", "EDIT", "2 2");
-    sum.dns1 = dns1;
-    sum.dns2 = dns2;
-    sum.dns3 = t_.notUsed;
+    sum.SetDns(dns1, dns2, t_.notUsed);
   }
 
   struct Address {
@@ -246,10 +231,7 @@ class ScriptMaker {
     Line("WAN", "PPPOE_SERVICE", name.empty() ? std::string("\"\"") : name);
   }
 
-  const TSetup& s_;
-  const wan::WanTexts& t_;
   const wan::CommandLookup& lookup_;
-  HqlScript out_;
 };
 
 }  // namespace

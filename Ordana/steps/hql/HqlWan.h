@@ -60,12 +60,8 @@ std::optional<std::string> ReadRouteGate(const std::string& reply);
 // "PHY IP Address = " for Ethernet; empty without the label or when that is no address.
 std::string ReadWanAddress(const std::string& reply, bool ppp);
 
-// What the set-up decided before the script is made: whether it writes the static routes, and
-// through which gateway.
-struct ScriptRoutes {
-  bool write = false;
-  std::string gate;
-};
+// What the set-up decided before the script is made (wan::ScriptRoutes).
+using wan::ScriptRoutes;
 
 // The connection script for the state: the WAN reset, the route slots cleared, UPnP and IGMP,
 // 802.1X, DNS, the connection by type with its address and account, the routes, the PPPoE
@@ -73,10 +69,7 @@ struct ScriptRoutes {
 // and unknownType (then no line at all). lookup tells which of the model's optional address
 // commands exist. Throws CommandValueError for a value no console line can take (a server, DNS
 // server or address that is no address or host name).
-struct HqlScript {
-  std::vector<wan::ScriptLine> lines;
-  wan::WanPlan plan;
-};
+using HqlScript = wan::Script;
 HqlScript BuildScript(const TSetup& state, const ScriptRoutes& routes, const wan::WanTexts& texts,
                       const wan::CommandLookup& lookup);
 

@@ -49,18 +49,12 @@ std::optional<std::string> AddressOrNone(const std::string& text) {
   return text;
 }
 
-class ScriptMaker {
+class ScriptMaker : public wan::ScriptWriter {
  public:
-  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : s_(state), t_(texts) {}
+  ScriptMaker(const TSetup& state, const wan::WanTexts& texts) : ScriptWriter(state, texts) {}
 
   Script Make(const std::optional<std::string>& routeGate) {
-    if (!KnownWanType(s_.WanType)) {
-      out_.plan.unknownType = true;
-      return std::move(out_);
-    }
-    wan::WanSummary& sum = out_.plan.summary;
-    sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
-        t_.notUsed;
+    if (!Begin(KnownWanType(s_.WanType))) return std::move(out_);
     Line("WAN_SROUTE", "CLEAR_ALL");
     Line("WAN_SROUTE", "ENABLE");
     Line("WAN", "UPNP_DISABLE");
@@ -72,11 +66,6 @@ class ScriptMaker {
   }
 
  private:
-  void Line(const char* section, const std::string& key,
-            std::optional<std::string> value = std::nullopt) {
-    out_.lines.push_back({section, key, std::move(value), false});
-  }
-  bool Manual() const { return s_.ManualMode; }
   bool NoWanIp() const { return s_.WanType == kPppoe && s_.WanPppoe.NoWanIp; }
 
   // The DNS line: "auto", or "manual" and the servers given.
@@ -91,14 +80,10 @@ class ScriptMaker {
     std::vector<std::string> servers;
     if (Manual()) {
       servers = {ip.Dns1, ip.Dns2, ip.Dns3};
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
     } else {
       servers = {s_.Dns1, s_.Dns2};
-      sum.dns1 = s_.Dns1;
-      sum.dns2 = s_.Dns2;
-      sum.dns3 = t_.notUsed;
+      sum.SetDns(s_.Dns1, s_.Dns2, t_.notUsed);
     }
     std::string listed;
     for (const std::string& server : servers) {
@@ -209,10 +194,6 @@ class ScriptMaker {
     for (const TSRoute* route : wan::WritableRoutes(s_.Routes, out_.plan.leftOut))
       Line("WAN_SROUTE", "ADD", route->Net + " " + route->Bits + " " + gate);
   }
-
-  const TSetup& s_;
-  const wan::WanTexts& t_;
-  Script out_;
 };
 
 }  // namespace

@@ -79,10 +79,7 @@ class PppStatePoll : public internetcheck::StatePoll {
 // one). The plan carries the result page's texts and what the set-up settles in the state, and
 // unknownType (then no line at all). Throws CommandValueError for a value no console line can
 // take (a DNS server, address or server that is no address or host name).
-struct Script {
-  std::vector<wan::ScriptLine> lines;
-  wan::WanPlan plan;
-};
+using wan::Script;
 Script BuildScript(const TSetup& state, const std::optional<std::string>& routeGate,
                    const wan::WanTexts& texts);
 

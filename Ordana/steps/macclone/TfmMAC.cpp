@@ -1,4 +1,5 @@
 #include "Ordana/steps/macclone/TfmMAC.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 #include <QEvent>
 #include <QKeyEvent>
@@ -26,10 +27,7 @@ QString HexDigitsOnly(const QString& text) {
 }  // namespace
 
 TfmMAC::TfmMAC() {
-  setObjectName("fmMAC");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(445, 185);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmMAC", 445, 185);
 
   laMAC = new QLabel(this);
   laMAC->setObjectName("laMAC");

@@ -13,6 +13,7 @@
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 const QString TfmRule::kManualEntry = QStringLiteral("(Задать вручную)");
 
@@ -71,10 +72,7 @@ QString HostEntry(const THost& host) {
 }  // namespace
 
 TfmRule::TfmRule() {
-  setObjectName("fmRule");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(471, 257);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmRule", 471, 257);
 
   laSERVICE = Caption(this, "laSERVICE", QStringLiteral("Выберите приложение"), 12);
   cbServiceList = new QComboBox(this);

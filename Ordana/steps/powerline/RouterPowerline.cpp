@@ -56,6 +56,14 @@ std::optional<std::string> StoredNmk(StepServices& services) {
   }
 }
 
+// Why the value may not go into its console line, the rule's own reason after the line's.
+std::string LineProblem(const std::string& value,
+                        const std::function<std::string(std::string_view)>& rule) {
+  std::string why = KeyLineProblem(value);
+  if (why.empty() && rule) why = rule(value);
+  return why;
+}
+
 }  // namespace
 
 KestrumConsole RouterPowerlineAction::Login(int attempts, int waitBeforeMs) {
@@ -72,18 +80,6 @@ KestrumConsole RouterPowerlineAction::Login(ConnectPolicy policy) {
 }
 
 platform::win::Registry& RouterPowerlineAction::Registry() const { return RegistryOf(Services()); }
-
-namespace {
-
-// Why the value may not go into its console line, the rule's own reason after the line's.
-std::string LineProblem(const std::string& value,
-                        const std::function<std::string(std::string_view)>& rule) {
-  std::string why = KeyLineProblem(value);
-  if (why.empty() && rule) why = rule(value);
-  return why;
-}
-
-}  // namespace
 
 bool RouterPowerlineAction::NmkSendable(const KeyRule& nmkRule) {
   const std::string why = LineProblem(Services().setup->Nmk, nmkRule);

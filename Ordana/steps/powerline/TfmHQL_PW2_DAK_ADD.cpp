@@ -13,6 +13,7 @@
 #include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 namespace {
 
@@ -29,10 +30,7 @@ const QColor kRefused(255, 0, 0);
 }  // namespace
 
 TfmHQL_PW2_DAK_ADD::TfmHQL_PW2_DAK_ADD() {
-  setObjectName("fmHQL_PW2_DAK_ADD");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(445, 247);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmHQL_PW2_DAK_ADD", 445, 247);
 
   Image1 = new QLabel(this);
   Image1->setObjectName("Image1");

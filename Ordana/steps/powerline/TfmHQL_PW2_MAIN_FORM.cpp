@@ -16,6 +16,7 @@
 #include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 namespace {
 
@@ -57,10 +58,7 @@ QLabel* Caption(QWidget* parent, const char* name, int top) {
 }  // namespace
 
 TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
-  setObjectName("fmHQL_PW2_MAIN_FORM");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(472, 247);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmHQL_PW2_MAIN_FORM", 472, 247);
 
   laMode = Caption(this, "laMode", 6);
   cbPW_MODE = new QComboBox(this);

@@ -12,6 +12,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/powerline/FormText.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 namespace {
 
@@ -85,10 +86,7 @@ QSize DakItemDelegate::sizeHint(const QStyleOptionViewItem& option, const QModel
 }
 
 TfmHQL_PW3_DAK_LIST::TfmHQL_PW3_DAK_LIST() {
-  setObjectName("fmHQL_PW3_DAK_LIST");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(472, 247);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmHQL_PW3_DAK_LIST", 472, 247);
   picture_ = QApplication::style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16);
 
   laMes = Note(this, "laMes",

@@ -11,6 +11,7 @@
 #include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/shared/StepForm.h"
 
 namespace {
 
@@ -44,10 +45,7 @@ QLabel* ModeText(QWidget* form, const char* name, const QString& text) {
 }  // namespace
 
 TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
-  setObjectName("fmHQL_PW3_SELECT_MODE");
-  setWindowFlags(Qt::FramelessWindowHint);
-  resize(472, 247);
-  SetBackground(this, kPageColour);
+  ShapeStepForm(*this, "fmHQL_PW3_SELECT_MODE", 472, 247);
 
   rbSECURED = Radio(this, "rbSECURED", QStringLiteral("Защищенная сеть            Пароль сети:"));
   edNMK = new QLineEdit(this);

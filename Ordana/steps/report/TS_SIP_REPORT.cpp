@@ -19,15 +19,13 @@ void TS_SIP_REPORT::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   state.DiagFileName.clear();
 
-  const DiagPathRow row = AddDiagPathRow(*this, inner, "laSIP_PATH", 60);
-  PathEdit = row.edit;
-  BrowseButton = row.button;
+  const DiagPathRow row = AddPathRow(inner, "laSIP_PATH", 60);
   proposedName_ = sipreport::ProposedName(Services().waits->Now());
   PathEdit->setText(ProposedFile());
   QObject::connect(row.button, &QPushButton::clicked, row.button, [this] { ChooseFile(); });
 
   ProblemNote = AddDiagProblemNote(inner, 95, 40);
-  ShowDiagFolderProblem(*ProblemNote, state.DiagDir, Services());
+  ShowFolderProblem();
 
   CreateNotePanel(inner, 10, 150, 453, 100, kGrey);
   ShowNote(Services().languageText("SIP_REPORT"));
@@ -47,7 +45,7 @@ void TS_SIP_REPORT::ChooseFile() {
   state.DiagDir = file.absolutePath();
   state.DiagFileName = file.fileName().toStdString();
   PathEdit->setText(file.absoluteFilePath());
-  ShowDiagFolderProblem(*ProblemNote, state.DiagDir, Services());
+  ShowFolderProblem();
 }
 
 QString TS_SIP_REPORT::ProposedFile() const {
@@ -57,7 +55,7 @@ QString TS_SIP_REPORT::ProposedFile() const {
 }
 
 void TS_SIP_REPORT::Apply(QObject* sender, bool& proceed) {
-  RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
+  DiagFolderPage::Apply(sender, proceed);
   // The archive goes where the edit said.
   TSetup& state = *Services().setup;
   if (proceed && sender && sender->objectName().toUpper() == "NEXT" && state.DiagFileName.empty())

@@ -10,26 +10,16 @@
 // no file chosen, so an archive whose name an earlier step left in DiagFileName is never written
 // over; "Далее" without a chosen file takes the name the edit shows.
 
-#include <QPointer>
 #include <string>
 
-#include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/shared/DiagFolderPage.h"
 
-class QLabel;
-class QLineEdit;
-class QPushButton;
-
-class TS_SIP_REPORT : public TStepPage {
+class TS_SIP_REPORT : public DiagFolderPage {
  public:
-  using TStepPage::TStepPage;
+  using DiagFolderPage::DiagFolderPage;
 
   // "Далее" without a folder stays on the page and asks for one.
-  bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
-
-  QPointer<QLineEdit> PathEdit;
-  QPointer<QPushButton> BrowseButton;
-  QPointer<QLabel> ProblemNote;
 
  protected:
   void Build(QWidget* inner) override;

@@ -13,14 +13,12 @@
 void TStepPath::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
 
-  const DiagPathRow row = AddDiagPathRow(*this, inner, "laPATH", 110);
-  PathEdit = row.edit;
-  BrowseButton = row.button;
+  const DiagPathRow row = AddPathRow(inner, "laPATH", 110);
   caption_ = row.caption;
   PathEdit->setText(state.DiagDir);
   QObject::connect(row.edit, &QLineEdit::textChanged, row.edit, [this](const QString& text) {
     Services().setup->DiagDir = text;
-    ShowProblem();
+    ShowFolderProblem();
   });
   QObject::connect(row.button, &QPushButton::clicked, row.button, [this] { Browse(); });
 
@@ -39,22 +37,14 @@ void TStepPath::Build(QWidget* inner) {
   ArchiveNote->setText(Services().addedText(addedtexts::kDiagArchiveNote));
   ArchiveNote->show();
   ProblemNote = AddDiagProblemNote(inner, 215, 40);
-  ShowProblem();
+  ShowFolderProblem();
 }
 
 void TStepPath::Browse() {
   const QString picked = Services().pickers.folder(&Host().HostWindow(), Services().setup->DiagDir);
   if (picked.isEmpty()) return;
   if (PathEdit->text() == picked)
-    ShowProblem();
+    ShowFolderProblem();
   else
     PathEdit->setText(picked);
-}
-
-void TStepPath::ShowProblem() {
-  ShowDiagFolderProblem(*ProblemNote, Services().setup->DiagDir, Services());
-}
-
-void TStepPath::Apply(QObject* sender, bool& proceed) {
-  RefuseNextWithoutDiagFolder(sender, *ProblemNote, Services(), proceed);
 }

@@ -5,27 +5,19 @@
 
 #include <QPointer>
 
-#include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/shared/DiagFolderPage.h"
 
 class QLabel;
-class QLineEdit;
-class QPushButton;
 
-class TStepPath : public TStepPage {
+// Going on without a folder is refused with a note that asks for one (DiagFolderPage).
+class TStepPath : public DiagFolderPage {
  public:
-  using TStepPage::TStepPage;
-  // Going on without a folder is refused with a note that asks for one.
-  bool HasApply() const override { return true; }
-  void Apply(QObject* sender, bool& proceed) override;
+  using DiagFolderPage::DiagFolderPage;
 
-  QPointer<QLineEdit> PathEdit;
-  QPointer<QPushButton> BrowseButton;
   QPointer<QLabel> ArchiveNote;
-  QPointer<QLabel> ProblemNote;
 
  private:
   void Browse();
-  void ShowProblem();
   QLabel* caption_ = nullptr;
 
  protected:

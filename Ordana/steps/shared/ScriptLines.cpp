@@ -9,6 +9,30 @@
 
 namespace wan {
 
+ScriptWriter::ScriptWriter(const TSetup& state, const WanTexts& texts) : s_(state), t_(texts) {}
+
+bool ScriptWriter::Begin(bool knownType) {
+  if (!knownType) {
+    out_.plan.unknownType = true;
+    return false;
+  }
+  WanSummary& sum = out_.plan.summary;
+  sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
+      t_.notUsed;
+  return true;
+}
+
+void ScriptWriter::Line(const char* section, const std::string& key,
+                        std::optional<std::string> value) {
+  out_.lines.push_back({section, key, std::move(value), false});
+}
+
+void ScriptWriter::Optional(const char* section, const std::string& key) {
+  out_.lines.push_back({section, key, std::nullopt, true});
+}
+
+bool ScriptWriter::Manual() const { return s_.ManualMode; }
+
 std::vector<ScriptLine> ClearSlotLines(int slot) {
   return {{"STROUTE", "LOAD", std::to_string(slot), false},
           {"STROUTE", "ACTIVE_NO", std::nullopt, false},

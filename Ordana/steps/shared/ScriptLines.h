@@ -26,6 +26,41 @@ struct ScriptLine {
   bool operator==(const ScriptLine&) const = default;
 };
 
+// A connection script: its lines in order and, beside them, the plan with the result page's texts
+// and what the set-up settles in the state.
+struct Script {
+  std::vector<ScriptLine> lines;
+  WanPlan plan;
+};
+
+// What a set-up decided before its script is made: whether it writes the static routes, and
+// through which gateway.
+struct ScriptRoutes {
+  bool write = false;
+  std::string gate;
+};
+
+// The ground the router lines' script makers stand on: the state read, the texts of the result
+// page, the script being written and its lines added in order.
+class ScriptWriter {
+ protected:
+  ScriptWriter(const TSetup& state, const WanTexts& texts);
+
+  // Whether the script goes on for a connection type the line takes (knownType): else it is
+  // marked unknownType and gets no line. Until the connection writes its own, the summary's
+  // server, service, account, authentication and encryption read "not used".
+  bool Begin(bool knownType);
+  void Line(const char* section, const std::string& key,
+            std::optional<std::string> value = std::nullopt);
+  // A line left out quietly where the model has no text for it.
+  void Optional(const char* section, const std::string& key);
+  bool Manual() const;
+
+  const TSetup& s_;
+  const WanTexts& t_;
+  Script out_;
+};
+
 // The route slot commands (STROUTE) that clear slot n.
 std::vector<ScriptLine> ClearSlotLines(int slot);
 

@@ -129,9 +129,7 @@ class Planner {
       Value("DNS1", ip.Dns1);
       Value("DNS2", ip.Dns2);
       Value("DNS3", ip.Dns3);
-      sum.dns1 = ip.Dns1;
-      sum.dns2 = ip.Dns2;
-      sum.dns3 = ip.Dns3;
+      sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
       return;
     }
     // The tariff's servers replace those of an earlier run.
@@ -142,9 +140,7 @@ class Planner {
     }
     Value("DNS1", dns1);
     Value("DNS2", dns2);
-    sum.dns1 = dns1;
-    sum.dns2 = dns2;
-    sum.dns3 = t_.notUsed;
+    sum.SetDns(dns1, dns2, t_.notUsed);
   }
 
   void Routes() { AddRouteLines(plan_, s_, s_.RouteGate); }

@@ -45,6 +45,12 @@ struct WanSummary {
   std::string dns1, dns2, dns3;
   std::string vpnServer, serviceName, login, password, authType, encryption;
   bool operator==(const WanSummary&) const = default;
+  // The three DNS servers, as the page shows them.
+  void SetDns(std::string first, std::string second, std::string third) {
+    dns1 = std::move(first);
+    dns2 = std::move(second);
+    dns3 = std::move(third);
+  }
 };
 
 // The language texts the summary uses.

@@ -8,11 +8,11 @@
 #include <gtest/gtest.h>
 
 #include <deque>
-#include <map>
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 
 namespace {
 
@@ -348,30 +348,6 @@ INSTANTIATE_TEST_SUITE_P(
         ShowsCase{"NoQuery", {"SROUTE", "ADD"}, {"ANSWER", "GATEWAY"}, false, {"exit"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// A console of the test's own: each line's replies in turn, none left or none given: unanswered.
-class TableChannel : public ConsoleChannel {
- public:
-  std::map<std::string, std::deque<std::optional<std::string>>> replies;
-  std::vector<std::string> sent;
-
-  Reply Exchange(const ChannelLine& line, std::string& reply) override {
-    sent.push_back(line.text);
-    std::deque<std::optional<std::string>>& queue = replies[line.text];
-    if (queue.empty()) return Reply::Unanswered;
-    const std::optional<std::string> next = queue.front();
-    queue.pop_front();
-    if (!next) return Reply::Unanswered;
-    reply = *next;
-    return Reply::Answered;
-  }
-  bool Connected() const override { return true; }
-  bool Reconnect() override { return true; }
-  std::string Answered(const std::string& reply) const override { return reply; }
-  std::string Unanswered(const std::string& line, const std::string&) const override {
-    return "no answer to " + line;
-  }
-};
-
 struct CableCase {
   const char* name;
   std::deque<std::optional<std::string>> replies;
@@ -386,7 +362,9 @@ class CableRead : public ::testing::TestWithParam<CableCase> {};
 TEST_P(CableRead, AsksTheModelsCableQueryAndJudgesTheLastReply) {
   const CableCase& c = GetParam();
   SenderRig device;
-  TableChannel channel;
+  ReplyTableChannel channel;
+  // Each reply once: a read beyond them goes unanswered.
+  channel.lastReplyStands = false;
   channel.replies["wan cable"] = c.replies;
   SenderStep::CableRead read{.reads = c.reads};
   if (c.ownJudge)

@@ -13,38 +13,18 @@
 #include "Ordana/device/console/LineSender.h"
 #include "Ordana/steps/gateway/GatewayWanConsole.h"
 #include "Ordana/steps/gateway/GatewayWanScript.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 
 namespace {
 
 using namespace gatewaywan;
 
-// The gateway's console as a table: each line's replies in turn (none: unanswered), every other
-// line answered with the prompt, or left unanswered when the gateway is silent.
-struct TableGateway : ConsoleChannel {
-  std::map<std::string, std::deque<std::optional<std::string>>> replies;
-  bool silent = false;
-  bool reconnects = true;
-  std::vector<std::string> sent;
-  std::vector<int> timeOuts;
-
-  Reply Exchange(const ChannelLine& line, std::string& reply) override {
-    sent.push_back(line.text);
-    timeOuts.push_back(line.timeOutMs);
-    auto found = replies.find(line.text);
-    std::optional<std::string> next = silent ? std::nullopt : std::optional<std::string>("ras> ");
-    if (found != replies.end() && !found->second.empty()) {
-      next = found->second.front();
-      found->second.pop_front();
-    }
-    if (!next) return Reply::Unanswered;
-    reply = *next;
-    return Reply::Answered;
-  }
-  bool Connected() const override { return true; }
-  bool Reconnect() override { return reconnects; }
-  std::string Answered(const std::string& reply) const override { return reply; }
-  std::string Unanswered(const std::string& line, const std::string&) const override {
-    return "no answer to " + line;
+// The gateway's console as a table: each line's replies once, every other line (and one whose
+// replies are used up) answered with the prompt, or left unanswered when the gateway is silent.
+struct TableGateway : ReplyTableChannel {
+  TableGateway() : ReplyTableChannel("ras> ") { lastReplyStands = false; }
+  void Silence(bool silent) {
+    if (silent) otherReply.reset();
   }
 };
 
@@ -116,7 +96,7 @@ TEST(RouteSlots, AreClearedOneByOneUnlessTheGatewayFallsSilent) {
   EXPECT_EQ(answering.gateway.timeOuts[0], kClearLineMs);
 
   WanConsoleRig silent;
-  silent.gateway.silent = true;
+  silent.gateway.Silence(true);
   EXPECT_FALSE(ClearRouteSlots(silent.Console()));
   EXPECT_EQ(silent.gateway.sent.size(), static_cast<std::size_t>(kLinesUnansweredInARow));
 
@@ -197,7 +177,7 @@ TEST(ProviderGate, IsReadFromTheRouteListAfterTheWanIsMadeDynamic) {
     for (const auto& lacked : c.lacks) rig.commands.erase(lacked);
     if (!c.routeCommand.empty()) rig.commands[{"STROUTE", "GATE"}] = c.routeCommand;
     rig.gateway.replies = c.replies;
-    rig.gateway.silent = c.silent;
+    rig.gateway.Silence(c.silent);
     EXPECT_EQ(ProviderGate(rig.Console()), c.gate) << c.name;
     EXPECT_EQ(rig.gateway.sent, c.sent) << c.name;
     EXPECT_EQ(rig.missing, c.missing) << c.name;

@@ -7,7 +7,7 @@
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
 #include "Platform/win/IniFile.h"
-#include "tests/Ordana/steps/portforwarding/TableChannel.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 
 #include <gtest/gtest.h>
 
@@ -22,8 +22,8 @@ namespace {
 
 // A device console as a table channel, the log of the lists over it. The lists send through the
 // one line sender over it, as over a session.
-struct ConsoleTable : portforwardingtest::TableChannel {
-  ConsoleTable() : TableChannel("\r\n> ") {}
+struct ConsoleTable : ReplyTableChannel {
+  ConsoleTable() : ReplyTableChannel("\r\n> ") {}
   std::string log;
   std::map<std::pair<std::string, std::string>, std::string> commands;
 
@@ -110,7 +110,7 @@ TEST(ReadDhcpTable, ReadsTheStaticLeasesInEachDialect) {
   };
   for (const Case& c : cases) {
     ConsoleTable table;
-    table.replies[c.line] = c.reply;
+    table.replies[c.line] = {c.reply};
     table.commands[{"LAN_DHCP_STATIC", "STATUS"}] = "lan dhcp static status";
     THostList hosts;
     hosts.ReadDhcpTable(c.kind, table.Console());
@@ -121,7 +121,7 @@ TEST(ReadDhcpTable, ReadsTheStaticLeasesInEachDialect) {
 
 TEST(ReadDhcpTable, RowsThatDoNotReadAreLoggedAndAModelWithoutTheCommandSendsNothing) {
   ConsoleTable table;
-  table.replies["ip dhcp enif0 static disp"] = kStaticTable;
+  table.replies["ip dhcp enif0 static disp"] = {kStaticTable};
   THostList hosts;
   hosts.ReadDhcpTable(0, table.Console());
   EXPECT_NE(table.log.find("192.168.1.25; sys reboot"), std::string::npos) << table.log;
@@ -190,7 +190,7 @@ TEST_F(SettingsFile, ANatTableNamesItsPortsFromTheSettingsFileElseByNumber) {
   const auto withEntry =
       File("[NAT_RULES]\r\nNAME1=web\r\nPMIN1=8080\r\nPMAX1=8081\r\nCOUNT=1\r\n");
   ConsoleTable table;
-  table.replies["ip nat server disp"] = kNatTable;
+  table.replies["ip nat server disp"] = {kNatTable};
   TServicesList services;
   services.Add(std::make_shared<TService>(TService{"old1", 0, 1, 1, TService::Custom}));
   services.Add(std::make_shared<TService>(TService{"old2", 0, 2, 2, TService::Custom}));
@@ -233,9 +233,9 @@ TEST(ListingCaps, ALongListingAddsUpToItsCap) {
   table += "======\r\n";
 
   ConsoleTable console;
-  console.replies["ip dhcp slease disp"] = leases;
-  console.replies["ip nat server disp"] = table;
-  console.replies["config display custom-service"] = custom;
+  console.replies["ip dhcp slease disp"] = {leases};
+  console.replies["ip nat server disp"] = {table};
+  console.replies["config display custom-service"] = {custom};
   THostList hosts;
   hosts.ReadDhcpTable(1, console.Console());
   EXPECT_EQ(hosts.GetCount(), kMaxLeaseRows);
@@ -252,7 +252,7 @@ TEST(ListingCaps, ALongListingAddsUpToItsCap) {
 
 TEST(ReadServices, TheCustomServiceListingGivesItsServicesOnce) {
   ConsoleTable table;
-  table.replies["config display custom-service"] =
+  table.replies["config display custom-service"] = {
       "config display custom-service\r\n"
       "Custom Service Name: web\r\n"
       "Custom Service Type: TCP/UDP\r\n"
@@ -266,8 +266,8 @@ TEST(ReadServices, TheCustomServiceListingGivesItsServicesOnce) {
       "Custom Service Type: ICMP\r\n"
       "Custom Service Start Port: 1\r\n"
       "Custom Service End Port: 1\r\n"
-      "More...Available";
-  table.replies[""] =
+      "More...Available"};
+  table.replies[""] = {
       "\r\nCustom Service Name: web\r\n"
       "Custom Service Type: TCP/UDP\r\n"
       "Custom Service Start Port: 8080\r\n"
@@ -275,7 +275,7 @@ TEST(ReadServices, TheCustomServiceListingGivesItsServicesOnce) {
       "Custom Service Name: ssh\r\n"
       "Custom Service Type: TCP\r\n"
       "Custom Service Start Port: 2222\r\n"
-      "Custom Service End Port: 2222\r\n> ";
+      "Custom Service End Port: 2222\r\n> "};
   TServicesList services;
   services.Add(std::make_shared<TService>(TService{"old", 0, 1, 1, TService::Custom}));
   services.ReadServices(0, table.Console(), {});
@@ -293,7 +293,7 @@ TEST(ReadServices, TheCustomServiceListingGivesItsServicesOnce) {
 // service, a bad entry line is skipped and logged; the custom services listed before stay.
 TEST(ReadServices, TheNatServerSetGivesItsActiveEntriesAsServices) {
   ConsoleTable table;
-  table.replies["ip nat server disp"] =
+  table.replies["ip nat server disp"] = {
       "Server Set: 1 Name: default\r\n"
       "No. Rule Name            Start Port-End Port Server IP\r\n"
       "    Active Protocol\r\n"
@@ -313,7 +313,7 @@ TEST(ReadServices, TheNatServerSetGivesItsActiveEntriesAsServices) {
       "  7 both                 9000-9001           192.168.1.22\r\n"
       "    Yes    ALL\r\n"
       "  8 gre                  47-47               192.168.1.22\r\n"
-      "    Yes    GRE\r\n";
+      "    Yes    GRE\r\n"};
   TServicesList services;
   services.Add(std::make_shared<TService>(TService{"old", 0, 1, 1, TService::Custom}));
   services.ReadServices(3, table.Console(), {});
@@ -327,7 +327,7 @@ TEST(ReadServices, TheNatServerSetGivesItsActiveEntriesAsServices) {
 
   // A listing without the set's table gives nothing and says so.
   ConsoleTable garbage;
-  garbage.replies["ip nat server disp"] = "% Unknown command\r\n> ";
+  garbage.replies["ip nat server disp"] = {"% Unknown command\r\n> "};
   TServicesList unchanged;
   const int builtIn = unchanged.GetCount();
   unchanged.ReadServices(3, garbage.Console(), {});
@@ -432,7 +432,7 @@ TEST_F(SettingsFile, SavedNamesReadBackAndOtherSectionsStayByteForByte) {
                                                               {"COUNT", "2"}}));
 
   ConsoleTable table;
-  table.replies["ip nat server disp"] = kNatTable;
+  table.replies["ip nat server disp"] = {kNatTable};
   TServicesList readBack;
   readBack.ReadServices(1, table.Console(), path);
   EXPECT_EQ(Custom(readBack).front(), (ServiceRow{"web", TService::TcpUdp, 8080, 8081}));

@@ -19,7 +19,7 @@
 #include "Ordana/steps/portforwarding/THostList.h"
 #include "Ordana/steps/portforwarding/TRulesList.h"
 #include "Ordana/steps/portforwarding/TServicesList.h"
-#include "tests/Ordana/steps/portforwarding/TableChannel.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 
 namespace {
 
@@ -254,14 +254,14 @@ TEST(RulesSummary, NoRulesAnUnnamedThisPcAndEscapedNames) {
 
 // The rule console over a table channel: it sends through the one line sender, as the steps'
 // does over their session.
-class TableConsole : public portforwardingtest::TableChannel, public RuleConsole {
+class TableConsole : public ReplyTableChannel, public RuleConsole {
  public:
   std::map<std::string, std::string> commands;  // "SECTION/KEY" -> text
   std::string model = "R-5300";
   std::vector<std::string> log;
 
   TableConsole()
-      : TableChannel("OK"),
+      : ReplyTableChannel("OK"),
         RuleConsole(*this,
                     {.command = [this](const std::string& section,
                                        const std::string& key) -> std::optional<std::string> {
@@ -528,7 +528,7 @@ TEST(RuleWrite, TheDevicesOwnReservationsAreWrittenBackBesideTheRulesHosts) {
     console.commands = {{"LAN_DHCP_STATIC/STATUS", "ip dhcp slease disp"},
                         {"LAN_DHCP_STATIC/CLEAR_ALL", "ip dhcp slease clearall"},
                         {"LAN_DHCP_STATIC/ADD", "ip dhcp slease add"}};
-    console.replies[c.leaseLine] = c.leaseTable;
+    console.replies[c.leaseLine] = {c.leaseTable};
     // The scan's desktop, listed in the device's lease table too.
     auto desktop = Host("192.168.1.20", "00:1a:2b:3c:4d:20", "desktop");
     lists.hosts.AddHost(desktop);
@@ -551,7 +551,7 @@ TEST(RuleWrite, LeasesPastTheTablesRoomAreLoggedNotSent) {
   for (int i = 1; i <= 8; ++i)
     table += std::to_string(i) + "       00:1a:2b:3c:4d:3" + std::to_string(i) + " 192.168.1.3" +
              std::to_string(i) + "\r\n";
-  console.replies["ip dhcp enif0 static disp"] = table;
+  console.replies["ip dhcp enif0 static disp"] = {table};
   auto desktop = Host("192.168.1.20", "00:1a:2b:3c:4d:20", "desktop");
   lists.hosts.AddHost(desktop);
   lists.hosts.ReadDhcpTable(0, ListConsoleOver(console));
@@ -570,12 +570,12 @@ TEST(RuleWrite, LeasesPastTheTablesRoomAreLoggedNotSent) {
 TEST(RuleRead, UnknownPortsMakeCustomServicesAndReservedEntriesNone) {
   Lists lists;
   TableConsole console;
-  console.replies["ip nat server disp 1"] =
+  console.replies["ip nat server disp 1"] = {
       NatSet({{"  1 Default              default             0.0.0.0", "    Yes    ALL"},
               {"  2 game                 27960-27961         192.168.1.20", "    Yes    UDP"},
               {"  3 RR-Reserved          1723-1723           192.168.1.1", "    Yes    TCP"},
-              {"  4 gre                  47-47               192.168.1.21", "    Yes    GRE"}});
-  console.replies[""] = "";
+              {"  4 gre                  47-47               192.168.1.21", "    Yes    GRE"}})};
+  console.replies[""] = {""};
   const int services = lists.services.GetCount();
   lists.rules.ReadRules(2, console, lists.services, lists.hosts);
   ASSERT_EQ(lists.rules.GetCount(), 2);

@@ -14,7 +14,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/DeviceWifiReading.h"
-#include "tests/Ordana/steps/wifi/TableChannel.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 
 namespace devicewifireadingtest {
 
@@ -30,7 +30,7 @@ bool OnSecretList(const std::string& text) {
 
 // The device: its replies by line, the step's stop after so many lines sent, the log.
 struct TableDevice {
-  wifitest::TableChannel channel;
+  ReplyTableChannel channel;
   std::size_t stopAfterLines = 1000;
   std::vector<std::string> log;
   // Whether the key was on the secret list whenever a reply showing it was logged.

@@ -14,7 +14,7 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/wifi/UplinkRoutes.h"
-#include "tests/Ordana/steps/wifi/TableChannel.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 
 namespace uplinkroutestest {
 
@@ -70,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
 // The router: its route list and commands over a table channel; the session's moves (reload,
 // login, leave) in the same record as the lines.
 struct TableRouter {
-  wifitest::TableChannel channel;
+  ReplyTableChannel channel;
   bool session = true;
   bool stopAtPause = false;
   std::vector<int> pauses;
