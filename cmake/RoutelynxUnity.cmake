@@ -45,33 +45,11 @@ set(ROUTELYNX_UNITY_SKIP
   Ordana/steps/wifi/TS_WAN_WLAN_Key.cpp
   Ordana/steps/wifi/TS_WAN_WLAN_List.cpp
   Ordana/steps/wifi/TStepSelectSSID.cpp
-  tests/Libraries/Pelix/capture/FrameParsersTest.cpp
   tests/Ordana/device/ConsoleScopeTest.cpp
   tests/Ordana/device/TFTPTest.cpp
   tests/Ordana/device/TOvTelTest.cpp
   tests/Ordana/device/TTelnet2Test.cpp
   tests/Ordana/device/TTelnet3Test.cpp
-  tests/Ordana/e2e/AdslDiagnosticStepsTest.cpp
-  tests/Ordana/e2e/DialPlanTest.cpp
-  tests/Ordana/e2e/EthernetInternetTest.cpp
-  tests/Ordana/e2e/FirmwareFromTheWebTest.cpp
-  tests/Ordana/e2e/GatewayBridgeTest.cpp
-  tests/Ordana/e2e/GatewayFirmwareTest.cpp
-  tests/Ordana/e2e/GatewayInternetTest.cpp
-  tests/Ordana/e2e/HqlLineTest.cpp
-  tests/Ordana/e2e/LanAddressTest.cpp
-  tests/Ordana/e2e/Line720Test.cpp
-  tests/Ordana/e2e/Line9108Test.cpp
-  tests/Ordana/e2e/ManualInternetTest.cpp
-  tests/Ordana/e2e/PcAdaptersTest.cpp
-  tests/Ordana/e2e/PowerlineTest.cpp
-  tests/Ordana/e2e/WifiAccessPointTest.cpp
-  tests/Ordana/e2e/WifiExtraModesTest.cpp
-  tests/Ordana/e2e/WifiUplinkCheckTest.cpp
-  tests/Ordana/engine/FamilyStoresTest.cpp
-  tests/Ordana/engine/ScenarioContentsTest.cpp
-  tests/Ordana/engine/StepFactoryTest.cpp
-  tests/Ordana/steps/FamilyProfilesTest.cpp
   tests/Ordana/steps/dialplan/DialPagesTest.cpp
   tests/Ordana/steps/dialplan/PolicyCommandsTest.cpp
   tests/Ordana/steps/gateway/GatewayInternetRigTest.cpp
@@ -94,10 +72,6 @@ set(ROUTELYNX_UNITY_SKIP
   tests/Ordana/steps/wifi/UplinkSetupTest.cpp
   tests/Ordana/steps/wifi/WifiSurveyTest.cpp
   tests/Ordana/steps/wifi/WlanSetupStepsTest.cpp
-  tests/Platform/com/RuntimeTest.cpp
-  tests/Platform/win/AtomicFileTest.cpp
-  tests/tools/devsim/rig/LeaseTest.cpp
-  tests/tools/devsim/rig/MoveTest.cpp
   tools/xmlcodec/XmlCodecTree.cpp
 )
 

@@ -18,6 +18,8 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace adsl_diagnostic_steps_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -38,16 +40,6 @@ std::string SampleWith(const std::string& directory, const std::string& name,
   const std::string path = directory + "/" + name + ".profile";
   std::ofstream(path) << profile;
   return path;
-}
-
-// The lines after the Internet check that ended the set-up (its first name query): those of the
-// diagnostics; empty when the set-up never checked.
-std::vector<std::string> AfterTheSetUpsCheck(const std::vector<std::string>& all) {
-  const auto check = std::find_if(all.begin(), all.end(), [](const std::string& line) {
-    return line.rfind("ip dns query ", 0) == 0;
-  });
-  return check == all.end() ? std::vector<std::string>()
-                            : std::vector<std::string>(check + 1, all.end());
 }
 
 std::ptrdiff_t CountOf(const std::vector<std::string>& lines, const std::string& line) {
@@ -107,7 +99,7 @@ TEST_F(AdslDiagnosticSteps, TheChannelsWanAddressEndsTheDiagnosticsWithoutADial)
     wizard.Exit();
   });
   const std::vector<std::string> all = device.Lines();
-  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  const std::vector<std::string> diagnostics = E2eAfterTheSetUpsCheck(all);
   EXPECT_EQ(E2eMissingInOrder(diagnostics,
                               {"wan adsl status", "wan adsl linedata far", "ip ifconf poe0"}),
             "")
@@ -128,7 +120,7 @@ TEST_F(AdslDiagnosticSteps, WithoutAWanAddressThePollHandsOverToTheDialTrace) {
     wizard.Exit();
   });
   const std::vector<std::string> all = walk.device.Lines();
-  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  const std::vector<std::string> diagnostics = E2eAfterTheSetUpsCheck(all);
   ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
   // Round 0 and ten more, one poll of the one channel each, all before the dial.
   EXPECT_EQ(CountOf(diagnostics, "ip ifconf poe0"), 11) << E2eListing(diagnostics);
@@ -160,7 +152,7 @@ TEST_F(AdslDiagnosticSteps, ATariffThatPassesPppoeThroughHasItSwitchedOnForThePc
   const std::vector<std::string> all = walk.device.Lines();
   EXPECT_EQ(CountOf(all, "wan pppoe passthrough off"), 0)
       << "the set-up leaves on the pass-through its tariff asks for";
-  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  const std::vector<std::string> diagnostics = E2eAfterTheSetUpsCheck(all);
   const auto sessions = E2eSessionsWith(walk.device, "wan pppoe passthrough on");
   ASSERT_EQ(sessions.size(), 1u) << E2eListing(all);
   EXPECT_EQ(E2eMissingInOrder(sessions.front(),
@@ -223,7 +215,7 @@ reply = ADSL state: 0 (idle)
       "")
       << E2eListing(sessions.back());
   // After the trace's own closing lines, and before the Internet check that follows it.
-  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  const std::vector<std::string> diagnostics = E2eAfterTheSetUpsCheck(all);
   EXPECT_EQ(E2eMissingInOrder(
                 diagnostics, {"poe dial \"PVC_1\"", "wan node nailedup on", "wan node nailedup yes",
                               "ip dns query search.routelynx.example"}),
@@ -232,3 +224,5 @@ reply = ADSL state: 0 (idle)
 }
 
 }  // namespace
+
+}  // namespace adsl_diagnostic_steps_walk

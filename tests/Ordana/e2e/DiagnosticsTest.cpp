@@ -80,16 +80,6 @@ bool DiagnoseAWrongPassword(E2eWizard& wizard) {
   return wizard.Press("DIAG") && wizard.WaitForPage(E2eStep("DiagIncorrectLoginPassword"), 240000);
 }
 
-// The lines after the Internet check that ended the set-up (its first name query): those of the
-// diagnostics; empty when the set-up never checked.
-std::vector<std::string> AfterTheSetUpsCheck(const std::vector<std::string>& all) {
-  const auto check = std::find_if(all.begin(), all.end(), [](const std::string& line) {
-    return line.rfind("ip dns query ", 0) == 0;
-  });
-  return check == all.end() ? std::vector<std::string>()
-                            : std::vector<std::string>(check + 1, all.end());
-}
-
 using Diagnostics = E2eWalkTest;
 
 TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
@@ -105,7 +95,7 @@ TEST_F(Diagnostics, AWrongPasswordIsFoundThroughTheLineCheckAndTheDialTrace) {
   // The diagnostics' own lines come after the Internet check that ended the set-up: the set-up's
   // own login lines must not stand in for the ones the diagnostics write again.
   const std::vector<std::string> all = device.Lines();
-  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  const std::vector<std::string> diagnostics = E2eAfterTheSetUpsCheck(all);
   ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
   const std::vector<std::string> expected = {
       // the login written again, the line down on the chosen modulation, then G.dmt, then T1.413
@@ -142,7 +132,7 @@ TEST_F(Diagnostics, ASilentProviderIsDialledAgainAfterTheChannelStateAndEndsOnIt
     wizard.Exit();
   });
   const std::vector<std::string> all = device.Lines();
-  const std::vector<std::string> diagnostics = AfterTheSetUpsCheck(all);
+  const std::vector<std::string> diagnostics = E2eAfterTheSetUpsCheck(all);
   ASSERT_FALSE(diagnostics.empty()) << E2eListing(all);
   const std::vector<std::string> expected = {
       // the first dial, then the state of the dial channel (the first channel, counted from 0)

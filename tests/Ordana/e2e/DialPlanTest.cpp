@@ -20,6 +20,8 @@
 #include "Ordana/steps/dialplan/TVOGSIP.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace dial_plan_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -80,14 +82,8 @@ std::vector<std::string> TheWriteReceived(const E2eDevice& device, std::size_t c
   return {first, end};
 }
 
-// The shown control of that name on the page on the screen (a page's panel lies over the earlier
-// pages', which keep theirs); nullptr when there is none.
-template <typename T>
-T* On(E2eWizard& wizard, const char* name) {
-  return E2eNewest<T>(wizard, QString::fromUtf8(name));
-}
 void Pick(E2eWizard& wizard, const char* combo, const char* item) {
-  auto* box = On<QComboBox>(wizard, combo);
+  auto* box = E2eOn<QComboBox>(wizard, combo);
   ASSERT_NE(box, nullptr) << "no list " << combo;
   const int at = box->findText(QString::fromUtf8(item));
   ASSERT_GE(at, 0) << "no " << item << " in " << combo;
@@ -96,7 +92,7 @@ void Pick(E2eWizard& wizard, const char* combo, const char* item) {
   QApplication::processEvents();
 }
 void Type(E2eWizard& wizard, const char* edit, const char* text) {
-  auto* line = On<QLineEdit>(wizard, edit);
+  auto* line = E2eOn<QLineEdit>(wizard, edit);
   ASSERT_NE(line, nullptr) << "no edit " << edit;
   line->setFocus();
   line->selectAll();
@@ -104,7 +100,7 @@ void Type(E2eWizard& wizard, const char* edit, const char* text) {
   QTest::keyClicks(line, QString::fromUtf8(text));
 }
 void Set(E2eWizard& wizard, const char* button, bool on) {
-  auto* control = On<QAbstractButton>(wizard, button);
+  auto* control = E2eOn<QAbstractButton>(wizard, button);
   ASSERT_NE(control, nullptr) << "no button " << button;
   if (control->isChecked() != on) control->click();
   ASSERT_EQ(control->isChecked(), on) << button;
@@ -117,9 +113,9 @@ struct Verdict {
   bool locked = false;
 };
 Verdict Shown(E2eWizard& wizard) {
-  auto* first = On<QLabel>(wizard, "laMes1");
-  auto* second = On<QLabel>(wizard, "laMes2");
-  auto* number = On<QLineEdit>(wizard, "edNUMBER");
+  auto* first = E2eOn<QLabel>(wizard, "laMes1");
+  auto* second = E2eOn<QLabel>(wizard, "laMes2");
+  auto* number = E2eOn<QLineEdit>(wizard, "edNUMBER");
   if (!first || !second || !number) return {"no result lines", "", false, false};
   return {first->text().toStdString(), second->text().toStdString(),
           first->palette().color(QPalette::WindowText) == QColor(255, 0, 0), !number->isEnabled()};
@@ -127,11 +123,11 @@ Verdict Shown(E2eWizard& wizard) {
 
 // Dials on the player's keypad once it takes keys again (a verdict locks it for a while).
 void Dial(E2eWizard& wizard, const std::string& number) {
-  auto* edit = On<QLineEdit>(wizard, "edNUMBER");
+  auto* edit = E2eOn<QLineEdit>(wizard, "edNUMBER");
   ASSERT_NE(edit, nullptr) << "no player on the screen";
   ASSERT_TRUE(E2eWaitUntil([&] { return edit->isEnabled(); }, 20000)) << "the keypad stays locked";
   for (const char digit : number) {
-    auto* key = On<QAbstractButton>(wizard, ("sb" + std::string(1, digit)).c_str());
+    auto* key = E2eOn<QAbstractButton>(wizard, ("sb" + std::string(1, digit)).c_str());
     ASSERT_NE(key, nullptr) << "no key " << digit;
     ASSERT_TRUE(key->isEnabled()) << "locked before " << digit;
     key->click();
@@ -146,7 +142,7 @@ void OpenTelephony(E2eWizard& wizard) {
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
   ASSERT_TRUE(E2eOnPage(wizard, "Voip_DialMode"));
-  auto* pulse = On<QRadioButton>(wizard, "rbVOGSIP_PULSE");
+  auto* pulse = E2eOn<QRadioButton>(wizard, "rbVOGSIP_PULSE");
   ASSERT_NE(pulse, nullptr);
   EXPECT_TRUE(pulse->isChecked()) << "the gateway's own type";
   wizard.Shot("dial-mode");
@@ -307,3 +303,5 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
 }
 
 }  // namespace
+
+}  // namespace dial_plan_walk

@@ -39,6 +39,7 @@
 #include "Ordana/engine/TStep.h"
 #include "tests/Ordana/e2e/E2eWalkRecord.h"
 #include "tests/Ordana/shell/ShellFixture.h"
+#include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 #include "Ordana/engine/StepServices.h"
@@ -610,6 +611,17 @@ std::string E2eStepAfter(const std::vector<std::string>& steps, const std::strin
   return at == steps.end() || at + 1 == steps.end() ? std::string() : *(at + 1);
 }
 
+void E2eTypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
+  CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
+  ASSERT_NE(edit, nullptr) << "the address page shows " << name.toStdString();
+  edit->SetText(address);
+}
+
+void E2eTestHostsAreTheDevice(E2eWizard& wizard) {
+  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
+  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+}
+
 bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text) {
   for (QLabel* label : wizard.Main().findChildren<QLabel*>())
     if (label->isVisible() && label->text().contains(text)) return true;
@@ -647,6 +659,18 @@ std::string E2eListing(const std::vector<std::string>& lines) {
   std::string out = "the device received:";
   for (const std::string& line : lines) out += "\n  " + line;
   return out;
+}
+
+long E2eCount(const std::vector<std::string>& lines, const std::string& line) {
+  return std::count(lines.begin(), lines.end(), line);
+}
+
+std::vector<std::string> E2eAfterTheSetUpsCheck(const std::vector<std::string>& all) {
+  const auto check = std::find_if(all.begin(), all.end(), [](const std::string& line) {
+    return line.rfind("ip dns query ", 0) == 0;
+  });
+  return check == all.end() ? std::vector<std::string>()
+                            : std::vector<std::string>(check + 1, all.end());
 }
 
 std::string E2ePcState(const NetLab& lab) {

@@ -283,6 +283,15 @@ T* E2eNewest(E2eWizard& wizard, const QString& name) {
     if (widget->isVisible() && widget->objectName() == name) last = widget;
   return last;
 }
+// E2eNewest for a name the test writes as a literal.
+template <typename T>
+T* E2eOn(E2eWizard& wizard, const char* name) {
+  return E2eNewest<T>(wizard, QString::fromUtf8(name));
+}
+// Sets the address into the address page's control of that name.
+void E2eTypeAddress(E2eWizard& wizard, const QString& name, const QString& address);
+// The Internet check's test hosts set to the device, which answers a ping.
+void E2eTestHostsAreTheDevice(E2eWizard& wizard);
 
 // The names of the steps the wizard ran, in order, from its log.
 std::vector<std::string> E2eStepsRun(E2eWizard& wizard);
@@ -304,6 +313,11 @@ std::vector<std::vector<std::string>> E2eSessionsWith(const E2eDevice& device,
                                                       const std::string& line);
 // The lines as a listing for a failure message.
 std::string E2eListing(const std::vector<std::string>& lines);
+// How many of the lines are this line.
+long E2eCount(const std::vector<std::string>& lines, const std::string& line);
+// The lines after the Internet check that ended the set-up (its first name query): those of the
+// diagnostics; empty when the set-up never checked.
+std::vector<std::string> E2eAfterTheSetUpsCheck(const std::vector<std::string>& all);
 // The PC namespace's addresses, routes and neighbours, to compare before and after a run.
 std::string E2ePcState(const netlab::NetLab& lab);
 // Lab options whose PC adapter has this MAC, so that a MAC the wizard clones from it is known.

@@ -21,6 +21,8 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace ethernet_internet_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -130,21 +132,11 @@ void EnterLoginAndCloneThePcMac(E2eWizard& wizard, bool dmz = false) {
   LeaveTheDmzAndCloneThePcMac(wizard, dmz);
 }
 
-// The Internet check's test hosts: the device, which answers a ping.
-void AnsweringTestHosts(E2eWizard& wizard) {
-  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-}
-
 void ExpectNoSecretIn(E2eWizard& wizard, const QString& file) {
   const std::string text = wizard.ReadFile(file);
   EXPECT_FALSE(text.empty()) << file.toStdString();
   for (const char* secret : {"Pa55-word", "6381"})
     EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in " << file.toStdString();
-}
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
 }
 
 // What the device receives, in this order, from the link check to the Internet check.
@@ -169,7 +161,7 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   E2eWalk walk(kModel, PcWithKnownMac());
   const std::string before = E2ePcState(walk.lab);
   walk.Run([&](E2eWizard& wizard) {
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     WalkToTheRouteList(wizard);
     if (HasFatalFailure()) return;
     EXPECT_EQ(E2eListedRoutes(wizard), (std::vector<std::string>{"10.0.0.0/255.0.0.0"}))
@@ -225,7 +217,7 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   });
   const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "ip route flush static"), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "ip route flush static"), 1) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
@@ -236,7 +228,7 @@ TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
   E2eWalk walk(kModel, PcWithKnownMac());
   walk.Run([&](E2eWizard& wizard) {
     wizard.SetSetting("XML", "ProviderFile", "provider-business.xml");
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     WalkToTheRouteList(wizard, "Example Business", "Фиксированный адрес");
     if (HasFatalFailure()) return;
     EXPECT_TRUE(E2eListedRoutes(wizard).empty()) << "the tariff names no routes";
@@ -276,7 +268,7 @@ TEST_F(EthernetInternet, AFixedAddressTariffWritesTheTypedWanAddress) {
 TEST_F(EthernetInternet, TheDmzAskedForIsWrittenForThePcAndNamedOnTheResultPage) {
   E2eWalk walk(kModel, PcWithKnownMac());
   walk.Run([&](E2eWizard& wizard) {
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     WalkToTheRouteList(wizard);
     if (HasFatalFailure()) return;
     EnterLoginAndCloneThePcMac(wizard, true);
@@ -338,7 +330,7 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
     EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()));
   });
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(Count(lines, "ip route flush static"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "ip route flush static"), 0) << E2eListing(lines);
   EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
                           [](const std::string& line) {
                             return line.rfind("ip route add", 0) == 0 ||
@@ -349,8 +341,8 @@ TEST_F(EthernetInternet, AnUnpluggedWanCableStopsBeforeAnyRouteIsCleared) {
       << "nothing is written: " << E2eListing(lines);
   // The link check's two questions and the set-up's own; the Internet check never ran, so the
   // cable page came from the set-up.
-  EXPECT_EQ(Count(lines, "wan link"), 3) << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "wan state"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "wan link"), 3) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "wan state"), 0) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(lab), before);
 }
 
@@ -508,3 +500,5 @@ INSTANTIATE_TEST_SUITE_P(Pages, BackStep,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace ethernet_internet_walk

@@ -18,6 +18,8 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/BuildPaths.h"
 
+namespace firmware_from_the_web_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -157,3 +159,5 @@ TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
 }
 
 }  // namespace
+
+}  // namespace firmware_from_the_web_walk

@@ -17,6 +17,8 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
+namespace gateway_bridge_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -117,3 +119,5 @@ TEST_F(GatewayBridge, BridgeModeGivesThePcAManagementAddressAndFindsTheGatewayBy
 }
 
 }  // namespace
+
+}  // namespace gateway_bridge_walk

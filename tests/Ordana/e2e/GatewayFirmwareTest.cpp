@@ -16,6 +16,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace gateway_firmware_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -76,3 +78,5 @@ TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWi
 }
 
 }  // namespace
+
+}  // namespace gateway_firmware_walk

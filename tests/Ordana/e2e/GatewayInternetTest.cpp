@@ -18,6 +18,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace gateway_internet_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -78,15 +80,6 @@ class GatewayInternet : public E2eWalkTest {
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
   }
 };
-
-template <typename T>
-T* On(E2eWizard& wizard, const char* name) {
-  return E2eNewest<T>(wizard, QString::fromUtf8(name));
-}
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
-}
 
 // The last lines of a text, and of the wizard's log, for a failure message.
 std::string Tail(const std::string& text) {
@@ -159,16 +152,15 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
   E2eWalk walk(kBridgedGateway);
   walk.Run([&](E2eWizard& wizard) {
     // The Internet check's test hosts: the gateway, which answers a ping.
-    wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+    E2eTestHostsAreTheDevice(wizard);
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
 
     // The gateway answers as a bridge: the page offers to keep it or to take it back.
     ASSERT_TRUE(E2eOnPage(wizard, "GwInet_ModeChoice"));
-    auto* bridge = On<QRadioButton>(wizard, "rbVOG_rbBridge");
-    auto* router = On<QRadioButton>(wizard, "rbVOG_rbRouter");
+    auto* bridge = E2eOn<QRadioButton>(wizard, "rbVOG_rbBridge");
+    auto* router = E2eOn<QRadioButton>(wizard, "rbVOG_rbRouter");
     ASSERT_TRUE(bridge && router);
     EXPECT_TRUE(bridge->isChecked()) << "the mode the gateway reported";
     wizard.Shot("mode");
@@ -181,7 +173,7 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
     wizard.Shot("operator");
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Codec"));
-    auto* g729 = On<QRadioButton>(wizard, "rbG729");
+    auto* g729 = E2eOn<QRadioButton>(wizard, "rbG729");
     ASSERT_NE(g729, nullptr);
     EXPECT_TRUE(g729->isChecked()) << "a set-up starts with G.729 first";
     wizard.Shot("codec");
@@ -226,8 +218,8 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
 
   const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, BridgeToPppoeLines()), "") << E2eListing(lines);
-  EXPECT_EQ(Count(lines, kSetRouter), 1) << E2eListing(lines);
-  EXPECT_EQ(Count(lines, std::string(kPppPass) + " " + kPassword), 1)
+  EXPECT_EQ(E2eCount(lines, kSetRouter), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, std::string(kPppPass) + " " + kPassword), 1)
       << "the password is one console line, sent once";
   EXPECT_NE(walk.device.Journal().find("reboot"), std::string::npos)
       << "router mode after a reboot";
@@ -268,7 +260,7 @@ TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows)
                                       "sys ethctl disp enet1", "ip dhcp enif1 status"}),
             "")
       << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "ip lanAddress 192.168.3.1 255.255.255.0"), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "ip lanAddress 192.168.3.1 255.255.255.0"), 1) << E2eListing(lines);
   const std::string journal = walk.device.Journal();
   EXPECT_NE(journal.find("moved to 192.168.3.1/24"), std::string::npos) << journal;
   // The status read after the move comes from the PC's renewed address in the new network.
@@ -291,3 +283,5 @@ TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows)
 }
 
 }  // namespace
+
+}  // namespace gateway_internet_walk

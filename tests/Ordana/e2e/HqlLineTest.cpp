@@ -17,6 +17,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace hql_line_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -40,10 +42,6 @@ class HqlLine : public E2eWalkTest {
     ::unsetenv("ROUTELYNX_NETCFG_RESOLVER");
   }
 };
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
-}
 
 // From the main menu: the provider page with the manual box and the clone MAC read; ends on the
 // menu of the connection kinds.
@@ -109,12 +107,6 @@ void TypeThePptpAccount(E2eWizard& wizard, const char* server = kServer) {
   TypeThePptpAccountFromTheMenu(wizard, server);
 }
 
-// The Internet check's test hosts: the device, which answers a ping.
-void TestHostsAreTheDevice(E2eWizard& wizard) {
-  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-}
-
 // The chain from the account page on: the clone, the set-up and the check end on the result page.
 void WaitForTheResultPage(E2eWizard& wizard) {
   ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Done", kChainMs)) << "; the log:\n"
@@ -139,7 +131,7 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
   E2eWalk walk(kModel);
   const std::string before = E2ePcState(walk.lab);
   walk.Run([&](E2eWizard& wizard) {
-    TestHostsAreTheDevice(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     TypeThePptpAccount(wizard);
     if (HasFatalFailure()) return;
     WaitForTheResultPage(wizard);
@@ -174,8 +166,8 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
 
   const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "$w0rd"), 0) << E2eListing(lines);
-  EXPECT_EQ(Count(lines, std::string("wan ppp password ") + kPassword), 1);
+  EXPECT_EQ(E2eCount(lines, "$w0rd"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, std::string("wan ppp password ") + kPassword), 1);
   // The poll until "-3-1-1", then the idle time of a finished set-up.
   EXPECT_EQ(E2eMissingInOrder(lines, {"wan node dial", "wan node status", "wan node status",
                                       "wan node status", "sys stdio 6"}),
@@ -188,7 +180,7 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
 TEST_F(HqlLine, APptpAccountWithoutItsServerAsksForItBeforeTheClone) {
   E2eWalk walk(kModel);
   walk.Run([&](E2eWizard& wizard) {
-    TestHostsAreTheDevice(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     TypeThePptpAccount(wizard, "");
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_VpnServer"));
@@ -234,7 +226,7 @@ TEST_F(HqlLine, ManualPptpWithSilentTestHostsNamesTheVpn) {
   });
   const std::vector<std::string> lines = walk.device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "sys stdio 6"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "sys stdio 6"), 0) << E2eListing(lines);
 }
 
 // The 802.1X kind: the login typed on its page goes to the router's 802.1X client with the plain
@@ -244,7 +236,7 @@ TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
   E2eWalk walk(kModel);
   const std::string before = E2ePcState(walk.lab);
   walk.Run([&](E2eWizard& wizard) {
-    TestHostsAreTheDevice(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     OpenTheKindMenu(wizard);
     if (HasFatalFailure()) return;
     TypeThe8021xLogin(wizard);
@@ -286,11 +278,11 @@ TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
                         "wan ip dynamic", "wan save", "wan node dial"}),
             "")
       << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "wan 8021x active 0"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "wan 8021x active 0"), 0) << E2eListing(lines);
   EXPECT_EQ(CountStarting(lines, "wan ppp "), 0) << "no PPP account:\n" << E2eListing(lines);
   EXPECT_EQ(CountStarting(lines, "wan encap pptp"), 0) << E2eListing(lines);
   // A set-up that worked: the console's idle time of a configured device.
-  EXPECT_EQ(Count(walk.device.Lines(), "sys stdio 6"), 1) << E2eListing(walk.device.Lines());
+  EXPECT_EQ(E2eCount(walk.device.Lines(), "sys stdio 6"), 1) << E2eListing(walk.device.Lines());
 }
 
 // The 802.1X page keeps its login on any button, Back too; the PPTP account chosen after it is
@@ -298,7 +290,7 @@ TEST_F(HqlLine, Manual8021xIsWrittenWithTheTypedLoginAndChecked) {
 TEST_F(HqlLine, APptpAccountChosenAfterThe8021xPageWasLeftHas8021xOff) {
   E2eWalk walk(kModel);
   walk.Run([&](E2eWizard& wizard) {
-    TestHostsAreTheDevice(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     OpenTheKindMenu(wizard);
     if (HasFatalFailure()) return;
     TypeThe8021xLogin(wizard);
@@ -318,9 +310,11 @@ TEST_F(HqlLine, APptpAccountChosenAfterThe8021xPageWasLeftHas8021xOff) {
   std::vector<std::string> expected = {"wan 8021x active 0"};
   expected.insert(expected.end(), kAccountLines.begin(), kAccountLines.end());
   EXPECT_EQ(E2eMissingInOrder(lines, expected), "") << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "wan 8021x active 1"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "wan 8021x active 1"), 0) << E2eListing(lines);
   EXPECT_EQ(CountStarting(lines, "wan 8021x login"), 0) << E2eListing(lines);
   EXPECT_EQ(CountStarting(lines, "wan 8021x password"), 0) << E2eListing(lines);
 }
 
 }  // namespace
+
+}  // namespace hql_line_walk

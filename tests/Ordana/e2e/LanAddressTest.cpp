@@ -13,6 +13,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "Platform/process/ChildProcess.h"
 
+namespace lan_address_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -29,10 +31,6 @@ std::string RunInHere(const std::vector<std::string>& argv) {
   const auto ran = platform::process::RunProcess({.argv = argv, .extraEnvironment = {}},
                                                  std::chrono::seconds(10));
   return ran ? ran.value().output : "cannot run " + argv.front();
-}
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
 }
 
 TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
@@ -78,8 +76,8 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
   });
 
   const std::vector<std::string> lines = walk.device.Lines();
-  EXPECT_EQ(Count(lines, "ip lanip 192.168.10.1"), 1) << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "ip lanip 192.168.1.1"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "ip lanip 192.168.10.1"), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "ip lanip 192.168.1.1"), 0) << E2eListing(lines);
   // After the move the device is logged in to again, from the PC's address in the new network.
   const auto moved = std::find(lines.begin(), lines.end(), "ip lanip 192.168.10.1");
   EXPECT_NE(std::find(moved, lines.end(), "admin"), lines.end()) << E2eListing(lines);
@@ -97,3 +95,5 @@ TEST_F(LanAddress, TheDeviceMovesToTheProviderAddressAndThePcFollows) {
 }
 
 }  // namespace
+
+}  // namespace lan_address_walk

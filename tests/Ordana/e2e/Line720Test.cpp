@@ -21,6 +21,8 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace line720_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -42,10 +44,6 @@ bool ClickListButton(E2eWizard& wizard, const QString& name) {
   if (!button || !button->isVisible() || !button->isEnabled()) return false;
   button->click();
   return true;
-}
-
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
 }
 
 long SecondsSince(std::chrono::steady_clock::time_point started) {
@@ -118,7 +116,7 @@ void WalkToTheResetQuestion(E2eWizard& wizard, const E2eDevice& device) {
   wizard.Shot("reset-question");
   E2eExpectPageSays(wizard, {"сбрасывает роутер", "R-720W", "сеть Wi-Fi (имя и ключ)",
                              "пароль устройства", "правила перенаправления портов"});
-  EXPECT_EQ(Count(device.Lines(), "sys reset"), 0) << "nothing is reset before the answer";
+  EXPECT_EQ(E2eCount(device.Lines(), "sys reset"), 0) << "nothing is reset before the answer";
 }
 
 TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
@@ -127,8 +125,7 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
   const std::string before = E2ePcState(walk.lab);
   const auto started = std::chrono::steady_clock::now();
   walk.Run([&](E2eWizard& wizard) {
-    wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+    E2eTestHostsAreTheDevice(wizard);
     WalkToTheResetQuestion(wizard, walk.device);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
@@ -180,8 +177,8 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
                                       "wan protocol status", "sys hostname R-720W"}),
             "")
       << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"), 1);
-  EXPECT_EQ(Count(lines, "sys hostname R-720W"), 1);
+  EXPECT_EQ(E2eCount(lines, "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"), 1);
+  EXPECT_EQ(E2eCount(lines, "sys hostname R-720W"), 1);
 }
 
 // "No" to the reset: the router is left as it was and the wizard goes back to the main menu.
@@ -199,7 +196,7 @@ TEST(RouterFamilies, TheR720IsLeftUntouchedWhenTheResetIsDeclined) {
   });
   const std::vector<std::string> lines = walk.device.Lines();
   for (const char* line : {"sys reset", "wan clone ?", "reload"})
-    EXPECT_EQ(Count(lines, line), 0) << line << "\n" << E2eListing(lines);
+    EXPECT_EQ(E2eCount(lines, line), 0) << line << "\n" << E2eListing(lines);
 }
 
 // The Wi-Fi line: the survey read, the page with a network name and key typed, and the settings
@@ -256,3 +253,5 @@ INSTANTIATE_TEST_SUITE_P(RouterFamilies, R720Wifi, ::testing::Values("WifiLine",
                          [](const auto& info) { return std::string(info.param); });
 
 }  // namespace
+
+}  // namespace line720_walk

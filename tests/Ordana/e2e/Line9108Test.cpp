@@ -18,6 +18,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace line9108_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -53,8 +55,7 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
   const auto started = std::chrono::steady_clock::now();
   E2eRun(lab, [&](E2eWizard& wizard) {
     wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
-    wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-    wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
+    E2eTestHostsAreTheDevice(wizard);
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
     ASSERT_EQ(wizard.PageId(), E2eStep("Main_Menu_Salvanto"))
@@ -112,3 +113,5 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
 }
 
 }  // namespace
+
+}  // namespace line9108_walk

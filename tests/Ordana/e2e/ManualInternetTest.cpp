@@ -21,6 +21,8 @@
 #include "Ordana/shell/CEditIPAddr.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace manual_internet_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -37,15 +39,6 @@ constexpr const char* kServer = "vpn.example.net";
 
 using ManualInternet = E2eWalkTest;
 
-long Count(const std::vector<std::string>& lines, const std::string& line) {
-  return std::count(lines.begin(), lines.end(), line);
-}
-
-void AnsweringTestHosts(E2eWizard& wizard) {
-  wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
-  wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");
-}
-
 // From a provider page: the manual box ticked, on to the kind menu.
 void TickManualToTheKindMenu(E2eWizard& wizard, int32_t menu = E2eStep("ManualWan_Kind")) {
   wizard.Tick("cbMANUAL", true);
@@ -53,12 +46,6 @@ void TickManualToTheKindMenu(E2eWizard& wizard, int32_t menu = E2eStep("ManualWa
   ASSERT_TRUE(wizard.Next());
   ASSERT_TRUE(wizard.WaitForPage(menu)) << "the screen shows " << wizard.PageName();
   wizard.Shot("kind");
-}
-
-void TypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
-  CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
-  ASSERT_NE(edit, nullptr) << "the address page shows " << name.toStdString();
-  edit->SetText(address);
 }
 
 // Picks an item of this page's list by its position.
@@ -99,10 +86,10 @@ void TypeTheContractAddress(E2eWizard& wizard, const QString& gateway) {
   auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
   ASSERT_NE(manual, nullptr);
   manual->click();
-  TypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
-  TypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
-  if (!gateway.isEmpty()) TypeAddress(wizard, "edWAN_WLAN_GATE", gateway);
-  TypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
+  E2eTypeAddress(wizard, "edWAN_WLAN_IP", "203.0.113.10");
+  E2eTypeAddress(wizard, "edWAN_WLAN_MASK", "255.255.255.248");
+  if (!gateway.isEmpty()) E2eTypeAddress(wizard, "edWAN_WLAN_GATE", gateway);
+  E2eTypeAddress(wizard, "edWAN_WLAN_DNS1", "198.51.100.53");
   wizard.Shot("address");
 }
 
@@ -115,8 +102,8 @@ void TypeTheRoutesAndGoOn(E2eWizard& wizard,
     ASSERT_TRUE(add && add->isEnabled()) << "the list's Add button";
     add->click();
     ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_Route"));
-    TypeAddress(wizard, "edWAN_SROUTE_IP", network);
-    TypeAddress(wizard, "edWAN_SROUTE_MASK", mask);
+    E2eTypeAddress(wizard, "edWAN_SROUTE_IP", network);
+    E2eTypeAddress(wizard, "edWAN_SROUTE_MASK", mask);
     wizard.Shot("route");
     ASSERT_TRUE(wizard.Press("OK"));
     ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_RouteList"));
@@ -135,7 +122,7 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
   E2eWalk walk("VRX724W EE", E2ePcWithMac("02:52:4c:00:38:20"));
   const std::string before = E2ePcState(walk.lab);
   walk.Run([&](E2eWizard& wizard) {
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     E2eWalkToTheProvider(wizard);
     if (HasFatalFailure()) return;
     TickManualToTheKindMenu(wizard);
@@ -196,14 +183,14 @@ TEST_F(ManualInternet, TheEthernetRouterGetsTheTypedPppoeAccount) {
                                 account, "ip nat on", "sys reload", "wan link", "wan state"}),
       "")
       << E2eListing(lines);
-  EXPECT_EQ(Count(lines, account), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, account), 1) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
 }
 
 TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
   E2eWalk walk("R-720W", E2ePcWithMac("02:52:4c:00:38:21"));
   walk.Run([&](E2eWizard& wizard) {
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     E2eWalkToTheMenu(wizard);
     if (HasFatalFailure()) return;
     ASSERT_EQ(wizard.PageId(), E2eStep("Main_Menu_WanWifi"))
@@ -223,7 +210,7 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
       return wizard.PageId() == E2eStep("ManualWan_Address") && ::Setup && ::Setup->WanIpValid;
     })) << "the screen shows "
         << wizard.PageName();
-    TypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
+    E2eTypeAddress(wizard, "edWAN_WLAN_GATE", "203.0.113.9");
     wizard.Shot("address-gateway");
     ASSERT_TRUE(wizard.Next());
     TypeTheRoutesAndGoOn(wizard);
@@ -254,7 +241,8 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
                                       "ip nat on", "reload", "wan link status"}),
             "")
       << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "wan dhcp on"), 0) << "no DHCP for a typed address\n" << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "wan dhcp on"), 0) << "no DHCP for a typed address\n"
+                                               << E2eListing(lines);
 }
 
 // The SALVANTO line's own PPTP page: the authentication and MPPE lists of the family, a server
@@ -262,7 +250,7 @@ TEST_F(ManualInternet, TheR720GetsTheTypedStaticAddress) {
 TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
   E2eWalk walk("SALVANTO");
   walk.Run([&](E2eWizard& wizard) {
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     E2eWalkToTheProvider(wizard);
     if (HasFatalFailure()) return;
     TickManualToTheKindMenu(wizard, E2eStep("ManualWan_SlvKind"));
@@ -316,7 +304,7 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
                                       "wan ppp auth mschap2", "wan ppp mppe 128", "sys apply"}),
             "")
       << E2eListing(lines);
-  EXPECT_EQ(Count(lines, "wan ppp server vpn-without-dot"), 0)
+  EXPECT_EQ(E2eCount(lines, "wan ppp server vpn-without-dot"), 0)
       << "nothing written for a refused server\n"
       << E2eListing(lines);
 }
@@ -326,7 +314,7 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
 TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
   E2eWalk walk("R-5301VL-Q1");
   walk.Run([&](E2eWizard& wizard) {
-    AnsweringTestHosts(wizard);
+    E2eTestHostsAreTheDevice(wizard);
     E2eWalkToTheGatewayProvider(wizard);
     if (HasFatalFailure()) return;
     TickManualToTheKindMenu(wizard, E2eStep("ManualWan_GwKind"));
@@ -374,3 +362,5 @@ TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
 }
 
 }  // namespace
+
+}  // namespace manual_internet_walk

@@ -8,6 +8,8 @@
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace pc_adapters_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -60,3 +62,5 @@ INSTANTIATE_TEST_SUITE_P(Cards, PcAdapters,
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
+
+}  // namespace pc_adapters_walk

@@ -29,6 +29,8 @@
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
 
+namespace powerline_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -556,3 +558,5 @@ TEST_F(Powerline, AKeyAddedFromTheKeyListIsTakenAtTheSecondTry) {
 }
 
 }  // namespace
+
+}  // namespace powerline_walk

@@ -19,6 +19,8 @@
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace wifi_access_point_walk {
+
 using netlab::NetLab;
 using netlab::ReadWholeFile;
 
@@ -336,3 +338,5 @@ TEST_F(WifiAccessPoint, TheMenuAfterABridgeTalksToTheBridgeNotToTheRouterAtItsOl
 }
 
 }  // namespace
+
+}  // namespace wifi_access_point_walk

@@ -17,6 +17,8 @@
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace wifi_extra_modes_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -165,3 +167,5 @@ TEST_F(WifiExtraModes, AWifiGatewayAddsItsNetworkOnItsChannel) {
 }
 
 }  // namespace
+
+}  // namespace wifi_extra_modes_walk

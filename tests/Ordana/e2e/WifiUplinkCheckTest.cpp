@@ -16,6 +16,8 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
+namespace wifi_uplink_check_walk {
+
 using netlab::NetLab;
 
 namespace {
@@ -113,3 +115,5 @@ TEST_F(WifiUplinkCheck, ASilentPortalEndsOnItsPageAfterTheTries) {
 }
 
 }  // namespace
+
+}  // namespace wifi_uplink_check_walk

@@ -92,21 +92,14 @@ void WalkToTheKindMenu(E2eWizard& wizard, const char* key) {
   ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
 }
 
-// Types an address into the address page's control of that name.
-void TypeAddress(E2eWizard& wizard, const QString& name, const QString& address) {
-  CEditIPAddr* edit = E2eNewest<CEditIPAddr>(wizard, name);
-  ASSERT_NE(edit, nullptr) << "the address page shows " << name.toStdString();
-  edit->SetText(address);
-}
-
 void FillStaticAddress(E2eWizard& wizard, const QString& mask) {
   auto* manual = E2eNewest<QRadioButton>(wizard, "rbWAN_WLAN_IP2");
   ASSERT_NE(manual, nullptr);
   manual->click();
-  TypeAddress(wizard, "edWAN_WLAN_IP", "10.0.0.5");
-  TypeAddress(wizard, "edWAN_WLAN_MASK", mask);
-  TypeAddress(wizard, "edWAN_WLAN_GATE", "10.0.0.1");
-  TypeAddress(wizard, "edWAN_WLAN_DNS1", "10.0.0.53");
+  E2eTypeAddress(wizard, "edWAN_WLAN_IP", "10.0.0.5");
+  E2eTypeAddress(wizard, "edWAN_WLAN_MASK", mask);
+  E2eTypeAddress(wizard, "edWAN_WLAN_GATE", "10.0.0.1");
+  E2eTypeAddress(wizard, "edWAN_WLAN_DNS1", "10.0.0.53");
 }
 
 TEST_F(WifiUplink, TheTariffNetworkIsFoundAndCompleted) {

@@ -12,6 +12,8 @@
 #include "tests/Ordana/engine/EngineTestSupport.h"
 #include "tests/Ordana/engine/FakeStepWorld.h"
 
+namespace family_stores_test {
+
 namespace {
 
 constexpr uint16_t kHtml = 0, kLambda = 11;
@@ -145,3 +147,5 @@ TEST(FamilyStores, AMakerNeedsTheWizardState) {
 }
 
 }  // namespace
+
+}  // namespace family_stores_test

@@ -18,6 +18,8 @@
 #include "Ordana/engine/TXMLStep.h"
 #include "tests/Ordana/engine/FakeStepWorld.h"
 
+namespace scenario_contents_test {
+
 namespace {
 
 QString E(const QString& s) { return EncodeText(s); }
@@ -128,3 +130,5 @@ TEST(ScenarioContents, AFaultOfTheLanguageSectionLeavesTheStepsReadable) {
 }
 
 }  // namespace
+
+}  // namespace scenario_contents_test

@@ -3,6 +3,8 @@
 #include "tests/Ordana/engine/FakeStepWorld.h"
 #include "Ordana/engine/TStepAlgoritmExit.h"
 
+namespace step_factory_test {
+
 namespace {
 
 constexpr uint16_t kHtml = 0, kText = 1, kExit = 3, kProgress = 6, kAction = 10;
@@ -279,3 +281,5 @@ TEST(TStepAlgoritm, DefaultStepTitleAndProgress) {
 }
 
 }  // namespace
+
+}  // namespace step_factory_test

@@ -13,6 +13,8 @@
 #include "tests/Ordana/steps/StepRig.h"
 #include "tests/BuildPaths.h"
 
+namespace family_profiles_test {
+
 namespace {
 
 // A test-only stand-in for the model check, until the device layer brings the real one: logs in
@@ -180,3 +182,5 @@ TEST(StepRig, ExitActionNamesNoOutcomeAndEndsTheWizard) {
 }
 
 }  // namespace
+
+}  // namespace family_profiles_test

@@ -19,6 +19,8 @@
 #include <string>
 #include <thread>
 
+namespace runtime_test {
+
 using namespace platform::com;
 
 namespace {
@@ -169,3 +171,5 @@ TEST_F(ComRuntime, RegistrationRefusesAFileThatCreationWouldRefuse) {
     EXPECT_EQ(IsTrustedServerFile(c.relative ? c.name : file, &reason), c.exitCode != 6) << c.name;
   }
 }
+
+}  // namespace runtime_test

@@ -7,6 +7,8 @@
 #include <sys/file.h>
 #include <unistd.h>
 
+namespace atomic_file_test {
+
 using namespace platform::win;
 
 namespace {
@@ -72,3 +74,5 @@ INSTANTIATE_TEST_SUITE_P(
         LeftoverCase{"otherTarget", ".PROVIDER.INI.tmp.Ab12Cd", LeftoverCase::Plain, false},
         LeftoverCase{"otherName", ".SETUP.INI.tmp.Ab12Cd.keep", LeftoverCase::Plain, false}),
     [](const auto& info) { return std::string(info.param.label); });
+
+}  // namespace atomic_file_test

@@ -5,6 +5,7 @@
 #include "tests/Libraries/Pelix/capture/FrameTestSupport.h"
 
 namespace pelix {
+namespace frame_parsers_test {
 namespace {
 
 using test::Bytes;
@@ -277,4 +278,5 @@ TEST(RemoveDuplicateMacs, KeepsTheFirstNodeOfEachMac) {
 }
 
 }  // namespace
+}  // namespace frame_parsers_test
 }  // namespace pelix

@@ -13,6 +13,8 @@
 #include <fstream>
 #include <string>
 
+namespace lease_test {
+
 using devsim_rig::StartDevice;
 using devsim_rig::Talk;
 using netlab::NetLab;
@@ -99,3 +101,5 @@ TEST(DevsimRig, ADeviceOnDhcpWithoutAServerKeepsItsAddress) {
   EXPECT_NE(lab.IpInDevice({"-4", "-o", "address", "show", "dev", "dev1"}).find("192.168.1.10/24"),
             std::string::npos);
 }
+
+}  // namespace lease_test

@@ -15,6 +15,8 @@
 #include <string>
 #include <thread>
 
+namespace move_test {
+
 using devsim_rig::StartDevice;
 using devsim_rig::Talk;
 using netlab::NetLab;
@@ -191,3 +193,5 @@ TEST(DevsimRig, ANewMacMovesWithTheAddressAndARebootGivesTheOldOnesBack) {
   NETLAB_EXPECT_OK(
       lab.InPc([] { EXPECT_NE(Talk("192.168.1.1").find("dev> "), std::string::npos); }));
 }
+
+}  // namespace move_test
