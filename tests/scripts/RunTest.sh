@@ -99,11 +99,13 @@ rm -f "$journal" "$extra_journal" # a journal of an earlier run answers nothing 
 # with the component servers' own waits and the simulated devices' delays at the walks' scale.
 # Its wizard takes its single-instance lock in a runtime folder of its own, and its DHCP state
 # goes to a folder of its own too, so a wizard running elsewhere on the machine is no obstacle.
+# It draws on this display whatever Qt platform the caller's environment names (the offscreen
+# one of the GUI tests, a Wayland session's): elsewhere its window would never reach the display.
 mkdir -p "$work/registry"
 mkdir -m 0700 "$work/runtime"
 SKIP_BUILD=1 BUILD_DIR=$build ROUTELYNX_REGISTRY=$work/registry DEVSIM_EXTRA=$extra_device TIME_SCALE=0.01 \
-  XDG_RUNTIME_DIR=$work/runtime ROUTELYNX_NETCFG_STATE=$work/netcfg "$top/scripts/run" \
-  >"$work/run.log" 2>&1 &
+  XDG_RUNTIME_DIR=$work/runtime ROUTELYNX_NETCFG_STATE=$work/netcfg QT_QPA_PLATFORM=xcb \
+  "$top/scripts/run" >"$work/run.log" 2>&1 &
 run_pid=$!
 
 # Its namespaces, named once the program folder and the journal are fresh.
@@ -113,26 +115,30 @@ read -r pc_ns dev_ns < <(rig_line | sed -E 's/^netlab_run: PC namespace ([^,]+),
 namespaces=("$pc_ns" "$dev_ns")
 echo "run test: display $DISPLAY, namespaces $pc_ns and $dev_ns"
 
-# The wizard's main window: the largest visible window on the display.
+# The wizard's main window: the largest visible window on the display. One xdotool run lists
+# the windows with their sizes, read here without further processes: on a crowded machine each
+# process a look starts costs more than the look itself.
 main_window() {
-  local best= best_area=0 w geometry width height
-  for w in $(xdotool search --onlyvisible --name . 2>/dev/null); do
-    geometry=$(xdotool getwindowgeometry --shell "$w" 2>/dev/null) || continue
-    width=$(sed -n 's/^WIDTH=//p' <<<"$geometry")
-    height=$(sed -n 's/^HEIGHT=//p' <<<"$geometry")
-    if [ $((width * height)) -gt "$best_area" ]; then
-      best=$w best_area=$((width * height))
-    fi
-  done
+  local best= best_area=0 key value w= width=0
+  while IFS='=' read -r key value; do
+    case $key in
+      WINDOW) w=$value ;;
+      WIDTH) width=$value ;;
+      HEIGHT)
+        if [ $((width * value)) -gt "$best_area" ]; then
+          best=$w best_area=$((width * value))
+        fi
+        ;;
+    esac
+  done < <(xdotool search --onlyvisible --name . getwindowgeometry --shell %@ 2>/dev/null)
   [ "$best_area" -ge $((400 * 300)) ] || return 1
   echo "$best"
 }
 # The wizard's log names each step it enters on a line of its own (CR LF line ends).
-has_step() { [ -f "$program/LOG.TXT" ] && tr -d '\r' <"$program/LOG.TXT" | grep -q "Step:  $1\$"; }
+has_step() { grep -qE "Step:  $1"$'\r?$' "$program/LOG.TXT" 2>/dev/null; }
 
 wait_for 60 has_step Start || fail "the wizard did not start"
-wait_for 30 main_window >/dev/null || fail "no wizard window on the display"
-window=$(main_window)
+window=$(wait_for 30 main_window) || fail "no wizard window on the display"
 eval "$(xdotool getwindowgeometry --shell "$window")"
 # The navigation buttons sit in the bar along the window's bottom edge, after the side panel:
 # Back and Next keep their places on every page (Back first, Next 100 px to its right, also on a

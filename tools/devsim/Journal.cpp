@@ -2,6 +2,7 @@
 
 #include "tools/devsim/ConsoleText.h"
 
+#include <algorithm>
 #include <fcntl.h>
 #include <stdexcept>
 #include <unistd.h>
@@ -45,12 +46,18 @@ void Journal::RecordOpen(unsigned session, const std::string& peer) {
   std::lock_guard lock(mutex_);
   WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) + " open " +
             peer);
+  if (session != 0) sessions_[session] = false;
 }
 
 void Journal::RecordClose(unsigned session, const std::string& reason) {
-  std::lock_guard lock(mutex_);
-  WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) +
-            " close " + reason);
+  {
+    std::lock_guard lock(mutex_);
+    WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) +
+              " close " + reason);
+    if (session == 0) return;
+    sessions_[session] = true;
+  }
+  changed_.notify_all();
 }
 
 void Journal::RecordWeb(const std::string& text) {
@@ -112,9 +119,23 @@ void Journal::Clear() {
   dropped_ = 0;
 }
 
+bool Journal::Closed(unsigned session) const {
+  std::lock_guard lock(mutex_);
+  const auto it = sessions_.find(session);
+  return it != sessions_.end() && it->second;
+}
+
 bool Journal::WaitFor(std::string_view text, std::chrono::milliseconds timeout) const {
   std::unique_lock lock(mutex_);
   return changed_.wait_for(lock, timeout, [&] { return all_.find(text) != std::string::npos; });
+}
+
+bool Journal::WaitForAllClosed(std::chrono::milliseconds timeout) const {
+  std::unique_lock lock(mutex_);
+  return changed_.wait_for(lock, timeout, [&] {
+    return std::all_of(sessions_.begin(), sessions_.end(),
+                       [](const auto& session) { return session.second; });
+  });
 }
 
 }  // namespace devsim

@@ -4,6 +4,7 @@
 #include <condition_variable>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <mutex>
 #include <string>
 #include <string_view>
@@ -21,6 +22,8 @@ struct JournalEntry {
 // Every byte the device receives, kept in memory for tests (up to a bound) and, when a file is
 // given, appended to it: one line per read, "+MS #SESSION "ESCAPED BYTES"", plus lines for
 // connections opened and closed. The file holds passwords as typed, so it is made owner-only.
+// Which sessions have ended is kept in memory too, so a test can wait for a client to hang up
+// (or for the device to have hung up on it) instead of for a line that may never come.
 class Journal {
  public:
   explicit Journal(std::size_t memoryLimit = 16 * 1024 * 1024);
@@ -31,8 +34,10 @@ class Journal {
   // Throws std::runtime_error when the file cannot be opened.
   void OpenFile(const std::filesystem::path& file);
 
+  // Session 0 is the device itself: its notes go to the file and open or close no session.
   void RecordOpen(unsigned session, const std::string& peer);
   void RecordBytes(unsigned session, std::string_view bytes);
+  // Recorded after the session's last read: its bytes are all in the journal by then.
   void RecordClose(unsigned session, const std::string& reason);
   // A request of the web side, described on one line (file only): "+MS web TEXT".
   void RecordWeb(const std::string& text);
@@ -46,10 +51,17 @@ class Journal {
   std::string Received(unsigned session) const;
   // Bytes that did not fit in memory (the file still has them).
   std::size_t DroppedBytes() const;
+  // Forgets the bytes received so far; which sessions are open stays known.
   void Clear();
+
+  // Whether the session was opened and has ended, from either side.
+  bool Closed(unsigned session) const;
 
   // Waits until the bytes received hold `text`; false on time-out.
   bool WaitFor(std::string_view text, std::chrono::milliseconds timeout) const;
+  // Waits until every session opened so far has ended (true at once when none was opened);
+  // false on time-out.
+  bool WaitForAllClosed(std::chrono::milliseconds timeout) const;
 
  private:
   void WriteLine(const std::string& line);
@@ -61,6 +73,7 @@ class Journal {
   mutable std::condition_variable changed_;
   std::vector<JournalEntry> entries_;
   std::string all_;
+  std::map<unsigned, bool> sessions_;  // every session opened: whether it has ended
   std::size_t dropped_ = 0;
   std::FILE* file_ = nullptr;
 };

@@ -271,6 +271,33 @@ TEST(DevsimConsole, DropCommandClosesWithoutAReply) {
   EXPECT_TRUE(device.Journal().WaitFor("pull plug\r", 1s));
 }
 
+// A test waits for the sessions to end, not for a line that a hung-up session never sends: once
+// a session has ended, from either side, every byte it received is in the journal.
+TEST(DevsimConsole, TheJournalKnowsWhichSessionsHaveEnded) {
+  ConsoleServer device(
+      ProfileText("[device]\nlogin-style = none\n[command pull plug]\naction = drop\n"));
+  device.Start();
+  EXPECT_TRUE(device.Journal().WaitForAllClosed(0ms)) << "no session yet";
+  RawClient dropped(device.Port());
+  RawClient leaving(device.Port());
+  dropped.ReadUntil("ras> ");
+  leaving.ReadUntil("ras> ");
+  dropped.Send("pull plug\r");
+  EXPECT_TRUE(dropped.WaitClosed());
+  leaving.Send("last words\r");
+  leaving.ReadUntil("ras> ");
+  EXPECT_FALSE(device.Journal().WaitForAllClosed(50ms)) << "the second client is still there";
+  leaving.Close();
+  ASSERT_TRUE(device.Journal().WaitForAllClosed(5s));
+  EXPECT_TRUE(device.Journal().Closed(1));
+  EXPECT_TRUE(device.Journal().Closed(2));
+  EXPECT_FALSE(device.Journal().Closed(3)) << "never opened";
+  EXPECT_EQ(device.Journal().Received(1), "pull plug\r");
+  EXPECT_EQ(device.Journal().Received(2), "last words\r");
+  device.Journal().Clear();
+  EXPECT_TRUE(device.Journal().Closed(1)) << "clearing the bytes keeps the sessions";
+}
+
 TEST(DevsimConsole, EveryLineEndCountsOnceEvenSplitAcrossWrites) {
   const struct {
     const char* name;

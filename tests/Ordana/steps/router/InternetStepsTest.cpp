@@ -70,12 +70,14 @@ struct SetupRig : SampleStoresRig {
   }
   // Every line the console received, over all sessions.
   std::vector<std::string> Lines() {
-    // The console journals on its own thread: the session's last line may still be on its way.
-    console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
+    // The console journals on its own thread: the session's last line may still be on its way
+    // when the step returns. A session's bytes are all in the journal once it has ended, whether
+    // the step said exit and hung up or the device hung up on it.
+    EXPECT_TRUE(console->Journal().WaitForAllClosed(std::chrono::seconds(10)))
+        << "a console session is still open after the step";
     std::vector<std::string> all;
-    for (unsigned s = 1;; ++s) {
+    for (unsigned s = 1; s <= console->SessionCount(); ++s) {
       const std::vector<std::string> lines = ConsoleLines(*console, s);
-      if (lines.empty() && console->Journal().Received(s).empty()) break;
       all.insert(all.end(), lines.begin(), lines.end());
     }
     return all;
@@ -142,8 +144,6 @@ TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
   rig.providers->ChannelList.front()->MTU = 0;
   EXPECT_EQ(rig.Run("algoritm_device_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("ASetInternetSettings"));
-  // The device reads on a thread of its own: the exit line may still be on its way.
-  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
   const std::vector<std::string> lines = rig.Lines();
   const std::vector<std::string> tail = {"lan index 1", "lan dhcp mode none", "lan save", "exit"};
   ASSERT_GE(lines.size(), tail.size());
@@ -161,7 +161,6 @@ TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeA
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.error, "") << "the error does not reach the caller";
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
-  rig.console->Journal().WaitFor("exit\r", std::chrono::seconds(10));
   const std::vector<std::string> lines = rig.Lines();
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0)
       << "no script line is sent";
