@@ -400,17 +400,16 @@ void NetLab::AddDevice(const std::string& link, const std::string& mac,
                        const std::string& address) {
   if (addedDevices_.empty()) {
     // Each address answers ARP only on its own interface and announces itself from it.
-    for (const char* setting :
-         {"net.ipv4.conf.all.arp_ignore=1", "net.ipv4.conf.all.arp_announce=2"}) {
-      const auto out = RunInDevice({"sysctl", "-q", "-w", setting}, std::chrono::seconds(30));
-      if (out.exitCode != 0)
-        throw LabError(std::string("sysctl ") + setting + " failed: " + Describe(out));
-    }
+    const auto out = RunInDevice({"sysctl", "-q", "-w", "net.ipv4.conf.all.arp_ignore=1",
+                                  "net.ipv4.conf.all.arp_announce=2"},
+                                 std::chrono::seconds(30));
+    if (out.exitCode != 0)
+      throw LabError("sysctl arp_ignore/arp_announce failed: " + Describe(out));
   }
-  IpInDevice({"link", "add", "link", deviceLink, "name", link, "address", mac, "type", "macvlan",
-              "mode", "bridge"});
+  IpBatch(deviceNamespace_, {"link add link " + std::string(deviceLink) + " name " + link +
+                                 " address " + mac + " type macvlan mode bridge",
+                             "link set " + link + " up"});
   addedDevices_.push_back(link);
-  IpInDevice({"link", "set", link, "up"});
   MoveDeviceAddress(link, address);
 }
 
@@ -429,12 +428,13 @@ void NetLab::MoveDeviceAddress(const std::string& link, const std::string& addre
       IpInDevice({"route", "del", "default", "table", table});
   }
   if (address.empty()) return;
-  IpInDevice({"address", "add", address, "dev", link});
+  std::vector<std::string> commands{"address add " + address + " dev " + link};
   if (!table.empty()) {
     const std::string host = address.substr(0, address.find('/'));
-    IpInDevice({"rule", "add", "from", host, "table", table});
-    IpInDevice({"route", "add", "default", "dev", link, "src", host, "table", table});
+    commands.push_back("rule add from " + host + " table " + table);
+    commands.push_back("route add default dev " + link + " src " + host + " table " + table);
   }
+  IpBatch(deviceNamespace_, commands);
 }
 
 using BoundFiles = std::vector<std::pair<std::string, std::string>>;

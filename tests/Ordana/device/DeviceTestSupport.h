@@ -7,6 +7,9 @@
 #include "tests/BuildPaths.h"
 
 #include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QTimer>
 
 #include <filesystem>
 #include <fstream>
@@ -45,6 +48,25 @@ inline void EnsureQtApp() {
   static char name[] = "device_tests";
   static char* argv[] = {name, nullptr};
   static QCoreApplication app(argc, argv);
+}
+
+// Handles the thread's events until `until` holds or `boundMs` passed, asleep while none come: a
+// time-bounded processEvents returns at once when nothing is pending, so a loop over it keeps a
+// core busy. A timer wakes the wait often enough to see the bound.
+template <class Until>
+bool PumpEventsUntil(Until until, int boundMs) {
+  QElapsedTimer clock;
+  clock.start();
+  QTimer wake;
+  wake.start(10);
+  while (!until() && clock.elapsed() < boundMs)
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+  return until();
+}
+
+// Handles the thread's events for `ms` milliseconds.
+inline void PumpEventsFor(int ms) {
+  PumpEventsUntil([] { return false; }, ms);
 }
 
 // A model element with every attribute, for fixtures.

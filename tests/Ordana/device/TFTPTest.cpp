@@ -105,12 +105,8 @@ class TFTPTest : public ::testing::Test, public DeviceFixture {
 
   // Handles events until OnDone fired (and then a little longer, to see a second call).
   void WaitDone(int boundMs = 20000) {
-    QElapsedTimer clock;
-    clock.start();
-    while (done.empty() && clock.elapsed() < boundMs)
-      QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    const qint64 end = clock.elapsed() + 600;
-    while (clock.elapsed() < end) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    PumpEventsUntil([this] { return !done.empty(); }, boundMs);
+    PumpEventsFor(600);
   }
 
   std::string Log() const { return ReadPlain("LOG.TXT"); }

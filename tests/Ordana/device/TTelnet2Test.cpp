@@ -64,11 +64,7 @@ class TTelnet2Test : public ::testing::Test, public DeviceFixture {
   // Pumps events until `done` holds; the bound only keeps a broken session from hanging the run.
   template <class Done>
   bool PumpUntil(Done done) {
-    QElapsedTimer bound;
-    bound.start();
-    while (!done() && bound.elapsed() < 20000)
-      QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 50);
-    return done();
+    return PumpEventsUntil(done, 20000);
   }
   bool PumpUntilEvent(const std::string& event) {
     return PumpUntil([&] { return events.find(event) != std::string::npos; });
@@ -101,9 +97,7 @@ TEST_F(TTelnet2Test, LogsInThroughTheMenuAndSendsOneLinePerPrompt) {
   // The batch ends with the reply to the last line (the login's prompt and each line's came
   // first), and only once.
   EXPECT_EQ(dataAtFinish, 3);
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  PumpEventsFor(500);
   EXPECT_EQ(events, "finish;");
   EXPECT_TRUE(session->Connected());
 }
@@ -155,9 +149,7 @@ TEST_F(TTelnet2Test, ACancelInAPauseEndsTheBatchThere) {
     if (pumps == 5) state->CancelRequested = true;
   };
   EXPECT_FALSE(session->SendCommands({"sys stdio", "show version"}));
-  QElapsedTimer settle;
-  settle.start();
-  while (settle.elapsed() < 300) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  PumpEventsFor(300);
   EXPECT_EQ(device->Journal().Received(), "");
   EXPECT_FALSE(session->Connected());
   EXPECT_EQ(events, "");
@@ -359,9 +351,7 @@ TEST_F(TTelnet2RealPump, ATimeoutDropsTheLinesLeftAndClosesTheSession) {
   EXPECT_FALSE(session->Connected());
   EXPECT_FALSE(session->CommandsPending());
   // Longer than the device's delay: a session still open would have sent the next line by now.
-  QElapsedTimer wait;
-  wait.start();
-  while (wait.elapsed() < 2500) QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+  PumpEventsFor(2500);
   EXPECT_EQ(device->Journal().Received().find("show version"), std::string::npos)
       << device->Journal().Received();
   EXPECT_EQ(events.substr(events.find("timeout;")), "timeout;") << events;

@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <regex>
@@ -24,30 +25,54 @@ struct Rule {
   std::regex pattern;
   // A folder of Ordana/steps/ where the pattern is the folder's own job (empty: none).
   std::string allowedIn;
+  // Texts of which every match holds one: a line with none of them is passed without the regex,
+  // which would otherwise take most of the scan's time over the many lines that match nothing.
+  std::vector<std::string> anyOf;
 };
+
+bool Caught(const Rule& rule, const std::string& code) {
+  const bool candidate = std::any_of(rule.anyOf.begin(), rule.anyOf.end(), [&](const auto& text) {
+    return code.find(text) != std::string::npos;
+  });
+  return candidate && std::regex_search(code, rule.pattern);
+}
 
 const std::vector<Rule>& Rules() {
   static const std::vector<Rule> rules = {
       {"reads a model command directly (ModelCommand, DeviceContext::ModelCommand)",
-       std::regex(R"(\bGetCommand\s*\()"), ""},
+       std::regex(R"(\bGetCommand\s*\()"),
+       "",
+       {"GetCommand"}},
       {"reads a raw part of the device context (its accessors)",
        std::regex(R"((Devices\(\)|\bdevices)\s*(\.|->)\s*(models|providers|channels|sipProviders|)"
                   R"(commands|wlan|replyLabels|search|ftp|kestrum|blocking|events)\b)"),
-       ""},
+       "",
+       {"Devices()", "devices"}},
       {"checks a part by a bare call (the accessor raises where the part is used)",
-       std::regex(R"(^\s*Devices\(\)\.\w+\(\);)"), ""},
+       std::regex(R"(^\s*Devices\(\)\.\w+\(\);)"),
+       "",
+       {"Devices()."}},
       {"reconnects by hand (the scope's Reopen or ReopenByRounds)",
-       std::regex(R"(\bLastParams\s*\(|\bGetTelnetParams\s*\(|(\.|->)\s*Connect\s*\()"), ""},
+       std::regex(R"(\bLastParams\s*\(|\bGetTelnetParams\s*\(|(\.|->)\s*Connect\s*\()"),
+       "",
+       {"LastParams", "GetTelnetParams", "Connect"}},
       {"disconnects by hand (the scope leaves the device; LeaveKeptBlocking, LeaveEvents)",
-       std::regex(R"((\.|->)\s*Disconnect(With)?\s*\()"), ""},
+       std::regex(R"((\.|->)\s*Disconnect(With)?\s*\()"),
+       "",
+       {"Disconnect"}},
       {"logs the connection lines by hand (ConnectPolicy::logConnection)",
-       std::regex(R"("(Dis)?[Cc]onnected")"), ""},
+       std::regex(R"("(Dis)?[Cc]onnected")"),
+       "",
+       {"onnected\""}},
       {"takes the raw session over Kestrum (a console scope)",
-       std::regex(R"(\bSearchSession\s*\()"), "search"},
+       std::regex(R"(\bSearchSession\s*\()"),
+       "search",
+       {"SearchSession"}},
       {"compares a model name (a field of the model's record, ModelDialectOf)",
        std::regex(R"([Mm]odel\w*\s*(\(\s*\))?\s*(==|!=)\s*("|(\w+::)*k\w*Model\b)|)"
                   R"(("|\bk\w*Model)\s*(==|!=)\s*[\w.>()-]*[Mm]odel)"),
-       ""},
+       "",
+       {"odel"}},
   };
   return rules;
 }
@@ -56,6 +81,7 @@ const std::vector<Rule>& Rules() {
 std::vector<std::string> SpelledModels(const std::string& code) {
   static const std::regex literal(R"re("((?:[^"\\]|\\.)*)")re");
   std::vector<std::string> spelled;
+  if (code.find('"') == std::string::npos) return spelled;
   for (auto it = std::sregex_iterator(code.begin(), code.end(), literal);
        it != std::sregex_iterator(); ++it) {
     const std::string text = (*it)[1].str();
@@ -84,8 +110,7 @@ std::vector<std::string> Refused(const fs::path& stepsDir) {
       const std::size_t comment = line.find("//");
       const std::string code = comment == std::string::npos ? line : line.substr(0, comment);
       for (const Rule& rule : Rules())
-        if (std::regex_search(code, rule.pattern) && folder != rule.allowedIn &&
-            !Excepted(file, code))
+        if (Caught(rule, code) && folder != rule.allowedIn && !Excepted(file, code))
           refused.push_back(file + ":" + std::to_string(number) + ": " + line + "\n  " + rule.why);
       for (const std::string& model : SpelledModels(code))
         refused.push_back(file + ":" + std::to_string(number) + ": " + line + "\n  spells \"" +
@@ -106,7 +131,7 @@ TEST(StepDeviceAccess, StepsReachTheDeviceLayerThroughAccessorsAndTheConsoleScop
 TEST(StepDeviceAccess, TheRulesCatchTheOldHandWork) {
   const auto caught = [](const std::string& code) {
     for (const Rule& rule : Rules())
-      if (std::regex_search(code, rule.pattern)) return true;
+      if (Caught(rule, code)) return true;
     return false;
   };
   for (const char* code :

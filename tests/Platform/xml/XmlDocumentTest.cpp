@@ -147,9 +147,11 @@ std::string QuotesAs(const std::string& text, const std::string& quote) {
   return out;
 }
 
+// The text is made by the test that reads it: a parameter is copied into every test program's
+// start, and one of these is 32 MiB.
 struct SizeCase {
   const char* label;
-  std::string text;
+  std::string (*text)();
   const char* error;  // nullptr: read
 };
 
@@ -163,12 +165,13 @@ class DocumentBound : public testing::TestWithParam<SizeCase> {};
 // are refused before it reads them, whatever their encoding.
 TEST_P(DocumentBound, IsRefusedWithAClearError) {
   const SizeCase& c = GetParam();
+  const std::string text = c.text();
   if (!c.error) {
-    EXPECT_NO_THROW(XmlDocument::LoadString(c.text, "big.xml"));
+    EXPECT_NO_THROW(XmlDocument::LoadString(text, "big.xml"));
     return;
   }
   try {
-    XmlDocument::LoadString(c.text, "big.xml");
+    XmlDocument::LoadString(text, "big.xml");
     FAIL() << "read";
   } catch (const XmlError& e) {
     EXPECT_NE(std::string(e.what()).find(c.error), std::string::npos) << e.what();
@@ -178,23 +181,28 @@ TEST_P(DocumentBound, IsRefusedWithAClearError) {
 INSTANTIATE_TEST_SUITE_P(
     XmlDocument, DocumentBound,
     testing::Values(
-        SizeCase{"atTheAttributeBound", ManyAttributes(kMaxXmlAttributes), nullptr},
-        SizeCase{"overTheAttributeBound", ManyAttributes(kMaxXmlAttributes + 1),
+        SizeCase{"atTheAttributeBound", [] { return ManyAttributes(kMaxXmlAttributes); }, nullptr},
+        SizeCase{"overTheAttributeBound", [] { return ManyAttributes(kMaxXmlAttributes + 1); },
                  "big.xml:3: an element has more than 10000 attributes"},
-        SizeCase{"singleQuotes", ManyAttributes(kMaxXmlAttributes + 1, "'"),
+        SizeCase{"singleQuotes", [] { return ManyAttributes(kMaxXmlAttributes + 1, "'"); },
                  "big.xml:3: an element has more than"},
-        SizeCase{"utf16", Utf16Le(ManyAttributes(kMaxXmlAttributes + 1)),
+        SizeCase{"utf16", [] { return Utf16Le(ManyAttributes(kMaxXmlAttributes + 1)); },
                  "big.xml:3: an element has more than"},
         SizeCase{"utf7",
-                 "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
-                     QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(21), "+ACI-"),
+                 [] {
+                   return "<?xml version=\"1.0\" encoding=\"UTF-7\"?>" +
+                          QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(21), "+ACI-");
+                 },
                  "big.xml:3: an element has more than"},
         SizeCase{"inAnEntity",
-                 "<!DOCTYPE r [<!ENTITY e \"" +
-                     QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(22), "&#34;") +
-                     "\">]>\n<r>&e;</r>",
+                 [] {
+                   return "<!DOCTYPE r [<!ENTITY e \"" +
+                          QuotesAs(ManyAttributes(kMaxXmlAttributes + 1).substr(22), "&#34;") +
+                          "\">]>\n<r>&e;</r>";
+                 },
                  "big.xml:2: an element has more than"},
-        SizeCase{"overTheSizeBound", "<r>" + std::string(kMaxXmlDocumentSize, ' ') + "</r>",
+        SizeCase{"overTheSizeBound",
+                 [] { return "<r>" + std::string(kMaxXmlDocumentSize, ' ') + "</r>"; },
                  "big.xml: larger than 32 MiB"}),
     [](const auto& info) { return std::string(info.param.label); });
 
