@@ -22,7 +22,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace firmware_steps_test {
 
 const std::string kOld = "V1.0(AA.1) | 01/01/2008";
 const std::string kNew = "V2.0(AB.1) | 01/06/2009";
@@ -258,4 +258,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirmwareUploadFailure,
                                            UploadFailure{"LoginRefused", false, "wrong"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace firmware_steps_test

@@ -13,7 +13,7 @@
 #include "Ordana/steps/shared/WanText.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
 
-namespace {
+namespace wan_plan_test {
 
 // ---- The default route's gateway ----
 
@@ -671,4 +671,4 @@ TEST(ClosingNatLine, IsTheClosingLineThatNamesTheNat) {
   }
 }
 
-}  // namespace
+}  // namespace wan_plan_test
