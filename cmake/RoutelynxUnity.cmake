@@ -45,33 +45,6 @@ set(ROUTELYNX_UNITY_SKIP
   Ordana/steps/wifi/TS_WAN_WLAN_Key.cpp
   Ordana/steps/wifi/TS_WAN_WLAN_List.cpp
   Ordana/steps/wifi/TStepSelectSSID.cpp
-  tests/Ordana/device/ConsoleScopeTest.cpp
-  tests/Ordana/device/TFTPTest.cpp
-  tests/Ordana/device/TOvTelTest.cpp
-  tests/Ordana/device/TTelnet2Test.cpp
-  tests/Ordana/device/TTelnet3Test.cpp
-  tests/Ordana/steps/dialplan/DialPagesTest.cpp
-  tests/Ordana/steps/dialplan/PolicyCommandsTest.cpp
-  tests/Ordana/steps/gateway/GatewayInternetRigTest.cpp
-  tests/Ordana/steps/gateway/GatewayModeRigTest.cpp
-  tests/Ordana/steps/gateway/GatewaySetupRigTest.cpp
-  tests/Ordana/steps/gateway/GatewaySipRigTest.cpp
-  tests/Ordana/steps/gateway/GatewaySubnetRigTest.cpp
-  tests/Ordana/steps/gateway/GatewayWanScriptTest.cpp
-  tests/Ordana/steps/gateway/PortGridFaxTest.cpp
-  tests/Ordana/steps/portforwarding/PortForwardingListsTest.cpp
-  tests/Ordana/steps/powerline/RouterPowerlineRigTest.cpp
-  tests/Ordana/steps/router/DevicePasswordStepsTest.cpp
-  tests/Ordana/steps/router/DiagArchiveTest.cpp
-  tests/Ordana/steps/router/FirmwareStepsTest.cpp
-  tests/Ordana/steps/router/ManualChannelDecisionsTest.cpp
-  tests/Ordana/steps/routes/RoutePagesTest.cpp
-  tests/Ordana/steps/routes/RouteTextTest.cpp
-  tests/Ordana/steps/wan/WanPlanTest.cpp
-  tests/Ordana/steps/wifi/DeviceWifiScanTest.cpp
-  tests/Ordana/steps/wifi/UplinkSetupTest.cpp
-  tests/Ordana/steps/wifi/WifiSurveyTest.cpp
-  tests/Ordana/steps/wifi/WlanSetupStepsTest.cpp
   tools/xmlcodec/XmlCodecTree.cpp
 )
 

@@ -22,7 +22,7 @@
 #include <thread>
 #include <vector>
 
-namespace {
+namespace console_scope_test {
 
 const char* kCommands = R"(
 [command show version]
@@ -495,4 +495,4 @@ TEST_F(ConsoleScopeTest, AnUnwiredSessionIsAClearError) {
   }
 }
 
-}  // namespace
+}  // namespace console_scope_test

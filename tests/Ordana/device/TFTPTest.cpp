@@ -23,7 +23,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace tftp_test {
 
 namespace fs = std::filesystem;
 
@@ -406,4 +406,4 @@ TEST_F(TFTPTest, TheFamilysPortServesOnlyTheFamilysDownloads) {
   EXPECT_EQ(ReadPlain("router.gz"), "config of the device\r\n");
 }
 
-}  // namespace
+}  // namespace tftp_test

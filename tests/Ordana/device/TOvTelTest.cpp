@@ -12,7 +12,7 @@
 
 #include <QProcess>
 
-namespace {
+namespace tovtel_test {
 
 const char* kCommands = R"(
 [command show version]
@@ -113,4 +113,4 @@ TEST_F(TOvTelTest, AnEmptyCommandIsNoCallAndANegativeTimeIsAFailure) {
   EXPECT_EQ(reply, "Product model : R-5300\r\nras> ");
 }
 
-}  // namespace
+}  // namespace tovtel_test

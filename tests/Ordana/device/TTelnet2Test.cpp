@@ -19,7 +19,7 @@
 #include <fstream>
 #include <sstream>
 
-namespace {
+namespace ttelnet2_test {
 
 // The sample R-5300 console, with `extra` lines added to its device section (a login style given
 // there replaces the menu) and `commands` sections after its own.
@@ -369,4 +369,4 @@ TEST_F(TTelnet2Test, TerminalCodesFromTheDeviceAreEscapedInTheLog) {
   EXPECT_EQ(log.find('\x07'), std::string::npos);
 }
 
-}  // namespace
+}  // namespace ttelnet2_test

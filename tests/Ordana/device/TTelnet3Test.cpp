@@ -9,7 +9,7 @@
 
 #include <QTimer>
 
-namespace {
+namespace ttelnet3_test {
 
 const char* kCommands = R"(
 [command show version]
@@ -225,4 +225,4 @@ TEST_F(TTelnet3Test, SendCommandRSurvivesADroppedLine) {
   EXPECT_EQ(console->SessionCount(), 2u);
 }
 
-}  // namespace
+}  // namespace ttelnet3_test

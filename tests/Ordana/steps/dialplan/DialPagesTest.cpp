@@ -35,7 +35,7 @@
 // Texts in failure messages as they read.
 inline void PrintTo(const QString& text, std::ostream* out) { *out << text.toStdString(); }
 
-namespace {
+namespace dial_pages_test {
 
 using dialpages::TypedCode;
 
@@ -620,4 +620,4 @@ TEST(DialPagesLayout, KeepTheirControlsApartAndInsideThePanel) {
   }
 }
 
-}  // namespace
+}  // namespace dial_pages_test

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace {
+namespace policy_commands_test {
 
 using dialplan::PolicyCommands;
 
@@ -37,16 +37,16 @@ std::vector<TRuleRec> Rules(int count) {
 // The slot of each "index" line, in order.
 std::vector<int> SlotOrder(const std::vector<std::string>& lines) {
   const std::string index = "voice config outcallpolicy index ";
-  std::vector<int> slots;
+  std::vector<int> order;
   for (const std::string& line : lines)
-    if (line.rfind(index, 0) == 0) slots.push_back(std::stoi(line.substr(index.size())));
-  return slots;
+    if (line.rfind(index, 0) == 0) order.push_back(std::stoi(line.substr(index.size())));
+  return order;
 }
 
 std::vector<int> Range(int first, int last) {
-  std::vector<int> slots;
-  for (int slot = first; slot <= last; ++slot) slots.push_back(slot);
-  return slots;
+  std::vector<int> range;
+  for (int slot = first; slot <= last; ++slot) range.push_back(slot);
+  return range;
 }
 
 std::vector<int> Joined(std::vector<int> a, const std::vector<int>& b) {
@@ -57,7 +57,7 @@ std::vector<int> Joined(std::vector<int> a, const std::vector<int>& b) {
 struct LayoutCase {
   const char* name;
   int rules;
-  std::vector<int> slots;         // the slots in the order they are written
+  std::vector<int> written;       // the slots in the order they are written
   std::vector<int> activeSlots;   // those that get a rule
   std::vector<std::string> left;  // the rules not written
 };
@@ -76,7 +76,7 @@ TEST_P(PolicyLayout, RulesArePackedAtTheTopOfTheTwentySlots) {
       "voice config outcallpolicy free"};
   ASSERT_EQ(write.lines.size(), 4u + 8u * 28u);
   EXPECT_EQ(std::vector<std::string>(write.lines.begin(), write.lines.begin() + 4), head);
-  EXPECT_EQ(SlotOrder(write.lines), c.slots);
+  EXPECT_EQ(SlotOrder(write.lines), c.written);
   std::vector<int> active;
   for (int slot = 1; slot <= 28; ++slot)
     for (const std::string& line : write.lines)
@@ -194,4 +194,4 @@ TEST(PolicyCommands, AControlCharacterInAValueRefusesTheWholeWrite) {
         << rule.Rule;
 }
 
-}  // namespace
+}  // namespace policy_commands_test

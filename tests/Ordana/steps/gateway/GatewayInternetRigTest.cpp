@@ -16,7 +16,7 @@
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/gateway/GatewayRigLines.h"
 
-namespace {
+namespace gateway_internet_rig_test {
 
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
@@ -203,4 +203,4 @@ TEST(GatewayInternetCheck, ACancelDuringThePollEndsTheCheckAtOnce) {
   EXPECT_FALSE(gateway.State().InternetOk);
 }
 
-}  // namespace
+}  // namespace gateway_internet_rig_test

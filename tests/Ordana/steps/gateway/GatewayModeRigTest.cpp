@@ -18,7 +18,7 @@
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/gateway/GatewayRigLines.h"
 
-namespace {
+namespace gateway_mode_rig_test {
 
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
@@ -356,4 +356,4 @@ TEST(GatewayWanState, TheMoveIsBoundedAndACancelEndsIt) {
   EXPECT_TRUE(cancelled.rig.Messages().empty());
 }
 
-}  // namespace
+}  // namespace gateway_mode_rig_test

@@ -20,7 +20,7 @@
 #include "tests/Ordana/steps/gateway/GatewayRigLines.h"
 #include "tests/netlab/NetLab.h"
 
-namespace {
+namespace gateway_setup_rig_test {
 
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
@@ -609,4 +609,4 @@ TEST_F(PcDialUp, AVpnTunnelOnThePcIsPptp) {
   EXPECT_TRUE(check("PPTP", 1));
 }
 
-}  // namespace
+}  // namespace gateway_setup_rig_test

@@ -20,7 +20,7 @@
 #include "tests/Ordana/steps/UsageReport.h"
 #include "tests/Ordana/steps/gateway/GatewayRigLines.h"
 
-namespace {
+namespace gateway_sip_rig_test {
 
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
@@ -448,4 +448,4 @@ TEST(GatewaySipStatus, AGatewayOutOfReachIsClosed) {
   EXPECT_FALSE(gateway.State().SipStatusOpen);
 }
 
-}  // namespace
+}  // namespace gateway_sip_rig_test

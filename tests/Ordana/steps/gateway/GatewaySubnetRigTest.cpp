@@ -19,7 +19,7 @@
 #include "tests/Ordana/steps/StepsInRig.h"
 #include "tests/netlab/NetLab.h"
 
-namespace {
+namespace gateway_subnet_rig_test {
 
 using netlab::NetLab;
 using netlab::ReadWholeFile;
@@ -176,4 +176,4 @@ TEST_F(GatewayFoundAgain, ByItsMacOnThePcsInterface) {
       std::chrono::seconds(90)));
 }
 
-}  // namespace
+}  // namespace gateway_subnet_rig_test

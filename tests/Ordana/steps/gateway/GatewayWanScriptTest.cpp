@@ -14,9 +14,11 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewayWanScript.h"
 
-namespace {
+namespace gateway_wan_script_test {
 
 using namespace gatewaywan;
+// The gateway's Internet check has a kEthernet of its own, which a neighbouring test brings in.
+using gatewaywan::kEthernet;
 
 // ---- The replies ----
 
@@ -384,4 +386,4 @@ TEST(Script, ACommandTheModelLacksIsNamedAndAnEmptyOptionalOneIsNot) {
   EXPECT_EQ(rendered.missing, (std::vector<std::string>{"WAN/NO_SUCH"}));
 }
 
-}  // namespace
+}  // namespace gateway_wan_script_test

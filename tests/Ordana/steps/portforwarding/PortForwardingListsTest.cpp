@@ -6,7 +6,7 @@
 
 #include <tuple>
 
-namespace {
+namespace port_forwarding_lists_test {
 
 std::shared_ptr<TService> Service(const std::string& name, int32_t first, int32_t last,
                                   uint8_t kind = TService::Custom) {
@@ -162,4 +162,4 @@ TEST(TRulesList, ResolvesHostsByAddress) {
   EXPECT_EQ(std::tie(missing.Mac, missing.Name, missing.IsThisPc), std::make_tuple("", "-", false));
 }
 
-}  // namespace
+}  // namespace port_forwarding_lists_test

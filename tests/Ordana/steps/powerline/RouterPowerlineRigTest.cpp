@@ -14,7 +14,7 @@
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/powerline/PowerlineRig.h"
 
-namespace {
+namespace router_powerline_rig_test {
 
 const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumRegistry);
 
@@ -395,4 +395,4 @@ TEST(RouterPowerline, ServiceModeSendsNothing) {
   }
 }
 
-}  // namespace
+}  // namespace router_powerline_rig_test

@@ -18,7 +18,7 @@
 #include "Ordana/steps/shared/DevicePassword.h"
 #include "tests/BuildPaths.h"
 
-namespace {
+namespace device_password_steps_test {
 
 const std::vector<std::string> kSetOutcomes = {"Next", "DeviceLoginPassError"};
 
@@ -347,4 +347,4 @@ TEST(LockedDevice, ThePasswordTypedOnThePageLogsInToSetTheNewOne) {
   EXPECT_EQ(rig.LogText().find("Lock3d"), std::string::npos) << rig.LogText();
 }
 
-}  // namespace
+}  // namespace device_password_steps_test

@@ -24,7 +24,7 @@
 
 namespace fs = std::filesystem;
 
-namespace {
+namespace diag_archive_test {
 
 const std::vector<std::string> kCheckOutcomes = {"AlgoritmDiag", "StepPath"};
 
@@ -257,4 +257,4 @@ TEST_F(DiagWithoutDevice, AFolderThatCannotTakeTheArchiveLeavesNoHalfArchiveAndS
   EXPECT_TRUE(FolderNames(tmp_).empty());
 }
 
-}  // namespace
+}  // namespace diag_archive_test

@@ -13,6 +13,7 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "tests/BuildPaths.h"
+#include "tests/Ordana/steps/router/LogLines.h"
 
 #include <gtest/gtest.h>
 
@@ -22,7 +23,7 @@
 #include <algorithm>
 #include <memory>
 
-namespace {
+namespace firmware_steps_test {
 
 const std::string kOld = "V1.0(AA.1) | 01/01/2008";
 const std::string kNew = "V2.0(AB.1) | 01/06/2009";
@@ -31,10 +32,7 @@ const std::vector<std::string> kCheckOutcomes = {"DeviceNotSupported", "Firmware
 const std::vector<std::string> kUpdateOutcomes = {"AlgorithmGetParams", "FtpUpdateError"};
 const std::vector<std::string> kParamsOutcomes = {"AlgorithmDeviceSetup", "GetParamsError"};
 
-bool Logged(const std::vector<std::string>& log, const std::string& text) {
-  return std::any_of(log.begin(), log.end(),
-                     [&](const std::string& line) { return line.find(text) != std::string::npos; });
-}
+using routertest::Logged;
 
 // The device layer on the rig's program folder: the sample model database, firmware list and
 // image, the blocking and the event-driven console sessions, the transfer, and the current
@@ -258,4 +256,4 @@ INSTANTIATE_TEST_SUITE_P(Cases, FirmwareUploadFailure,
                                            UploadFailure{"LoginRefused", false, "wrong"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-}  // namespace
+}  // namespace firmware_steps_test

@@ -33,6 +33,7 @@
 #include "tests/Ordana/steps/SampleStoresRig.h"
 #include "tests/Ordana/steps/ScaledClock.h"
 #include "tests/ServersOnScale.h"
+#include "tests/Ordana/steps/router/LogLines.h"
 
 namespace {
 
@@ -270,10 +271,7 @@ TEST(DeviceSetup, AStopBeforeTheFirstClearedNodeChangesNothing) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0);
 }
 
-bool Logged(const std::vector<std::string>& log, const std::string& part) {
-  return std::any_of(log.begin(), log.end(),
-                     [&part](const std::string& l) { return l.find(part) != std::string::npos; });
-}
+using routertest::Logged;
 
 // The lines after the first one that starts with head (the whole list when none does).
 std::vector<std::string> After(const std::vector<std::string>& lines, const std::string& head) {

@@ -6,7 +6,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
 
-namespace {
+namespace manual_channel_decisions_test {
 
 struct EditorRig : SampleStoresRig {
   EditorRig() : SampleStoresRig("R-5300") {}
@@ -206,4 +206,4 @@ TEST(Decisions, AStoreNotWiredIsAnErrorNamingIt) {
   }
 }
 
-}  // namespace
+}  // namespace manual_channel_decisions_test

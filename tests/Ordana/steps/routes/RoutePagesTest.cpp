@@ -20,7 +20,7 @@
 #include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/StepRig.h"
 
-namespace {
+namespace route_pages_test {
 
 enum : int32_t { kList = 200, kEdit, kRoute, kCheck, kSave, kNoRoutes, kDone };
 
@@ -319,4 +319,4 @@ TEST(RoutePages, TheGatewayPageShowsAndKeepsTheGateway) {
   EXPECT_EQ(rig.Setup().RouteGate, "10.253.0.1");
 }
 
-}  // namespace
+}  // namespace route_pages_test

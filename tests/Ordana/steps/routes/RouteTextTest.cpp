@@ -9,7 +9,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/routes/RouteText.h"
 
-namespace {
+namespace route_text_test {
 
 struct Case {
   std::string input, other, expected;
@@ -150,4 +150,4 @@ INSTANTIATE_TEST_SUITE_P(
                           "SecondEditedIntoTheFirst", {"10.0.0.0", "255.0.0.0", true, 1}, true}),
     [](const auto& info) { return info.param.name; });
 
-}  // namespace
+}  // namespace route_text_test

@@ -11,12 +11,11 @@
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/ProviderGate.h"
+#include "tests/Ordana/steps/wan/WanState.h"
 
 namespace {
 
-std::unique_ptr<TSetup> NewState() {
-  return std::make_unique<TSetup>("SETUP.INI", ::testing::TempDir(), ::testing::TempDir());
-}
+using wantest::NewState;
 
 // ---- Which connections route through the provider's gateway ----
 

@@ -18,6 +18,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
+#include "tests/Ordana/steps/wan/WanState.h"
 
 namespace {
 
@@ -56,12 +57,7 @@ devsim::DeviceProfile Router(bool addressComes = true,
   return devsim::DeviceProfile::Parse(wantest::Console(addressComes, routeTable));
 }
 
-void AddRoute(TSetup& s, const std::string& net, const std::string& mask) {
-  auto route = std::make_unique<TSRoute>();
-  route->Net = net;
-  route->Bits = mask;
-  s.Routes.push_back(std::move(route));
-}
+using wantest::AddRoute;
 
 // The tariff of the sample provider: PPTP to a server by name, a dynamic WAN, two routes.
 void PptpTariff(TSetup& s) {

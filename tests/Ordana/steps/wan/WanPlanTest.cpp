@@ -12,8 +12,9 @@
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
+#include "tests/Ordana/steps/wan/WanState.h"
 
-namespace {
+namespace wan_plan_test {
 
 // ---- The default route's gateway ----
 
@@ -176,17 +177,8 @@ TEST(ListedRoutes, AreMoreThanFiveOccurrencesOfTheBridgeAndTheWan) {
 
 // ---- The plan ----
 
-std::unique_ptr<TSetup> NewState() {
-  auto state = std::make_unique<TSetup>("SETUP.INI", ::testing::TempDir(), ::testing::TempDir());
-  return state;
-}
-
-void AddRoute(TSetup& s, const std::string& net, const std::string& mask) {
-  auto route = std::make_unique<TSRoute>();
-  route->Net = net;
-  route->Bits = mask;
-  s.Routes.push_back(std::move(route));
-}
+using wantest::AddRoute;
+using wantest::NewState;
 
 struct PlanCase {
   const char* name;
@@ -671,4 +663,4 @@ TEST(ClosingNatLine, IsTheClosingLineThatNamesTheNat) {
   }
 }
 
-}  // namespace
+}  // namespace wan_plan_test

@@ -12,7 +12,7 @@
 #include "Ordana/steps/wifi/TStepWLANsetup.h"
 #include "tests/Ordana/steps/wifi/WifiConsoleRig.h"
 
-namespace {
+namespace device_wifi_scan_test {
 
 const std::vector<std::string> kOutcomes = {"Next", "DeviceNotResponse", "RaidoOff"};
 
@@ -278,9 +278,9 @@ TEST(DeviceWifiScan, ACancelEndsTheStepBeforeTheNextLine) {
   EXPECT_EQ(rig.Lines(), (std::vector<std::string>{"wlan scan", "wcfg ssid display", "exit"}));
 }
 
-}  // namespace
+}  // namespace device_wifi_scan_test
 
-namespace {
+namespace device_wifi_scan_test {
 
 // The walk of the Wi-Fi branch after the reading: the settings page left as it came up (the user
 // changed nothing), the check and the set-up. The device's radio ends as the user left the page.
@@ -321,4 +321,4 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(UntouchedCase{"radio on", "on", "<cbWLAN_SEC5>", "Next", "on"},
                       UntouchedCase{"radio off", "off", "<cbWLAN_SEC4>", "Off", "off"}));
 
-}  // namespace
+}  // namespace device_wifi_scan_test

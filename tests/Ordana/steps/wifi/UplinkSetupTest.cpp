@@ -16,7 +16,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/wifi/UplinkModel.h"
 
-namespace {
+namespace uplink_setup_test {
 
 using uplinktest::UplinkRig;
 
@@ -584,4 +584,4 @@ TEST(UplinkSetUp, WithoutAChosenNetworkNothingIsSent) {
   EXPECT_EQ(rig.console->SessionCount(), 0u);
 }
 
-}  // namespace
+}  // namespace uplink_setup_test

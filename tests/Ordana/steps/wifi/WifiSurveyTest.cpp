@@ -19,7 +19,7 @@
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/wifi/SurveyTable.h"
 
-namespace {
+namespace wifi_survey_test {
 
 using surveytest::Network;
 using surveytest::Table;
@@ -481,4 +481,4 @@ TEST(NetworkList, TheNewNetworkPageOffersTheBoxAndForcesItWithoutNetworks) {
   EXPECT_EQ(rig.Setup().CurrentWlan->Security, 0);
 }
 
-}  // namespace
+}  // namespace wifi_survey_test

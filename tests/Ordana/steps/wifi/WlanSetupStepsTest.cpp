@@ -17,7 +17,7 @@
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/steps/wifi/TSACheckParamsWLAN.h"
 
-namespace {
+namespace wlan_setup_steps_test {
 
 const std::vector<std::string> kCheckOutcomes = {"Next", "ErrorWLAN_NAME", "ErrorWLAN_KEY_WPA",
                                                  "ErrorWLAN_KEY_WEP"};
@@ -331,4 +331,4 @@ TEST(WlanSetup, ServiceModeDoesNothing) {
   EXPECT_EQ(rig.console.Journal().Received(), "");
 }
 
-}  // namespace
+}  // namespace wlan_setup_steps_test
