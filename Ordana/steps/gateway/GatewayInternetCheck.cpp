@@ -5,6 +5,7 @@
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/GatewayConsole.h"
 #include "Platform/net/Ipv4Address.h"
 
 namespace gatewayinternet {
@@ -40,6 +41,11 @@ std::string Paired(const std::string& outcome, bool manual) {
 }
 
 }  // namespace
+
+consolelines::CableRead CableQuery(LinkSuccess linkSuccess) {
+  return {.timeOutMs = gatewayconsole::kLineTimeOutMs,
+          .linked = [linkSuccess](const std::string& reply) { return LinkUp(reply, linkSuccess); }};
+}
 
 std::vector<std::string> GatewayPingLines(const std::string& homeSite,
                                           const std::string& queryHost) {

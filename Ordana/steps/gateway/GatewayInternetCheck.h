@@ -1,7 +1,7 @@
 #pragma once
 // What the gateway's Internet check reads and decides, apart from its session: the WAN cable
-// markers, the DHCP client's status, the history of the WAN protocol states polled on the step's
-// clock, and the verdict of the pings that follow.
+// query and its markers, the DHCP client's status, the history of the WAN protocol states polled on
+// the step's clock, and the verdict of the pings that follow.
 
 #include <array>
 #include <functional>
@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/base/ConsoleStep.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 
 class IStepWaits;
@@ -27,6 +28,9 @@ using internetcheck::kPollWaitMs;
 // Success" too, the set-up itself does not.
 using internetcheck::LinkSuccess;
 using internetcheck::LinkUp;
+// How the gateway's steps read its WAN cable (ConsoleStep::ReadCable): the model's cable query
+// with one line's time, the link judged by LinkUp.
+consolelines::CableRead CableQuery(LinkSuccess linkSuccess = LinkSuccess::Ignored);
 
 // What the DHCP client's status reply gives.
 struct DhcpStatus {

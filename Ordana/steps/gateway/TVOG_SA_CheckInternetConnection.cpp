@@ -27,9 +27,9 @@ StepResult TVOG_SA_CheckInternetConnection::Work() {
   if (!console) return LoggedOutcome(notSuccess, "The gateway does not answer");
 
   const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
-  const Cable cable = ReadCable(console, {.timeOutMs = query.timeOutMs});
+  const Cable cable = ReadCable(console, gatewayinternet::CableQuery());
   if (Stopped()) return LoggedStop("at the WAN cable check");
-  if (!gatewayinternet::LinkUp(cable.reply))
+  if (!cable.linked)
     return LoggedOutcome("WAN_CableNotConnected", "The gateway's WAN cable shows no link");
 
   if (!state.WanIpSettings.Static) {
@@ -56,11 +56,7 @@ StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, i
   const std::string outcome = PingVerdict(
       wanState, state.WanType == gatewayinternet::kEthernet,
       gatewayinternet::VerdictNames(state.ManualMode),
-      {.reachesByName =
-           [this, &console] {
-             console.Close();
-             return !Stopped() && DevicePingByName();
-           },
+      {.reachesByName = [this, &console] { return DevicePingByName(console); },
        .wanAddress =
            [this, &console] {
              if (Stopped()) return std::string("-");
@@ -80,7 +76,9 @@ KestrumConsole TVOG_SA_CheckInternetConnection::OpenGateway(int retryDelayMs) {
   return OpenConsole(gateway.device, gateway.policy);
 }
 
-bool TVOG_SA_CheckInternetConnection::DevicePingByName() {
+bool TVOG_SA_CheckInternetConnection::DevicePingByName(KestrumConsole& open) {
+  open.Close();
+  if (Stopped()) return false;
   const TSetup& state = *Services().setup;
   const ReachabilityTargets targets = ReachabilityTargets::FromSetup(state);
   const std::vector<std::string> pings =

@@ -14,9 +14,10 @@ class TVOG_SA_CheckInternetConnection : public InternetCheckAction {
  public:
   using InternetCheckAction::InternetCheckAction;
 
-  // Whether the gateway reaches the Internet by name: its own session, one retry after 5 s, up to
-  // six pings alternating between the maker's host and a public one ([REACH] of SETUP.INI).
-  bool DevicePingByName();
+  // Whether the gateway reaches the Internet by name: the step's open session closed first (the
+  // pings open their own, one retry after 5 s), up to six pings alternating between the maker's
+  // host and a public one ([REACH] of SETUP.INI); false once the step is to stop.
+  bool DevicePingByName(KestrumConsole& open);
 
  protected:
   int GaugeSeconds() const override { return 500; }

@@ -44,8 +44,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
   if (Stopped()) return LoggedStop("before the gateway's Internet connection was written");
   if (!console)
     return Failed("DeviceNotResponse", "The gateway does not answer: nothing was written to it");
-  if (!gatewayinternet::LinkUp(
-          ReadCable(console, {.timeOutMs = gatewayconsole::kLineTimeOutMs}).reply))
+  if (!ReadCable(console, gatewayinternet::CableQuery()).linked)
     return Failed("CheckWAN", "The gateway's WAN cable shows no link: nothing is changed");
 
   WritingUntilDone(DeviceWrite::Kind::Setup);

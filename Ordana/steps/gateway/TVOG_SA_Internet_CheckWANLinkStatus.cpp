@@ -10,7 +10,7 @@ StepResult TVOG_SA_Internet_CheckWANLinkStatus::Work() {
   Log("Try Connect");
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (!console) return StepResult::Outcome("DeviceNotPresent");
-  const Cable cable = ReadCable(console, {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  const bool up = gatewayinternet::LinkUp(cable.reply, gatewayinternet::LinkSuccess::Counts);
-  return StepResult::Outcome(up ? "ON" : "OFF");
+  const Cable cable =
+      ReadCable(console, gatewayinternet::CableQuery(gatewayinternet::LinkSuccess::Counts));
+  return StepResult::Outcome(cable.linked ? "ON" : "OFF");
 }

@@ -14,6 +14,10 @@ namespace {
 constexpr const char* kReboot = "sys reboot";
 constexpr const char* kStunSwitchedOff = "STUN was switched off";
 constexpr int kOpenRetryMs = 3000;
+// The restart: the reboot line's time-out, then waited before and after the session closes, and
+// before the second try to open it again.
+constexpr int kRebootLineMs = 30000;
+constexpr int kRebootWaitMs = 30000;
 constexpr int kRebootRetryMs = 5000;
 
 }  // namespace
@@ -47,50 +51,50 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
 
     if (bridge && pass == 1) {
       if (std::optional<StepResult> ended =
-              Reboot(console, kRebootRetryMs, "while the gateway restarted", "its restart"))
+              Restart(console, {}, kRebootRetryMs, "while the gateway restarted", "its restart"))
         return *ended;
       continue;
     }
 
     if (reg.verdict == RegVerdict::NoServer) {
-      const Cable cable = ReadCable(console, {.timeOutMs = query.timeOutMs});
+      const Cable cable = ReadCable(console, gatewayinternet::CableQuery());
       if (Stopped()) return LoggedStop("at the WAN cable check");
-      if (!gatewayinternet::LinkUp(cable.reply))
+      if (!cable.linked)
         return StepResult::Outcome(bridge ? "WAN_CABLE_NOT_CONNECTED_BRIDGE"
                                           : "WAN_CABLE_NOT_CONNECTED_ROUTER");
-      // The pings open the gateway's session themselves.
-      console.Close();
-      if (!DevicePingByName()) {
+      if (!DevicePingByName(console)) {
         if (Stopped()) return LoggedStop("while the gateway pinged");
         return StepResult::Outcome(bridge ? "BridgeNoInternet" : "RouterNoInternet");
       }
     }
 
-    if (stun && firstStun) {
-      firstStun = false;
-      if (!console.Reconnect(0) && !console.Reconnect(0)) {
-        if (Stopped()) return LoggedStop("before the NAT was asked");
-        return LoggedOutcome("DeviceNotResponse", "The gateway does not answer for its NAT test");
-      }
-      const std::optional<NatNext> next = gatewaysip::DiscoverNat(
-          [&] { return SendLines(console, {gatewaysip::kStunStat}, query).lastReply; },
-          [this](int ms) { return Pause(ms); });
-      if (!next) return LoggedStop("while the NAT type was discovered");
-      if (*next != NatNext::KeepStun) {
-        Log("STUN does not pass the NAT: it is switched off");
-        if (std::optional<StepResult> ended =
-                StunFallback(console, *fallback, *next == NatNext::SwitchOffThenWait))
-          return *ended;
-        continue;
-      }
+    if (!stun || !firstStun) return Reported("No", false);
+    firstStun = false;
+    if (!console.Reconnect(0) && !console.Reconnect(0)) {
+      if (Stopped()) return LoggedStop("before the NAT was asked");
+      return LoggedOutcome("DeviceNotResponse", "The gateway does not answer for its NAT test");
     }
-    return Reported("No", false);
+    const std::optional<NatNext> next = gatewaysip::DiscoverNat(
+        [&] { return SendLines(console, {gatewaysip::kStunStat}, query).lastReply; },
+        [this](int ms) { return Pause(ms); });
+    if (!next) return LoggedStop("while the NAT type was discovered");
+    if (*next == NatNext::KeepStun) return Reported("No", false);
+    Log("STUN does not pass the NAT: it is switched off");
+    const std::string during = std::string("while ") + kStunSwitchedOff;
+    // A gateway slow to come back gets two waits before the second try.
+    if (std::optional<StepResult> ended =
+            Restart(console, *fallback, 2 * kRebootRetryMs, during, kStunSwitchedOff))
+      return *ended;
+    if (*next == NatNext::SwitchOffThenWait && !Pause(kRebootRetryMs)) return LoggedStop(during);
   }
 }
 
-std::optional<StepResult> TVOG_SIP_SA_DIAG::Reboot(KestrumConsole& console, int retryDelayMs,
-                                                   const std::string& during,
-                                                   const std::string& after) {
+std::optional<StepResult> TVOG_SIP_SA_DIAG::Restart(KestrumConsole& console,
+                                                    const std::vector<Line>& before,
+                                                    int retryDelayMs, const std::string& during,
+                                                    const std::string& after) {
+  SendLines(console, before,
+            {.timeOutMs = gatewayconsole::kLineTimeOutMs, .onCancel = OnCancel::Finish});
   Log(kReboot);
   // The gateway hangs up as it restarts: the line is not answered.
   console.Send(kReboot, kRebootLineMs);
@@ -100,19 +104,6 @@ std::optional<StepResult> TVOG_SIP_SA_DIAG::Reboot(KestrumConsole& console, int 
   if (console.Reconnect(0) || console.Reconnect(retryDelayMs)) return std::nullopt;
   if (Stopped()) return LoggedStop(during);
   return LoggedOutcome("DeviceNotResponse", "The gateway did not come back after " + after);
-}
-
-std::optional<StepResult> TVOG_SIP_SA_DIAG::StunFallback(
-    KestrumConsole& console, const std::vector<consolelines::Line>& lines, bool waitAfter) {
-  const std::string during = std::string("while ") + kStunSwitchedOff;
-  SendLines(console, lines,
-            {.timeOutMs = gatewayconsole::kLineTimeOutMs, .onCancel = OnCancel::Finish});
-  // A gateway slow to come back gets two waits before the second try.
-  if (std::optional<StepResult> ended =
-          Reboot(console, 2 * kRebootRetryMs, during, kStunSwitchedOff))
-    return ended;
-  if (waitAfter && !Pause(kRebootRetryMs)) return LoggedStop(during);
-  return std::nullopt;
 }
 
 StepResult TVOG_SIP_SA_DIAG::Reported(const std::string& outcome, bool success) {

@@ -17,25 +17,18 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
  public:
   using TVOG_SA_CheckInternetConnection::TVOG_SA_CheckInternetConnection;
 
-  // The restart: the reboot line's time-out, then waited before and after the session closes.
-  static constexpr int kRebootLineMs = 30000;
-  static constexpr int kRebootWaitMs = 30000;
-
  protected:
   int GaugeSeconds() const override { return 200; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
   StepResult Work() override;
 
  private:
-  // "sys reboot", the waits, and the session opened again (retryDelayMs before the second try);
-  // the end of the check when a stop came (during names when) or the gateway did not come back
-  // (after names what it did not come back after).
-  std::optional<StepResult> Reboot(KestrumConsole& console, int retryDelayMs,
-                                   const std::string& during, const std::string& after);
-  // Where STUN does not pass the NAT: switched off, saved, and the gateway restarted.
-  std::optional<StepResult> StunFallback(KestrumConsole& console,
-                                         const std::vector<consolelines::Line>& lines,
-                                         bool waitAfter);
+  // Restarts the gateway: the lines before it (none, or the STUN fallback's), "sys reboot", the
+  // waits, and the session opened again (retryDelayMs before the second try); the end of the check
+  // when a stop came (during names when) or the gateway did not come back (after names after what).
+  std::optional<StepResult> Restart(KestrumConsole& console, const std::vector<Line>& before,
+                                    int retryDelayMs, const std::string& during,
+                                    const std::string& after);
   // The usage report and the outcome of a pass that ends the check.
   StepResult Reported(const std::string& outcome, bool success);
 };
