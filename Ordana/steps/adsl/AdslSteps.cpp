@@ -1,9 +1,10 @@
 // The step classes of the modems' ADSL line.
 
 #include "Ordana/engine/StepFamily.h"
-#include "Ordana/steps/adsl/AdslDecisions.h"
 #include "Ordana/steps/adsl/TADSL_CHECK_ADSL.h"
 #include "Ordana/steps/adsl/TSA_ADSL_CHECK_STATUS.h"
+#include "Ordana/steps/adsl/TSA_IS_NEED_GET_VPI_VCI.h"
+#include "Ordana/steps/adsl/TSA_IsNeedAnnex.h"
 #include "Ordana/steps/adsl/TSA_SET_ANNEX.h"
 #include "Ordana/steps/adsl/TSA_SYS_REBOOT.h"
 #include "Ordana/steps/adsl/TS_GET_VPI_VCI.h"

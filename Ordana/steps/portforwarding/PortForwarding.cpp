@@ -121,16 +121,6 @@ void OnItsOwn(const std::string& what, const std::function<void()>& part,
 
 }  // namespace
 
-std::string TPFA_CHECK_DEVICE::Decide(TSetup& state, const DecisionStores&) const {
-  return state.CurrentDevice && state.CurrentDevice->Device.PORT_FORWARDING ? "ON" : "OFF";
-}
-
-StepResult TPFA_SET_UPNP_ON_OFF::Work() {
-  RunStep(FindTransition("ON"));
-  if (Stopped()) return StepResult::None();
-  return StepResult::Outcome("OFF");
-}
-
 std::unique_ptr<portforwarding::RuleConsole> PortForwardingAction::RuleConsoleOf(
     KestrumConsole& console) {
   return std::make_unique<portforwarding::RuleConsole>(

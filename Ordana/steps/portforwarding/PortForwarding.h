@@ -1,9 +1,8 @@
 #pragma once
-// The port-forwarding steps: whether the device forwards ports (163), the UPnP pair of chains
-// (164), the preparation that finds the home network's computers and reads the device's rules
-// (167) and the set-up that writes them back with their static leases, applies them and sums
-// them up for the summary page (165). The device kind that picks the console dialect is one rule
-// for both console steps.
+// The port-forwarding console steps: the preparation that finds the home network's computers and
+// reads the device's rules (167) and the set-up that writes them back with their static leases,
+// applies them and sums them up for the summary page (165). The device kind that picks the
+// console dialect is one rule for both console steps.
 
 #include <cstdint>
 #include <functional>
@@ -11,7 +10,6 @@
 #include <string>
 
 #include "Ordana/steps/base/ConsoleAction.h"
-#include "Ordana/steps/base/DecisionStep.h"
 
 class TDev;
 class TRulesList;
@@ -43,22 +41,6 @@ void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
 inline constexpr uint8_t kReportKind = 6;
 
 }  // namespace portforwarding
-
-class TPFA_CHECK_DEVICE : public DecisionStep {
- public:
-  using DecisionStep::DecisionStep;
-
- protected:
-  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
-};
-
-class TPFA_SET_UPNP_ON_OFF : public TStepAlgoritm {
- public:
-  using TStepAlgoritm::TStepAlgoritm;
-
- protected:
-  StepResult Work() override;
-};
 
 // What the two console steps share: the rule dialects' console over the step's session.
 class PortForwardingAction : public ConsoleAction {

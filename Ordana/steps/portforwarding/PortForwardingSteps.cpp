@@ -4,6 +4,8 @@
 #include "Ordana/engine/StepFamily.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
+#include "Ordana/steps/portforwarding/TPFA_CHECK_DEVICE.h"
+#include "Ordana/steps/portforwarding/TPFA_SET_UPNP_ON_OFF.h"
 #include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 
 namespace {

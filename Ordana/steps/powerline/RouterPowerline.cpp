@@ -4,11 +4,11 @@
 #include <exception>
 
 #include "Ordana/engine/RegistryStore.h"
-#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/powerline/PowerlineRegistry.h"
 #include "Platform/net/MacAddress.h"
 
 namespace powerline {
@@ -37,24 +37,6 @@ namespace {
 using namespace powerline;
 
 constexpr int kAfterSwitchMs = 5000;
-
-platform::win::Registry& RegistryOf(StepServices& services) {
-  return Required(services.registry, "registry");
-}
-
-// The stored network password; the default one when none is stored, none when the stored
-// value cannot be read (logged).
-std::optional<std::string> StoredNmk(StepServices& services) {
-  try {
-    std::string nmk;
-    RegReadPowerlineNmk(nmk, services.setup->DefaultNmk, RegistryOf(services));
-    return nmk;
-  } catch (const std::exception& e) {
-    services.writeLog(std::string("The stored powerline network password cannot be read: ") +
-                      e.what());
-    return std::nullopt;
-  }
-}
 
 // Why the value may not go into its console line, the rule's own reason after the line's.
 std::string LineProblem(const std::string& value,
@@ -286,14 +268,6 @@ THQL_PW_A_Setup::Result THQL_PW_A_Setup::Write() {
   return sent.nmkAnswered ? Result::Written : Result::NotWritten;
 }
 
-std::string THQL_PW_A_MAC_LIST_CHECK::Decide(TSetup& state, const DecisionStores&) const {
-  const std::optional<std::string> stored = StoredNmk(Services());
-  if (stored && *stored != state.DefaultNmk && state.Nmk == state.DefaultNmk &&
-      !state.PowerlineRegistered.empty())
-    return "SEC_REG_YES";
-  return state.HpavSecureChoice ? "ADD_ENCR_YES" : "SEC_REG_NO";
-}
-
 StepResult THQL_PW_A_CHECK_NEW::Work() {
   TSetup& state = *Services().setup;
   state.PowerlineCheck = 0;
@@ -328,12 +302,6 @@ StepResult THQL_PW_A_CHECK_NEW::Work() {
       state.PowerlineDaks.empty(), !state.PowerlineNew.empty(), !state.PowerlineDevices.empty());
   console.Close();
   return StepResult::Outcome(outcome);
-}
-
-std::string THQL_PW_A_CHECK_REG_ENCRYPT::Decide(TSetup& state, const DecisionStores&) const {
-  if (RegReadPowerlineEncrypt(RegistryOf(Services()))) return "Yes";
-  if (const std::optional<std::string> stored = StoredNmk(Services())) state.Nmk = *stored;
-  return "No";
 }
 
 StepResult THQL_PW_A_SET_OFF::Work() {

@@ -1,9 +1,10 @@
 #pragma once
 // The powerline steps of routers with a HomePlug AV part, over the console session over
 // Kestrum: the first reading of the part (217), the write of the network password and the
-// adapters' keys (218), the decisions on the registration kept in the registry (220, 222), the
-// re-check after a set-up (221), switching the part off (223), the ENCRYPT-button question
-// (224) and whether an IPTV port over the powerline network can work (251).
+// adapters' keys (218), the re-check after a set-up (221), switching the part off (223), the
+// ENCRYPT-button question (224) and whether an IPTV port over the powerline network can work
+// (251). The decisions on the registration kept in the registry (220, 222) are
+// THQL_PW_A_MAC_LIST_CHECK and THQL_PW_A_CHECK_REG_ENCRYPT.
 
 #include <cstddef>
 #include <cstdint>
@@ -14,7 +15,6 @@
 #include <vector>
 
 #include "Ordana/steps/base/ConsoleAction.h"
-#include "Ordana/steps/base/DecisionStep.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 
 namespace platform::win {
@@ -142,15 +142,6 @@ class THQL_PW_A_Setup : public RouterPowerlineAction {
   void KeepWhatTheRouterHas();
 };
 
-class THQL_PW_A_MAC_LIST_CHECK : public DecisionStep {
- public:
-  using DecisionStep::DecisionStep;
-
- protected:
-  int GaugeSeconds() const override { return 10; }
-  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
-};
-
 class THQL_PW_A_CHECK_NEW : public RouterPowerlineAction {
  public:
   using RouterPowerlineAction::RouterPowerlineAction;
@@ -159,15 +150,6 @@ class THQL_PW_A_CHECK_NEW : public RouterPowerlineAction {
   int GaugeSeconds() const override { return 30; }
   std::string FailureOutcome() const override { return "NOT_FOUND"; }
   StepResult Work() override;
-};
-
-class THQL_PW_A_CHECK_REG_ENCRYPT : public DecisionStep {
- public:
-  using DecisionStep::DecisionStep;
-
- protected:
-  int GaugeSeconds() const override { return 15; }
-  std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };
 
 class THQL_PW_A_SET_OFF : public RouterPowerlineAction {

@@ -2,8 +2,9 @@
 // and the set-up of the provider's routes and utility.
 
 #include "Ordana/engine/StepFamily.h"
+#include "Ordana/steps/vpnroutes/TSA_IsNeedVPN.h"
+#include "Ordana/steps/vpnroutes/TSA_IsNeedVPN_Ethernet.h"
 #include "Ordana/steps/vpnroutes/TSA_UTIL.h"
-#include "Ordana/steps/vpnroutes/VpnDecisions.h"
 #include "Ordana/steps/vpnroutes/VpnPages.h"
 
 namespace {

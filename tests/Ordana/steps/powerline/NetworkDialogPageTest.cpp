@@ -19,8 +19,9 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/powerline/NetworkDialogPages.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/THQL_PW2_DAK_ADD.h"
+#include "Ordana/steps/powerline/THQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "tests/Ordana/steps/PageChain.h"

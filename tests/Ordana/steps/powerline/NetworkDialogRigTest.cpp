@@ -11,8 +11,8 @@
 #include <QPushButton>
 
 #include "Ordana/engine/RegistryStore.h"
-#include "Ordana/steps/powerline/NetworkDialogPages.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/THQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/powerline/PowerlineRig.h"

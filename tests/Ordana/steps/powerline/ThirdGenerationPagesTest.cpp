@@ -19,11 +19,12 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/THQL_PW3_DAK_LIST.h"
+#include "Ordana/steps/powerline/THQL_PW3_SELECT_MODE.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_SELECT_MODE.h"
-#include "Ordana/steps/powerline/ThirdGenerationPages.h"
 #include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/StepRig.h"
 

@@ -1,11 +1,10 @@
-#include "Ordana/steps/powerline/NetworkDialogPages.h"
+#include "Ordana/steps/powerline/THQL_PW2_MAIN_FORM.h"
 
 #include <QComboBox>
 #include <QLineEdit>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
-#include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -14,8 +13,8 @@
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/RegisteredKeys.h"
 #include "Ordana/steps/powerline/RouterPowerline.h"
-#include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
+#include "Ordana/steps/powerline/UserQuestion.h"
 
 namespace {
 
@@ -24,11 +23,6 @@ namespace nd = networkdialog;
 bool IsNext(const QObject* sender) { return sender && sender->objectName().toUpper() == "NEXT"; }
 
 }  // namespace
-
-bool powerline::AskUser(StepServices& services, const QString& message, const QString& ok,
-                        const QString& cancel, int width, int height) {
-  return services.messages && services.messages->Ask(QString(), message, ok, cancel, width, height);
-}
 
 TfmHQL_PW2_MAIN_FORM& THQL_PW2_MAIN_FORM::Form() const {
   return *FamilyStoresOf<PowerlineStores>().NetworkForm;
@@ -130,24 +124,3 @@ void THQL_PW2_MAIN_FORM::ReadAdapters() {
   services.writeLog(reply);
   powerline::ParseAdapterList(reply, state.PowerlineFound);
 }
-
-TfmHQL_PW2_DAK_ADD& THQL_PW2_DAK_ADD::Form() const {
-  return *FamilyStoresOf<PowerlineStores>().KeyForm;
-}
-
-void THQL_PW2_DAK_ADD::Build(QWidget*) {
-  TfmHQL_PW2_DAK_ADD& form = Form();
-  BorrowForm(form);
-  StepServices* services = &Services();
-  form.hooks = {
-      .enableNext = [this](bool enabled) { EnableNextButton(enabled); },
-      .text = [services](const AddedText& text) { return services->addedText(text); },
-      .registered = [services] { return powerline::RegisteredKeys(*services->setup); },
-      .programDir = Host().ProgramDir(),
-  };
-  form.FormShow(services->setup->DakEntry);
-}
-
-void THQL_PW2_DAK_ADD::UpdateNextButton() { Form().CheckKey(); }
-
-void THQL_PW2_DAK_ADD::Apply(QObject*, bool&) { Services().setup->DakEntry = Form().JoinedKey(); }

@@ -1,15 +1,9 @@
-#include "Ordana/steps/adsl/AdslDecisions.h"
+#include "Ordana/steps/adsl/TSA_IS_NEED_GET_VPI_VCI.h"
 
-#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/ManualChannels.h"
-
-std::string TSA_IsNeedAnnex::Decide(TSetup& state, const DecisionStores&) const {
-  const TDev* device = state.CurrentDevice;
-  return device && device->Device.ANNEX_A && device->Device.ANNEX_B ? "Annex" : "Next";
-}
 
 std::string TSA_IS_NEED_GET_VPI_VCI::Decide(TSetup& state, const DecisionStores& stores) const {
   const TPVC* channel = manualchannel::Current(state, stores.Providers().ChannelList);
