@@ -20,6 +20,21 @@ constexpr std::size_t kDhcpAddressOffset = 10;
 constexpr const char* kLinkStatus = "wan link status";
 constexpr const char* kLinkFail = "Link Fail";
 constexpr int kLinkStatusMs = 20000;
+// Public hosts the router pings by address.
+constexpr const char* kPublicHosts[] = {"8.8.8.8", "1.1.1.1"};
+constexpr int kPingMs = 5000;
+constexpr const char* kWanQuery = "wan ?";
+constexpr int kWanQueryMs = 20000;
+constexpr const char* kGettingAddress = "Now: Getting WAN IP";
+constexpr int kGettingAddressMs = 15000;
+
+// Sends the line and logs the reply, whether answered or not.
+std::string Asked(ConsoleChannel& console, const std::string& line, int timeOutMs, const Log& log) {
+  std::string reply;
+  console.Exchange({.text = line, .timeOutMs = timeOutMs}, reply);
+  log(reply);
+  return reply;
+}
 
 }  // namespace
 
@@ -34,8 +49,7 @@ ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst) {
           .progress = PumpConsoleEvents};
 }
 
-std::optional<bool> ReadLink(KestrumConsole& console,
-                             const std::function<void(const std::string&)>& log) {
+std::optional<bool> ReadLink(KestrumConsole& console, const Log& log) {
   std::string reply;
   const int result = console.Send(kLinkStatus, kLinkStatusMs, reply);
   log(reply);
@@ -75,6 +89,12 @@ bool PingAnswered(const std::string& reply) {
   return reply.find_first_not_of('0', start) < words;
 }
 
+bool PublicHostsAnswer(ConsoleChannel& console, const Log& log) {
+  for (const char* host : kPublicHosts)
+    if (PingAnswered(Asked(console, std::string("ip ping ") + host, kPingMs, log))) return true;
+  return false;
+}
+
 std::optional<std::string> ShownCloneMac(const std::string& reply) {
   const std::optional<std::string> shown = clonemac::CloneMacValue(reply, kCloneLabel);
   if (!shown) return std::nullopt;
@@ -92,6 +112,14 @@ std::optional<std::string> DhcpWanAddress(const std::string& reply) {
       replytext::kBlanks);
   if (address == "0.0.0.0" || !platform::net::Ipv4Address::Parse(address)) return std::nullopt;
   return address;
+}
+
+std::optional<std::string> AskWanAddress(ConsoleChannel& console, const Log& log,
+                                         const std::function<bool(int ms)>& pause) {
+  std::string reply = Asked(console, kWanQuery, kWanQueryMs, log);
+  if (reply.find(kGettingAddress) != std::string::npos && pause(kGettingAddressMs))
+    reply = Asked(console, kWanQuery, kWanQueryMs, log);
+  return DhcpWanAddress(reply);
 }
 
 }  // namespace line720

@@ -1,7 +1,6 @@
 #include "Ordana/steps/line720/T720_SA_CHECK_INTERNET_CONNECTION.h"
 
 #include <optional>
-#include <vector>
 
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -18,12 +17,6 @@ constexpr int kStatusMs = 10000;
 constexpr int kReconnectMs = 5000;
 constexpr int kBeforePcChecksMs = 15000;
 constexpr int kHostnameMs = 15000;
-constexpr int kDevicePingMs = 5000;
-constexpr int kWanQueryMs = 20000;
-constexpr int kGettingAddressMs = 15000;
-constexpr const char* kGettingAddress = "Now: Getting WAN IP";
-// Public hosts the router pings by address.
-constexpr const char* kPublicHosts[] = {"8.8.8.8", "1.1.1.1"};
 constexpr int kEthernet = 0;
 
 }  // namespace
@@ -46,20 +39,14 @@ StepResult T720_SA_CHECK_INTERNET_CONNECTION::Work() {
 std::optional<std::string> T720_SA_CHECK_INTERNET_CONNECTION::CheckLink() {
   // Three rounds: the router may still be restarting from the set-up; a web session open on it
   // refuses the console, and after a restart the PC's lease may be stale.
-  ConnectPolicy policy = Logins(2, 0, 0, kBeforeLinkMs);
-  std::optional<KestrumConsole> console(OpenConsole(policy));
-  if (!*console) {
-    console.reset();
-    policy.webLogout = true;
-    console.emplace(OpenConsole(policy));
-  }
-  if (!*console && !Stopped()) {
-    console.reset();
-    Pause(kBeforeRenewMs);
-    if (!Stopped() && Services().pc.renewLease(Device().AdapterId)) Log("Release/Renew");
-    policy.waitBeforeMs = 0;
-    console.emplace(OpenConsole(policy));
-  }
+  std::optional<KestrumConsole> console = line720::LogInAfterRestart<KestrumConsole>(
+      Logins(2, 0, 0, kBeforeLinkMs),
+      [this](const ConnectPolicy& policy) { return OpenConsole(policy); },
+      [this] { return Stopped(); },
+      [this] {
+        Pause(kBeforeRenewMs);
+        if (!Stopped() && Services().pc.renewLease(Device().AdapterId)) Log("Release/Renew");
+      });
   if (!*console) return "DeviceNotResponse";
   // Only a link read as down ends the check; one left unanswered does not.
   if (line720::ReadLink(*console, Services().writeLog) == false) return "WAN_CableNotConnected";
@@ -108,20 +95,12 @@ bool T720_SA_CHECK_INTERNET_CONNECTION::DevicePingFailed() {
   policy.exitCommand.clear();
   KestrumConsole console = OpenConsole(policy);
   if (!console) return false;
-  for (const char* host : kPublicHosts) {
-    std::string reply;
-    Send(console, std::string("ip ping ") + host, kDevicePingMs, &reply);
-    if (line720::PingAnswered(reply)) return false;
-  }
-  return true;
+  return !line720::PublicHostsAnswer(console, Services().writeLog);
 }
 
 std::string T720_SA_CHECK_INTERNET_CONNECTION::DeviceWanAddress() {
   KestrumConsole console = OpenConsole(Logins(2, 1, kReconnectMs, kReconnectMs));
   if (!console) return "-";
-  std::string reply;
-  Send(console, "wan ?", kWanQueryMs, &reply);
-  if (reply.find(kGettingAddress) != std::string::npos && Pause(kGettingAddressMs))
-    Send(console, "wan ?", kWanQueryMs, &reply);
-  return line720::DhcpWanAddress(reply).value_or("-");
+  const auto pause = [this](int ms) { return Pause(ms); };
+  return line720::AskWanAddress(console, Services().writeLog, pause).value_or("-");
 }

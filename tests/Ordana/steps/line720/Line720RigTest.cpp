@@ -250,6 +250,33 @@ TEST(Wan720, UnansweredRouterPingsBlameThePcsNames) {
   EXPECT_FALSE(device.State().InternetOk);
 }
 
+// Neither the PC nor its ping by address reaches the Internet: the router is asked its WAN
+// address, once more while it is still getting one, and the PC pings the address it shows.
+TEST(Wan720, TheRouterIsAskedItsWanAddressForThePcToPing) {
+  for (const bool stillGetting : {false, true}) {
+    devsim::DeviceProfile profile = ModelProfile(kModel);
+    if (stillGetting) RuleOf(profile, "wan ?").firstReply = "Now: Getting WAN IP";
+    Rig720 device(std::move(profile));
+    device.State().WanType = 0;
+    device.rig.Services().pc.internetByName = [] { return false; };
+    device.rig.Services().pc.internetByAddress = [] { return false; };
+    std::vector<std::string> pinged;
+    device.rig.Services().pc.pingAddress = [&](const std::string& address) {
+      pinged.push_back(address);
+      return true;
+    };
+    const StepRun run = device.Run("720_sa_check_internet_connection", kCheckOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("PING_ERROR")) << stillGetting;
+    EXPECT_EQ(pinged, std::vector<std::string>{"10.64.0.2"});
+    std::vector<std::string> lines = device.Lines("wan ?");
+    // The exit after the last line goes unanswered: the journal may not hold it yet.
+    if (!lines.empty() && lines.back() == kExit) lines.pop_back();
+    std::vector<std::string> expected = {"wan link status", kExit, "wan ?"};
+    if (stillGetting) expected.push_back("wan ?");
+    EXPECT_EQ(lines, expected);
+  }
+}
+
 TEST(Wan720, AFailedLinkEndsTheCheck) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   RuleOf(profile, "wan link status").reply = "WAN Link Fail";

@@ -1,6 +1,7 @@
 // What the 720 family reads and writes apart from its sessions: the default route's gateway in
 // the router's route table, the WAN plan as the line's console lines, the WAN protocol watch,
-// and the replies of its pings and of its DHCP client.
+// the replies of its pings and of its DHCP client, and the Internet check's log-in rounds and its
+// questions to the router over a table console.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -16,6 +17,7 @@
 #include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
+#include "tests/Ordana/steps/ReplyTableChannel.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {
@@ -333,6 +335,110 @@ TEST(Line720Replies, TheWanAddressIsTenCharactersAfterTheMarker) {
   EXPECT_EQ(line720::DhcpWanAddress("Now: DHCP  0.0.0.0\r\n"), std::nullopt);
   EXPECT_EQ(line720::DhcpWanAddress("Now: DHCP  10.64.0.2; reboot\r\n"), std::nullopt);
   EXPECT_EQ(line720::DhcpWanAddress("Now: Getting WAN IP\r\n"), std::nullopt);
+}
+
+// ---- the Internet check's log-in rounds and its questions to the router
+
+// A log-in of the test's own: in or not, and the policy it was tried by.
+struct TriedLogin {
+  bool in = false;
+  ConnectPolicy policy;
+  explicit operator bool() const { return in; }
+};
+
+// The rounds tried, by their policies (P as given, W the web interface logged out first, L that
+// without the wait before it), R where the pause and the lease renewal come.
+TEST(LogIn720, TriesAsGivenThenWithTheWebLoggedOutThenAfterTheRenewalUnlessStopped) {
+  const struct {
+    int logsInAt;  // the round that logs in; 0: none
+    bool stopped;
+    const char* rounds;
+  } cases[] = {
+      {1, false, "P"},    {2, false, "PW"}, {3, false, "PWRL"},
+      {0, false, "PWRL"}, {0, true, "PW"},  {2, true, "PW"},
+  };
+  for (const auto& c : cases) {
+    std::string rounds;
+    int tried = 0;
+    const auto open = [&](const ConnectPolicy& policy) {
+      const bool web = policy.webLogout;
+      rounds += !web && policy.waitBeforeMs == 5000  ? 'P'
+                : web && policy.waitBeforeMs == 5000 ? 'W'
+                : web && policy.waitBeforeMs == 0    ? 'L'
+                                                     : '?';
+      EXPECT_EQ(policy.exitCommand, "EXIT");
+      return TriedLogin{++tried == c.logsInAt, policy};
+    };
+    const std::optional<TriedLogin> login = line720::LogInAfterRestart<TriedLogin>(
+        ConnectPolicy{.attempts = 2, .waitBeforeMs = 5000, .exitCommand = "EXIT"}, open,
+        [&] { return c.stopped; }, [&] { rounds += 'R'; });
+    EXPECT_EQ(rounds, c.rounds) << c.logsInAt << c.stopped;
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(static_cast<bool>(*login), c.logsInAt != 0);
+    EXPECT_EQ(login->policy.webLogout, rounds.size() > 1);
+  }
+}
+
+// The router pings its public hosts a host at a time and stops at the first that answers; every
+// reply is logged, an unanswered one too.
+TEST(Ping720, APublicHostThatAnswersEndsThePings) {
+  const std::string unreachable = "connect: Network is unreachable";
+  const std::string none = "3 packets transmitted, 0 packets received";
+  const std::string some = "3 packets transmitted, 2 packets received";
+  const struct {
+    std::optional<std::string> first, second;  // nullopt: unanswered
+    bool answered;
+    std::size_t pinged;
+  } cases[] = {
+      {some, none, true, 1},  {unreachable, some, true, 2},           {std::nullopt, some, true, 2},
+      {none, none, false, 2}, {std::nullopt, std::nullopt, false, 2},
+  };
+  for (const auto& c : cases) {
+    ReplyTableChannel router;
+    router.replies["ip ping 8.8.8.8"] = {c.first};
+    router.replies["ip ping 1.1.1.1"] = {c.second};
+    std::vector<std::string> logged;
+    EXPECT_EQ(line720::PublicHostsAnswer(router,
+                                         [&](const std::string& text) { logged.push_back(text); }),
+              c.answered);
+    const std::vector<std::string> both = {"ip ping 8.8.8.8", "ip ping 1.1.1.1"};
+    EXPECT_EQ(router.sent, std::vector<std::string>(both.begin(), both.begin() + c.pinged));
+    EXPECT_EQ(router.timeOuts, std::vector<int>(c.pinged, 5000));
+    EXPECT_EQ(logged.size(), c.pinged);
+    EXPECT_EQ(logged.front(), c.first.value_or(""));
+  }
+}
+
+// The WAN address is asked again once, after a pause, while the router is still getting it.
+TEST(WanAddress720, IsAskedAgainOnceWhileTheRouterIsGettingIt) {
+  const std::string getting = "WAN: DHCP\r\nNow: Getting WAN IP\r\n";
+  const struct {
+    std::vector<std::optional<std::string>> replies;  // the last one stands
+    bool pauseEnds;
+    std::optional<std::string> address;
+    std::size_t asked;
+    std::vector<int> pauses;
+  } cases[] = {
+      {{"Now: DHCP  10.64.0.2\r\n"}, true, "10.64.0.2", 1, {}},
+      {{getting, "Now: DHCP  10.64.0.7\r\n"}, true, "10.64.0.7", 2, {15000}},
+      {{getting, "Now: DHCP  10.64.0.7\r\n"}, false, std::nullopt, 1, {15000}},
+      {{getting}, true, std::nullopt, 2, {15000}},
+      {{std::nullopt}, true, std::nullopt, 1, {}},
+  };
+  for (const auto& c : cases) {
+    ReplyTableChannel router;
+    router.replies["wan ?"].assign(c.replies.begin(), c.replies.end());
+    std::vector<std::string> logged;
+    std::vector<int> pauses;
+    const std::optional<std::string> address = line720::AskWanAddress(
+        router, [&](const std::string& text) { logged.push_back(text); },
+        [&](int ms) { return pauses.push_back(ms), c.pauseEnds; });
+    EXPECT_EQ(address, c.address);
+    EXPECT_EQ(router.sent, std::vector<std::string>(c.asked, "wan ?"));
+    EXPECT_EQ(router.timeOuts, std::vector<int>(c.asked, 20000));
+    EXPECT_EQ(pauses, c.pauses);
+    EXPECT_EQ(logged.size(), c.asked);
+  }
 }
 
 }  // namespace
