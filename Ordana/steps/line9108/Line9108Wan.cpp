@@ -307,6 +307,10 @@ std::optional<int> PppStatePoll::Take(const std::string& reply) {
   return std::nullopt;
 }
 
+internetcheck::VerdictNames VerdictNames() {
+  return {.noWanAddress = "DeviceNotResponse", .paired = false};
+}
+
 Script BuildScript(const TSetup& state, const std::optional<std::string>& routeGate,
                    const wan::WanTexts& texts) {
   return ScriptMaker(state, texts).Make(routeGate);
