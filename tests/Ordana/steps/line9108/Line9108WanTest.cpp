@@ -41,6 +41,9 @@ TEST(Line9108Replies, TheStatusAddressGatewayAndWanAddress) {
        "10.64.0.2"},
       {"IP address :   10.64.0.2  \r\nDefault gateway :10.64.0.1", "10.64.0.2", "10.64.0.1", "",
        "10.64.0.2"},
+      // Tabs pad a value as spaces do.
+      {"IP address :\t10.64.0.2\t\r\nDefault gateway : \t10.64.0.1\n", "10.64.0.2", "10.64.0.1", "",
+       "10.64.0.2"},
       {"IP address : 0.0.0.0\r\nDefault gateway : 0.0.0.0\r\n", std::nullopt, std::nullopt, "", ""},
       {"IP address : \r\nDefault gateway : none\r\n", std::nullopt, std::nullopt, "", ""},
       {"Default gateway : 10.64.0.300\r\n", std::nullopt, std::nullopt, "", ""},
