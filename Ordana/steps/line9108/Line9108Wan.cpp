@@ -231,13 +231,9 @@ std::string MppeName(int code) {
 }
 
 std::string ValueAfter(const std::string& reply, const std::string& label) {
-  const std::size_t at = reply.find(label);
-  if (at == std::string::npos) return {};
-  const std::size_t from = at + label.size();
-  const std::size_t end = reply.find_first_of("\r\n", from);
-  return replytext::Trimmed(
-      reply.substr(from, end == std::string::npos ? std::string::npos : end - from),
-      replytext::kBlanks);
+  const std::optional<std::string> value =
+      replytext::ValueAfter(reply, label, replytext::LineEnd::Optional);
+  return value ? replytext::Trimmed(*value, replytext::kBlanks) : std::string();
 }
 
 std::optional<std::string> ReadStatusAddress(const std::string& reply) {
@@ -305,6 +301,10 @@ std::optional<int> PppStatePoll::Take(const std::string& reply) {
     return 5;
   if (polls_ >= kMaxPolls) return 3;
   return std::nullopt;
+}
+
+internetcheck::VerdictNames VerdictNames() {
+  return {.noWanAddress = "DeviceNotResponse", .paired = false};
 }
 
 Script BuildScript(const TSetup& state, const std::optional<std::string>& routeGate,

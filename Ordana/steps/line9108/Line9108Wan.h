@@ -74,6 +74,10 @@ class PppStatePoll : public internetcheck::StatePoll {
   std::optional<int> first_;
 };
 
+// What the line's Internet check names where its verdict differs: no pairs ("STATUS_4",
+// "PING_ERROR"), and "DeviceNotResponse" for a router that gives no WAN address.
+internetcheck::VerdictNames VerdictNames();
+
 // The connection script for the state: the route list cleared and enabled, UPnP off, DNS, the
 // address, the connection by type with its account, the routes through routeGate (none without
 // one). The plan carries the result page's texts and what the set-up settles in the state, and

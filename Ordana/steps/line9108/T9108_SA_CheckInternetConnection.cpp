@@ -36,36 +36,31 @@ StepResult T9108_SA_CheckInternetConnection::Work() {
 }
 
 StepResult T9108_SA_CheckInternetConnection::CheckFromPc(int pppState) {
-  TSetup& state = *Services().setup;
-  const bool ethernet = state.WanType == line9108::kEthernet;
-  if (PcReachesByName()) {
+  const bool ethernet = Services().setup->WanType == line9108::kEthernet;
+  const internetcheck::Verdict verdict = VerdictOrStop(
+      pppState, ethernet, line9108::VerdictNames(),
+      {.reachesByName = [this] { return DevicePing(); },
+       .wanAddress =
+           [this, ethernet] {
+             return ReadWanAddress("WAN", "WAN_STATUS", !ethernet, line9108::ReadWanAddress);
+           }});
+  switch (verdict.stoppedAt) {
+    case internetcheck::VerdictStop::PcPings:
+      return LoggedStop("while the PC's pings were tried");
+    case internetcheck::VerdictStop::RouterPings:
+      return LoggedStop("while the router's pings were tried");
+    case internetcheck::VerdictStop::WanAddress:
+      return LoggedStop("while the router's WAN address was read");
+    case internetcheck::VerdictStop::None:
+      break;
+  }
+  if (verdict.outcome == "InternetConnectionSuccess") {
     ResetSuperName();
     InternetWorks();
-    return StepResult::Outcome("InternetConnectionSuccess");
+  } else if (verdict.outcome == "DeviceNotResponse") {
+    Log("The router does not answer: no WAN address");
   }
-  if (Stopped()) return LoggedStop("while the PC's pings were tried");
-  // The PPP connection never came up.
-  if (pppState == 3) return StepResult::Outcome("STATUS_4");
-  Log("Ping from PC by IP...");
-  if (Services().pc.internetByAddress()) {
-    if (Stopped()) return LoggedStop("while the router's pings were tried");
-    return StepResult::Outcome(DevicePing() ? "PING_ERROR_PC" : "PING_ERROR_URL_DEVICE");
-  }
-  if (Stopped()) return LoggedStop("while the PC's pings were tried");
-  Log("Ping from PC to device WAN IP...");
-  const std::string address =
-      ReadWanAddress("WAN", "WAN_STATUS", !ethernet, line9108::ReadWanAddress);
-  if (Stopped()) return LoggedStop("while the router's WAN address was read");
-  if (address == "-")
-    return LoggedOutcome("DeviceNotResponse", "The router does not answer: no WAN address");
-  bool answered = false;
-  // Only an address the router showed is pinged.
-  if (address.empty())
-    Log("The router shows no WAN address: none is pinged");
-  else
-    answered = Services().pc.pingAddress(address);
-  if (answered) return StepResult::Outcome(ethernet ? "PING_ERROR" : "PING_ERROR_PROVIDER");
-  return StepResult::Outcome(ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK");
+  return StepResult::Outcome(verdict.outcome);
 }
 
 bool T9108_SA_CheckInternetConnection::DevicePing() {

@@ -115,18 +115,29 @@ std::vector<std::string> DevicePingLines(const std::string& homeSite, const std:
 
 std::string PingVerdict(int state, bool ethernet, bool manual, const PingChecks& checks,
                         const VerdictNames& names) {
+  return VerdictOrStop(state, ethernet, manual, checks, names).outcome;
+}
+
+Verdict VerdictOrStop(int state, bool ethernet, bool manual, const PingChecks& checks,
+                      const VerdictNames& names) {
   const auto paired = [&names, manual](const std::string& outcome, const std::string& plain) {
-    return names.paired ? outcome + (manual ? "M" : "A") : plain;
+    return Verdict{names.paired ? outcome + (manual ? "M" : "A") : plain};
   };
-  if (checks.pcByName()) return "InternetConnectionSuccess";
+  const auto stopped = [&checks] { return checks.stopped && checks.stopped(); };
+  if (checks.pcByName()) return {"InternetConnectionSuccess"};
+  if (stopped()) return {{}, VerdictStop::PcPings};
   if (state == 3) return paired("STATUS_4", "STATUS_4");
-  if (checks.pcByAddress())
-    return checks.deviceByName() ? names.routerReached : names.routerUnreached;
+  if (checks.pcByAddress()) {
+    if (stopped()) return {{}, VerdictStop::RouterPings};
+    return {checks.deviceByName() ? names.routerReached : names.routerUnreached};
+  }
+  if (stopped()) return {{}, VerdictStop::PcPings};
   const std::string address = checks.wanAddress();
-  if (address == "-") return names.noWanAddress;
+  if (stopped()) return {{}, VerdictStop::WanAddress};
+  if (address == "-") return {names.noWanAddress};
   if (checks.pcPingsWan(address))
-    return ethernet ? paired("PING_ERROR_", "PING_ERROR") : "PING_ERROR_PROVIDER";
-  return ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK";
+    return ethernet ? paired("PING_ERROR_", "PING_ERROR") : Verdict{"PING_ERROR_PROVIDER"};
+  return {ethernet ? "PING_ERROR_DHCP_CLIENT" : "PING_ERROR_ORVEK"};
 }
 
 TimeBound::TimeBound(IStepWaits& waits, int milliseconds)

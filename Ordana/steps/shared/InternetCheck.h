@@ -99,6 +99,8 @@ struct PingChecks {
   std::function<bool()> deviceByName;                  // the router pings hosts by name
   std::function<std::string()> wanAddress;             // the router's WAN address, "-" for none
   std::function<bool(const std::string&)> pcPingsWan;  // the PC reaches that address
+  // Whether the step is to stop, asked after the PC's checks and the WAN address; unset: never.
+  std::function<bool()> stopped;
 };
 // What a line's verdict names where the lines differ.
 struct VerdictNames {
@@ -115,6 +117,17 @@ struct VerdictNames {
 // checks: the PC by name, by address, the router by name, the PC to the router's WAN address.
 std::string PingVerdict(int state, bool ethernet, bool manual, const PingChecks& checks,
                         const VerdictNames& names);
+// Where a verdict ended once the step was to stop: after the PC's pings (by name, or by address
+// unanswered), before the router's own pings, or after the router's WAN address was read.
+enum class VerdictStop { None, PcPings, RouterPings, WanAddress };
+struct Verdict {
+  std::string outcome;  // empty when the verdict stopped
+  VerdictStop stoppedAt = VerdictStop::None;
+};
+// That verdict, asking no further check once checks.stopped says so. The PC reaching the
+// Internet by name decides before any stop.
+Verdict VerdictOrStop(int state, bool ethernet, bool manual, const PingChecks& checks,
+                      const VerdictNames& names);
 
 // A time bound on the step's clock, from the moment it is made.
 class TimeBound {

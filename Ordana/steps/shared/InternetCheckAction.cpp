@@ -170,9 +170,8 @@ bool InternetCheckActionOn<Session>::RouterPingsAnswered(const std::vector<std::
 }
 
 template <class Session>
-std::string InternetCheckActionOn<Session>::PingVerdict(int wanState, bool ethernet,
-                                                        const internetcheck::VerdictNames& names,
-                                                        const RouterChecks& router) {
+internetcheck::PingChecks InternetCheckActionOn<Session>::VerdictChecks(
+    const RouterChecks& router) {
   internetcheck::PingChecks checks;
   checks.pcByName = [this] { return PcReachesByName(); };
   checks.pcByAddress = [this] {
@@ -192,8 +191,25 @@ std::string InternetCheckActionOn<Session>::PingVerdict(int wanState, bool ether
     }
     return !this->Stopped() && this->Services().pc.pingAddress(address);
   };
-  return internetcheck::PingVerdict(wanState, ethernet, this->Services().setup->ManualMode, checks,
-                                    names);
+  return checks;
+}
+
+template <class Session>
+std::string InternetCheckActionOn<Session>::PingVerdict(int wanState, bool ethernet,
+                                                        const internetcheck::VerdictNames& names,
+                                                        const RouterChecks& router) {
+  return internetcheck::PingVerdict(wanState, ethernet, this->Services().setup->ManualMode,
+                                    VerdictChecks(router), names);
+}
+
+template <class Session>
+internetcheck::Verdict InternetCheckActionOn<Session>::VerdictOrStop(
+    int wanState, bool ethernet, const internetcheck::VerdictNames& names,
+    const RouterChecks& router) {
+  internetcheck::PingChecks checks = VerdictChecks(router);
+  checks.stopped = [this] { return this->Stopped(); };
+  return internetcheck::VerdictOrStop(wanState, ethernet, this->Services().setup->ManualMode,
+                                      checks, names);
 }
 
 template <class Session>

@@ -88,12 +88,21 @@ class InternetCheckActionOn : public Session {
   // asks nothing more once the step is to stop.
   std::string PingVerdict(int wanState, bool ethernet, const internetcheck::VerdictNames& names,
                           const RouterChecks& router);
+  // That verdict, its later checks skipped once the step is to stop; it says where it stopped
+  // (internetcheck::VerdictOrStop) and logs nothing of its own about it.
+  internetcheck::Verdict VerdictOrStop(int wanState, bool ethernet,
+                                       const internetcheck::VerdictNames& names,
+                                       const RouterChecks& router);
   // The connection works: the set-up notes it and posts the usage report of an Ethernet WAN.
   void InternetWorks();
   // The router's WAN address from the model's status command (section, key), read 5 s on; "-"
   // when its session fails (or the step is to stop), empty when it shows none.
   std::string ReadWanAddress(const std::string& section, const std::string& key, bool ppp,
                              const AddressReader& read);
+
+ private:
+  // The checks of a verdict: the PC's, with their log lines, and the router's.
+  internetcheck::PingChecks VerdictChecks(const RouterChecks& router);
 };
 
 extern template class InternetCheckActionOn<ConsoleAction>;

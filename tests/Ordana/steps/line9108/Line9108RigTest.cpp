@@ -413,6 +413,42 @@ INSTANTIATE_TEST_SUITE_P(
                   "PING_ERROR_ORVEK"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A stop asked while the PC pings by address ends the check there: what would follow is not
+// tried (no further session, no later log line) and the log says where it stopped.
+TEST(Line9108CheckStopped, EndsBeforeTheNextCheckAndSaysWhere) {
+  NETLAB_REQUIRE_LAB();
+  const struct {
+    bool pcAnswers;     // the PC reaches the Internet by address
+    const char* where;  // what the log's "Stopped: " names
+  } cases[] = {{true, "while the router's pings were tried"},
+               {false, "while the PC's pings were tried"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.where);
+    netlab::NetLab net;
+    NETLAB_EXPECT_OK(net.InPc([&c] {
+      Line9108Rig router;
+      WriteIni(router.rig, "HOME_SITE=10.255.0.1\nQUERY_HOST=10.255.0.2\n", false);
+      TSetup& state = router.State();
+      state.ReadIni();
+      state.WanType = 1;
+      router.rig.Services().pc.internetByAddress = [&state, &c] {
+        state.CancelRequested = true;
+        return c.pcAnswers;
+      };
+      const StepRun run = router.Run("9108_sa_check_internet_connection", kCheckOutcomes);
+      EXPECT_EQ(run.error, "");
+      EXPECT_EQ(run.outcome, std::nullopt);
+      EXPECT_FALSE(state.InternetOk);
+      const std::string log = router.LogText();
+      EXPECT_NE(log.find(std::string("Stopped: ") + c.where), std::string::npos) << log;
+      EXPECT_EQ(log.find("Ping from PC to device WAN IP..."), std::string::npos) << log;
+      router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+      EXPECT_EQ(router.Session(2), (std::vector<std::string>{"wan status", "wan status", "exit"}));
+      EXPECT_EQ(router.Session(3), std::vector<std::string>{}) << "neither pings nor the address";
+    }));
+  }
+}
+
 // A progress line that never moves: the polls run out undecided (3), and with the PC cut off
 // the check names the connection that never came up.
 TEST(Line9108InternetCheckRunOut, ThirtyOneStillPollsAreStatusFour) {

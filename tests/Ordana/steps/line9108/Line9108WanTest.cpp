@@ -1,6 +1,6 @@
 // What the 9108 routers' steps read and write apart from their sessions: the words of the PPP
-// authentication and encryption, the WAN status reply, the connection script as console lines and
-// the poll of the PPP progress line.
+// authentication and encryption, the WAN status reply, the connection script as console lines, the
+// poll of the PPP progress line and the verdict of the Internet check.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -13,6 +13,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line9108/Line9108Wan.h"
+#include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/ScriptLines.h"
 
 namespace {
@@ -39,6 +40,9 @@ TEST(Line9108Replies, TheStatusAddressGatewayAndWanAddress) {
       {"IP address : 10.64.0.2\r\nDefault gateway : 10.64.0.1\r\n", "10.64.0.2", "10.64.0.1", "",
        "10.64.0.2"},
       {"IP address :   10.64.0.2  \r\nDefault gateway :10.64.0.1", "10.64.0.2", "10.64.0.1", "",
+       "10.64.0.2"},
+      // Tabs pad a value as spaces do.
+      {"IP address :\t10.64.0.2\t\r\nDefault gateway : \t10.64.0.1\n", "10.64.0.2", "10.64.0.1", "",
        "10.64.0.2"},
       {"IP address : 0.0.0.0\r\nDefault gateway : 0.0.0.0\r\n", std::nullopt, std::nullopt, "", ""},
       {"IP address : \r\nDefault gateway : none\r\n", std::nullopt, std::nullopt, "", ""},
@@ -144,6 +148,73 @@ TEST(Line9108Poll, ThirtyOnePollsWithoutADecisionLeaveItUndecided) {
   }
   EXPECT_EQ(poll.Take(Status({"Primary DNS", line + "-3"})), 3);
   EXPECT_EQ(poll.Polls(), 31);
+}
+
+// ---- The verdict of the Internet check ----
+
+// Where the connection breaks, in the line's own names, and where a stop asked during a check
+// ends the verdict: no later check is asked. stopAt names the check during which the stop comes
+// (N the PC by name, A by address, W the router's WAN address; blank: none).
+TEST(Line9108Verdict, WhereItBreaksOrWhereAStopEndsIt) {
+  using internetcheck::VerdictStop;
+  const struct {
+    char stopAt;
+    int state;
+    bool ethernet, byName, byAddress, deviceByName;
+    std::string address;
+    bool pingsWan;
+    const char* outcome;
+    VerdictStop stoppedAt;
+    const char* asked;
+  } cases[] = {
+      {' ', 1, false, true, false, false, "", false, "InternetConnectionSuccess", VerdictStop::None,
+       "N"},
+      {' ', 3, false, false, false, false, "", false, "STATUS_4", VerdictStop::None, "N"},
+      {' ', 1, false, false, true, true, "", false, "PING_ERROR_PC", VerdictStop::None, "NAD"},
+      {' ', 1, false, false, true, false, "", false, "PING_ERROR_URL_DEVICE", VerdictStop::None,
+       "NAD"},
+      {' ', 1, false, false, false, false, "-", false, "DeviceNotResponse", VerdictStop::None,
+       "NAW"},
+      {' ', 1, true, false, false, false, "10.0.0.2", true, "PING_ERROR", VerdictStop::None,
+       "NAWP"},
+      {' ', 1, false, false, false, false, "10.64.0.2", true, "PING_ERROR_PROVIDER",
+       VerdictStop::None, "NAWP"},
+      {' ', 1, true, false, false, false, "10.0.0.2", false, "PING_ERROR_DHCP_CLIENT",
+       VerdictStop::None, "NAWP"},
+      {' ', 1, false, false, false, false, "10.64.0.2", false, "PING_ERROR_ORVEK",
+       VerdictStop::None, "NAWP"},
+      // The PC reaching the Internet by name decides before any stop.
+      {'N', 1, false, true, false, false, "", false, "InternetConnectionSuccess", VerdictStop::None,
+       "N"},
+      {'N', 1, false, false, true, true, "", false, "", VerdictStop::PcPings, "N"},
+      // A connection that never came up is not named once the step is to stop.
+      {'N', 3, false, false, false, false, "", false, "", VerdictStop::PcPings, "N"},
+      {'A', 1, false, false, true, true, "", false, "", VerdictStop::RouterPings, "NA"},
+      {'A', 1, false, false, false, false, "10.0.0.2", true, "", VerdictStop::PcPings, "NA"},
+      {'W', 1, false, false, false, false, "-", false, "", VerdictStop::WanAddress, "NAW"},
+      {'W', 1, false, false, false, false, "10.0.0.2", true, "", VerdictStop::WanAddress, "NAW"},
+  };
+  for (const auto& c : cases) {
+    std::string asked;
+    bool stop = false;
+    const auto ask = [&](char check) {
+      asked += check;
+      stop = stop || check == c.stopAt;
+    };
+    internetcheck::PingChecks checks;
+    checks.pcByName = [&] { return ask('N'), c.byName; };
+    checks.pcByAddress = [&] { return ask('A'), c.byAddress; };
+    checks.deviceByName = [&] { return ask('D'), c.deviceByName; };
+    checks.wanAddress = [&] { return ask('W'), c.address; };
+    checks.pcPingsWan = [&](const std::string&) { return ask('P'), c.pingsWan; };
+    checks.stopped = [&] { return stop; };
+    const internetcheck::Verdict verdict =
+        internetcheck::VerdictOrStop(c.state, c.ethernet, false, checks, line9108::VerdictNames());
+    const std::string name = std::string(1, c.stopAt) + c.asked + " " + c.outcome;
+    EXPECT_EQ(verdict.outcome, c.outcome) << name;
+    EXPECT_EQ(verdict.stoppedAt, c.stoppedAt) << name;
+    EXPECT_EQ(asked, c.asked) << name;
+  }
 }
 
 // ---- The connection script ----
