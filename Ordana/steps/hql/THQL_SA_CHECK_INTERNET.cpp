@@ -1,7 +1,5 @@
 #include "Ordana/steps/hql/THQL_SA_CHECK_INTERNET.h"
 
-#include <cctype>
-
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
@@ -12,21 +10,6 @@ namespace {
 
 constexpr int kPingMs = 5000;
 constexpr int kRetryMs = 5000;
-
-// Whether the reply says "0 packets received" as a count of its own ("10 packets received" is
-// ten).
-bool NoneReceived(const std::string& reply) {
-  const std::string none = "0 packets received";
-  for (std::size_t at = reply.find(none); at != std::string::npos; at = reply.find(none, at + 1))
-    if (at == 0 || !std::isdigit(static_cast<unsigned char>(reply[at - 1]))) return true;
-  return false;
-}
-
-// An R-720W ping answered: packets came back and the network was reachable.
-bool Answered720(const std::string& reply) {
-  return reply.find("packets received") != std::string::npos && !NoneReceived(reply) &&
-         reply.find("Network is unreachable") == std::string::npos;
-}
 
 }  // namespace
 
@@ -83,7 +66,7 @@ bool THQL_SA_CHECK_INTERNET::CheckByAddress720() {
   for (const std::string& address : {targets.PublicAddressA, targets.PublicAddressB}) {
     if (!internetcheck::PlainHost(address)) continue;
     const SentLines sent = SendLines(console, {"ip ping " + address}, {.timeOutMs = kPingMs});
-    if (Answered720(sent.lastReply)) return true;
+    if (internetcheck::PingPacketsBack(sent.lastReply)) return true;
   }
   return false;
 }

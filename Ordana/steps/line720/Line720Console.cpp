@@ -1,7 +1,5 @@
 #include "Ordana/steps/line720/Line720Console.h"
 
-#include <cctype>
-
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/base/ReplyText.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
@@ -78,20 +76,11 @@ internetcheck::VerdictNames VerdictNames() {
           .paired = false};
 }
 
-bool PingAnswered(const std::string& reply) {
-  if (reply.find("Network is unreachable") != std::string::npos) return false;
-  // The count before the words: "10 packets received" is an answer, "0 packets received" none.
-  const std::size_t words = reply.find(" packets received");
-  if (words == std::string::npos) return false;
-  std::size_t start = words;
-  while (start > 0 && std::isdigit(static_cast<unsigned char>(reply[start - 1])) != 0) --start;
-  if (start == words) return false;
-  return reply.find_first_not_of('0', start) < words;
-}
-
 bool PublicHostsAnswer(ConsoleChannel& console, const Log& log) {
   for (const char* host : kPublicHosts)
-    if (PingAnswered(Asked(console, std::string("ip ping ") + host, kPingMs, log))) return true;
+    if (internetcheck::PingPacketsBack(
+            Asked(console, std::string("ip ping ") + host, kPingMs, log)))
+      return true;
   return false;
 }
 

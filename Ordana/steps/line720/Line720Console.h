@@ -70,12 +70,9 @@ inline constexpr const char* kRouteAddLine =
 // line's own route command (kRouteAddLine). Throws CommandValueError as wan::RenderWanPlan.
 wan::RenderedPlan RenderPlan(const wan::WanPlan& plan, const wan::CommandLookup& lookup);
 
-// Whether a reply to "ip ping" shows the host answered: a count above zero before " packets
-// received", and the network reachable.
-bool PingAnswered(const std::string& reply);
-
 // The router's pings of two public hosts by address ("ip ping <host>", 5 s each), a host at a
-// time, each reply logged: whether one answered (PingAnswered); none is pinged after it.
+// time, each reply logged: whether one answered (internetcheck::PingPacketsBack); none is pinged
+// after it.
 bool PublicHostsAnswer(ConsoleChannel& console, const Log& log);
 
 // What the 720 line's Internet check names where its verdict differs: no pairs, "STATUS_4" and

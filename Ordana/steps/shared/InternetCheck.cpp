@@ -99,6 +99,16 @@ bool PlainHost(const std::string& host) {
          });
 }
 
+bool PingPacketsBack(const std::string& reply) {
+  if (reply.find("Network is unreachable") != std::string::npos) return false;
+  const std::size_t words = reply.find(" packets received");
+  if (words == std::string::npos) return false;
+  std::size_t start = words;
+  while (start > 0 && std::isdigit(static_cast<unsigned char>(reply[start - 1])) != 0) --start;
+  if (start == words) return false;
+  return reply.find_first_not_of('0', start) < words;
+}
+
 std::vector<std::string> DevicePingLines(const std::string& homeSite, const std::string& queryHost,
                                          int count) {
   std::vector<std::string> hosts;

@@ -86,6 +86,11 @@ class ModeLinePoll : public StatePoll {
 // A host name or dotted address a console line can take as its last word.
 bool PlainHost(const std::string& host);
 
+// Whether a router's reply to "ip ping" shows the host answered: a count above zero right before
+// " packets received" ("10 packets received" is ten, "0" or "00" none), and no "Network is
+// unreachable". Read so by every step that pings from the R-720W's console.
+bool PingPacketsBack(const std::string& reply);
+
 // A router's pings by name, "ip ping " + host, count at most, alternating between the maker's host
 // and the public one, the maker's first. A host that is no plain host name or address (it comes
 // from the settings file) is left out; none when neither is one.

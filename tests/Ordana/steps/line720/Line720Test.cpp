@@ -304,12 +304,24 @@ TEST(Verdict720, NamesItsOutcomesUnpairedAndTheRoutersPingsTheOtherWayRound) {
 
 // ---- the replies of pings and of the DHCP client
 
+// The one reading of a ping reply for the 720's own check and the HQL line's check of the 720.
 TEST(Line720Replies, APingCountsAsAnsweredOnlyWithPacketsBackAndTheNetworkReachable) {
-  EXPECT_TRUE(line720::PingAnswered("3 packets transmitted, 3 packets received"));
-  EXPECT_TRUE(line720::PingAnswered("10 packets transmitted, 10 packets received"));
-  EXPECT_FALSE(line720::PingAnswered("3 packets transmitted, 0 packets received"));
-  EXPECT_FALSE(line720::PingAnswered("Network is unreachable\r\n1 packets received"));
-  EXPECT_FALSE(line720::PingAnswered("Invalid command"));
+  const struct {
+    const char* reply;
+    bool answered;
+  } cases[] = {
+      {"3 packets transmitted, 3 packets received", true},
+      {"10 packets transmitted, 10 packets received", true},
+      {"3 packets transmitted, 10 packets received, 0 packets lost", true},
+      {"3 packets transmitted, 0 packets received", false},
+      {"3 packets transmitted, 00 packets received", false},
+      {"packets received", false},
+      {"3 packets transmitted, packets received", false},
+      {"Network is unreachable\r\n1 packets received", false},
+      {"Invalid command", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(internetcheck::PingPacketsBack(c.reply), c.answered) << c.reply;
 }
 
 // The clone MAC read by the one rule of the clone replies, in the form the state compares.
