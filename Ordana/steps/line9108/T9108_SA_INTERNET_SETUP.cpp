@@ -74,8 +74,9 @@ bool T9108_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   if (!wan::RoutesWanted(state)) return true;
   if (state.WanIpSettings.Static) {
-    // The routes go through the gateway typed with the static address.
-    state.RouteGate = state.WanIpSettings.Gate;
+    // The routes go through the gateway of the static address written with them: the typed one,
+    // or the tariff's.
+    state.RouteGate = wan::StaticRouteGate(state);
     return true;
   }
   const SentLines first = SendModelCommand(console, "WAN", "STATUS", {}, {.timeOutMs = kStatusMs});

@@ -307,6 +307,24 @@ TEST(Line9108Setup, TheGatewayOfAStaticAddress) {
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "wan status"), 0);
   EXPECT_EQ(std::count(sent.begin(), sent.end(), "ip sroute add 10.0.0.0 255.0.0.0 198.51.100.1"),
             1);
+
+  // The tariff's static address: its gateway, written in the script, carries the routes too (a
+  // gateway left from a typed address is not the one the router gets).
+  Line9108Rig tariff;
+  ManualPppoeWithRoute(tariff.State());
+  tariff.State().ManualMode = false;
+  tariff.State().WanIpSettings = {.Static = true, .Gate = "198.51.100.1"};
+  tariff.State().FixedWanIp = "203.0.113.7";
+  tariff.State().FixedWanMask = "255.255.255.0";
+  tariff.State().FixedWanGate = "203.0.113.1";
+  EXPECT_EQ(tariff.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  tariff.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> script = tariff.Session(1);
+  EXPECT_EQ(std::count(script.begin(), script.end(), "wan status"), 0);
+  EXPECT_EQ(
+      std::count(script.begin(), script.end(), "ip sroute add 10.0.0.0 255.0.0.0 203.0.113.1"), 1)
+      << ::testing::PrintToString(script);
 }
 
 // A progress line that ends in "-5" is a refused connection at once: no check from the PC.
