@@ -15,6 +15,8 @@
 //     return StepResult::Outcome("Next");
 //   }
 
+#include <optional>
+
 #include "Ordana/steps/base/ConsoleStep.h"
 
 class BlockingConsoleAction : public ConsoleStep {
@@ -30,6 +32,11 @@ class BlockingConsoleAction : public ConsoleStep {
   // Another device's console (a factory address), the current record left as it is.
   BlockingConsole OpenConsole(const ConsoleDevice& device, ConnectPolicy policy);
 
+  // The session to go on with once a part of the step may have left the device: the console while
+  // it is connected, else a new login by the policy, held in again. Unconnected when that login
+  // failed.
+  BlockingConsole& ConnectedOrAgain(BlockingConsole& console, std::optional<BlockingConsole>& again,
+                                    ConnectPolicy policy);
   // Leaves the device now (the exit command, then the disconnect) and names the outcome: the
   // close comes before the step's last log lines.
   static StepResult Leave(BlockingConsole& console, const std::string& outcome);

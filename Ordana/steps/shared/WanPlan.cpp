@@ -1,5 +1,6 @@
 #include "Ordana/steps/shared/WanPlan.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "Ordana/device/store/TComList.h"
@@ -453,6 +454,19 @@ std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup) {
     }
   }
   return {};
+}
+
+void ForgetWrittenRoutes(TSetup& state) {
+  state.ResultRoutes.clear();
+  state.ResultNat.clear();
+}
+
+void KeepWrittenRoutes(TSetup& state, const WanPlan& plan, const RenderedPlan& rendered,
+                       const CommandLookup& lookup) {
+  const std::vector<std::string>& missing = rendered.missing;
+  if (std::find(missing.begin(), missing.end(), "SROUTE/ADD") == missing.end())
+    state.ResultRoutes = PlannedRoutes(plan);
+  state.ResultNat = ClosingNatLine(plan, lookup);
 }
 
 }  // namespace wan

@@ -154,4 +154,13 @@ std::vector<std::string> PlannedRoutes(const WanPlan& plan);
 // (holds the word "nat", in any case); empty when none does.
 std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup);
 
+// The result page names only the routes and the NAT line a set-up writes: none before it has
+// written them.
+void ForgetWrittenRoutes(TSetup& state);
+// Once the router has taken the rendered plan: the result page's routes (PlannedRoutes; none
+// where the model lacks the route line, SROUTE/ADD among the rendered plan's missing commands)
+// and its NAT line (ClosingNatLine).
+void KeepWrittenRoutes(TSetup& state, const WanPlan& plan, const RenderedPlan& rendered,
+                       const CommandLookup& lookup);
+
 }  // namespace wan

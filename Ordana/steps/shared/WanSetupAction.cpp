@@ -33,6 +33,16 @@ void WanSetupActionOn<Session>::SayUnknownType(int type, const std::string& foll
 }
 
 template <class Session>
+std::optional<StepResult> WanSetupActionOn<Session>::NoScriptLines(
+    const wan::RenderedPlan& script) {
+  if (!script.lines.empty()) return std::nullopt;
+  this->NoModelCommands(script.missing);
+  this->Log("The model has no command of the WAN set-up: nothing was written to the device");
+  return StepResult::Outcome(
+      this->AddedOutcome("DeviceNotSupported", "DeviceNotResponse", "the model is not supported"));
+}
+
+template <class Session>
 std::optional<StepResult> WanSetupActionOn<Session>::CableLinkedBeforeWrite(
     ConsoleChannel& console, const LinkShown& linked) {
   if (this->Stopped())

@@ -1,12 +1,12 @@
 #pragma once
 // Base of the WAN set-ups of the routers and the VoIP gateway: the result page's words and the
 // model's commands the script is rendered with, the refusal of a connection type the device's
-// script has no line for, the cable check before the first write, the plan settled into the
-// state once its lines are rendered, the routes a router lists already, the provider's gateway
-// read off its routing table, and the script sent line by line past an unanswered line. It
-// serves either console session: a set-up over Kestrum takes WanSetupAction, one over the
-// blocking session WanSetupActionOn of that base; what reads or writes the device takes the
-// channel.
+// script has no line for and of a model with no line of the script, the cable check before the
+// first write, the plan settled into the state once its lines are rendered, the routes a router
+// lists already, the provider's gateway read off its routing table, and the script sent line by
+// line past an unanswered line. It serves either console session: a set-up over Kestrum takes
+// WanSetupAction, one over the blocking session WanSetupActionOn of that base; what reads or writes
+// the device takes the channel.
 
 #include <functional>
 #include <optional>
@@ -50,6 +50,18 @@ class WanSetupActionOn : public Session {
         },
         "The WAN settings");
   }
+  // The plan plan() makes, rendered through lookup; none when a value cannot go into its line
+  // (logged as RenderedScript logs it).
+  template <typename Plan>
+  std::optional<wan::RenderedPlan> RenderedWanPlan(Plan&& plan,
+                                                   const wan::CommandLookup& lookup) const {
+    return this->BuiltLines([&] { return wan::RenderWanPlan(plan(), lookup); }, "The WAN settings");
+  }
+  // A model without one line of the script cannot take the connection: nothing is written, and
+  // the result must not say it was. With no line in the rendered script, the commands it lacks
+  // and that nothing was written are logged, and the set-up ends with "DeviceNotSupported"
+  // ("DeviceNotResponse" where the scenario lacks it); nullopt when it has lines.
+  std::optional<StepResult> NoScriptLines(const wan::RenderedPlan& script);
   // The console of a set-up, checked before anything is written: nullopt when the WAN cable is
   // linked; else the end of the step (a stop, no answer, or "CheckWAN" for a cable without link).
   std::optional<StepResult> CableLinkedBeforeWrite(ConsoleChannel& console,

@@ -28,4 +28,9 @@ const AddedText& Choice::Text() const {
   return addedtexts::kWanDmzLeft;
 }
 
+std::string Choice::PageText(const QString& word) const {
+  if (page != Page::On) return word.toStdString();
+  return word.arg(QString::fromStdString(host)).toStdString();
+}
+
 }  // namespace pcdmz

@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include <QString>
+
 struct AddedText;
 
 namespace pcdmz {
@@ -21,6 +23,9 @@ struct Choice {
 
   // The result page's text of the choice ("%1" in it takes the host where it is on).
   const AddedText& Text() const;
+  // The result page's text as it shows: word, the wizard's words for Text(), with the host in it
+  // where the DMZ is on.
+  std::string PageText(const QString& word) const;
 };
 
 // Left when the user did not ask for it; not written when the model has no command for it or the

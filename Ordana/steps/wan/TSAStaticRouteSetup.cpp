@@ -1,6 +1,5 @@
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 
-#include <algorithm>
 #include <optional>
 
 #include "Ordana/device/store/TXMLDevice.h"
@@ -25,25 +24,15 @@ ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
 
 StepResult TSAStaticRouteSetup::Work() {
   TSetup& state = *Services().setup;
-  // The result page names only what this set-up writes.
-  state.ResultRoutes.clear();
-  state.ResultNat.clear();
+  wan::ForgetWrittenRoutes(state);
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   // Every value the script will carry is tried before the router is touched: a value no
   // console line can take stops the set-up with nothing changed.
   const std::optional<wan::RenderedPlan> tried =
-      BuiltLines([&] { return wan::RenderWanPlan(wan::MakeWanPlan(state, true, texts), lookup); },
-                 "The WAN settings");
+      RenderedWanPlan([&] { return wan::MakeWanPlan(state, true, texts); }, lookup);
   if (!tried) return StepResult::Outcome("DeviceNotResponse");
-  // A model without one line of the script cannot take the connection: nothing is written,
-  // and the result must not say it was.
-  if (tried->lines.empty()) {
-    NoModelCommands(tried->missing);
-    Log("The model has no command of the WAN set-up: nothing was written to the device");
-    return StepResult::Outcome(
-        AddedOutcome("DeviceNotSupported", "DeviceNotResponse", "the model is not supported"));
-  }
+  if (const std::optional<StepResult> refused = NoScriptLines(*tried)) return *refused;
 
   timeOut_ = kTimeOutMs;
   BlockingConsole console = OpenConsole(Login(true));
@@ -85,8 +74,7 @@ StepResult TSAStaticRouteSetup::Work() {
   if (Stopped()) return Stop(console);
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   if (plan.unknownType) SayUnknownType(state.WanType, "");
-  std::optional<wan::RenderedPlan> rendered =
-      BuiltLines([&] { return wan::RenderWanPlan(plan, lookup); }, "The WAN settings");
+  std::optional<wan::RenderedPlan> rendered = RenderedWanPlan([&] { return plan; }, lookup);
   // Only the router's own answer (the gateway) can get here.
   if (!rendered) return Leave(console, "DeviceNotResponse");
   wan::RenderedPlan& script = *rendered;
@@ -96,24 +84,17 @@ StepResult TSAStaticRouteSetup::Work() {
 
   // The route count left the console: the script goes over a new login.
   std::optional<BlockingConsole> again;
-  BlockingConsole* session = &console;
-  if (!console) {
-    again.emplace(OpenConsole(Login(false)));
-    if (!*again) return StepResult::Outcome("DeviceNotResponse");
-    session = &*again;
-  }
+  BlockingConsole& session = ConnectedOrAgain(console, again, Login(false));
+  if (!session) return StepResult::Outcome("DeviceNotResponse");
   // Once begun, the router takes the script whole.
-  if (!SendLines(*session, script.lines,
+  if (!SendLines(session, script.lines,
                  {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish})) {
     Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
-    return Leave(*session, "DeviceNotResponse");
+    return Leave(session, "DeviceNotResponse");
   }
-  // The result page names the routes and the NAT line the router took.
-  if (std::find(script.missing.begin(), script.missing.end(), "SROUTE/ADD") == script.missing.end())
-    state.ResultRoutes = wan::PlannedRoutes(plan);
-  state.ResultNat = wan::ClosingNatLine(plan, lookup);
-  SendModelCommand(*session, "RELOAD", "RELOAD", {}, kWhole);
-  return Leave(*session, "Next");
+  wan::KeepWrittenRoutes(state, plan, script, lookup);
+  SendModelCommand(session, "RELOAD", "RELOAD", {}, kWhole);
+  return Leave(session, "Next");
 }
 
 std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
@@ -123,12 +104,8 @@ std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
     return Services().pc.addressToward(Device().IP);
   });
   if (!dmz.why.empty()) Log(dmz.why + ": the DMZ is not switched on");
-  const QString text = Services().addedText(dmz.Text());
-  if (dmz.page != pcdmz::Choice::Page::On) {
-    state.ResultDmz = text.toStdString();
-    return {};
-  }
-  state.ResultDmz = text.arg(QString::fromStdString(dmz.host)).toStdString();
+  state.ResultDmz = dmz.PageText(Services().addedText(dmz.Text()));
+  if (dmz.page != pcdmz::Choice::Page::On) return {};
   return ModelLines("DMZ", "ON", {{"DMZ_HOST", dmz.host}});
 }
 
@@ -137,14 +114,11 @@ bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
   if (!ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log)) return false;
   return ReadRouteGate(
       {.table = [&] { return SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply; },
-       .reads = kRouteReads,
-       .pauseMs = kPollMs,
        .addressShown =
            [&] {
              return ReplyShows(console, {"STATIC_ROUTE_STATUS", "WAN_DHCP"},
                                {"CH_INTERNET_ANSWER", "WAN_DHCP"});
-           },
-       .addressPolls = kAddressPolls});
+           }});
 }
 
 bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {

@@ -30,9 +30,6 @@ class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
   static constexpr int kTimeOutMs = 100000;
   // Once the router has been asked for its routes, each operation may take this long.
   static constexpr int kLongTimeOutMs = 200000;
-  static constexpr int kAddressPolls = 20;
-  static constexpr int kRouteReads = 10;
-  static constexpr int kPollMs = 10000;
 
  protected:
   int GaugeSeconds() const override { return 200; }
@@ -42,7 +39,8 @@ class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
  private:
   // The model's commands go whole once the session is open; their replies are logged.
   inline static const SendPolicy kWhole = {.onCancel = OnCancel::Finish};
-  // Waits for the WAN's dynamic address, then reads the default route's gateway into RouteGate.
+  // Waits for the WAN's dynamic address, then reads the default route's gateway into RouteGate,
+  // by the shared asking's polls, reads and pauses.
   bool LearnProviderGate(BlockingConsole& console);
   // The lines that switch the DMZ on for the PC when the user asked for it and the model has a
   // command for it (the PC's address in it); what was done goes to the result page.

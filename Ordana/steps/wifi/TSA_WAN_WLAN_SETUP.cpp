@@ -37,8 +37,7 @@ uplinkroutes::Router TSA_WAN_WLAN_SETUP::RouterOf(BlockingConsole& console) {
 StepResult TSA_WAN_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
   // The result page names only the routes and the NAT line this set-up writes.
-  state.ResultRoutes.clear();
-  state.ResultNat.clear();
+  wan::ForgetWrittenRoutes(state);
   if (!state.CurrentWlan)
     return LoggedOutcome("ConnectError",
                          "No Wi-Fi network was chosen for the uplink: nothing is set up");

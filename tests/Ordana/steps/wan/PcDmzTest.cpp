@@ -1,5 +1,6 @@
 // The DMZ for the PC as a table: when it is left, when it cannot be written and why, the address
-// it opens, whether the PC was asked for its address, and the result page's text of each.
+// it opens, whether the PC was asked for its address, and the result page's text of each (the
+// host in it only where the DMZ is on).
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ struct PcDmzCase {
   std::string why;
   bool addressAsked;
   const AddedText* text;
+  // The page's text of the word "DMZ: %1".
+  std::string pageText = "DMZ: %1";
 };
 
 void PrintTo(const PcDmzCase& c, std::ostream* out) { *out << c.name; }
@@ -40,13 +43,14 @@ TEST_P(PcDmzChoice, OpensOnlyThePcsGatewayAddressWhenAskedAndWritable) {
   EXPECT_EQ(choice.why, c.why);
   EXPECT_EQ(addressAsked, c.addressAsked);
   EXPECT_EQ(&choice.Text(), c.text);
+  EXPECT_EQ(choice.PageText("DMZ: %1"), c.pageText);
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Choices, PcDmzChoice,
     ::testing::Values(
         PcDmzCase{"On", true, true, "192.168.1.33", DmzPage::On, "192.168.1.33", "", true,
-                  &addedtexts::kWanDmzOn},
+                  &addedtexts::kWanDmzOn, "DMZ: 192.168.1.33"},
         PcDmzCase{"NotAsked", false, true, "192.168.1.33", DmzPage::Left, "", "", false,
                   &addedtexts::kWanDmzLeft},
         PcDmzCase{"NotAskedOnAModelWithoutTheCommand", false, false, "192.168.1.33", DmzPage::Left,

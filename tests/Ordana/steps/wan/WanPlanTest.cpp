@@ -663,4 +663,57 @@ TEST(ClosingNatLine, IsTheClosingLineThatNamesTheNat) {
   }
 }
 
+// What the result page names of a written plan: the routes the router took (none where the model
+// has no route line, whatever was named before) and the closing NAT line.
+struct WrittenCase {
+  const char* name;
+  bool addRoutes;
+  bool modelHasRouteLine;
+  const char* closing;
+  std::vector<std::string> routes;
+  const char* nat;
+};
+
+void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
+
+class WrittenRoutes : public ::testing::TestWithParam<WrittenCase> {};
+
+TEST_P(WrittenRoutes, NameOnlyWhatTheRouterTook) {
+  const WrittenCase& c = GetParam();
+  auto state = NewState();
+  state->WanType = 2;
+  state->RouteGate = "10.20.30.1";
+  AddRoute(*state, "10.0.0.0", "255.0.0.0");
+  AddRoute(*state, "172.16.0.0", "255.240.0.0");
+  const auto lookup = [&](const std::string& section,
+                          const std::string& key) -> std::optional<std::string> {
+    if (section == "SROUTE" && key == "ADD" && !c.modelHasRouteLine) return std::nullopt;
+    if (section == "WLAN_COM4") return std::string(c.closing);
+    return wantest::Lookup(section, key);
+  };
+  const wan::WanPlan plan = wan::MakeWanPlan(*state, c.addRoutes, wan::WanTexts{});
+  // What an earlier set-up wrote is not this one's.
+  state->ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  state->ResultNat = "ip nat on";
+  wan::ForgetWrittenRoutes(*state);
+  EXPECT_TRUE(state->ResultRoutes.empty());
+  EXPECT_EQ(state->ResultNat, "");
+  wan::KeepWrittenRoutes(*state, plan, wan::RenderWanPlan(plan, lookup), lookup);
+  EXPECT_EQ(state->ResultRoutes, c.routes);
+  EXPECT_EQ(state->ResultNat, c.nat);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, WrittenRoutes,
+    ::testing::Values(
+        WrittenCase{"RoutesAndNat",
+                    true,
+                    true,
+                    "wan save$ip nat on",
+                    {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0"},
+                    "ip nat on"},
+        WrittenCase{"NoRouteLineOnTheModel", true, false, "wan save$ip nat on", {}, "ip nat on"},
+        WrittenCase{"NoRoutesPlanned", false, true, "wan save$sys firewall on", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace wan_plan_test
