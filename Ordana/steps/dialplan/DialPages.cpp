@@ -16,6 +16,7 @@
 #include "Ordana/steps/dialplan/DialExpansion.h"
 #include "Ordana/steps/dialplan/TTelecomList.h"
 #include "Ordana/steps/dialplan/TVOGSIP.h"
+#include "Ordana/steps/shared/LocationCountry.h"
 
 namespace dialpages {
 
@@ -35,19 +36,27 @@ uint8_t DialTypeOfReply(std::string_view reply, uint8_t current) {
   return current;
 }
 
+namespace {
+
+// A country's default place: its capital's area and city, as the dial-code database names them.
+const Place kCapitals[] = {
+    {"Беларусь", "Минская", "Минск"},
+    {"Казахстан", "Населенные пункты республиканского подчинения", "Астана"},
+    {"Россия", "Москва и населенные пункты с московскими номерами", "Москва (495)"},
+    {"Украина", "Київ", "Київ"},
+};
+
+const Place* CapitalOf(const QString& country) {
+  for (const Place& place : kCapitals)
+    if (place.country == country) return &place;
+  return nullptr;
+}
+
+}  // namespace
+
 Place PlaceOfLocation(int geoId) {
-  switch (geoId) {
-    case 29:
-      return {"Беларусь", "Минская", "Минск"};
-    case 137:
-      return {"Казахстан", "Населенные пункты республиканского подчинения", "Астана"};
-    case 203:
-      return {"Россия", "Москва и населенные пункты с московскими номерами", "Москва (495)"};
-    case 241:
-      return {"Украина", "Київ", "Київ"};
-    default:
-      return {"---", "---", "---"};
-  }
+  const Place* capital = CapitalOf(locationcountry::CountryOfLocation(geoId));
+  return capital ? *capital : Place{"---", "---", "---"};
 }
 
 bool ReadDialCodes(std::unique_ptr<TTelecomList>& list, const StepServices& services) {
@@ -67,9 +76,8 @@ int UserLocation(const StepServices& services) {
 }
 
 Place PlaceOfCountry(const QString& country) {
-  for (const int geoId : {29, 137, 241})
-    if (const Place place = PlaceOfLocation(geoId); place.country == country) return place;
-  return PlaceOfLocation(203);
+  const Place* capital = CapitalOf(country);
+  return capital ? *capital : PlaceOfLocation(203);
 }
 
 std::vector<qsizetype> SortedOrder(const QStringList& names) {

@@ -17,12 +17,6 @@ namespace {
 constexpr int kLeft = 27, kRight = 250, kWide = 200;
 // The rows from the top of the inner panel; each input's caption is 20 px above it.
 constexpr int kFirstRow = 56, kPasswordRow = 100, kListRow = 206;
-// The VPN pages' first row: the server, then the user right of it.
-constexpr AccountPage::Row kServerRow{"edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow,
-                                      kLeft, AccountPage::Rule::Server};
-constexpr AccountPage::Row kUserRightRow{"edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kRight};
-
-QString Text(const std::string& value) { return QString::fromStdString(value); }
 
 // The kind of the page being built is the one chosen. The 802.1X page keeps its account on any
 // button, Back included, so a kind chosen after it switches 802.1X off again; the account stays
@@ -40,6 +34,7 @@ const AccountPage::Look kLook{
                  "laMODEM_PASS_NOTE"},
     .noteName = "laHQL_NOTE",
     .passwordLast = true,
+    .serviceNameOffHides = true,
 };
 
 }  // namespace
@@ -89,16 +84,11 @@ void THQL_S_WAN_PPTP::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   ChooseKindWithout8021x(state, 2);
   const TWLAN_PPTP& account = state.WanVpn;
-  edServer = AddRow(inner, kServerRow, account.Server);
-  edUser = AddRow(inner, kUserRightRow, account.Login);
-  AddPasswordBlock(inner, kPasswordRow, account.Password);
+  AddVpnRows(inner, kFirstRow, kPasswordRow, account);
   if (state.CurrentDevice && IsSalvantoFamily(state.CurrentDevice->Model)) {
-    cbAuth = new QComboBox;
-    cbAuth->setObjectName("cbWAN_WLAN_AUTH");
-    for (const char* key : {"cbWAN_WLAN_AUTH5", "cbWAN_WLAN_AUTH0", "cbWAN_WLAN_AUTH1",
-                            "cbWAN_WLAN_AUTH2", "cbWAN_WLAN_AUTH3"})
-      cbAuth->addItem(Services().languageText(key));
-    PlaceInput(inner, cbAuth, "laWAN_WLAN_AUTH", kListRow, kLeft, kWide);
+    cbAuth = AddAuthList(inner, kListRow,
+                         {"cbWAN_WLAN_AUTH5", "cbWAN_WLAN_AUTH0", "cbWAN_WLAN_AUTH1",
+                          "cbWAN_WLAN_AUTH2", "cbWAN_WLAN_AUTH3"});
     cbMppe = new QComboBox;
     cbMppe->setObjectName("cbWAN_WLAN_MPPE");
     for (int n = 0; n <= 4; ++n)
@@ -124,9 +114,7 @@ void THQL_S_WAN_PPTP::UpdateMppeVisibility() {
 
 void THQL_S_WAN_PPTP::Apply(QObject*, bool&) {
   TWLAN_PPTP& account = Services().setup->WanVpn;
-  account.Server = TrimmedTextOf(edServer);
-  account.Login = TrimmedTextOf(edUser);
-  account.Password = PasswordText();
+  KeepVpnRows(account);
   if (cbAuth) {
     account.AuthType = static_cast<uint8_t>(AuthType(cbAuth->currentIndex()));
     account.Encryption = static_cast<uint8_t>(std::max(0, cbMppe->currentIndex()));
@@ -140,7 +128,7 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   ChooseKindWithout8021x(state, 1);
   const TWLAN_PPPoE& account = state.WanPppoe;
   AddNote(inner, "HQL_PPPOE_NOTE");
-  edUser = AddRow(inner, {"edWAN_WLAN_USER", "laWAN_WLAN_USER", kFirstRow, kLeft}, account.Login);
+  AddUserRow(inner, kFirstRow, kLeft, account.Login);
   AddPasswordBlock(inner, kPasswordRow, account.Password);
   cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kPasswordRow + 66, kLeft);
   cbNoWanIp->resize(400, cbNoWanIp->height());
@@ -148,29 +136,14 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   // Kept at once: going back keeps the choice too.
   QObject::connect(cbNoWanIp, &QCheckBox::toggled, cbNoWanIp,
                    [this](bool on) { Services().setup->WanPppoe.NoWanIp = on; });
-  edServiceName = new QLineEdit;
-  edServiceName->setObjectName("edWAN_WLAN_SERVICE_NAME");
-  cbServiceName = PlaceInputWithCheckBox(inner, edServiceName, "cbWAN_WLAN_SERVICE_NAME",
-                                         kPasswordRow + 108, kLeft, kWide);
-  edServiceName->setText(Text(account.ServiceName));
-  Watch(edServiceName, "cbWAN_WLAN_SERVICE_NAME", Rule::LastWord);
-  cbServiceName->setChecked(account.UseServiceName);
-  edServiceName->setVisible(account.UseServiceName);
-  QObject::connect(cbServiceName, &QCheckBox::toggled, edServiceName, [this](bool on) {
-    edServiceName->setVisible(on);
-    UpdateNextButton();
-  });
+  AddServiceNameRow(inner, kPasswordRow + 108, account);
   UpdateNextButton();
   edUser->setFocus();
 }
 
 void THQL_S_WAN_PPPoE::Apply(QObject*, bool&) {
   TSetup& state = *Services().setup;
-  TWLAN_PPPoE& account = state.WanPppoe;
-  account.Login = TrimmedTextOf(edUser);
-  account.Password = PasswordText();
-  account.UseServiceName = cbServiceName->isChecked();
-  account.ServiceName = TextOf(edServiceName);
+  KeepPppoeRows(state.WanPppoe);
   state.WanIpSettings.Static = false;
   state.WanIpSettings.DnsAuto = true;
 }
@@ -180,18 +153,10 @@ void THQL_S_WAN_PPPoE::Apply(QObject*, bool&) {
 void THQL_S_WAN_L2TP::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   ChooseKindWithout8021x(state, 3);
-  const TWLAN_PPTP& account = state.WanVpn;
   AddNote(inner, "HQL_L2TP_NOTE");
-  edServer = AddRow(inner, kServerRow, account.Server);
-  edUser = AddRow(inner, kUserRightRow, account.Login);
-  AddPasswordBlock(inner, kPasswordRow, account.Password);
+  AddVpnRows(inner, kFirstRow, kPasswordRow, state.WanVpn);
   UpdateNextButton();
   edServer->setFocus();
 }
 
-void THQL_S_WAN_L2TP::Apply(QObject*, bool&) {
-  TWLAN_PPTP& account = Services().setup->WanVpn;
-  account.Server = TrimmedTextOf(edServer);
-  account.Login = TrimmedTextOf(edUser);
-  account.Password = PasswordText();
-}
+void THQL_S_WAN_L2TP::Apply(QObject*, bool&) { KeepVpnRows(Services().setup->WanVpn); }

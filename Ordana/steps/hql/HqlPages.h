@@ -49,8 +49,6 @@ class THQL_S_WAN_PPTP : public HqlAccountPage {
   static int AuthItem(int authType);
   static int AuthType(int item);
 
-  QLineEdit* edServer = nullptr;
-  QLineEdit* edUser = nullptr;
   QComboBox* cbAuth = nullptr;  // the SALVANTO family only
   QComboBox* cbMppe = nullptr;
   QLabel* laMppe = nullptr;
@@ -68,10 +66,7 @@ class THQL_S_WAN_PPPoE : public HqlAccountPage {
   using HqlAccountPage::HqlAccountPage;
   void Apply(QObject* sender, bool& proceed) override;
 
-  QLineEdit* edUser = nullptr;
   QCheckBox* cbNoWanIp = nullptr;
-  QCheckBox* cbServiceName = nullptr;
-  QLineEdit* edServiceName = nullptr;
 
  protected:
   void Build(QWidget* inner) override;
@@ -81,9 +76,6 @@ class THQL_S_WAN_L2TP : public HqlAccountPage {
  public:
   using HqlAccountPage::HqlAccountPage;
   void Apply(QObject* sender, bool& proceed) override;
-
-  QLineEdit* edServer = nullptr;
-  QLineEdit* edUser = nullptr;
 
  protected:
   void Build(QWidget* inner) override;

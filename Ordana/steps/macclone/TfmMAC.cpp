@@ -1,19 +1,19 @@
 #include "Ordana/steps/macclone/TfmMAC.h"
 #include "Ordana/steps/shared/StepForm.h"
 
-#include <QEvent>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/GroupEdits.h"
 
 namespace {
 
 constexpr int kEditTop = 84;
 constexpr int kEditLeft = 8;
+constexpr int kEditWidth = 27;
 constexpr int kEditStep = 32;
 
 QString HexDigitsOnly(const QString& text) {
@@ -42,22 +42,21 @@ TfmMAC::TfmMAC() {
   TntLabel1->setFont(WizardFont(14));
   SetTextColour(TntLabel1, kTextColour);
 
-  for (int i = 0; i < 6; ++i) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString("edM%1").arg(i + 1));
-    edit->setGeometry(kEditLeft + i * kEditStep, kEditTop, 27, 21);
-    edit->setMaxLength(2);
+  const std::vector<QLineEdit*> edits =
+      groupedits::AddRow(*this, {.editName = "edM",
+                                 .signName = "laColon",
+                                 .sign = ":",
+                                 .groups = static_cast<int>(edM.size()),
+                                 .left = kEditLeft,
+                                 .top = kEditTop,
+                                 .editWidth = kEditWidth,
+                                 .signWidth = kEditStep - kEditWidth,
+                                 .height = 21,
+                                 .groupLength = 2});
+  std::copy(edits.begin(), edits.end(), edM.begin());
+  for (QLineEdit* edit : edM) {
     StyleWizardFont(edit);
-    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { edM1Change(edit); });
-    edM[static_cast<std::size_t>(i)] = edit;
-    if (i == 5) break;
-    auto* colon = new QLabel(":", this);
-    colon->setObjectName(QString("laColon%1").arg(i + 1));
-    colon->setGeometry(kEditLeft + i * kEditStep + 27, kEditTop, 5, 21);
-    colon->setAlignment(Qt::AlignCenter);
-    colon->setFont(WizardFont(16, true));
-    SetTextColour(colon, kTextColour);
   }
 
   laNote = new QLabel(this);
@@ -116,20 +115,4 @@ void TfmMAC::edM1Change(QLineEdit* edit) {
   laNote->setVisible(GroupAddress() || dropped_);
   dropped_ = false;
   if (EnableNext) EnableNext(Acceptable());
-}
-
-void TfmMAC::edM1KeyUp(QLineEdit* edit, int key) {
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
-  for (std::size_t i = 0; i + 1 < edM.size(); ++i)
-    if (edM[i] == edit && edit->text().size() == 2) {
-      edM[i + 1]->setFocus();
-      return;
-    }
-}
-
-bool TfmMAC::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease)
-    for (QLineEdit* edit : edM)
-      if (watched == edit) edM1KeyUp(edit, static_cast<QKeyEvent*>(event)->key());
-  return QWidget::eventFilter(watched, event);
 }

@@ -38,14 +38,9 @@ class TfmMAC : public QWidget {
   QLabel* laNote;  // red, hidden while there is nothing to say
   std::array<QLineEdit*, 6> edM{};
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // OnChange of every edit: only hexadecimal digits, upper case, the caret at the end.
   void edM1Change(QLineEdit* edit);
-  // OnKeyUp of every edit: a full edit before the last passes the focus on (Tab aside).
-  void edM1KeyUp(QLineEdit* edit, int key);
   bool GroupAddress() const;
 
   bool dropped_ = false;  // the change being handled dropped a character

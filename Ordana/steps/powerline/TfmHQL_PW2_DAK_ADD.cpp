@@ -1,8 +1,6 @@
 #include "Ordana/steps/powerline/TfmHQL_PW2_DAK_ADD.h"
 
-#include <QEvent>
 #include <QFileInfo>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 
@@ -13,6 +11,7 @@
 #include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/shared/GroupEdits.h"
 #include "Ordana/steps/shared/StepForm.h"
 
 namespace {
@@ -42,22 +41,21 @@ TfmHQL_PW2_DAK_ADD::TfmHQL_PW2_DAK_ADD() {
   laDAK->setFont(WizardFont(16, true));
   SetTextColour(laDAK, kTextColour);
 
-  for (std::size_t i = 0; i < edDAK.size(); ++i) {
-    auto* edit = new QLineEdit(this);
-    edit->setObjectName(QString("edDAK%1").arg(i + 1));
-    edit->setGeometry(kLeft + static_cast<int>(i) * kEditStep, kEditTop, kEditWidth, 22);
-    edit->setMaxLength(static_cast<int>(pk::kDakGroupLength));
+  const std::vector<QLineEdit*> edits =
+      groupedits::AddRow(*this, {.editName = "edDAK",
+                                 .signName = "laDash",
+                                 .sign = "-",
+                                 .groups = static_cast<int>(edDAK.size()),
+                                 .left = kLeft,
+                                 .top = kEditTop,
+                                 .editWidth = kEditWidth,
+                                 .signWidth = kEditStep - kEditWidth,
+                                 .height = 22,
+                                 .groupLength = static_cast<int>(pk::kDakGroupLength)});
+  std::copy(edits.begin(), edits.end(), edDAK.begin());
+  for (QLineEdit* edit : edDAK) {
     powerlineforms::StyleInput(*edit);
-    edit->installEventFilter(this);
     connect(edit, &QLineEdit::textChanged, this, [this, edit] { edDAK1Change(edit); });
-    edDAK[i] = edit;
-    if (i + 1 == edDAK.size()) break;
-    auto* dash = new QLabel("-", this);
-    dash->setObjectName(QString("laDash%1").arg(i + 1));
-    dash->setGeometry(kLeft + static_cast<int>(i) * kEditStep + kEditWidth, kEditTop, 14, 22);
-    dash->setAlignment(Qt::AlignCenter);
-    dash->setFont(WizardFont(16, true));
-    SetTextColour(dash, kTextColour);
   }
 
   TntLabel5 = new QLabel(this);
@@ -138,20 +136,4 @@ void TfmHQL_PW2_DAK_ADD::CheckKey() {
   TntLabel5->setText(Text(registered ? nd::kKeyRegistered : nd::kKeyNote));
   SetTextColour(TntLabel5, registered ? kRefused : kTextColour);
   if (complete && hooks.enableNext) hooks.enableNext(!registered);
-}
-
-void TfmHQL_PW2_DAK_ADD::edDAK1KeyUp(QLineEdit* edit, int key) {
-  if (key == Qt::Key_Tab || key == Qt::Key_Backtab) return;
-  for (std::size_t i = 0; i + 1 < edDAK.size(); ++i)
-    if (edDAK[i] == edit && edit->text().size() == static_cast<int>(pk::kDakGroupLength)) {
-      edDAK[i + 1]->setFocus();
-      return;
-    }
-}
-
-bool TfmHQL_PW2_DAK_ADD::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() == QEvent::KeyRelease)
-    for (QLineEdit* edit : edDAK)
-      if (watched == edit) edDAK1KeyUp(edit, static_cast<QKeyEvent*>(event)->key());
-  return QWidget::eventFilter(watched, event);
 }

@@ -44,12 +44,8 @@ class TfmHQL_PW2_DAK_ADD : public QWidget {
   std::array<QLineEdit*, 4> edDAK{};
   QLabel* TntLabel5;
 
- protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
-
  private:
   // Cleans the edit as typed, then CheckKey.
   void edDAK1Change(QLineEdit* edit);
-  void edDAK1KeyUp(QLineEdit* edit, int key);
   QString Text(const AddedText& text) const;
 };

@@ -6,25 +6,12 @@
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/shell/ProviderLogo.h"
 #include "Ordana/shell/TfmProviders.h"
-
-QString TStepProvider::LocationCountry(int geoId) {
-  switch (geoId) {
-    case 29:
-      return QStringLiteral("Беларусь");
-    case 137:
-      return QStringLiteral("Казахстан");
-    case 203:
-      return QStringLiteral("Россия");
-    case 241:
-      return QStringLiteral("Украина");
-    default:
-      return QString();
-  }
-}
+#include "Ordana/steps/shared/LocationCountry.h"
 
 void TStepProvider::Build(QWidget* inner) {
-  LocationName =
-      Services().registry ? LocationCountry(GetGeoNation(*Services().registry)) : QString();
+  LocationName = Services().registry
+                     ? locationcountry::CountryOfLocation(GetGeoNation(*Services().registry))
+                     : QString();
   TfmProviders& form = TfmProviders::Instance();
   form.setParent(inner);
   form.setGeometry(1, 1, inner->width() - 2, inner->height() - 2);

@@ -12,9 +12,6 @@ class TStepProvider : public TStepPage {
   bool HasApply() const override { return true; }
   void Apply(QObject* sender, bool& proceed) override;
 
-  // The country of a Windows geographic location id; empty for others.
-  static QString LocationCountry(int geoId);
-
   QString LocationName;
 
  protected:

@@ -2,18 +2,20 @@
 
 #include <QCheckBox>
 #include <QColor>
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
 
 #include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/shared/AccountRules.h"
 
 namespace {
 
 const QColor kRed(255, 0, 0);
-constexpr int kLeft = 27, kWide = 200;
+constexpr int kLeft = 27, kRight = 250, kWide = 200;
 
 }  // namespace
 
@@ -96,6 +98,62 @@ QLineEdit* AccountPage::AddRow(QWidget* inner, const Row& row, const std::string
   edit->setText(QString::fromStdString(text));
   Watch(edit, row.caption, row.rule);
   return edit;
+}
+
+void AccountPage::AddUserRow(QWidget* inner, int top, int left, const std::string& login) {
+  edUser = AddRow(inner, {"edWAN_WLAN_USER", "laWAN_WLAN_USER", top, left}, login);
+}
+
+void AccountPage::AddVpnRows(QWidget* inner, int top, int passwordTop, const TWLAN_PPTP& account) {
+  edServer =
+      AddRow(inner, {"edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", top, kLeft, Rule::Server},
+             account.Server);
+  AddUserRow(inner, top, kRight, account.Login);
+  AddPasswordBlock(inner, passwordTop, account.Password);
+}
+
+void AccountPage::KeepVpnRows(TWLAN_PPTP& account) const {
+  account.Server = TrimmedTextOf(edServer);
+  account.Login = TrimmedTextOf(edUser);
+  account.Password = PasswordText();
+}
+
+void AccountPage::AddServiceNameRow(QWidget* inner, int top, const TWLAN_PPPoE& account) {
+  edServiceName = new QLineEdit;
+  edServiceName->setObjectName("edWAN_WLAN_SERVICE_NAME");
+  cbServiceName =
+      PlaceInputWithCheckBox(inner, edServiceName, "cbWAN_WLAN_SERVICE_NAME", top, kLeft, kWide);
+  edServiceName->setText(QString::fromStdString(account.ServiceName));
+  Watch(edServiceName, "cbWAN_WLAN_SERVICE_NAME", Rule::LastWord);
+  const auto let = [this](bool on) {
+    if (look_.serviceNameOffHides)
+      edServiceName->setVisible(on);
+    else
+      edServiceName->setEnabled(on);
+  };
+  cbServiceName->setChecked(account.UseServiceName);
+  let(account.UseServiceName);
+  QObject::connect(cbServiceName, &QCheckBox::toggled, edServiceName, [this, let](bool on) {
+    let(on);
+    UpdateNextButton();
+  });
+}
+
+void AccountPage::KeepPppoeRows(TWLAN_PPPoE& account) const {
+  account.Login = TrimmedTextOf(edUser);
+  account.Password = PasswordText();
+  account.UseServiceName = cbServiceName->isChecked();
+  account.ServiceName = TextOf(edServiceName);
+}
+
+QComboBox* AccountPage::AddAuthList(QWidget* inner, int top,
+                                    std::initializer_list<const char*> keys) {
+  auto* list = new QComboBox;
+  list->setObjectName("cbWAN_WLAN_AUTH");
+  for (const char* key : keys) list->addItem(Services().languageText(key));
+  PlaceInput(inner, list, "laWAN_WLAN_AUTH", top, kLeft, kWide);
+  list->setCurrentIndex(0);
+  return list;
 }
 
 void AccountPage::Watch(QLineEdit* edit, const QString& caption, Rule rule) {

@@ -10,11 +10,16 @@
 // character in the last word of a line (a service name). The rows are checked in the order they
 // were laid out.
 //
+// The WAN account pages of the two families share their rows too: the user, a VPN account's server
+// with the user right of it, the PPPoE service name with the box that lets it go, and the
+// authentication list; each row has the same names in both, and stores its value the same way.
+//
 // What differs between the families is their look (Look): the names of the password block,
 // whether a stored password hides the box, where the refusal shows, the note across the top,
-// whether the password's characters are checked at all.
+// whether the password's characters are checked at all, what a service name left off shows.
 
 #include <QString>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -22,8 +27,11 @@
 #include "Ordana/shell/TStepPage.h"
 
 class QCheckBox;
+class QComboBox;
 class QLabel;
 class QLineEdit;
+struct TWLAN_PPPoE;
+struct TWLAN_PPTP;
 
 class AccountPage : public TStepPage {
  public:
@@ -47,6 +55,8 @@ class AccountPage : public TStepPage {
     // The password is held to the login rule (no blank, no control character); else only its
     // block's agreement holds NEXT back (a SIP account's password goes as the operator gave it).
     bool passwordChecked = true;
+    // A service name whose box is cleared is hidden (else it shows disabled).
+    bool serviceNameOffHides = false;
   };
   // What a row's value must be: a login (one word, stored without the blanks at either end), a
   // server, or the last word of a line, which is checked only while its edit is shown and enabled.
@@ -72,6 +82,11 @@ class AccountPage : public TStepPage {
   QCheckBox* cbTwice = nullptr;  // "cbPASSWORD"
   QLabel* laNote = nullptr;      // the note across the top; nullptr on pages without
   QLabel* laBadChar = nullptr;   // the refusal, where the look shows it under the password
+  // The WAN account rows, on the pages that lay them out.
+  QLineEdit* edUser = nullptr;
+  QLineEdit* edServer = nullptr;
+  QCheckBox* cbServiceName = nullptr;
+  QLineEdit* edServiceName = nullptr;
 
  protected:
   // The page's own rule beside the refused values (a SIP number the operator's rule takes):
@@ -85,6 +100,21 @@ class AccountPage : public TStepPage {
   // a stored password fills both edits.
   void AddPasswordBlock(QWidget* inner, int top, const std::string& stored,
                         const QString& caption = QString());
+  // The WAN user's row at top/left, showing login.
+  void AddUserRow(QWidget* inner, int top, int left, const std::string& login);
+  // A VPN account's rows showing account: the server at top, the user right of it and the
+  // password block at passwordTop.
+  void AddVpnRows(QWidget* inner, int top, int passwordTop, const TWLAN_PPTP& account);
+  // The server, the user and the password typed, into account.
+  void KeepVpnRows(TWLAN_PPTP& account) const;
+  // The PPPoE service name at top with the box that lets it go, showing account's; while the box
+  // is cleared the name is hidden or disabled as the look says, and goes nowhere.
+  void AddServiceNameRow(QWidget* inner, int top, const TWLAN_PPPoE& account);
+  // The user, the password and the service name with its box, into account.
+  void KeepPppoeRows(TWLAN_PPPoE& account) const;
+  // The authentication list at top, left, with the language texts of keys as items, the first
+  // chosen.
+  QComboBox* AddAuthList(QWidget* inner, int top, std::initializer_list<const char*> keys);
   // A further edit laid out by the page whose refused values hold NEXT back; caption names it
   // in the note.
   void Watch(QLineEdit* edit, const QString& caption, Rule rule);

@@ -11,7 +11,6 @@
 namespace {
 
 constexpr int kLeft = 27;
-constexpr int kWide = 200;
 
 // The rows of the pages, from the top of the inner panel; each input's caption is 20 px above it.
 constexpr int kFirstRow = 52, kPasswordRow = 102;
@@ -26,26 +25,10 @@ const AccountPage::Look kLook{
     .refusalInNotePanel = true,
 };
 
-QString Text(const std::string& value) { return QString::fromStdString(value); }
-
 }  // namespace
 
 UplinkAccountPage::UplinkAccountPage(StepServices& services, int32_t stepId)
     : AccountPage(services, stepId, kLook) {}
-
-void UplinkAccountPage::AddUser(QWidget* inner, int top, int left, const std::string& login) {
-  edUser = AddRow(inner, {"edWAN_WLAN_USER", "laWAN_WLAN_USER", top, left}, login);
-}
-
-QComboBox* UplinkAccountPage::AddAuthList(QWidget* inner, int top,
-                                          std::initializer_list<const char*> keys) {
-  auto* list = new QComboBox;
-  list->setObjectName("cbWAN_WLAN_AUTH");
-  for (const char* key : keys) list->addItem(Services().languageText(key));
-  PlaceInput(inner, list, "laWAN_WLAN_AUTH", top, kLeft, kWide);
-  list->setCurrentIndex(0);
-  return list;
-}
 
 // --- PPPoE
 
@@ -55,35 +38,19 @@ void TS_WAN_WLAN_PPPoE::Build(QWidget* inner) {
   state.WanType = 1;
   const TWLAN_PPPoE& account = state.WanPppoe;
   AddNote(inner, "WAN_WLAN_PPPOE_USER_PASS_NOTE");
-  AddUser(inner, kFirstRow, kLeft, account.Login);
+  AddUserRow(inner, kFirstRow, kLeft, account.Login);
   AddPasswordBlock(inner, kPasswordRow, account.Password);
-
-  edServiceName = new QLineEdit;
-  edServiceName->setObjectName("edWAN_WLAN_SERVICE_NAME");
-  cbServiceName =
-      PlaceInputWithCheckBox(inner, edServiceName, "cbWAN_WLAN_SERVICE_NAME", 175, kLeft, kWide);
-  QObject::connect(cbServiceName, &QCheckBox::toggled, edServiceName,
-                   [this](bool on) { edServiceName->setEnabled(on); });
+  AddServiceNameRow(inner, 175, account);
   cbSafeMode = AddCheckBox(inner, "cbWAN_WLAN_SAFE_MODE", 203, kLeft);
   cbSafeMode->resize(350, cbSafeMode->height());
-
-  cbServiceName->setChecked(account.UseServiceName);
-  edServiceName->setEnabled(account.UseServiceName);
-  edServiceName->setText(Text(account.ServiceName));
   cbSafeMode->setChecked(account.SafeMode);
-  Watch(edServiceName, "cbWAN_WLAN_SERVICE_NAME", Rule::LastWord);
   AddRefusalNote(inner, 228);
-  QObject::connect(cbServiceName, &QCheckBox::toggled, cbServiceName,
-                   [this] { UpdateNextButton(); });
   edUser->setFocus();
 }
 
 void TS_WAN_WLAN_PPPoE::Apply(QObject*, bool&) {
   TWLAN_PPPoE& account = Services().setup->WanPppoe;
-  account.Login = TrimmedTextOf(edUser);
-  account.Password = PasswordText();
-  account.UseServiceName = cbServiceName->isChecked();
-  account.ServiceName = edServiceName->text().toStdString();
+  KeepPppoeRows(account);
   account.SafeMode = cbSafeMode->isChecked();
 }
 
@@ -99,11 +66,7 @@ void UplinkVpnPage::Build(QWidget* inner) {
   state.WanType = kind_;
   const TWLAN_PPTP& account = state.WanVpn;
   if (topNoteKey_) AddNote(inner, topNoteKey_);
-  edServer = AddRow(
-      inner, {"edWAN_WLAN_VPN_SERVER", "laWAN_WLAN_VPN_SERVER", kFirstRow, kLeft, Rule::Server},
-      account.Server);
-  AddUser(inner, kFirstRow, 250, account.Login);
-  AddPasswordBlock(inner, kPasswordRow, account.Password);
+  AddVpnRows(inner, kFirstRow, kPasswordRow, account);
   cbAuth = AddAuthList(inner, 175,
                        {"cbWAN_WLAN_AUTH0", "cbWAN_WLAN_AUTH1", "cbWAN_WLAN_AUTH2",
                         "cbWAN_WLAN_AUTH3", "cbWAN_WLAN_AUTH5"});
@@ -135,9 +98,7 @@ void UplinkVpnPage::AuthChanged() {
 
 void UplinkVpnPage::Apply(QObject*, bool&) {
   TWLAN_PPTP& account = Services().setup->WanVpn;
-  account.Server = TrimmedTextOf(edServer);
-  account.Login = TrimmedTextOf(edUser);
-  account.Password = PasswordText();
+  KeepVpnRows(account);
   account.Mppe = cbMppe->isChecked();
   account.AuthType = static_cast<uint8_t>(std::max(0, cbAuth->currentIndex()));
   HideNote();
@@ -150,7 +111,7 @@ void TS_WAN_WLAN_8021X::Build(QWidget* inner) {
   state.WanType = 0;
   state.Wan8021x = true;
   const TWLAN_PPTP& account = state.WanVpn;
-  AddUser(inner, kFirstRow, kLeft, account.Login);
+  AddUserRow(inner, kFirstRow, kLeft, account.Login);
   AddPasswordBlock(inner, kPasswordRow, account.Password);
   cbAuth = AddAuthList(
       inner, 175, {"cbWAN_WLAN_AUTH4", "cbWAN_WLAN_AUTH1", "cbWAN_WLAN_AUTH2", "cbWAN_WLAN_AUTH3"});

@@ -18,14 +18,6 @@ class QLineEdit;
 class UplinkAccountPage : public AccountPage {
  public:
   UplinkAccountPage(StepServices& services, int32_t stepId);
-
-  QLineEdit* edUser = nullptr;
-
- protected:
-  // The user's row at top/left.
-  void AddUser(QWidget* inner, int top, int left, const std::string& login);
-  // The authentication list with the language texts of keys as items.
-  QComboBox* AddAuthList(QWidget* inner, int top, std::initializer_list<const char*> keys);
 };
 
 // PPPoE: the user, the password block, the service name with the box that enables it, and the
@@ -35,8 +27,6 @@ class TS_WAN_WLAN_PPPoE : public UplinkAccountPage {
   using UplinkAccountPage::UplinkAccountPage;
   void Apply(QObject* sender, bool& proceed) override;
 
-  QCheckBox* cbServiceName = nullptr;
-  QLineEdit* edServiceName = nullptr;
   QCheckBox* cbSafeMode = nullptr;
 
  protected:
@@ -52,7 +42,6 @@ class UplinkVpnPage : public UplinkAccountPage {
   UplinkVpnPage(StepServices& services, int32_t stepId, uint8_t kind, const char* topNoteKey);
   void Apply(QObject* sender, bool& proceed) override;
 
-  QLineEdit* edServer = nullptr;
   QComboBox* cbAuth = nullptr;
   QCheckBox* cbMppe = nullptr;
 
