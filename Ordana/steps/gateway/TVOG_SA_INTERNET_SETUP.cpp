@@ -4,6 +4,7 @@
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
+#include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/gateway/GatewayInternetCheck.h"
 #include "Ordana/steps/gateway/GatewayWanConsole.h"
 #include "Ordana/steps/gateway/GatewayWanScript.h"
@@ -65,7 +66,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
   if (routesWanted && !noWanIp) {
     if (state.WanIpSettings.Static) {
       // The routes go through the gateway of the static address written with them.
-      state.RouteGate = state.ManualMode ? state.WanIpSettings.Gate : state.FixedWanGate;
+      state.RouteGate = wan::StaticRouteGate(state);
     } else if (const std::optional<std::string> gate = gatewaywan::ProviderGate(wan)) {
       state.RouteGate = *gate;
     } else {

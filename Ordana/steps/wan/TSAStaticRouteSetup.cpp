@@ -54,7 +54,7 @@ StepResult TSAStaticRouteSetup::Work() {
 
   const bool routesWanted = wan::RoutesWanted(state);
   if (state.WanIpSettings.Static) {
-    state.RouteGate = state.WanIpSettings.Gate;
+    state.RouteGate = wan::StaticRouteGate(state);
   } else if (routesWanted) {
     if (console.Reopen()) {
       SendModelCommand(console, "DNS", "AUTO", {}, kWhole);

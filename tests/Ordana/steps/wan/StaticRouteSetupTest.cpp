@@ -337,6 +337,29 @@ TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
   EXPECT_EQ(w.LogText().find("b0b-pass"), std::string::npos);
 }
 
+// A tariff's static WAN: the routes go through the tariff's gateway, the one the script writes,
+// not a gateway left from an address typed before.
+TEST(StaticRouteSetup, AStaticTariffWanTakesTheTariffsGateway) {
+  WanRig w(Router());
+  TSetup& s = w.State();
+  PptpTariff(s);
+  s.ManualMode = false;
+  s.WanIpSettings = {.Static = true, .Gate = "10.9.0.1"};
+  s.FixedWanIp = "10.8.0.2";
+  s.FixedWanMask = "255.255.0.0";
+  s.FixedWanGate = "10.8.0.1";
+  EXPECT_EQ(w.Run().outcome, std::optional<std::string>("Next"));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+  const std::vector<std::vector<std::string>> sessions = w.Sessions();
+  ASSERT_EQ(sessions.size(), 2u) << ::testing::PrintToString(sessions);
+  const std::vector<std::string>& script = sessions[1];
+  for (const char* line :
+       {"route add 10.0.0.0 255.0.0.0 10.8.0.1", "route add 172.16.0.0 255.240.0.0 10.8.0.1"})
+    EXPECT_EQ(std::count(script.begin(), script.end(), line), 1)
+        << line << " in " << ::testing::PrintToString(script);
+  EXPECT_EQ(s.RouteGate, "10.8.0.1");
+}
+
 // Plain Ethernet needs no gateway and no routes: one session.
 TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
   WanRig w(Router());
