@@ -62,3 +62,15 @@ void TXML::WriteRecord(const std::filesystem::path& file, const QString& recordN
     record.SetAttribute(EncodeText(attribute).toStdString(), EncodeText(value).toStdString());
   document.SaveToFile(file, 0600);
 }
+
+void TXML::WriteSecretRecord(const std::filesystem::path& file, const QString& recordName,
+                             const std::vector<std::pair<QString, QString>>& attributes,
+                             LogSecrets::Entry& held, const std::string& secret) {
+  held.Set({secret});
+  WriteRecord(file, recordName, attributes);
+}
+
+void TXML::RemoveSecretFile(const std::filesystem::path& file, LogSecrets::Entry& held) {
+  std::filesystem::remove(file);
+  held.Set({});
+}

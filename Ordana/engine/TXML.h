@@ -3,6 +3,7 @@
 // registry values use for names and values.
 
 #include "Platform/xml/XmlDocument.h"
+#include "Ordana/engine/LogSecrets.h"
 #include "Ordana/engine/codec/TextCodec.h"
 
 #include <QString>
@@ -55,6 +56,15 @@ class TXML {
   // Throws XmlFileError naming the file when it cannot be written.
   static void WriteRecord(const std::filesystem::path& file, const QString& recordName,
                           const std::vector<std::pair<QString, QString>>& attributes);
+  // The file's secret (the password or key it holds) stays on the log's list through held while
+  // the file holds it, even after the wizard state let it go. WriteRecord, with the secret put on
+  // the list before the file holds it:
+  static void WriteSecretRecord(const std::filesystem::path& file, const QString& recordName,
+                                const std::vector<std::pair<QString, QString>>& attributes,
+                                LogSecrets::Entry& held, const std::string& secret);
+  // Removes the file; its secret leaves the list. Throws std::filesystem::filesystem_error when
+  // the file cannot be removed, the secret then left listed.
+  static void RemoveSecretFile(const std::filesystem::path& file, LogSecrets::Entry& held);
 
  private:
   std::string lastError_;

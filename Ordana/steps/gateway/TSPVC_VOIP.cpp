@@ -4,16 +4,11 @@
 #include <algorithm>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/PortGroups.h"
+#include "Ordana/steps/shared/PortGridView.h"
 #include "Ordana/steps/gateway/VoipPortGrid.h"
-
-namespace {
-const QColor kRed(255, 0, 0);
-constexpr int kLeft = 27, kGridTop = 26;
-}  // namespace
 
 VoipPortGrid& TSPVC_VOIP::PortGrid(TSetup& state) {
   if (!state.VoipGrid) state.VoipGrid = std::make_shared<VoipPortGrid>();
@@ -28,14 +23,11 @@ void TSPVC_VOIP::Build(QWidget* inner) {
     BuildGrid();
   }
   TStringGridPVC& model = *grid.model;
-  AddCaption(inner, "laPVC", kGridTop, kLeft);  // over the grid
-  View = CreatePortGridView(inner, model, Host().ProgramDir(), kLeft, kGridTop);
+  AddCaption(inner, "laPVC", portgridview::kGridTop, portgridview::kLeft);  // over the grid
+  View = portgridview::CreateWithNotePanel(*this, inner, model, Host().ProgramDir());
   // A gateway with many ports moves its grid left rather than past the panel's edge.
   if (const int over = View->geometry().right() - (inner->width() - 1); over > 0)
-    View->move(std::max(0, kLeft - over), kGridTop);
-  // The note goes under the grid so it never hides a port.
-  const int noteTop = View->geometry().bottom() + 10;
-  CreateWideNotePanel(inner, 10, noteTop, 453, std::max(40, inner->height() - noteTop - 10), kRed);
+    View->move(std::max(0, portgridview::kLeft - over), portgridview::kGridTop);
   model.OnLastPort = [this](bool show) { LastPortNote(show); };
   LastPortNote(false);
 }
@@ -48,10 +40,7 @@ void TSPVC_VOIP::BuildGrid() {
   TStringGridPVC& model = *grid.model;
   model.Manual = true;
   model.Title = Services().languageText("sgPVC1ColTitle");
-  const TDevice record = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
-  for (const portgroups::PortColumn& column :
-       portgroups::PortColumns(record.NUM_PW, record.NUM_LAN, record.NUM_WIFI, record.NUM_USB))
-    model.AddColumn(column.fixedService, {column.caption}, column.kind, column.number);
+  portgroups::AddPortColumns(model, state);
   const TXMLProvider& providers = Devices().Providers();
   std::vector<uint8_t> types;
   for (int g = 1; g <= providers.CountGroups(); ++g) types.push_back(providers.GroupPvcType(g));

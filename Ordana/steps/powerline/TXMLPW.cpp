@@ -25,12 +25,7 @@ bool TXMLPW::Load() {
 }
 
 void TXMLPW::Save(bool Delete) {
-  if (Delete) {
-    std::filesystem::remove(FileName());
-    fileKey_.Set({});
-    return;
-  }
-  // Cut from the log before the file holds it.
-  fileKey_.Set({setup_.Nmk});
-  WriteRecord(FileName(), kRecordName, {{kKey, QString::fromStdString(setup_.Nmk)}});
+  if (Delete) return RemoveSecretFile(FileName(), fileKey_);
+  WriteSecretRecord(FileName(), kRecordName, {{kKey, QString::fromStdString(setup_.Nmk)}}, fileKey_,
+                    setup_.Nmk);
 }

@@ -4,15 +4,14 @@
 #include <QTableView>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/shared/PortGroups.h"
+#include "Ordana/steps/shared/PortGridView.h"
 
 namespace {
 const QColor kRed(255, 0, 0);
-constexpr int kLeft = 27, kGridTop = 26;
 }  // namespace
 
 TPortGrid& TSPVC::PortGrid(TSetup& state) {
@@ -28,17 +27,14 @@ void TSPVC::Build(QWidget* inner) {
     BuildGrid();
   }
   TStringGridPVC& model = *grid.model;
-  View = CreatePortGridView(inner, model, Host().ProgramDir(), kLeft, kGridTop);
-  // The notes go under the grid so they never hide a port.
-  const int noteTop = View->geometry().bottom() + 10;
-  CreateWideNotePanel(inner, 10, noteTop, 453, std::max(40, inner->height() - noteTop - 10), kRed);
+  View = portgridview::CreateWithNotePanel(*this, inner, model, Host().ProgramDir());
   model.OnLastPort = [this](bool show) { LastPortNote(show); };
   try {
     LastPortNote(false);
   } catch (const std::exception&) {
   }
   if (model.Manual) {
-    caption_ = AddCaption(inner, "laPVC", kGridTop, kLeft);  // over the grid
+    caption_ = AddCaption(inner, "laPVC", portgridview::kGridTop, portgridview::kLeft);  // over it
   } else {
     ShowMapNote();
     QObject::connect(View, &QTableView::clicked, View, [this] { ShowMapNote(); });
@@ -53,10 +49,7 @@ void TSPVC::BuildGrid() {
   TStringGridPVC& model = *grid.model;
   model.Manual = state.ManualMode;
   model.Title = Services().languageText("sgPVC1ColTitle");
-  const TDevice record = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
-  for (const portgroups::PortColumn& column :
-       portgroups::PortColumns(record.NUM_PW, record.NUM_LAN, record.NUM_WIFI, record.NUM_USB))
-    model.AddColumn(column.fixedService, {column.caption}, column.kind, column.number);
+  portgroups::AddPortColumns(model, state);
   TXMLProvider& providers = Devices().Providers();
   const int groups = providers.CountGroups();
   if (groups >= 1) model.AddRow(true, false, false, Services().languageText("Internet"));

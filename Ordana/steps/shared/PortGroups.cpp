@@ -3,7 +3,9 @@
 #include <algorithm>
 #include <array>
 
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TStringGridPVC.h"
 
 namespace portgroups {
@@ -30,6 +32,13 @@ std::vector<PortColumn> PortColumns(int powerline, int lan, int wifi, int usb) {
   for (int i = 1; i <= wifi; ++i) columns.push_back({true, "WiFi", 1, i});
   for (int i = 1; i <= usb; ++i) columns.push_back({true, "USB", 2, i});
   return columns;
+}
+
+void AddPortColumns(TStringGridPVC& grid, const TSetup& state) {
+  const TDevice record = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
+  for (const PortColumn& column :
+       PortColumns(record.NUM_PW, record.NUM_LAN, record.NUM_WIFI, record.NUM_USB))
+    grid.AddColumn(column.fixedService, {column.caption}, column.kind, column.number);
 }
 
 std::vector<QString> ColumnKeys(const TStringGridPVC& grid) {

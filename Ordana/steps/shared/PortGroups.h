@@ -10,6 +10,7 @@
 #include <vector>
 
 class TGroupPVC;
+class TSetup;
 class TStringGridPVC;
 
 namespace portgroups {
@@ -27,6 +28,10 @@ struct PortColumn {
 // The columns in the order the grid adds them: the powerline port when the model has exactly
 // one, the LAN ports numbered from 1, then the Wi-Fi and USB ports.
 std::vector<PortColumn> PortColumns(int powerline, int lan, int wifi, int usb);
+
+// Adds the current device's ports to the grid as its columns (PortColumns of the device record's
+// counts); a wizard without a current device adds none.
+void AddPortColumns(TStringGridPVC& grid, const TSetup& state);
 
 // Per column, the rows whose cell carries the row's service, each as "_" and the row's index
 // ("_0_2"); empty for a column that carries none.

@@ -60,22 +60,17 @@ bool TXMLSIP::Load() {
 }
 
 void TXMLSIP::Save(bool Delete) {
-  if (Delete) {
-    std::filesystem::remove(FileName());
-    filePassword_.Set({});
-    return;
-  }
+  if (Delete) return RemoveSecretFile(FileName(), filePassword_);
   const auto providers = providers_ ? providers_() : std::vector<SipProviderEntry>();
   // Without a chosen provider the name stays empty rather than naming some other provider.
   const auto provider =
       Find(providers, [&](const auto& p) { return p.number == setup_.SipProviderIndex; });
-  // Cut from the log before the file holds it.
-  filePassword_.Set({setup_.SipPassword});
-  WriteRecord(FileName(), kRecordName,
-              {{kProviderName, provider ? QString::fromStdString(provider->name) : QString()},
-               {kPhone, QString::fromStdString(setup_.SipPhone)},
-               {kLogin, QString::fromStdString(setup_.SipLogin)},
-               {kPassword, QString::fromStdString(setup_.SipPassword)}});
+  WriteSecretRecord(FileName(), kRecordName,
+                    {{kProviderName, provider ? QString::fromStdString(provider->name) : QString()},
+                     {kPhone, QString::fromStdString(setup_.SipPhone)},
+                     {kLogin, QString::fromStdString(setup_.SipLogin)},
+                     {kPassword, QString::fromStdString(setup_.SipPassword)}},
+                    filePassword_, setup_.SipPassword);
 }
 
 void TXMLSIP::KeepCopy(const std::function<void(const std::string&)>& log) {
