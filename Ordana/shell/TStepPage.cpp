@@ -66,6 +66,10 @@ bool Placeable(QWidget* control) {
 
 }  // namespace
 
+bool TStepPage::IsNext(const QObject* sender) {
+  return sender && sender->objectName().toUpper() == "NEXT";
+}
+
 void TStepPage::SetCaption(QObject& control, const QString& caption) {
   if (auto* label = qobject_cast<QLabel*>(&control))
     label->setText(caption);

@@ -43,6 +43,8 @@ class TStepPage : public TStep {
 
   // Sets the caption of a label, button, check box, radio button or group box.
   static void SetCaption(QObject& control, const QString& caption);
+  // Whether Apply's sender is a NEXT button (by its name, in any case).
+  static bool IsNext(const QObject* sender);
 
   // The window the page is built on; throws std::logic_error when the services have none.
   IPageHost& Host() const;

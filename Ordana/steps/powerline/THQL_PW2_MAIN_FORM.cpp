@@ -6,7 +6,7 @@
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/engine/PcUtilities.h"
-#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
@@ -16,13 +16,7 @@
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/UserQuestion.h"
 
-namespace {
-
 namespace nd = networkdialog;
-
-bool IsNext(const QObject* sender) { return sender && sender->objectName().toUpper() == "NEXT"; }
-
-}  // namespace
 
 TfmHQL_PW2_MAIN_FORM& THQL_PW2_MAIN_FORM::Form() const {
   return *FamilyStoresOf<PowerlineStores>().NetworkForm;
@@ -47,9 +41,8 @@ void THQL_PW2_MAIN_FORM::Build(QWidget*) {
           [services](std::size_t index) {
             // A click's handler: an error ends here, told and logged, the key still listed.
             try {
-              if (!services->registry)
-                throw std::runtime_error("the wizard's registry is not wired");
-              powerline::RemoveRegisteredKey(*services->setup, index, *services->registry);
+              powerline::RemoveRegisteredKey(*services->setup, index,
+                                             Required(services->registry, "registry"));
             } catch (const std::exception& e) {
               services->writeLog(std::string("The device key is not deleted: ") + e.what());
               powerline::AskUser(*services, services->addedText(nd::kDeleteFailed),

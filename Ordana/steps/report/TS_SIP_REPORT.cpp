@@ -58,6 +58,5 @@ void TS_SIP_REPORT::Apply(QObject* sender, bool& proceed) {
   DiagFolderPage::Apply(sender, proceed);
   // The archive goes where the edit said.
   TSetup& state = *Services().setup;
-  if (proceed && sender && sender->objectName().toUpper() == "NEXT" && state.DiagFileName.empty())
-    state.DiagFileName = proposedName_;
+  if (proceed && IsNext(sender) && state.DiagFileName.empty()) state.DiagFileName = proposedName_;
 }

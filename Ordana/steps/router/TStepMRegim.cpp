@@ -132,7 +132,7 @@ void TStepMRegim::Apply(QObject* sender, bool& proceed) {
   TSetup& state = *Services().setup;
   TPVC* channel = manualchannel::Current(state, Devices());
   // Only going on needs a channel with a usable ATM address; any other button leaves the page.
-  const bool next = sender && sender->objectName().toUpper() == "NEXT";
+  const bool next = IsNext(sender);
   if (!channel) {
     if (next) {
       Services().writeLog("The channel page has no channel to store; it cannot go on.");
