@@ -26,7 +26,7 @@ bool GateSet(const Router& router, TSetup& state, bool wanted) {
   }
   if (!wanted) return true;
   if (!router.reopen()) {
-    router.log("No login to learn the provider's gateway: the routes go without one");
+    router.step.log("No login to learn the provider's gateway: the routes go without one");
     return true;
   }
   router.command("DNS", "AUTO");
@@ -37,9 +37,9 @@ bool GateSet(const Router& router, TSetup& state, bool wanted) {
 
 // Whether the router lists the routes already; leaves the session.
 bool Listed(const Router& router) {
-  router.wait(kBeforeLoginMs);
+  router.step.wait(kBeforeLoginMs);
   if (!router.connected() || !router.reopen()) {
-    router.log("No login to read the router's routes: they are written");
+    router.step.log("No login to read the router's routes: they are written");
     router.close();
     return false;
   }
@@ -53,12 +53,10 @@ bool Listed(const Router& router) {
 Routes Prepare(const Router& router, TSetup& state) {
   const bool wanted = wan::RoutesWanted(state);
   if (!GateSet(router, state, wanted))
-    return {.end = router.stopped() ? Routes::End::Stopped : Routes::End::NoGate};
+    return {.end = router.step.stopped() ? End::Stopped : End::NoGate};
   const bool add = wanted && !Listed(router);
   // The script is not sent yet: a stop ends the set-up here.
-  return {.end = router.stopped() ? Routes::End::Stopped : Routes::End::Script,
-          .add = add,
-          .counted = wanted};
+  return {.end = router.step.stopped() ? End::Stopped : End::Script, .add = add, .counted = wanted};
 }
 
 }  // namespace ethernetroutes

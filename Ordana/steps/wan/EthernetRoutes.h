@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 
+#include "Ordana/device/console/LineSender.h"
 #include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/shared/WanPlan.h"
 
@@ -41,18 +42,17 @@ struct Router {
   std::function<bool(wan::GateAsking ask)> readGate;
   // Whether a route list shows the routes already (then logged).
   std::function<bool(const std::string& routeList)> listed;
-  // Waits ms (a cut wait ends it early; the work goes on).
-  std::function<void(int ms)> wait;
-  // Cancel, exit or the wizard's end.
-  std::function<bool()> stopped;
-  std::function<void(const std::string&)> log;
+  // The step's log, waits (a cut wait ends early; the work goes on) and stop: cancel, exit or the
+  // wizard's end.
+  consolelines::SenderHooks step;
 };
+
+// How the route work ends. Script: the set-up sends its script; NoGate: the provider's gateway was
+// not learnt (the gateway error); Stopped: a stop came before the script, which is not sent.
+enum class End { Script, NoGate, Stopped };
 
 // What the route work leaves the set-up.
 struct Routes {
-  enum class End { Script, NoGate, Stopped };
-  // Script: the set-up sends its script; NoGate: the provider's gateway was not learnt (the
-  // gateway error); Stopped: a stop came before the script, which is not sent.
   End end = End::Script;
   // Whether the script adds the routes: they are wanted and the router does not list them.
   bool add = false;

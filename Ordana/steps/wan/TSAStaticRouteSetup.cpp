@@ -53,9 +53,8 @@ StepResult TSAStaticRouteSetup::Work() {
 
   const ethernetroutes::Routes routes = ethernetroutes::Prepare(RouteWork(console), state);
   if (routes.counted) timeOut_ = kLongTimeOutMs;
-  if (routes.end == ethernetroutes::Routes::End::Stopped) return Stop(console);
-  if (routes.end == ethernetroutes::Routes::End::NoGate)
-    return Leave(console, ModeOutcome("GetGateError"));
+  if (routes.end == ethernetroutes::End::Stopped) return Stop(console);
+  if (routes.end == ethernetroutes::End::NoGate) return Leave(console, ModeOutcome("GetGateError"));
   const wan::WanPlan plan = wan::MakeWanPlan(state, routes.add, texts);
   if (plan.unknownType) SayUnknownType(state.WanType, "");
   std::optional<wan::RenderedPlan> rendered = RenderedWanPlan([&] { return plan; }, lookup);
@@ -92,16 +91,13 @@ ethernetroutes::Router TSAStaticRouteSetup::RouteWork(BlockingConsole& console) 
           .reopen = [&console] { return console.Reopen(); },
           .close = [&console] { console.Close(); },
           .command =
-              [this, &console](const std::string& section, const std::string& key) {
+              [this, &console](auto& section, auto& key) {
                 return SendModelCommand(console, section, key, {}, kWhole).lastReply;
               },
           .lookup = Lookup(IfMissing::Log),
-          .shows = [this, &console](
-                       const CommandKey& query,
-                       const CommandKey& answer) { return ReplyShows(console, query, answer); },
+          .shows = [this, &console](auto& query,
+                                    auto& answer) { return ReplyShows(console, query, answer); },
           .readGate = [this](wan::GateAsking ask) { return ReadRouteGate(std::move(ask)); },
           .listed = [this](const std::string& list) { return ListsRoutesAlready(list); },
-          .wait = [this](int ms) { Services().waits->Wait(ms); },
-          .stopped = [this] { return Stopped(); },
-          .log = [this](const std::string& text) { Log(text); }};
+          .step = StepHooks()};
 }

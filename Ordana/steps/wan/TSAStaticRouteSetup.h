@@ -40,7 +40,7 @@ class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
   // Cancel, exit or the wizard's end before the script: the chain ends here.
   StepResult Stop(BlockingConsole& console);
   // One login, the connection lines logged; the first ends a busy event-driven session and waits
-  // kBeforeLoginMs before it (a stop in the wait ends the set-up).
+  // ethernetroutes::kBeforeLoginMs before it (a stop in the wait ends the set-up).
   ConnectPolicy Login(bool first) const;
 
   int timeOut_ = kTimeOutMs;
