@@ -56,8 +56,8 @@ struct Routes {
   End end = End::Script;
   // Whether the script adds the routes: they are wanted and the router does not list them.
   bool add = false;
-  // Whether the router was asked for its routes: the set-up's later logins take the longer
-  // time-out.
+  // Whether the route count was tried (its login with or without success): the set-up's later
+  // logins take the longer time-out.
   bool counted = false;
 };
 
