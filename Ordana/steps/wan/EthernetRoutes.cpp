@@ -26,6 +26,8 @@ bool GateSet(const Router& router, TSetup& state, bool wanted) {
   }
   if (!wanted) return true;
   if (!router.reopen()) {
+    // A gateway left from an earlier run is not the provider's: no route goes through it.
+    state.RouteGate.clear();
     router.step.log("No login to learn the provider's gateway: the routes go without one");
     return true;
   }

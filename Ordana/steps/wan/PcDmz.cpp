@@ -37,11 +37,13 @@ std::string Choice::PageText(const QString& word) const {
 Written Write(bool asked, const std::optional<std::string>& command,
               const std::function<QString(const AddedText&)>& words,
               const std::function<std::string()>& pcAddress) {
-  Written written{.choice = Choose(asked, command.has_value(), pcAddress)};
+  // An empty command writes nothing: the model has none to switch the DMZ on with.
+  const bool hasCommand = command && !command->empty();
+  Written written{.choice = Choose(asked, hasCommand, pcAddress)};
   const Choice& choice = written.choice;
   if (!choice.why.empty()) written.logLine = choice.why + ": the DMZ is not switched on";
   written.pageText = choice.PageText(words(choice.Text()));
-  if (choice.page == Choice::Page::On && !command->empty()) {
+  if (choice.page == Choice::Page::On) {
     TComX lines;
     lines.AddLine(*command);
     lines.AddValue("DMZ_HOST", choice.host);

@@ -48,8 +48,8 @@ struct Written {
   std::vector<std::string> lines;
 };
 
-// The choice (Choose) by the model's DMZ/ON command (none: the model lacks it), with the words
-// the wizard shows for a text (the scenario's or the built-in ones) and the PC's address.
+// The choice (Choose) by the model's DMZ/ON command (none or empty: the model lacks it), with the
+// words the wizard shows for a text (the scenario's or the built-in ones) and the PC's address.
 Written Write(bool asked, const std::optional<std::string>& command,
               const std::function<QString(const AddedText&)>& words,
               const std::function<std::string()>& pcAddress);

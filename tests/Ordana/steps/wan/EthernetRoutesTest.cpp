@@ -222,7 +222,8 @@ INSTANTIATE_TEST_SUITE_P(
                 {},
                 "stale",
                 {}},
-        // Without a login nothing is learnt, and the session gone is not counted over.
+        // Without a login nothing is learnt, and the session gone is not counted over; a gateway
+        // left from before is no gateway for the routes.
         WayCase{
             "NoLoginForTheGateway",
             Pptp,
@@ -232,7 +233,7 @@ INSTANTIATE_TEST_SUITE_P(
             true,
             {"<reopen>", "<leave>"},
             {20000},
-            "stale",
+            "",
             {"No login to learn the provider's gateway: the routes go without one", kNoCountLogin}},
         WayCase{"GatewayNotLearnt",
                 Pptp,
