@@ -4,7 +4,6 @@
 
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/shared/ProviderGate.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/wan/PcDmz.h"
 
@@ -15,7 +14,7 @@ StepResult TSAStaticRouteSetup::Stop(BlockingConsole& console) {
 
 ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
   return {.attempts = 1,
-          .waitBeforeMs = first ? kBeforeLoginMs : 0,
+          .waitBeforeMs = first ? ethernetroutes::kBeforeLoginMs : 0,
           .waitBeforeStops = first,
           .endBusyEvents = first,
           .logConnection = true,
@@ -52,35 +51,25 @@ StepResult TSAStaticRouteSetup::Work() {
   }
   SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole);
 
-  const bool routesWanted = wan::RoutesWanted(state);
-  if (state.WanIpSettings.Static) {
-    state.RouteGate = wan::StaticRouteGate(state);
-  } else if (routesWanted) {
-    if (console.Reopen()) {
-      SendModelCommand(console, "DNS", "AUTO", {}, kWhole);
-      SendModelCommand(console, "ETHERNET", "DYNAMIC", {}, kWhole);
-      SendModelCommand(console, "RELOAD", "RELOAD_WAN", {}, kWhole);
-      if (!LearnProviderGate(console)) {
-        if (Stopped()) return Stop(console);
-        return Leave(console, ModeOutcome("GetGateError"));
-      }
-    } else {
-      Log("No login to learn the provider's gateway: the routes go without one");
-    }
-  }
-
-  const bool addRoutes = routesWanted && !DeviceListsRoutes(console);
-  // The script is not sent yet: a stop ends the set-up here.
-  if (Stopped()) return Stop(console);
-  const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
+  const ethernetroutes::Routes routes = ethernetroutes::Prepare(RouteWork(console), state);
+  if (routes.counted) timeOut_ = kLongTimeOutMs;
+  if (routes.end == ethernetroutes::End::Stopped) return Stop(console);
+  if (routes.end == ethernetroutes::End::NoGate) return Leave(console, ModeOutcome("GetGateError"));
+  const wan::WanPlan plan = wan::MakeWanPlan(state, routes.add, texts);
   if (plan.unknownType) SayUnknownType(state.WanType, "");
   std::optional<wan::RenderedPlan> rendered = RenderedWanPlan([&] { return plan; }, lookup);
   // Only the router's own answer (the gateway) can get here.
   if (!rendered) return Leave(console, "DeviceNotResponse");
   wan::RenderedPlan& script = *rendered;
   SettlePlan(plan, script);
-  // The DMZ goes with the script, before the router reloads into its new settings.
-  for (std::string& line : DmzLines()) script.lines.push_back(std::move(line));
+  // The DMZ goes with the script, before the router reloads into its new settings. It opens the
+  // PC the wizard runs on: its own address on the way to the router.
+  const pcdmz::Written dmz =
+      pcdmz::Write(state.Dmz, ModelCommand("DMZ", "ON"), Services().addedText,
+                   [this] { return Services().pc.addressToward(Device().IP); });
+  if (!dmz.logLine.empty()) Log(dmz.logLine);
+  state.ResultDmz = dmz.pageText;
+  script.lines.insert(script.lines.end(), dmz.lines.begin(), dmz.lines.end());
 
   // The route count left the console: the script goes over a new login.
   std::optional<BlockingConsole> again;
@@ -97,39 +86,18 @@ StepResult TSAStaticRouteSetup::Work() {
   return Leave(session, "Next");
 }
 
-std::vector<std::string> TSAStaticRouteSetup::DmzLines() {
-  TSetup& state = *Services().setup;
-  // The DMZ opens the PC the wizard runs on: its own address on the way to the router.
-  const pcdmz::Choice dmz = pcdmz::Choose(state.Dmz, ModelCommand("DMZ", "ON").has_value(), [this] {
-    return Services().pc.addressToward(Device().IP);
-  });
-  if (!dmz.why.empty()) Log(dmz.why + ": the DMZ is not switched on");
-  state.ResultDmz = dmz.PageText(Services().addedText(dmz.Text()));
-  if (dmz.page != pcdmz::Choice::Page::On) return {};
-  return ModelLines("DMZ", "ON", {{"DMZ_HOST", dmz.host}});
-}
-
-bool TSAStaticRouteSetup::LearnProviderGate(BlockingConsole& console) {
-  Services().setup->RouteGate.clear();
-  if (!ModelCommand("STATIC_ROUTE_STATUS", "WAN_DHCP", IfMissing::Log)) return false;
-  return ReadRouteGate(
-      {.table = [&] { return SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply; },
-       .addressShown =
-           [&] {
-             return ReplyShows(console, {"STATIC_ROUTE_STATUS", "WAN_DHCP"},
-                               {"CH_INTERNET_ANSWER", "WAN_DHCP"});
-           }});
-}
-
-bool TSAStaticRouteSetup::DeviceListsRoutes(BlockingConsole& console) {
-  Services().waits->Wait(kBeforeLoginMs);
-  timeOut_ = kLongTimeOutMs;
-  if (!console || !console.Reopen()) {
-    Log("No login to read the router's routes: they are written");
-    console.Close();
-    return false;
-  }
-  const std::string reply = SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply;
-  console.Close();
-  return ListsRoutesAlready(reply);
+ethernetroutes::Router TSAStaticRouteSetup::RouteWork(BlockingConsole& console) {
+  return {.connected = [&console] { return static_cast<bool>(console); },
+          .reopen = [&console] { return console.Reopen(); },
+          .close = [&console] { console.Close(); },
+          .command =
+              [this, &console](auto& section, auto& key) {
+                return SendModelCommand(console, section, key, {}, kWhole).lastReply;
+              },
+          .lookup = Lookup(IfMissing::Log),
+          .shows = [this, &console](auto& query,
+                                    auto& answer) { return ReplyShows(console, query, answer); },
+          .readGate = [this](wan::GateAsking ask) { return ReadRouteGate(std::move(ask)); },
+          .listed = [this](const std::string& list) { return ListsRoutesAlready(list); },
+          .step = StepHooks()};
 }

@@ -16,17 +16,13 @@
 // wizard's end stop the waits and polls and end the chain at the step unless the script has begun:
 // the router then takes it whole.
 
-#include <optional>
-#include <string>
-#include <vector>
-
 #include "Ordana/steps/shared/WanSetupAction.h"
+#include "Ordana/steps/wan/EthernetRoutes.h"
 
 class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
  public:
   using WanSetupActionOn::WanSetupActionOn;
 
-  static constexpr int kBeforeLoginMs = 20000;
   static constexpr int kTimeOutMs = 100000;
   // Once the router has been asked for its routes, each operation may take this long.
   static constexpr int kLongTimeOutMs = 200000;
@@ -39,18 +35,12 @@ class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
  private:
   // The model's commands go whole once the session is open; their replies are logged.
   inline static const SendPolicy kWhole = {.onCancel = OnCancel::Finish};
-  // Waits for the WAN's dynamic address, then reads the default route's gateway into RouteGate,
-  // by the shared asking's polls, reads and pauses.
-  bool LearnProviderGate(BlockingConsole& console);
-  // The lines that switch the DMZ on for the PC when the user asked for it and the model has a
-  // command for it (the PC's address in it); what was done goes to the result page.
-  std::vector<std::string> DmzLines();
-  // Whether the router lists the routes already; leaves the console.
-  bool DeviceListsRoutes(BlockingConsole& console);
+  // The route work's way to the router: this session and the base's readers, pauses and log.
+  ethernetroutes::Router RouteWork(BlockingConsole& console);
   // Cancel, exit or the wizard's end before the script: the chain ends here.
   StepResult Stop(BlockingConsole& console);
   // One login, the connection lines logged; the first ends a busy event-driven session and waits
-  // kBeforeLoginMs before it (a stop in the wait ends the set-up).
+  // ethernetroutes::kBeforeLoginMs before it (a stop in the wait ends the set-up).
   ConnectPolicy Login(bool first) const;
 
   int timeOut_ = kTimeOutMs;
