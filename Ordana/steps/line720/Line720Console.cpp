@@ -14,6 +14,8 @@ constexpr int kFirstRoundAttempts = 2;
 constexpr int kSecondRoundAttempts = 3;
 // The pause before the session is closed and the pause after it.
 constexpr int kBetweenRoundsMs = 1000;
+constexpr int kWlanLogInAttempts = 2;
+constexpr int kWlanLogInAgainMs = 3000;
 constexpr std::size_t kDhcpAddressOffset = 10;
 constexpr const char* kLinkStatus = "wan link status";
 constexpr const char* kLinkFail = "Link Fail";
@@ -43,6 +45,14 @@ ConnectPolicy TwoStagePolicy(const std::string& exitCommand, bool logoutFirst) {
           .retryDelayMs = kBetweenRoundsMs,
           .logConnection = true,
           .webLogout = logoutFirst,
+          .exitCommand = exitCommand,
+          .progress = PumpConsoleEvents};
+}
+
+ConnectPolicy WlanPolicy(const std::string& exitCommand) {
+  return {.attempts = kWlanLogInAttempts,
+          .retryDelayMs = kWlanLogInAgainMs,
+          .logConnection = true,
           .exitCommand = exitCommand,
           .progress = PumpConsoleEvents};
 }

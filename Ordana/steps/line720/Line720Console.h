@@ -48,6 +48,34 @@ std::optional<Console> LogInAfterRestart(ConnectPolicy policy, const Open& open,
   return console;
 }
 
+// The Wi-Fi steps' log-in: two connects, no further rounds of the scope's own, the pause
+// before a later round (LogInAgain) 3 s.
+ConnectPolicy WlanPolicy(const std::string& exitCommand);
+
+// Logs in again by policy: the console before is closed ("Disconnected" in the log), then after
+// the policy's retryDelayMs (a cancel or a stop ends it unconnected) the web interface is logged
+// out, as a web session open on the router refuses the console, and one round of the policy's
+// attempts is tried.
+template <class Console, class Open>
+void LogInAgain(std::optional<Console>& console, ConnectPolicy policy, const Open& open) {
+  console.reset();
+  policy.retries = 0;
+  policy.waitBeforeMs = policy.retryDelayMs;
+  policy.waitBeforeStops = true;
+  policy.webLogout = true;
+  console.emplace(open(policy));
+}
+
+// A round by policy (without its retries); failing that, LogInAgain. open makes a console of a
+// policy; the last console.
+template <class Console, class Open>
+std::optional<Console> LogInWithWebLogout(ConnectPolicy policy, const Open& open) {
+  policy.retries = 0;
+  std::optional<Console> console(open(policy));
+  if (!*console) LogInAgain(console, policy, open);
+  return console;
+}
+
 // The WAN protocol's state, answered "Status: 0" to "Status: 5" (internetcheck's STATUS_0 ..
 // STATUS_5).
 inline constexpr const char* kStatusCommand = "wan protocol status";

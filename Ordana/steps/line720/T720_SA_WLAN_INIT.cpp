@@ -10,21 +10,11 @@ namespace {
 constexpr int kLineMs = 30000;
 constexpr int kReloadBridgeMs = 60000;
 constexpr int kAfterReloadMs = 5000;
-constexpr int kReconnectMs = 3000;
 constexpr int kDefaultChannel = 6;
 constexpr const char* kSurvey = "wlan survey";
 constexpr const char* kRadioOff = "Now: wlan off";
 // The header of the survey table.
 constexpr const char* kSurveyHeader = "Signal";
-
-ConnectPolicy WlanPolicy(const std::string& exitCommand) {
-  // Two connects; when they fail, the web interface is logged out and two more are tried.
-  return {.attempts = 2,
-          .retries = 1,
-          .retryDelayMs = kReconnectMs,
-          .exitCommand = exitCommand,
-          .progress = PumpConsoleEvents};
-}
 
 }  // namespace
 
@@ -32,19 +22,26 @@ StepResult T720_SA_WLAN_INIT::Work() {
   TSetup& state = *Services().setup;
   if (Devices().Wlan().Load()) return StepResult::Outcome("Next");
   state.WlanChannelNo = kDefaultChannel;
-  KestrumConsole console = OpenConsole(WlanPolicy(ExitCommand()));
-  if (!console) return StepResult::Outcome("DeviceNotResponse");
+  std::optional<KestrumConsole> console =
+      line720::LogInWithWebLogout<KestrumConsole>(line720::WlanPolicy(ExitCommand()), Opener());
+  if (!*console) return StepResult::Outcome("DeviceNotResponse");
   if (!Survey(console))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the survey");
   return StepResult::Outcome("Next");
 }
 
-bool T720_SA_WLAN_INIT::SwitchRadio(KestrumConsole& console, bool on) {
-  Send(console, on ? "wlan active on" : "wlan active off", kLineMs);
-  const bool reloaded = Send(console, "reload bridge", kReloadBridgeMs) == 0;
+std::function<KestrumConsole(const ConnectPolicy&)> T720_SA_WLAN_INIT::Opener() {
+  return [this](const ConnectPolicy& policy) { return OpenConsole(policy); };
+}
+
+bool T720_SA_WLAN_INIT::SwitchRadio(std::optional<KestrumConsole>& console, bool on) {
+  Send(*console, on ? "wlan active on" : "wlan active off", kLineMs);
+  const bool reloaded = Send(*console, "reload bridge", kReloadBridgeMs) == 0;
   Pause(kAfterReloadMs);
+  if (reloaded) return true;
   // The bridge's restart may drop the session.
-  return reloaded || console.Reconnect(kReconnectMs);
+  line720::LogInAgain(console, line720::WlanPolicy(ExitCommand()), Opener());
+  return static_cast<bool>(*console);
 }
 
 bool T720_SA_WLAN_INIT::ReadSurvey(KestrumConsole& console) {
@@ -61,16 +58,16 @@ bool T720_SA_WLAN_INIT::ReadSurvey(KestrumConsole& console) {
   return true;
 }
 
-bool T720_SA_WLAN_INIT::Survey(KestrumConsole& console) {
+bool T720_SA_WLAN_INIT::Survey(std::optional<KestrumConsole>& console) {
   TSetup& state = *Services().setup;
   std::string reply;
-  Send(console, kSurvey, kLineMs, &reply);
+  Send(*console, kSurvey, kLineMs, &reply);
   const bool radioWasOff = reply.find(kRadioOff) != std::string::npos;
   if (radioWasOff) {
     Log("The router's radio is off: it is switched on for the survey");
     if (!SwitchRadio(console, true)) return false;
   }
-  if (!ReadSurvey(console) && !ReadSurvey(console))
+  if (!ReadSurvey(*console) && !ReadSurvey(*console))
     Log("The router shows no survey table: the channel is chosen from no neighbours");
   state.WlanChannelNo = state.BestWlanChannel();
   if (radioWasOff && !SwitchRadio(console, false)) return false;

@@ -5,6 +5,7 @@
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/WifiSummary.h"
 
 namespace {
@@ -14,7 +15,6 @@ constexpr int kLinePauseMs = 100;
 constexpr int kReloadBridgeMs = 60000;
 constexpr int kAfterReloadMs = 5000;
 constexpr int kReloadMs = 80000;
-constexpr int kReconnectMs = 3000;
 constexpr int kOff = 4;
 constexpr int kOpen = 3;
 constexpr std::size_t kWep128KeyAbove = 9;
@@ -65,12 +65,11 @@ StepResult T720_SA_WLAN_SETUP::Work() {
       BuiltLines([&] { return BuildWlanCommands(mode); }, "The Wi-Fi settings");
   if (!lines) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
 
-  KestrumConsole console = OpenConsole({.attempts = 2,
-                                        .retries = 1,
-                                        .retryDelayMs = kReconnectMs,
-                                        .exitCommand = ExitCommand(),
-                                        .progress = PumpConsoleEvents});
-  if (!console) return StepResult::Outcome("DeviceNotResponse");
+  std::optional<KestrumConsole> session = line720::LogInWithWebLogout<KestrumConsole>(
+      line720::WlanPolicy(ExitCommand()),
+      [this](const ConnectPolicy& policy) { return OpenConsole(policy); });
+  if (!*session) return StepResult::Outcome("DeviceNotResponse");
+  KestrumConsole& console = *session;
   FillSummary(mode);
   WritingUntilDone(DeviceWrite::Kind::Setup);
   if (mode == kOff) {

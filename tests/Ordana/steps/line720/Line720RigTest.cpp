@@ -56,6 +56,24 @@ struct Rig720 : OwnModelRig {
     if (at != lines.end()) lines.erase(at + 1, lines.end());
     return lines;
   }
+  // The session's connection lines of the log in order: C for "Connected", D for "Disconnected".
+  std::string Connections() const {
+    std::string marks;
+    std::string text = LogText();
+    std::size_t start = 0;
+    while (start < text.size()) {
+      std::size_t end = text.find('\n', start);
+      if (end == std::string::npos) end = text.size();
+      std::string line = text.substr(start, end - start);
+      while (!line.empty() && (line.back() == '\r' || line.back() == ' ')) line.pop_back();
+      if (line.ends_with("Disconnected"))
+        marks += 'D';
+      else if (line.ends_with("Connected"))
+        marks += 'C';
+      start = end + 1;
+    }
+    return marks;
+  }
   TXML_WLAN wlan;
 };
 
@@ -321,6 +339,52 @@ TEST(Wlan720, ASurveyUnreadTwiceLeavesEmptyLists) {
   EXPECT_TRUE(device.State().WlanNetworks->empty());
   EXPECT_TRUE(device.State().WlanScanResult->empty());
   EXPECT_EQ(device.State().WlanChannelNo, 0);
+}
+
+// The bridge's restart drops the session: the survey goes on after a new log-in, and the log shows
+// the session left and taken again.
+TEST(Wlan720, ABridgeRestartThatDropsTheSessionIsFollowedByANewLogIn) {
+  devsim::DeviceProfile profile = WithVariable("radio", "off");
+  RuleOf(profile, "reload bridge").dropOnCall = 1;
+  Rig720 device(std::move(profile));
+  const StepRun run = device.Run("720_sa_wlan_init", {"Next", "DeviceNotResponse"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(device.Lines(kExit),
+            (std::vector<std::string>{"wlan survey", "wlan active on", "reload bridge",
+                                      "wlan survey", "wlan active off", "reload bridge", kExit}));
+  EXPECT_EQ(device.Connections(), "CDCD");
+  ASSERT_TRUE(device.State().WlanScanResult.has_value());
+  EXPECT_EQ(device.State().WlanScanResult->size(), 2u);
+}
+
+// Both steps: a router that takes the log-in is left with "Disconnected" after "Connected"; one
+// that refuses it is tried in a second round after the first is left ("Disconnected"), then
+// given up with nothing sent.
+TEST(Wlan720, BothStepsLogTheSessionAndTryASecondRoundOnARefusal) {
+  for (const char* step : {"720_sa_wlan_init", "720_sa_wlan_setup"}) {
+    for (const bool refused : {false, true}) {
+      SCOPED_TRACE(std::string(step) + (refused ? " refused" : " taken"));
+      Rig720 device;
+      device.State().WlanSecurity = 0;
+      device.State().WlanSsid = "home";
+      device.State().WlanKey = "wpa2-key-1";
+      device.State().WlanChannel = "11";
+      if (refused) device.device.Password = "not-the-password";
+      const StepRun run = device.Run(step, {"Next", "Off", "DeviceNotResponse"});
+      EXPECT_EQ(run.outcome, std::optional<std::string>(refused ? "DeviceNotResponse" : "Next"));
+      EXPECT_EQ(device.Connections(), refused ? "DD" : "CD");
+      if (refused) {
+        const std::string received = device.console->Journal().Received();
+        EXPECT_EQ(received.find("wlan"), std::string::npos);
+        // One refused log-in a round.
+        std::size_t logIns = 0;
+        for (std::size_t at = received.find("not-the-password"); at != std::string::npos;
+             at = received.find("not-the-password", at + 1))
+          ++logIns;
+        EXPECT_EQ(logIns, 2u);
+      }
+    }
+  }
 }
 
 struct SetupCase {

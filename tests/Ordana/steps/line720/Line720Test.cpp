@@ -391,6 +391,57 @@ TEST(LogIn720, TriesAsGivenThenWithTheWebLoggedOutThenAfterTheRenewalUnlessStopp
   }
 }
 
+// The Wi-Fi steps' log-in: the rounds tried by their policies (P the first: two connects, no
+// wait, no web logout; W a later one: two connects after the session before was closed (x), 3 s
+// waited and the web interface logged out), for a first log-in and for one again after a
+// session that was in.
+TEST(LogIn720, TheWifiLogInTriesASecondRoundWithTheWebLoggedOut) {
+  struct Login {
+    Login(bool in, ConnectPolicy policy, std::string* trail)
+        : in(in), policy(std::move(policy)), trail(trail) {}
+    Login(Login&& other) noexcept
+        : in(other.in), policy(other.policy), trail(std::exchange(other.trail, nullptr)) {}
+    ~Login() {
+      if (trail) *trail += 'x';
+    }
+    explicit operator bool() const { return in; }
+    bool in;
+    ConnectPolicy policy;
+    std::string* trail;
+  };
+  const struct {
+    bool again;    // logging in again after a session that was in
+    int logsInAt;  // the round that logs in; 0: none
+    const char* rounds;
+  } cases[] = {
+      {false, 1, "P"}, {false, 2, "PxW"}, {false, 0, "PxW"}, {true, 1, "xW"}, {true, 0, "xW"},
+  };
+  for (const auto& c : cases) {
+    std::string rounds;
+    int tried = 0;
+    const auto open = [&](const ConnectPolicy& policy) {
+      EXPECT_EQ(policy.attempts, 2);
+      EXPECT_EQ(policy.retries, 0);
+      EXPECT_EQ(policy.exitCommand, "EXIT");
+      EXPECT_TRUE(policy.logConnection);
+      const bool later = policy.webLogout && policy.waitBeforeMs == 3000 && policy.waitBeforeStops;
+      const bool first = !policy.webLogout && policy.waitBeforeMs == 0;
+      rounds += later ? 'W' : first ? 'P' : '?';
+      return Login(++tried == c.logsInAt, policy, &rounds);
+    };
+    std::optional<Login> login = [&] {
+      if (!c.again) return line720::LogInWithWebLogout<Login>(line720::WlanPolicy("EXIT"), open);
+      std::optional<Login> before(std::in_place, true, ConnectPolicy{}, &rounds);
+      line720::LogInAgain(before, line720::WlanPolicy("EXIT"), open);
+      return before;
+    }();
+    EXPECT_EQ(rounds, c.rounds) << c.again << c.logsInAt;
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(static_cast<bool>(*login), c.logsInAt != 0);
+    login->trail = nullptr;
+  }
+}
+
 // The router pings its public hosts a host at a time and stops at the first that answers; every
 // reply is logged, an unanswered one too.
 TEST(Ping720, APublicHostThatAnswersEndsThePings) {
