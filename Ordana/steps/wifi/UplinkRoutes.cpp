@@ -83,8 +83,17 @@ bool LearnsGate(const TSetup& state) {
 
 bool SetUp(const Router& router, TSetup& state) {
   if (!state.RoutesWanted || state.Routes.empty()) return true;
-  std::string gate = state.WanIpSettings.Gate;
-  if (LearnsGate(state)) {
+  // A fixed address's routes go through the gateway typed with it. An automatic address's go
+  // only through the one learnt now: a gateway typed for a fixed address the user left, or
+  // learnt on an earlier walk, is not this connection's.
+  std::string gate;
+  if (state.WanIpSettings.Static) {
+    gate = state.WanIpSettings.Gate;
+  } else if (!LearnsGate(state)) {
+    router.log(
+        "No gateway for the static routes (the address comes automatically): none is written");
+    return true;
+  } else {
     const std::optional<std::string> learnt = LearnGate(router);
     if (!learnt) {
       router.log("The provider's gateway is not learnt");

@@ -60,7 +60,8 @@ struct Router {
 // reads the route list (SROUTE/STATUS) until it shows the default route through a gateway,
 // kRouteQueries readings at most, kRouteQueryPauseMs apart (a cut wait ends them); the gateway of
 // the last reading, whatever it is, stands, and one that is a gateway address becomes the
-// state's (WanIpSettings.Gate). Else the gateway typed stands. No route goes without a gateway
+// state's (WanIpSettings.Gate). A fixed address's routes go through the gateway typed with it;
+// an automatic address that learns none (plain IP) takes no route. No route goes without a gateway
 // address (wan::IsGatewayAddress), nor where the router lists them already; else the router's
 // routes are cleared and the wanted ones added, each written going into ResultRoutes as
 // "network/mask". False, the reason logged, when no session reads the route list or the router

@@ -267,6 +267,18 @@ INSTANTIATE_TEST_SUITE_P(
                                 "",
                                 {},
                                 "none is written"},
+                      // A gateway typed for a fixed address the user then left, or learnt on
+                      // an earlier walk, is not the automatic address's: no route goes through it.
+                      SetUpCase{"PlainIpWithAGatewayLeftFromBefore",
+                                [](TSetup& s) { s.WanIpSettings.Gate = "10.1.2.1"; },
+                                {kUpTable},
+                                {},
+                                true,
+                                {},
+                                {},
+                                "10.1.2.1",
+                                {},
+                                "the address comes automatically"},
                       SetUpCase{"NoRoutesWanted",
                                 [](TSetup& s) {
                                   Pppoe(s);

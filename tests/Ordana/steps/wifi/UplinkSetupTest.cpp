@@ -438,7 +438,14 @@ INSTANTIATE_TEST_SUITE_P(
                   {uplinktest::kRouteTable},
                   SetUpLines(kLink, {"wan ip dynamic", "dns auto"}),
                   {4000, 90000},
-                  ""}),
+                  ""},
+        // Nor through a gateway typed for a fixed address the user then left.
+        RouteCase{"PlainIpWithAGatewayLeftFromAFixedAddress",
+                  [](TSetup& s) { s.WanIpSettings.Gate = "10.1.2.1"; },
+                  {uplinktest::kRouteTable},
+                  SetUpLines(kLink, {"wan ip dynamic", "dns auto"}),
+                  {4000, 90000},
+                  "10.1.2.1"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // Cancel, exit or the wizard's end while the route list is awaited: the list is not read again,
