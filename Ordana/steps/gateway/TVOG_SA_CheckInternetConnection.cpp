@@ -20,6 +20,8 @@ constexpr const char* kPingAnswered = "rcvd  rate";
 
 StepResult TVOG_SA_CheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
+  // The flag says what this check found, whatever an earlier one left.
+  state.InternetOk = false;
   const std::string notSuccess = ModeOutcome("InternetConnectionNotSuccess_");
   const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);

@@ -121,6 +121,8 @@ TEST(GatewayInternetCheck, NoLinkOnTheWanPortEndsAtTheCable) {
       "enet1 Port Status:\r\nLinkSt         =          0";
   CheckRig gateway(std::move(profile));
   gateway.State().ManualMode = true;
+  // As an earlier check that succeeded left it.
+  gateway.State().InternetOk = true;
   EXPECT_EQ(gateway.Run(kCheck, kOutcomes).outcome,
             std::optional<std::string>("WAN_CableNotConnected"));
   gateway.LinesUpTo("sys quit");
@@ -179,12 +181,16 @@ TEST(GatewayInternetCheck, AGatewayThatHangsUpOnThePollEndsItAndThePcDecides) {
   EXPECT_TRUE(gateway.pinged.empty());
 }
 
+// An earlier check left the Internet flag set: a gateway that no longer answers clears it, so
+// the final menu and the exit summary do not call the connection working.
 TEST(GatewayInternetCheck, ASilentGatewayIsNoWorkingConnection) {
   CheckRig gateway;
+  gateway.State().InternetOk = true;
   gateway.console->Stop();
   EXPECT_EQ(gateway.Run(kCheck, kOutcomes).outcome,
             std::optional<std::string>("InternetConnectionNotSuccess_A"));
   EXPECT_EQ(gateway.byName, 0);
+  EXPECT_FALSE(gateway.State().InternetOk);
 }
 
 // The user cancels as the poll's first wait begins: the check ends there, no state command goes
