@@ -83,6 +83,8 @@ TEST(HqlReplies, TheGatewayAndTheWanAddressAreWholeAddresses) {
       // No label, no address: nothing is taken from a fixed place in the reply.
       {"0123456789abcdef10.64.0.2\r\n", std::nullopt, "", ""},
       {"PPP IP Address = 10.64.0.2; reboot\r\n", std::nullopt, "", ""},
+      // A link without an address yet shows zeros: no address the PC could ping.
+      {"PPP IP Address = 0.0.0.0 \r\nPHY IP Address = 0.0.0.0\r\n", std::nullopt, "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(hqlwan::ReadRouteGate(c.reply), c.gate) << c.reply;
