@@ -95,8 +95,10 @@ bool TVOG_SA_CheckInternetConnection::DevicePingByName(KestrumConsole& open) {
     return false;
   }
   // A gateway that stops answering ends the pings after a few lines.
-  const SentLines sent = SendLines(
-      console, pings,
-      {.timeOutMs = kGatewayPingMs, .countIgnored = true, .soughtPattern = kPingAnswered});
+  const SentLines sent = SendLines(console, pings,
+                                   {.timeOutMs = kGatewayPingMs,
+                                    .countIgnored = true,
+                                    .soughtPattern = kPingAnswered,
+                                    .soughtTaken = internetcheck::PingAnswerTaken(kPingAnswered)});
   return sent.sought;
 }
