@@ -88,7 +88,8 @@ SentLines SendLinesOver(ConsoleChannel& channel, const std::vector<Line>& lines,
       sent.replies += reply;
       logReply(channel.Answered(reply));
       if (policy.onReply) policy.onReply(line.text, reply);
-      if (!policy.soughtPattern.empty() && reply.find(policy.soughtPattern) != std::string::npos) {
+      if (!policy.soughtPattern.empty() && reply.find(policy.soughtPattern) != std::string::npos &&
+          (!policy.soughtTaken || policy.soughtTaken(reply))) {
         sent.sought = true;
         return sent;
       }

@@ -82,6 +82,8 @@ struct SendPolicy {
   // A reply that holds this text ends the list after its line (empty: none): the answer sought
   // came (SentLines::sought).
   std::string soughtPattern;
+  // Where set, a reply holding soughtPattern is the answer sought only when this takes it too.
+  std::function<bool(const std::string& reply)> soughtTaken;
   // Runs with every answered line and its reply.
   std::function<void(const std::string& line, const std::string& reply)> onReply;
 };

@@ -20,6 +20,8 @@ constexpr const char* kPingAnswered = "rcvd  rate";
 
 StepResult TVOG_SA_CheckInternetConnection::Work() {
   TSetup& state = *Services().setup;
+  // The flag says what this check found, whatever an earlier one left.
+  state.InternetOk = false;
   const std::string notSuccess = ModeOutcome("InternetConnectionNotSuccess_");
   const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
@@ -93,8 +95,10 @@ bool TVOG_SA_CheckInternetConnection::DevicePingByName(KestrumConsole& open) {
     return false;
   }
   // A gateway that stops answering ends the pings after a few lines.
-  const SentLines sent = SendLines(
-      console, pings,
-      {.timeOutMs = kGatewayPingMs, .countIgnored = true, .soughtPattern = kPingAnswered});
+  const SentLines sent = SendLines(console, pings,
+                                   {.timeOutMs = kGatewayPingMs,
+                                    .countIgnored = true,
+                                    .soughtPattern = kPingAnswered,
+                                    .soughtTaken = internetcheck::PingAnswerTaken(kPingAnswered)});
   return sent.sought;
 }

@@ -293,7 +293,8 @@ std::optional<std::string> ReadRouteGate(const std::string& reply) {
 std::string ReadWanAddress(const std::string& reply, bool ppp) {
   const std::optional<std::string> address =
       ValueAfter(reply, ppp ? kPppAddressLabel : kPhyAddressLabel);
-  return address && IsAddress(*address) ? *address : std::string();
+  // 0.0.0.0 is the router's way of showing none yet.
+  return address && *address != "0.0.0.0" && IsAddress(*address) ? *address : std::string();
 }
 
 HqlScript BuildScript(const TSetup& state, const ScriptRoutes& routes, const wan::WanTexts& texts,

@@ -57,7 +57,8 @@ std::optional<std::string> ValueAfter(const std::string& reply, const std::strin
 std::optional<std::string> ReadRouteGate(const std::string& reply);
 
 // The router's WAN address of the status reply: "PPP IP Address = " for a PPP connection,
-// "PHY IP Address = " for Ethernet; empty without the label or when that is no address.
+// "PHY IP Address = " for Ethernet; empty without the label, when that is no address, or for
+// 0.0.0.0 (none yet).
 std::string ReadWanAddress(const std::string& reply, bool ppp);
 
 // What the set-up decided before the script is made (wan::ScriptRoutes).

@@ -47,8 +47,10 @@ bool THQL_SA_CHECK_INTERNET::CheckByName(const std::string& pingCommand,
   }
   KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
   if (!console) return false;
-  const SentLines sent =
-      SendLines(console, pings, {.timeOutMs = kPingMs, .soughtPattern = answered});
+  const SentLines sent = SendLines(console, pings,
+                                   {.timeOutMs = kPingMs,
+                                    .soughtPattern = answered,
+                                    .soughtTaken = internetcheck::PingAnswerTaken(answered)});
   return sent.sought;
 }
 

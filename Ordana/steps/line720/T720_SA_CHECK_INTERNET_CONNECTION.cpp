@@ -26,12 +26,16 @@ StepResult T720_SA_CHECK_INTERNET_CONNECTION::Work() {
   state.InternetOk = false;
   if (const std::optional<std::string> ended = CheckLink()) return StepResult::Outcome(*ended);
   if (Stopped()) return LoggedStop("at the WAN cable check");
-  if (state.WanType == kEthernet) return StepResult::Outcome(Verdict(1));
-  SetGaugeMax(kWatchGauge);
-  const std::optional<int> status = WatchStatus();
-  if (!status || Stopped()) return LoggedStop("while the WAN state was watched");
-  if (*status == 5) return StepResult::Outcome("STATUS_5");
-  const std::string outcome = Verdict(*status);
+  // An Ethernet WAN is not watched: its verdict starts from a working state.
+  int status = 1;
+  if (state.WanType != kEthernet) {
+    SetGaugeMax(kWatchGauge);
+    const std::optional<int> watched = WatchStatus();
+    if (!watched || Stopped()) return LoggedStop("while the WAN state was watched");
+    if (*watched == 5) return StepResult::Outcome("STATUS_5");
+    status = *watched;
+  }
+  const std::string outcome = Verdict(status);
   if (Stopped()) return LoggedStop("while the pings were tried");
   return StepResult::Outcome(outcome);
 }

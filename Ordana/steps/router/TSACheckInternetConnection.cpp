@@ -41,9 +41,13 @@ StepResult TSACheckInternetConnection::Work() {
                                : state.ProviderAddress;
   query_ = ModelCommand("DIAG", "IP_DNS_QUERY_NAME").value_or("") + " " + host;
   state.IpAddressSeen = false;
+  // The public host comes from the settings file: it reaches the console only as a host name or
+  // address, else the check from the PC decides alone.
+  const bool hostTaken = internetcheck::HostOrAddress(host);
+  if (!hostTaken) Services().writeLog("Query host refused (no host name or IPv4 address): " + host);
 
   // The check leaves the device itself; without it, a session the step before kept is left here.
-  if (Stopped())
+  if (Stopped() || !hostTaken)
     Consoles().LeaveKeptBlocking(ExitCommand());
   else if (DeviceSideCheck())
     return StepResult::Outcome(ReportSuccess());

@@ -109,6 +109,57 @@ bool PingPacketsBack(const std::string& reply) {
   return reply.find_first_not_of('0', start) < words;
 }
 
+namespace {
+
+std::vector<std::string> Words(const std::string& text) {
+  std::vector<std::string> words;
+  std::size_t start = text.find_first_not_of(" \t");
+  while (start != std::string::npos) {
+    const std::size_t end = text.find_first_of(" \t", start);
+    words.push_back(text.substr(start, end == std::string::npos ? end : end - start));
+    start = text.find_first_not_of(" \t", end);
+  }
+  return words;
+}
+
+bool Digits(const std::string& word) {
+  return !word.empty() && std::all_of(word.begin(), word.end(), [](char c) {
+    return std::isdigit(static_cast<unsigned char>(c)) != 0;
+  });
+}
+
+}  // namespace
+
+bool PingShowsAnswer(const std::string& reply, const std::string& answered) {
+  const std::size_t at = answered.empty() ? std::string::npos : reply.find(answered);
+  if (at == std::string::npos) return false;
+  const std::size_t lineStart = reply.find_last_of("\r\n", at);
+  const std::size_t from = lineStart == std::string::npos ? 0 : lineStart + 1;
+  const std::size_t lineEnd = reply.find_first_of("\r\n", at);
+  const std::vector<std::string> header =
+      Words(reply.substr(from, lineEnd == std::string::npos ? lineEnd : lineEnd - from));
+  const std::vector<std::string> heading = Words(answered);
+  if (heading.empty()) return true;
+  const std::size_t column = static_cast<std::size_t>(
+      std::find(header.begin(), header.end(), heading.front()) - header.begin());
+  bool rows = false;
+  std::size_t next = lineEnd;
+  while (next != std::string::npos) {
+    const std::size_t start = next + 1;
+    next = reply.find_first_of("\r\n", start);
+    const std::vector<std::string> row =
+        Words(reply.substr(start, next == std::string::npos ? next : next - start));
+    if (row.size() <= column || !std::all_of(row.begin(), row.end(), Digits)) continue;
+    rows = true;
+    if (row[column].find_first_not_of('0') != std::string::npos) return true;
+  }
+  return !rows;
+}
+
+std::function<bool(const std::string&)> PingAnswerTaken(const std::string& answered) {
+  return [answered](const std::string& reply) { return PingShowsAnswer(reply, answered); };
+}
+
 std::vector<std::string> DevicePingLines(const std::string& homeSite, const std::string& queryHost,
                                          int count) {
   std::vector<std::string> hosts;

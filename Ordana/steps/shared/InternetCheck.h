@@ -91,6 +91,15 @@ bool PlainHost(const std::string& host);
 // unreachable". Read so by every step that pings from the R-720W's console.
 bool PingPacketsBack(const std::string& reply);
 
+// Whether a router's ping reply holding answered (the text a ping that ran shows: "rcvd  rate",
+// "bytes from") counts an answer. Where the line holding it heads a table of counts (rows of
+// numbers below it), a row must count more than zero in the column of answered's first word; a
+// table whose rows all count none is a ping nothing answered. Without such rows the text alone
+// decides.
+bool PingShowsAnswer(const std::string& reply, const std::string& answered);
+// That reading as a console list's test of the reply sought (SendPolicy::soughtTaken).
+std::function<bool(const std::string&)> PingAnswerTaken(const std::string& answered);
+
 // A router's pings by name, "ip ping " + host, count at most, alternating between the maker's host
 // and the public one, the maker's first. A host that is no plain host name or address (it comes
 // from the settings file) is left out; none when neither is one.

@@ -163,9 +163,12 @@ bool InternetCheckActionOn<Session>::RouterPingsAnswered(const std::vector<std::
   }
   auto console = this->OpenConsole(WithRetry());
   if (!console) return false;
-  const consolelines::SentLines sent = this->SendLines(
-      console, pings,
-      {.timeOutMs = kRouterPingMs, .countIgnored = true, .soughtPattern = answered});
+  const consolelines::SentLines sent =
+      this->SendLines(console, pings,
+                      {.timeOutMs = kRouterPingMs,
+                       .countIgnored = true,
+                       .soughtPattern = answered,
+                       .soughtTaken = internetcheck::PingAnswerTaken(answered)});
   return sent.sought;
 }
 

@@ -9,6 +9,7 @@
 #include <iostream>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -66,6 +67,26 @@ struct CheckRig : OwnModelRig {
   std::vector<std::string> pinged;
 };
 
+// The sample gateway whose pings answer reply, the device's calls numbered answer otherwise.
+devsim::DeviceProfile WithPings(const std::string& reply,
+                                std::vector<std::pair<int, std::string>> numbered = {}) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule ping;
+  ping.command = "ip ping ";
+  ping.prefix = true;
+  ping.reply = reply;
+  ping.numberedReplies = std::move(numbered);
+  profile.commands.push_back(ping);
+  return profile;
+}
+
+// An Ethernet WAN where the PC reaches addresses but no names.
+void PcReachesAddressesOnly(CheckRig& gateway) {
+  gateway.State().WanType = 0;
+  gateway.pcByName = false;
+  gateway.pcByAddress = true;
+}
+
 TEST(GatewayInternetCheck, APppoeConnectionRefusedAtFirstThenConnectedIsChecked) {
   CheckRig gateway;
   const StepRun run = gateway.Run(kCheck, kOutcomes);
@@ -121,6 +142,8 @@ TEST(GatewayInternetCheck, NoLinkOnTheWanPortEndsAtTheCable) {
       "enet1 Port Status:\r\nLinkSt         =          0";
   CheckRig gateway(std::move(profile));
   gateway.State().ManualMode = true;
+  // As an earlier check that succeeded left it.
+  gateway.State().InternetOk = true;
   EXPECT_EQ(gateway.Run(kCheck, kOutcomes).outcome,
             std::optional<std::string>("WAN_CableNotConnected"));
   gateway.LinesUpTo("sys quit");
@@ -133,17 +156,8 @@ TEST(GatewayInternetCheck, NoLinkOnTheWanPortEndsAtTheCable) {
 // Ethernet is not polled. The PC reaches addresses but no names: the gateway pings by name on a
 // session of its own, the third ping answers, so the PC's names are at fault.
 TEST(GatewayInternetCheck, TheGatewaysOwnPingsTellThePcsNamesAtFault) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  devsim::CommandRule ping;
-  ping.command = "ip ping ";
-  ping.prefix = true;
-  ping.reply = "ping: no answer";
-  ping.numberedReplies = {{3, "3 packets, 3 rcvd  rate 100%"}};
-  profile.commands.push_back(ping);
-  CheckRig gateway(std::move(profile));
-  gateway.State().WanType = 0;
-  gateway.pcByName = false;
-  gateway.pcByAddress = true;
+  CheckRig gateway(WithPings("ping: no answer", {{3, "3 packets, 3 rcvd  rate 100%"}}));
+  PcReachesAddressesOnly(gateway);
   const StepRun run = gateway.Run(kCheck, kOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("PING_ERROR_PC"));
   EXPECT_FALSE(gateway.State().InternetOk);
@@ -159,6 +173,18 @@ TEST(GatewayInternetCheck, TheGatewaysOwnPingsTellThePcsNamesAtFault) {
   // The PC's check by name was tried for its 1 min 30 s, 10 s apart.
   EXPECT_EQ(gateway.byName, 9);
   EXPECT_EQ(gateway.byAddress, 1);
+}
+
+// The gateway's pings run and show their table of counts, but every row counts no answer: the
+// gateway does not reach the names either, and all six pings are tried.
+TEST(GatewayInternetCheck, PingsWhoseCountsShowNoAnswerAreUnanswered) {
+  CheckRig gateway(
+      WithPings("sent  rcvd  rate   rtt\r\n   1     0     0      0\r\n   2     0     0      0"));
+  PcReachesAddressesOnly(gateway);
+  const StepRun run = gateway.Run(kCheck, kOutcomes);
+  EXPECT_EQ(run.outcome, std::optional<std::string>("PING_ERROR_URL_DEVICE"));
+  gateway.LinesUpTo("sys quit");
+  EXPECT_EQ(gateway.SessionLines(2).size(), 7u);
 }
 
 // A gateway that hangs up on the state command: the command is sent again once after a
@@ -179,12 +205,16 @@ TEST(GatewayInternetCheck, AGatewayThatHangsUpOnThePollEndsItAndThePcDecides) {
   EXPECT_TRUE(gateway.pinged.empty());
 }
 
+// An earlier check left the Internet flag set: a gateway that no longer answers clears it, so
+// the final menu and the exit summary do not call the connection working.
 TEST(GatewayInternetCheck, ASilentGatewayIsNoWorkingConnection) {
   CheckRig gateway;
+  gateway.State().InternetOk = true;
   gateway.console->Stop();
   EXPECT_EQ(gateway.Run(kCheck, kOutcomes).outcome,
             std::optional<std::string>("InternetConnectionNotSuccess_A"));
   EXPECT_EQ(gateway.byName, 0);
+  EXPECT_FALSE(gateway.State().InternetOk);
 }
 
 // The user cancels as the poll's first wait begins: the check ends there, no state command goes

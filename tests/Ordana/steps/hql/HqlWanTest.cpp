@@ -83,6 +83,8 @@ TEST(HqlReplies, TheGatewayAndTheWanAddressAreWholeAddresses) {
       // No label, no address: nothing is taken from a fixed place in the reply.
       {"0123456789abcdef10.64.0.2\r\n", std::nullopt, "", ""},
       {"PPP IP Address = 10.64.0.2; reboot\r\n", std::nullopt, "", ""},
+      // A link without an address yet shows zeros: no address the PC could ping.
+      {"PPP IP Address = 0.0.0.0 \r\nPHY IP Address = 0.0.0.0\r\n", std::nullopt, "", ""},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(hqlwan::ReadRouteGate(c.reply), c.gate) << c.reply;
@@ -107,6 +109,31 @@ TEST(HqlReplies, TheLinkMarkers) {
   };
   for (const auto& c : cases) EXPECT_EQ(internetcheck::LinkUp(c.reply), c.up) << c.reply;
   EXPECT_TRUE(internetcheck::LinkUp("Link Success", internetcheck::LinkSuccess::Counts));
+}
+
+// A ping's table of counts answers only with a row that counts an answer; a ping that shows its
+// text without such rows is read by the text.
+TEST(HqlReplies, APingCountsAsAnsweredByItsRowsOfCounts) {
+  const struct {
+    const char* reply;
+    const char* answered;
+    bool taken;
+  } cases[] = {
+      {"sent  rcvd  rate   rtt\r\n   3     3   100     12\r\n", "rcvd  rate", true},
+      {"sent  rcvd  rate   rtt\r\n   1     0     0      0\r\n   2     1    50     14", "rcvd  rate",
+       true},
+      {"sent  rcvd  rate   rtt\r\n   1     0     0      0\r\n   2     0     0      0\r\nR> ",
+       "rcvd  rate", false},
+      {"sent  rcvd  rate   rtt\n   3     00    0      0\n", "rcvd  rate", false},
+      // The table cut by the time-out before its first row: the text alone decides.
+      {"Resolving host...\r\nsent  rcvd  rate   rtt\r\n", "rcvd  rate", true},
+      {"3 packets, 3 rcvd  rate 100%", "rcvd  rate", true},
+      {"Host not found", "rcvd  rate", false},
+      {"64 bytes from 192.0.2.1: icmp_seq=1 ttl=54 time=12 ms\r\n", "bytes from", true},
+      {"ping: unknown host", "bytes from", false},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(internetcheck::PingShowsAnswer(c.reply, c.answered), c.taken) << c.reply;
 }
 
 // ---- The connection script ----

@@ -295,6 +295,22 @@ TEST(Wan720, TheRouterIsAskedItsWanAddressForThePcToPing) {
   }
 }
 
+// A cancel on an Ethernet WAN, before the PC's checks or between its pings by name: the check
+// ends there and names no outcome, as on a PPP link.
+TEST(Wan720, ACancelBeforeTheVerdictNamesNoOutcome) {
+  for (const int cancelAt : {15000, 10000}) {
+    Rig720 device;
+    device.State().WanType = 0;
+    device.rig.Services().pc.internetByName = [] { return false; };
+    device.rig.Services().pc.internetByAddress = [] { return false; };
+    CancelAtWaitOf waits(device.rig.Waits(), device.State(), cancelAt);
+    device.rig.Services().waits = &waits;
+    const StepRun run = device.Run("720_sa_check_internet_connection", kCheckOutcomes);
+    EXPECT_EQ(run.outcome, std::nullopt) << cancelAt;
+    EXPECT_FALSE(device.State().InternetOk) << cancelAt;
+  }
+}
+
 TEST(Wan720, AFailedLinkEndsTheCheck) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   RuleOf(profile, "wan link status").reply = "WAN Link Fail";

@@ -820,6 +820,23 @@ TEST(InternetCheck, OnlyAHostNameOrAddressFromTheProviderDataReachesTheConsole) 
   EXPECT_GT(rig.Queries("isp.example"), 0);
 }
 
+// The public host of the settings file is held to the same rule: one that is no host name or
+// address never reaches the console, and the check from the PC decides.
+TEST(InternetCheck, OnlyAHostNameOrAddressFromTheSettingsReachesTheConsole) {
+  CheckRig rig(1);
+  {
+    QFile ini(rig.ProgramDir() + "SETUP.INI");
+    ASSERT_TRUE(ini.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    ini.write("[REACH]\nQUERY_HOST=search.example;sys reboot\n");
+  }
+  rig.pcAnswer = true;
+  EXPECT_EQ(rig.Check().outcome, std::optional<std::string>("InternetConnectionSuccess"));
+  for (const std::string& line : rig.Lines())
+    EXPECT_EQ(line.find("reboot"), std::string::npos) << line;
+  EXPECT_EQ(rig.pcChecks, 1);
+  EXPECT_FALSE(rig.Setup().IpAddressSeen);
+}
+
 // The set-up asks for a direct connection of every account it may reach and always goes on to
 // the check; the result page says a direct connection is on only where the running account's
 // settings were switched, and names what it found otherwise.
