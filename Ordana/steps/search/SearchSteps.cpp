@@ -10,6 +10,7 @@
 #include "Ordana/steps/search/TSASecondDeviceSearch.h"
 #include "Ordana/steps/search/TSASetSecondProductModel.h"
 #include "Ordana/steps/search/TSA_CheckIdentedDevice.h"
+#include "Ordana/steps/search/TSA_CheckIdentedDevice2.h"
 #include "Ordana/steps/search/TSA_RollbackAdapters.h"
 
 namespace {

@@ -12,8 +12,3 @@ class TSA_CheckIdentedDevice : public DecisionStep {
   int GaugeSeconds() const override { return 15; }
   std::string Decide(TSetup& state, const DecisionStores& stores) const override;
 };
-
-class TSA_CheckIdentedDevice2 : public TSA_CheckIdentedDevice {
- public:
-  using TSA_CheckIdentedDevice::TSA_CheckIdentedDevice;
-};
