@@ -2,8 +2,6 @@
 // The networks the router surveyed, as a grid of name, security, signal and (for a network of
 // the device's own) channel: strongest first, each name once. The names come from the air and
 // show as plain text. Leaving the page takes the chosen row as the network to join.
-// TS_WAN_WLAN_List_New also offers a box for a new network of the device's own, ticked and
-// locked when the survey found nothing.
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -27,12 +25,4 @@ class TS_WAN_WLAN_List : public TStepPage {
 
  private:
   void FillGrid();
-};
-
-class TS_WAN_WLAN_List_New : public TS_WAN_WLAN_List {
- public:
-  using TS_WAN_WLAN_List::TS_WAN_WLAN_List;
-
- protected:
-  bool OffersNewNetwork() const override { return true; }
 };

@@ -13,6 +13,7 @@
 #include "Ordana/steps/wifi/TSA_SET_FLAG_WLAN_SCAN_ON.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_Scan.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_List.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_List_New.h"
 #include "Ordana/steps/wifi/TStepSelectSSID.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_INIT_ADD.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_INIT_NEW.h"
