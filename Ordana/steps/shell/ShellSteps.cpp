@@ -7,6 +7,7 @@
 #include "Ordana/shell/TStepWeb.h"
 #include "Ordana/steps/shell/TStepLang.h"
 #include "Ordana/steps/shell/TStepMenu.h"
+#include "Ordana/steps/shell/TStepMenuMain.h"
 
 namespace {
 

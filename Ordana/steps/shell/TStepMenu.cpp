@@ -367,14 +367,3 @@ void TStepMenu::Apply(QObject*, bool& proceed) {
   else if (RadioButton2 && RadioButton2->isChecked())
     setup->MenuChoice = 2;
 }
-
-void TStepMenuMain::Build(QWidget* inner) {
-  TStepMenu::Build(inner);
-  // A family that can do more than the usual lines runs its menu down over the foot of the page:
-  // the list of supported devices there gives way, so no line is covered.
-  if (RowsBottom() + 4 <= inner->height() - 60)
-    ShowWideNote(Services().languageText("SupportedDevices"));
-  IPageHost& host = Host();
-  if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) ShowProviderLogo(host, QString());
-  PlaceLineNote(Inner()->height() - 143, 84);
-}

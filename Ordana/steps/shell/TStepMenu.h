@@ -1,7 +1,6 @@
 #pragma once
 // The menu pages: the step's menu-item transitions as clickable lines (a bullet, a grey band, an
-// optional status warning), its radio-button transitions as up to two radio buttons; the main
-// menu adds the note of supported devices.
+// optional status warning), its radio-button transitions as up to two radio buttons.
 
 #include <QPointer>
 #include <QString>
@@ -89,12 +88,4 @@ class TStepMenu : public TStepPage {
   TMenuLines ownLines_;
   int rowsBottom_ = 0;
   bool wideNoteCovered_ = false;
-};
-
-class TStepMenuMain : public TStepMenu {
- public:
-  using TStepMenu::TStepMenu;
-
- protected:
-  void Build(QWidget* inner) override;
 };
