@@ -5,7 +5,8 @@
 #include "Ordana/steps/vpnroutes/TSA_IsNeedVPN.h"
 #include "Ordana/steps/vpnroutes/TSA_IsNeedVPN_Ethernet.h"
 #include "Ordana/steps/vpnroutes/TSA_UTIL.h"
-#include "Ordana/steps/vpnroutes/VpnPages.h"
+#include "Ordana/steps/vpnroutes/TSA_VPN_ETHERNET.h"
+#include "Ordana/steps/vpnroutes/TS_VPN.h"
 
 namespace {
 

@@ -26,21 +26,3 @@ class VpnServerPage : public TStepPage {
   // Whether the note tells a held server the utility's set-up refuses.
   virtual bool ChecksServer() const { return false; }
 };
-
-class TS_VPN : public VpnServerPage {
- public:
-  using VpnServerPage::VpnServerPage;
-
- protected:
-  std::string& Server() const override;
-  bool ChecksServer() const override { return true; }
-};
-
-class TSA_VPN_ETHERNET : public VpnServerPage {
- public:
-  using VpnServerPage::VpnServerPage;
-
- protected:
-  std::string& Server() const override;
-  bool FocusEdit() const override { return true; }
-};

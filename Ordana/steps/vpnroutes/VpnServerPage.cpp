@@ -1,4 +1,4 @@
-#include "Ordana/steps/vpnroutes/VpnPages.h"
+#include "Ordana/steps/vpnroutes/VpnServerPage.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -29,7 +29,3 @@ void VpnServerPage::Build(QWidget* inner) {
 }
 
 void VpnServerPage::Apply(QObject*, bool&) { Server() = edVPN->text().trimmed().toStdString(); }
-
-std::string& TS_VPN::Server() const { return Devices().Providers().VpnServer; }
-
-std::string& TSA_VPN_ETHERNET::Server() const { return Services().setup->WanVpn.Server; }
