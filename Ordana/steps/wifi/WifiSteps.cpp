@@ -32,7 +32,10 @@
 #include "Ordana/steps/wifi/TSA_WAN_PPPOE_PPTP.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_VPN.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_NONE.h"
-#include "Ordana/steps/wifi/UplinkAccountPage.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_8021X.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_L2TP.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_PPPoE.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_PPTP.h"
 #include "Ordana/steps/wifi/TS_WAN_WLAN_AP_NUM.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_AP_SETUP.h"
 

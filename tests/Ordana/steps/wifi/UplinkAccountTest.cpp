@@ -13,7 +13,10 @@
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_VPN.h"
-#include "Ordana/steps/wifi/UplinkAccountPage.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_8021X.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_L2TP.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_PPPoE.h"
+#include "Ordana/steps/wifi/TS_WAN_WLAN_PPTP.h"
 #include "tests/Ordana/steps/wifi/UplinkPageRig.h"
 
 namespace {
