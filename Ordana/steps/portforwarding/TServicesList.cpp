@@ -115,10 +115,8 @@ std::vector<TService> CustomServiceListing(std::string_view text, const ListCons
       console.Log("Custom service \"" + service.Name + "\" skipped: no protocol read");
       continue;
     }
-    service.FirstPort =
-        Port(TrimmedWithCr(LabelValue(block, "Custom Service Start Port:"))).value_or(0);
-    service.LastPort =
-        Port(TrimmedWithCr(LabelValue(block, "Custom Service End Port:"))).value_or(0);
+    service.FirstPort = Port(TrimmedWithCr(LabelValue(block, "Custom Service Start Port:"))).value_or(0);
+    service.LastPort = Port(TrimmedWithCr(LabelValue(block, "Custom Service End Port:"))).value_or(0);
     found.push_back(std::move(service));
   }
   return found;
