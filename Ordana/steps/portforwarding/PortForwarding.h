@@ -1,16 +1,23 @@
 #pragma once
-// What the port-forwarding console steps share besides their base: the device kind that picks
-// the console dialect and the summaries of the rules.
+// The port-forwarding console steps: the preparation that finds the home network's computers and
+// reads the device's rules (167) and the set-up that writes them back with their static leases,
+// applies them and sums them up for the summary page (165). The device kind that picks the
+// console dialect is one rule for both console steps.
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
+
+#include "Ordana/steps/base/ConsoleAction.h"
 
 class TDev;
 class TRulesList;
 struct HostScanContext;
 
 namespace portforwarding {
+
+class RuleConsole;
 
 // The dialect kind of the device: R-720W 1; the SALVANTO line 5; VRX718S EE, VRX724W EE,
 // VRX960N EE 4; R-5301VL-Q1, R-5301V-Q1, R-5302HVL-Q1 3; an ADSL router 0 with a firewall, else
@@ -34,3 +41,38 @@ void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
 inline constexpr uint8_t kReportKind = 6;
 
 }  // namespace portforwarding
+
+// What the two console steps share: the rule dialects' console over the step's session.
+class PortForwardingAction : public ConsoleAction {
+ public:
+  using ConsoleAction::ConsoleAction;
+
+ protected:
+  // Each reply logged as it returns; nothing more sent once the step is to stop (a set-up
+  // writing to the device goes on to its end).
+  std::unique_ptr<portforwarding::RuleConsole> RuleConsoleOf(KestrumConsole& console);
+  // The wizard's settings file, which keeps the names of the custom services.
+  std::string SettingsFile() const;
+  // The home network scan's log, stop and the devices of the last device search.
+  HostScanContext ScanContext();
+};
+
+class TPFA_PREPARE : public PortForwardingAction {
+ public:
+  using PortForwardingAction::PortForwardingAction;
+
+ protected:
+  int GaugeSeconds() const override { return 50; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+};
+
+class TPFA_SETUP : public PortForwardingAction {
+ public:
+  using PortForwardingAction::PortForwardingAction;
+
+ protected:
+  int GaugeSeconds() const override { return 90; }
+  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
+  StepResult Work() override;
+};

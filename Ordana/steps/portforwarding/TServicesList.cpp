@@ -65,8 +65,7 @@ void TServicesList::RemoveCustom() {
 
 namespace {
 
-// Trims blanks, tabs and carriage returns at both ends.
-std::string_view TrimmedWithCr(std::string_view text) {
+std::string_view Trimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t' || text.front() == '\r'))
     text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t' || text.back() == '\r'))
@@ -103,7 +102,7 @@ std::vector<TService> CustomServiceListing(std::string_view text, const ListCons
     at = next;
     TService service;
     service.Kind = TService::Custom;
-    service.Name = std::string(TrimmedWithCr(LabelValue(block, kName)));
+    service.Name = std::string(Trimmed(LabelValue(block, kName)));
     const std::string_view type = LabelValue(block, "Custom Service Type:");
     if (type.find("TCP/UDP") != std::string_view::npos)
       service.Protocol = TService::TcpUdp;
@@ -115,8 +114,8 @@ std::vector<TService> CustomServiceListing(std::string_view text, const ListCons
       console.Log("Custom service \"" + service.Name + "\" skipped: no protocol read");
       continue;
     }
-    service.FirstPort = Port(TrimmedWithCr(LabelValue(block, "Custom Service Start Port:"))).value_or(0);
-    service.LastPort = Port(TrimmedWithCr(LabelValue(block, "Custom Service End Port:"))).value_or(0);
+    service.FirstPort = Port(Trimmed(LabelValue(block, "Custom Service Start Port:"))).value_or(0);
+    service.LastPort = Port(Trimmed(LabelValue(block, "Custom Service End Port:"))).value_or(0);
     found.push_back(std::move(service));
   }
   return found;
@@ -128,13 +127,13 @@ std::optional<TService> NatServerRow(std::string_view line) {
   if (line.size() <= 32) return std::nullopt;
   TService service;
   service.Kind = TService::Custom;
-  std::string word(TrimmedWithCr(line.substr(24, 8)));
+  std::string word(Trimmed(line.substr(24, 8)));
   word = word.substr(0, word.find(' '));
   for (char& c : word) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   service.Protocol = word == "UDP"       ? TService::Udp
                      : word == "TCP+UDP" ? TService::TcpUdp
                                          : TService::Tcp;
-  const std::string_view ports = TrimmedWithCr(line.substr(32));
+  const std::string_view ports = Trimmed(line.substr(32));
   const std::size_t dash = ports.find('-');
   const auto first = Port(ports.substr(0, dash));
   const auto last = dash == std::string_view::npos ? first : Port(ports.substr(dash + 1));
@@ -226,7 +225,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
       pos = end;
       if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
       if (line.starts_with('=')) break;
-      if (TrimmedWithCr(line).empty()) continue;
+      if (Trimmed(line).empty()) continue;
       auto service = NatServerRow(line);
       if (!service) {
         console.Log("NAT server row skipped, its ports do not read: \"" + std::string(line) + "\"");
