@@ -36,8 +36,6 @@ namespace {
 
 using namespace powerline;
 
-constexpr int kAfterSwitchMs = 5000;
-
 // Why the value may not go into its console line, the rule's own reason after the line's.
 std::string LineProblem(const std::string& value,
                         const std::function<std::string(std::string_view)>& rule) {
@@ -140,6 +138,19 @@ RouterPowerlineAction::NetworkKeysSent RouterPowerlineAction::SendNetworkKeys(
   return {.nmkAnswered = sent, .allAnswered = sent && keys.allSent && keys.refused.empty()};
 }
 
+void RouterPowerlineAction::KeepWhatTheRouterHas() {
+  TSetup& state = *Services().setup;
+  state.Nmk =
+      !state.PrevNmk.empty() ? state.PrevNmk : StoredNmk(Services()).value_or(state.DefaultNmk);
+  try {
+    RegReadPowerlineDaks(state.PowerlineDaks, Registry());
+  } catch (const std::exception& e) {
+    Log(std::string("The stored powerline keys cannot be read: ") + e.what());
+    state.PowerlineDaks.clear();
+  }
+  state.DakErrors.clear();
+}
+
 std::optional<std::string> RouterPowerlineAction::AskLine(KestrumConsole& console,
                                                           const std::string& line, int timeOutMs) {
   std::optional<std::string> reply;
@@ -194,141 +205,4 @@ std::vector<std::string> powerline::StorableAdapters(
     kept.push_back(name);
   }
   return kept;
-}
-
-StepResult THQL_PW_A_Check::Work() {
-  TSetup& state = *Services().setup;
-  state.PowerlineCheck = 0;
-  KestrumConsole console = Login(2, 6000);
-  if (Stopped()) return LoggedStop("before the powerline part was read");
-  if (!console) return StepResult::Outcome("Next");
-  if (Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff))
-    Ask(console, kSwitchSection, kOn, kQueryMs);
-  ReadAdapters(console, state.PowerlineFound);
-  if (Stopped()) return LoggedStop("while the powerline part was read");
-  // The reply holds the password: logged only once the log knows to cut it.
-  const std::optional<std::string> stored = Ask(console, kKeySection, kGetNmk, kQueryMs, false);
-  state.Nmk.clear();
-  if (stored) {
-    if (const std::optional<std::string> nmk = ParseNmkReply(*stored)) {
-      state.Nmk = *nmk;
-      state.PrevNmk = *nmk;
-    }
-    Log(*stored);
-  }
-  state.HpavSecureChoice = Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
-  RegReadPowerlineMacs(state.PowerlineRegistered, RegistryOf(Services()));
-  RegReadPowerlineDaks(state.PowerlineDaks, RegistryOf(Services()));
-  return StepResult::Outcome("Next");
-}
-
-StepResult THQL_PW_A_Setup::Work() {
-  const Result result = Write();
-  if (Stopped()) return ReportedStop("while the powerline network was set up");
-  ReportWrite(result == Result::Written && whole_);
-  if (result == Result::Written) return StepResult::Outcome("OK");
-  const std::string outcome =
-      result == Result::ValueRefused
-          ? AddedOutcome("Error", "OK", "a value was refused before any line: back to its page")
-          : AddedOutcome("DeviceNotResponse", "OK", "the router took no powerline key");
-  // Back on the key page the typed values stay to be corrected; anywhere else the state shows
-  // only what the router has.
-  if (outcome == "OK" || result == Result::NotWritten) KeepWhatTheRouterHas();
-  return StepResult::Outcome(outcome);
-}
-
-void THQL_PW_A_Setup::KeepWhatTheRouterHas() {
-  TSetup& state = *Services().setup;
-  state.Nmk =
-      !state.PrevNmk.empty() ? state.PrevNmk : StoredNmk(Services()).value_or(state.DefaultNmk);
-  try {
-    RegReadPowerlineDaks(state.PowerlineDaks, Registry());
-  } catch (const std::exception& e) {
-    Log(std::string("The stored powerline keys cannot be read: ") + e.what());
-    state.PowerlineDaks.clear();
-  }
-  state.DakErrors.clear();
-}
-
-THQL_PW_A_Setup::Result THQL_PW_A_Setup::Write() {
-  TSetup& state = *Services().setup;
-  state.DakErrors.clear();
-  // Password and keys may come from the device or the registry: each is checked before any
-  // line goes out, and a set-up with one that cannot be sent sends nothing.
-  if (!NetworkKeysSendable()) {
-    state.PowerlineCheck = RefusedValueCheck(state.Nmk, state.PowerlineDaks);
-    return Result::ValueRefused;
-  }
-  const std::optional<KeyCommands> commands = NetworkKeyCommands();
-  if (!commands) return Result::NotWritten;
-  KestrumConsole console = WriteLogin();
-  if (!console || Stopped()) return Result::NotWritten;
-  const NetworkKeysSent sent = SendNetworkKeys(console, commands->setNmk, commands->setDak, 2000);
-  whole_ = sent.allAnswered;
-  return sent.nmkAnswered ? Result::Written : Result::NotWritten;
-}
-
-StepResult THQL_PW_A_CHECK_NEW::Work() {
-  TSetup& state = *Services().setup;
-  state.PowerlineCheck = 0;
-  KestrumConsole console = Login(2, 15000);
-  if (Stopped()) return LoggedStop("before the powerline re-check");
-  if (!console) return StepResult::Outcome("NOT_FOUND");
-  if (!Pause(kAfterSwitchMs) && Stopped()) return LoggedStop("before the powerline re-check");
-  ReadAdapters(console, state.PowerlineDevices);
-  if (Stopped()) return LoggedStop("while the powerline part was read");
-  state.PowerlineNew.clear();
-  for (const std::string& mac : state.PowerlineDevices)
-    if (std::find(state.PowerlineFound.begin(), state.PowerlineFound.end(), mac) ==
-        state.PowerlineFound.end())
-      state.PowerlineNew.push_back(mac);
-  platform::win::Registry& registry = RegistryOf(Services());
-  RegWritePowerlineMacs(
-      StorableAdapters(state.PowerlineDevices, [this](const std::string& text) { Log(text); }),
-      registry);
-  if (powerlinekeys::StorableText(state.Nmk))
-    RegWritePowerlineNmk(state.Nmk, registry);
-  else
-    Log("The network password holds bytes that are no text: it is not stored, the stored one "
-        "is kept");
-  RegWritePowerlineEncrypt(state.HpavSecureChoice != 0, registry);
-  // The keys the router refused are not stored as registered.
-  std::vector<std::string> taken;
-  for (const std::string& key : state.PowerlineDaks)
-    if (std::find(state.DakErrors.begin(), state.DakErrors.end(), key) == state.DakErrors.end())
-      taken.push_back(key);
-  RegWritePowerlineDaks(taken, registry);
-  const std::string outcome = CheckNewOutcome(
-      state.PowerlineDaks.empty(), !state.PowerlineNew.empty(), !state.PowerlineDevices.empty());
-  console.Close();
-  return StepResult::Outcome(outcome);
-}
-
-StepResult THQL_PW_A_SET_OFF::Work() {
-  Services().setup->PowerlineCheck = 0;
-  KestrumConsole console = Login(2, 0);
-  if (Stopped()) return LoggedStop("before the powerline part was switched off");
-  if (console) Ask(console, kSwitchSection, kOff, kQueryMs);
-  return StepResult::Outcome("Next");
-}
-
-StepResult THQL_PW_A_CHECK_ENCRYPT_MANUAL::Work() {
-  TSetup& state = *Services().setup;
-  {
-    KestrumConsole console = Login(2, 0);
-    if (console)
-      state.HpavSecureChoice =
-          Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
-  }
-  return StepResult::Outcome(state.HpavSecureChoice ? "Encrypt" : "Manual");
-}
-
-StepResult THQL_SA_CHECK_IPTV_HPAV::Work() {
-  const TSetup& state = *Services().setup;
-  {
-    KestrumConsole console = Login(2, 0);
-    if (!console) return StepResult::Outcome("DeviceNotResponse");
-  }
-  const bool overPowerline = state.IptvConnector == 5 || state.IptvConnector == 6;
-  return StepResult::Outcome(state.HpavMode == 2 && overPowerline ? "Off" : "Menu");
 }

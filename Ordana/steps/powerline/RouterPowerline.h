@@ -1,10 +1,8 @@
 #pragma once
-// The powerline steps of routers with a HomePlug AV part, over the console session over
-// Kestrum: the first reading of the part (217), the write of the network password and the
-// adapters' keys (218), the re-check after a set-up (221), switching the part off (223), the
-// ENCRYPT-button question (224) and whether an IPTV port over the powerline network can work
-// (251). The decisions on the registration kept in the registry (220, 222) are
-// THQL_PW_A_MAC_LIST_CHECK and THQL_PW_A_CHECK_REG_ENCRYPT.
+// The base of the powerline steps of routers with a HomePlug AV part, over the console session
+// over Kestrum, and what those steps share: the login, the model's queries, the adapter listing
+// and the write of the network password and the adapters' keys. Each step is in a header of its
+// own name (THQL_PW_A_Check, THQL_PW_A_Setup, ...).
 
 #include <cstddef>
 #include <cstdint>
@@ -30,6 +28,8 @@ std::string CheckNewOutcome(bool keysEmpty, bool newAdapters, bool adaptersSeen)
 // Time-outs of a query and of a write line.
 inline constexpr int kQueryMs = 10000;
 inline constexpr int kWriteMs = 20000;
+// Waited after the part is switched on, before its adapters are listed.
+inline constexpr int kAfterSwitchMs = 5000;
 
 // Whether an answered reply holds the marker.
 bool Holds(const std::optional<std::string>& reply, std::string_view part);
@@ -108,75 +108,8 @@ class RouterPowerlineAction : public ConsoleAction {
   };
   NetworkKeysSent SendNetworkKeys(KestrumConsole& console, const std::string& setNmk,
                                   const std::string& setDak, int afterSaveMs);
-};
-
-class THQL_PW_A_Check : public RouterPowerlineAction {
- public:
-  using RouterPowerlineAction::RouterPowerlineAction;
-
- protected:
-  int GaugeSeconds() const override { return 17; }
-  std::string FailureOutcome() const override { return "Next"; }
-  StepResult Work() override;
-};
-
-class THQL_PW_A_Setup : public RouterPowerlineAction {
- public:
-  using RouterPowerlineAction::RouterPowerlineAction;
-
- protected:
-  int GaugeSeconds() const override { return 100; }
-  std::string FailureOutcome() const override { return "OK"; }
-  StepResult Work() override;
-
- private:
-  // The writes. Written: logged in and the password's lines answered (keys refused are in
-  // DakErrors); else why nothing was written.
-  enum class Result { Written, ValueRefused, NotWritten };
-  Result Write();
-  // Whether every line of a write was answered and every key taken.
-  bool whole_ = false;
-  // Where the wizard state goes back to what the router has: the password it had (the stored
-  // one when it was not read) and the keys stored before, so that nothing unsent is shown or
-  // stored as registered.
+  // Where the wizard state goes back to what the router has after a key write that did not go
+  // through: the password it had (the stored one when it was not read) and the keys stored
+  // before, so that nothing unsent is shown or stored as registered.
   void KeepWhatTheRouterHas();
-};
-
-class THQL_PW_A_CHECK_NEW : public RouterPowerlineAction {
- public:
-  using RouterPowerlineAction::RouterPowerlineAction;
-
- protected:
-  int GaugeSeconds() const override { return 30; }
-  std::string FailureOutcome() const override { return "NOT_FOUND"; }
-  StepResult Work() override;
-};
-
-class THQL_PW_A_SET_OFF : public RouterPowerlineAction {
- public:
-  using RouterPowerlineAction::RouterPowerlineAction;
-
- protected:
-  int GaugeSeconds() const override { return 15; }
-  std::string FailureOutcome() const override { return "Next"; }
-  StepResult Work() override;
-};
-
-class THQL_PW_A_CHECK_ENCRYPT_MANUAL : public RouterPowerlineAction {
- public:
-  using RouterPowerlineAction::RouterPowerlineAction;
-
- protected:
-  int GaugeSeconds() const override { return 15; }
-  StepResult Work() override;
-};
-
-class THQL_SA_CHECK_IPTV_HPAV : public RouterPowerlineAction {
- public:
-  using RouterPowerlineAction::RouterPowerlineAction;
-
- protected:
-  int GaugeSeconds() const override { return 15; }
-  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
-  StepResult Work() override;
 };
