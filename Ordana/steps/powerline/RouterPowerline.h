@@ -1,8 +1,7 @@
 #pragma once
 // The base of the powerline steps of routers with a HomePlug AV part, over the console session
 // over Kestrum, and what those steps share: the login, the model's queries, the adapter listing
-// and the write of the network password and the adapters' keys. Each step is in a header of its
-// own name (THQL_PW_A_Check, THQL_PW_A_Setup, ...).
+// and the write of the network password and the adapters' keys.
 
 #include <cstddef>
 #include <cstdint>
