@@ -2,7 +2,8 @@
 // The port-forwarding console steps: the preparation that finds the home network's computers and
 // reads the device's rules (167) and the set-up that writes them back with their static leases,
 // applies them and sums them up for the summary page (165). The device kind that picks the
-// console dialect is one rule for both console steps.
+// console dialect, the home network scan, the reading of the device's lists and their write back
+// are the family's, for both console steps.
 
 #include <cstdint>
 #include <functional>
@@ -14,6 +15,7 @@
 class TDev;
 class TRulesList;
 struct HostScanContext;
+struct PortForwardingStores;
 
 namespace portforwarding {
 
@@ -37,6 +39,31 @@ std::string WrittenRulesSummary(const TRulesList& rules);
 void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
                             const std::function<void(const std::string&)>& log);
 
+// The rules the device did not take (left out, or a line of theirs unanswered).
+int RulesNotWritten(const TRulesList& rules);
+
+// Scans the home network for its computers (a stage that fails is logged and the next one still
+// runs), then lists them in the log; the device itself is never one of them. False when the scan
+// ended on a stop (the computers then neither checked nor logged).
+bool ScanHomeNetwork(PortForwardingStores& stores, const std::string& deviceIp,
+                     const HostScanContext& context);
+// Reads the device's leases (the device's own left out), applications and rules, with the rules'
+// hosts, over the logged-in console, in the dialect of the kind.
+void ReadDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& stores,
+                     const std::string& deviceIp, const std::string& settingsFile);
+
+// What a write of the lists came to: the lines the device left unanswered before the apply (which
+// may restart it before it answers), and whether the apply restarted the device.
+struct ListsWritten {
+  int unanswered = 0;
+  bool restarted = false;
+};
+// Writes the stores' applications, rules and static leases back over the logged-in console in the
+// dialect of the kind, applies them and keeps the custom services' names in the settings file.
+// Each part runs on its own: an error of one is logged and the next part still runs.
+ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& stores,
+                              const std::string& settingsFile);
+
 // The usage report of port forwarding.
 inline constexpr uint8_t kReportKind = 6;
 
@@ -55,6 +82,9 @@ class PortForwardingAction : public ConsoleAction {
   std::string SettingsFile() const;
   // The home network scan's log, stop and the devices of the last device search.
   HostScanContext ScanContext();
+  // Puts the rules a write left on the summary page (the written ones, then those the device did
+  // not take) and, where the write restarted the device to apply them, a note of the restart.
+  void ShowWrittenRules(const TRulesList& rules, bool restarted);
 };
 
 class TPFA_PREPARE : public PortForwardingAction {
