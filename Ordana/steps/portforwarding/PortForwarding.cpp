@@ -4,13 +4,9 @@
 #include <exception>
 #include <functional>
 
-#include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
-#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/PageTemplate.h"
-#include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/WaitServices.h"
 #include "Ordana/steps/portforwarding/ListConsole.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/RuleConsole.h"
@@ -182,117 +178,3 @@ ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwarding
 }
 
 }  // namespace portforwarding
-
-namespace {
-
-// Below the rules on the result page, where the set-up restarted the device to apply them.
-const AddedText kRulesRestart{
-    "PFS_DEVICE_RESTARTED",
-    "Чтобы правила начали действовать, устройство перезагружено: пока оно загружается, "
-    "Интернет и домашняя сеть недоступны.",
-    "The device was restarted to put the rules into effect: while it starts up, the Internet and "
-    "the home network are unavailable."};
-
-}  // namespace
-
-std::unique_ptr<portforwarding::RuleConsole> PortForwardingAction::RuleConsoleOf(
-    KestrumConsole& console) {
-  return std::make_unique<portforwarding::RuleConsole>(
-      console, portforwarding::RuleConsole::Calls{
-                   .command = Lookup(),
-                   .pause = [this](int ms) { return Pause(ms); },
-                   .stopped = [this] { return Stopped(); },
-                   .log = [this](const std::string& text) { Log(text); },
-                   .model = [model = Device().Device.ModelName] { return model; }});
-}
-
-std::string PortForwardingAction::SettingsFile() const {
-  return Services().setup->ProgramFile(Services().setup->IniFileName);
-}
-
-HostScanContext PortForwardingAction::ScanContext() {
-  HostScanContext context{.log = [this](const std::string& text) { Log(text); },
-                          .stopped = [this] { return Stopped(); },
-                          .progress = [] { EventPump().Pump(); }};
-  if (const TDevList* found = Devices().FoundDevices()) {
-    for (int index = 0; index < found->Count(); ++index) {
-      const TDev& searched = *found->GetDevice(index);
-      context.searchedDevices.emplace_back(searched.IP, searched.Device.OfficialName);
-    }
-  }
-  return context;
-}
-
-void PortForwardingAction::ShowWrittenRules(const TRulesList& rules, bool restarted) {
-  Services().setup->PfaDiagTable = portforwarding::WrittenRulesSummary(rules);
-  // The restart that puts the rules into effect is the set-up's: the page names it.
-  if (restarted)
-    Services().setup->PfaDiagTable +=
-        "<p>" + HtmlEscape(Services().addedText(kRulesRestart)).toStdString() + "</p>";
-}
-
-StepResult TPFA_PREPARE::Work() {
-  PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
-  const TDev& device = Device();
-  constexpr const char* kWhat = "the reading of the port-forwarding rules";
-  Pause(10);
-  if (Stopped()) return LoggedStop(kWhat);
-  if (!portforwarding::ScanHomeNetwork(stores, device.IP, ScanContext())) return LoggedStop(kWhat);
-  Consoles().LeaveKeptBlocking(ExitCommand());
-  Pause(10);
-
-  Log("Try connect...");
-  if (Stopped()) return LoggedStop(kWhat);
-  KestrumConsole console = OpenConsole(UsualPolicy(1, 2000));
-  if (!console) {
-    if (Stopped()) return LoggedStop(kWhat);
-    return LoggedOutcome("DeviceNotResponse", "Connect error!");
-  }
-  const auto rules = RuleConsoleOf(console);
-  portforwarding::ReadDeviceLists(portforwarding::PortForwardingKind(device), *rules, stores,
-                                  device.IP, SettingsFile());
-  Log("Disconnect");
-  console.Close();
-  if (Stopped()) return LoggedStop(kWhat);
-  // A listing the device left unanswered would let the set-up clear rules it never showed.
-  if (rules->Unanswered() > 0)
-    return LoggedOutcome("DeviceNotResponse",
-                         "The device left a listing unanswered: its rules are not known");
-  return StepResult::Outcome("Next");
-}
-
-StepResult TPFA_SETUP::Work() {
-  PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
-  const TDev& device = Device();
-  ConnectPolicy policy = UsualPolicy(1, 5000);
-  policy.exitCommand = "exit";
-  KestrumConsole console = OpenConsole(policy);
-  if (!console) {
-    if (Stopped()) return LoggedStop("the port-forwarding set-up");
-    PostUsageReport(portforwarding::kReportKind, false, false, stores.RulesList.GetCount());
-    return LoggedOutcome("DeviceNotResponse", "Connect error!");
-  }
-  const uint8_t kind = portforwarding::PortForwardingKind(device);
-  WritingUntilDone(DeviceWrite::Kind::Setup);
-  const auto rules = RuleConsoleOf(console);
-  const portforwarding::ListsWritten write =
-      portforwarding::WriteDeviceLists(kind, *rules, stores, SettingsFile());
-  console.CloseWith(ExitCommand());
-  const TRulesList& list = stores.RulesList;
-  if (rules->GaveUp()) {
-    PostUsageReport(portforwarding::kReportKind, false, false, list.GetCount());
-    return StepResult::Outcome("DeviceNotResponse");
-  }
-
-  ShowWrittenRules(list, write.restarted);
-  const int leftOut = portforwarding::RulesNotWritten(list);
-  const bool whole = leftOut == 0 && write.unanswered == 0;
-  if (!IsSalvantoFamily(device.Model))
-    PostUsageReport(portforwarding::kReportKind, whole, false, list.GetCount());
-  Pause(3000);
-  if (whole) return StepResult::Outcome("OK");
-  return LoggedOutcome(AddedOutcome("NotAllWritten", "OK", "the device did not take every rule"),
-                       "The device did not take the write whole: " + std::to_string(leftOut) +
-                           " of " + std::to_string(list.GetCount()) + " rules not written, " +
-                           std::to_string(write.unanswered) + " lines unanswered");
-}

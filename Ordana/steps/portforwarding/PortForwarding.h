@@ -1,16 +1,11 @@
 #pragma once
-// The port-forwarding console steps: the preparation that finds the home network's computers and
-// reads the device's rules (167) and the set-up that writes them back with their static leases,
-// applies them and sums them up for the summary page (165). The device kind that picks the
-// console dialect, the home network scan, the reading of the device's lists and their write back
-// are the family's, for both console steps.
+// What the port-forwarding console steps share besides their base: the device kind that picks
+// the console dialect, the home network scan, the reading of the device's leases, applications
+// and rules into the family's stores and their write back, and the summary of the rules.
 
 #include <cstdint>
 #include <functional>
-#include <memory>
 #include <string>
-
-#include "Ordana/steps/base/ConsoleAction.h"
 
 class TDev;
 class TRulesList;
@@ -68,41 +63,3 @@ ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwarding
 inline constexpr uint8_t kReportKind = 6;
 
 }  // namespace portforwarding
-
-// What the two console steps share: the rule dialects' console over the step's session.
-class PortForwardingAction : public ConsoleAction {
- public:
-  using ConsoleAction::ConsoleAction;
-
- protected:
-  // Each reply logged as it returns; nothing more sent once the step is to stop (a set-up
-  // writing to the device goes on to its end).
-  std::unique_ptr<portforwarding::RuleConsole> RuleConsoleOf(KestrumConsole& console);
-  // The wizard's settings file, which keeps the names of the custom services.
-  std::string SettingsFile() const;
-  // The home network scan's log, stop and the devices of the last device search.
-  HostScanContext ScanContext();
-  // Puts the rules a write left on the summary page (the written ones, then those the device did
-  // not take) and, where the write restarted the device to apply them, a note of the restart.
-  void ShowWrittenRules(const TRulesList& rules, bool restarted);
-};
-
-class TPFA_PREPARE : public PortForwardingAction {
- public:
-  using PortForwardingAction::PortForwardingAction;
-
- protected:
-  int GaugeSeconds() const override { return 50; }
-  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
-  StepResult Work() override;
-};
-
-class TPFA_SETUP : public PortForwardingAction {
- public:
-  using PortForwardingAction::PortForwardingAction;
-
- protected:
-  int GaugeSeconds() const override { return 90; }
-  std::string FailureOutcome() const override { return "DeviceNotResponse"; }
-  StepResult Work() override;
-};
