@@ -2,9 +2,10 @@
 // rule page, and the stores its steps share.
 
 #include "Ordana/engine/StepFamily.h"
-#include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/TPFA_CHECK_DEVICE.h"
+#include "Ordana/steps/portforwarding/TPFA_PREPARE.h"
+#include "Ordana/steps/portforwarding/TPFA_SETUP.h"
 #include "Ordana/steps/portforwarding/TPFA_SET_UPNP_ON_OFF.h"
 #include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 

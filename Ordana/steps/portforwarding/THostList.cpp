@@ -73,7 +73,8 @@ class ReplyLines {
   std::size_t pos_ = 0;
 };
 
-std::string_view Trimmed(std::string_view text) {
+// The text without the blanks and tabs at its ends.
+std::string_view BlanksTrimmed(std::string_view text) {
   while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
   while (!text.empty() && (text.back() == ' ' || text.back() == '\t')) text.remove_suffix(1);
   return text;
@@ -88,7 +89,7 @@ std::optional<THost> LeaseRow(std::string_view line) {
   THost host;
   host.Name = "-";
   const auto address = platform::net::Ipv4Address::Parse(
-      Trimmed(line.substr(std::min<std::size_t>(25, line.size()))));
+      BlanksTrimmed(line.substr(std::min<std::size_t>(25, line.size()))));
   if (macPart.size() != 17 || !platform::net::ParseMac(macPart) || !address) return host;
   host.Mac = std::string(macPart);
   host.Ip = address->ToString();
