@@ -3,7 +3,10 @@
 // status reading of the final menu with its branches.
 
 #include "Ordana/engine/StepFamily.h"
-#include "Ordana/steps/hql/HqlPages.h"
+#include "Ordana/steps/hql/THQL_S_8021X.h"
+#include "Ordana/steps/hql/THQL_S_WAN_L2TP.h"
+#include "Ordana/steps/hql/THQL_S_WAN_PPPoE.h"
+#include "Ordana/steps/hql/THQL_S_WAN_PPTP.h"
 #include "Ordana/steps/hql/TGLOBAL_SA_CHECK_DEVICE_MODEL.h"
 #include "Ordana/steps/hql/THQL_SA_CHECK_INTERNET.h"
 #include "Ordana/steps/hql/THQL_SA_CheckInternetConnection.h"

@@ -14,7 +14,10 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
-#include "Ordana/steps/hql/HqlPages.h"
+#include "Ordana/steps/hql/THQL_S_8021X.h"
+#include "Ordana/steps/hql/THQL_S_WAN_L2TP.h"
+#include "Ordana/steps/hql/THQL_S_WAN_PPPoE.h"
+#include "Ordana/steps/hql/THQL_S_WAN_PPTP.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {

@@ -20,63 +20,21 @@ class QCheckBox;
 class QComboBox;
 class QLabel;
 class QLineEdit;
+class TSetup;
 
 // The HQL line's account page: the password block with the modem's confirmation names, the
 // refusal under it, the password checked after the other rows.
 class HqlAccountPage : public AccountPage {
  public:
   HqlAccountPage(StepServices& services, int32_t stepId);
-};
-
-class THQL_S_8021X : public HqlAccountPage {
- public:
-  using HqlAccountPage::HqlAccountPage;
-  void Apply(QObject* sender, bool& proceed) override;
-
-  QLineEdit* edLogin = nullptr;
 
  protected:
-  void Build(QWidget* inner) override;
-};
+  static constexpr int kLeft = 27;
+  // The rows from the top of the inner panel; each input's caption is 20 px above it.
+  static constexpr int kFirstRow = 56, kPasswordRow = 100;
 
-class THQL_S_WAN_PPTP : public HqlAccountPage {
- public:
-  using HqlAccountPage::HqlAccountPage;
-  void Apply(QObject* sender, bool& proceed) override;
-
-  // The authentication list's item of a stored authentication (0 PAP .. 3 MS-CHAPv2, 4 automatic)
-  // and back; the automatic one heads the list, a code the list lacks shows it.
-  static int AuthItem(int authType);
-  static int AuthType(int item);
-
-  QComboBox* cbAuth = nullptr;  // the SALVANTO family only
-  QComboBox* cbMppe = nullptr;
-  QLabel* laMppe = nullptr;
-
- protected:
-  void Build(QWidget* inner) override;
-
- private:
-  // MPPE is offered with the automatic authentication and the two MS-CHAP ones.
-  void UpdateMppeVisibility();
-};
-
-class THQL_S_WAN_PPPoE : public HqlAccountPage {
- public:
-  using HqlAccountPage::HqlAccountPage;
-  void Apply(QObject* sender, bool& proceed) override;
-
-  QCheckBox* cbNoWanIp = nullptr;
-
- protected:
-  void Build(QWidget* inner) override;
-};
-
-class THQL_S_WAN_L2TP : public HqlAccountPage {
- public:
-  using HqlAccountPage::HqlAccountPage;
-  void Apply(QObject* sender, bool& proceed) override;
-
- protected:
-  void Build(QWidget* inner) override;
+  // The kind of the page being built is the one chosen. The 802.1X page keeps its account on any
+  // button, Back included, so a kind chosen after it switches 802.1X off again; the account stays
+  // for the 802.1X page should the user come back to it.
+  static void ChooseKindWithout8021x(TSetup& state, int wanType);
 };
