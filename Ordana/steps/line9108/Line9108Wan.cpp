@@ -91,7 +91,13 @@ class ScriptMaker : public wan::ScriptWriter {
       wan::CheckDottedAddress("DNS server", server);
       listed += " " + server;
     }
-    Line("WAN", "DNS", listed.empty() ? std::string("auto") : "manual" + listed);
+    if (listed.empty()) {
+      // No server given: the router takes its servers automatically, and the result page says so.
+      Line("WAN", "DNS", "auto");
+      sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
+      return;
+    }
+    Line("WAN", "DNS", "manual" + listed);
   }
 
   void Addressing() {

@@ -416,6 +416,61 @@ TEST(Line9108Script, ByTypeAndMode) {
   }
 }
 
+void TariffStatic(TSetup& state) {
+  state.WanIpSettings = StaticAddress(false);
+  state.FixedWanIp = "203.0.113.5";
+  state.FixedWanMask = "255.255.255.252";
+  state.FixedWanGate = "203.0.113.6";
+}
+
+// The result page's DNS servers are those the router was given; where it takes them
+// automatically (no address, the automatic box, or no server at all) it says so.
+TEST(Line9108Script, TheResultPageShowsTheDnsTheRouterTakes) {
+  using Dns = std::vector<std::string>;
+  const Dns automatic = {"AUTOMATICLY", "AUTOMATICLY", "AUTOMATICLY"};
+  const struct {
+    const char* what;
+    std::function<void(TSetup&)> set;
+    Dns shown;
+  } cases[] = {
+      {"a dynamic address", [](TSetup&) {}, automatic},
+      {"the tariff's static address, the automatic box",
+       [](TSetup& s) {
+         TariffStatic(s);
+         s.WanIpSettings.DnsAuto = true;
+         s.Dns1 = "203.0.113.53";
+       },
+       automatic},
+      {"manual, a static address, no server",
+       [](TSetup& s) {
+         s.ManualMode = true;
+         s.WanIpSettings = StaticAddress(false);
+       },
+       automatic},
+      {"manual, a static address, two servers",
+       [](TSetup& s) {
+         s.ManualMode = true;
+         s.WanIpSettings = StaticAddress(false, "8.8.8.8", "", "1.1.1.1");
+       },
+       {"8.8.8.8", "", "1.1.1.1"}},
+      {"the tariff's static address, no server", TariffStatic, automatic},
+      {"the tariff's static address, its server",
+       [](TSetup& s) {
+         TariffStatic(s);
+         s.Dns1 = "203.0.113.53";
+       },
+       {"203.0.113.53", "", "NOT_USED"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSetup state;
+    state.WanType = line9108::kEthernet;
+    c.set(state);
+    const wan::WanSummary& shown = Render(state).plan.summary;
+    EXPECT_EQ((Dns{shown.dns1, shown.dns2, shown.dns3}), c.shown);
+  }
+}
+
 TEST(Line9108Script, TheResultPageNeverShowsThePassword) {
   TSetup state;
   state.ManualMode = true;
