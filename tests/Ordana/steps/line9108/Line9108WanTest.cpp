@@ -97,12 +97,13 @@ TEST(Line9108StateLine, TheMarksAreCountedEachOnce) {
 }
 
 // The polls' state line readings, first the one before the polls; the state and the poll that
-// decides it.
+// decides it. firstAnswered clear: the router left the first reading unanswered.
 struct PollCase {
   const char* what;
   std::vector<std::string> lines;
   std::optional<int> state;
   int decidedAt;
+  bool firstAnswered = true;
 };
 
 TEST(Line9108Poll, TheAddedPartDecides) {
@@ -121,10 +122,22 @@ TEST(Line9108Poll, TheAddedPartDecides) {
        1,
        6},
       {"a shorter line is read from its own length", {"-3-3-3", "-3", "-3-1"}, 1, 2},
+      // Refusals from before the check decide nothing, as when the first reading showed them.
+      {"a first reading left unanswered: the first answered poll marks the start",
+       {"", "-5-5-3", "-5-5-3-3", "-5-5-3-3-1"},
+       1,
+       3,
+       false},
+      {"a first reading left unanswered: the first answered poll shows it up",
+       {"", "-3-1"},
+       1,
+       1,
+       false},
   };
   for (const PollCase& c : cases) {
     SCOPED_TRACE(c.what);
-    line9108::PppStatePoll poll(Status({"Primary DNS", c.lines.front()}));
+    line9108::PppStatePoll poll(c.firstAnswered ? Status({"Primary DNS", c.lines.front()})
+                                                : std::string());
     std::optional<int> state = poll.First();
     int at = 0;
     for (std::size_t i = 1; i < c.lines.size() && !state; ++i) {
