@@ -91,7 +91,13 @@ class ScriptMaker : public wan::ScriptWriter {
       wan::CheckDottedAddress("DNS server", server);
       listed += " " + server;
     }
-    Line("WAN", "DNS", listed.empty() ? std::string("auto") : "manual" + listed);
+    if (listed.empty()) {
+      // No server given: the router takes its servers automatically, and the result page says so.
+      Line("WAN", "DNS", "auto");
+      sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
+      return;
+    }
+    Line("WAN", "DNS", "manual" + listed);
   }
 
   void Addressing() {
@@ -283,6 +289,7 @@ bool ShowsConnected(const std::string& text) {
 
 PppStatePoll::PppStatePoll(const std::string& firstReply) {
   const std::string line = ReadStateLine(firstReply);
+  started_ = firstReply.find(kDnsModeLabel) != std::string::npos;
   from_ = line.size();
   if (ShowsConnected(line)) first_ = 1;
 }
@@ -290,6 +297,13 @@ PppStatePoll::PppStatePoll(const std::string& firstReply) {
 std::optional<int> PppStatePoll::Take(const std::string& reply) {
   ++polls_;
   const std::string line = ReadStateLine(reply);
+  // A first reading that showed no status (unanswered) marked no start: the first poll that
+  // shows it is read as that reading, so that entries from before the check decide nothing.
+  if (!started_ && reply.find(kDnsModeLabel) != std::string::npos) {
+    started_ = true;
+    from_ = line.size();
+    if (ShowsConnected(line)) return 1;
+  }
   // A line that came back shorter (the router started its connection again) is read from its
   // own length on.
   from_ = std::min(from_, line.size());

@@ -61,7 +61,8 @@ bool ShowsConnected(const std::string& text);
 
 // The poll of the progress line. The router adds an entry ("-3", "-3-1") as its PPP connection
 // proceeds; only the part added since the first reading decides. 1 connected, 5 refused, 3
-// undecided once the polls ran out.
+// undecided once the polls ran out. A first reading that shows no status (left unanswered) is
+// made up by the first poll that shows it.
 class PppStatePoll : public internetcheck::StatePoll {
  public:
   // The first reading; 1 when it shows the connection up already.
@@ -71,6 +72,7 @@ class PppStatePoll : public internetcheck::StatePoll {
 
  private:
   std::size_t from_ = 0;
+  bool started_ = false;
   std::optional<int> first_;
 };
 

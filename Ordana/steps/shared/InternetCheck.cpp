@@ -53,16 +53,24 @@ bool LinkUp(const std::string& reply, LinkSuccess linkSuccess) {
   return std::regex_search(reply, kMarker);
 }
 
-std::string NextLineAfterMode(const std::string& reply) {
+namespace {
+
+// The line after the mode line (NextLineAfterMode), empty while it holds no entry yet; nullopt
+// when the reply shows no such line (none came, or it holds no " mode:" with a line after it).
+std::optional<std::string> ModeLine(const std::string& reply) {
   const std::size_t mode = reply.find(" mode:");
-  if (mode == std::string::npos) return {};
+  if (mode == std::string::npos) return std::nullopt;
   // A line ends at a CR or an LF; a CR LF pair is one end.
   const std::size_t lineEnd = reply.find_first_of("\r\n", mode);
-  if (lineEnd == std::string::npos) return {};
+  if (lineEnd == std::string::npos) return std::nullopt;
   const std::size_t from = reply.compare(lineEnd, 2, "\r\n") == 0 ? lineEnd + 2 : lineEnd + 1;
   const std::size_t end = reply.find_first_of("\r\n", from);
   return reply.substr(from, end == std::string::npos ? std::string::npos : end - from);
 }
+
+}  // namespace
+
+std::string NextLineAfterMode(const std::string& reply) { return ModeLine(reply).value_or(""); }
 
 std::optional<int> StatePoll::Missed() {
   ++polls_;
@@ -70,12 +78,22 @@ std::optional<int> StatePoll::Missed() {
   return std::nullopt;
 }
 
-ModeLinePoll::ModeLinePoll(const std::string& firstReply)
-    : from_(NextLineAfterMode(firstReply).size()) {}
+ModeLinePoll::ModeLinePoll(const std::string& firstReply) {
+  const std::optional<std::string> line = ModeLine(firstReply);
+  started_ = line.has_value();
+  if (line) from_ = line->size();
+}
 
 std::optional<int> ModeLinePoll::Take(const std::string& reply) {
   ++polls_;
-  const std::string line = NextLineAfterMode(reply);
+  const std::optional<std::string> shown = ModeLine(reply);
+  const std::string line = shown.value_or("");
+  // A first reading that showed no line (unanswered) marked no start: the first poll that shows
+  // it does, so that entries from before the check decide nothing.
+  if (!started_ && shown) {
+    started_ = true;
+    from_ = line.size();
+  }
   // A shorter line (the router started it again) is read from its own end on.
   from_ = std::min(from_, line.size());
   // From the From-th character on (counted from 1), so the last entry seen is read again.

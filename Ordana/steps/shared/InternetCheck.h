@@ -72,14 +72,17 @@ class StatePoll {
 
 // The poll of that line: each reply's new entries, from the length of the first line on,
 // decide. 1 (connected) when the last two characters of the new part hold a "1" in two polls in
-// a row; 5 (refused) when the new part holds "-5" twice; 3 (undecided) after the last poll.
+// a row; 5 (refused) when the new part holds "-5" twice; 3 (undecided) after the last poll. A
+// first reading that shows no line (left unanswered) marks no start: the first poll showing it
+// does.
 class ModeLinePoll : public StatePoll {
  public:
   explicit ModeLinePoll(const std::string& firstReply);
   std::optional<int> Take(const std::string& reply) override;
 
  private:
-  std::size_t from_;
+  std::size_t from_ = 0;
+  bool started_ = false;
   int streak_ = 0;
 };
 

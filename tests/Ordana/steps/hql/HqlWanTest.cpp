@@ -422,9 +422,10 @@ TEST(HqlPoll, TheLineAfterTheModeLine) {
 }
 
 TEST(HqlPoll, TheNewEntriesDecide) {
+  // first: the line of the first reading; nullopt: the router left that reading unanswered.
   const struct {
     const char* name;
-    std::string first;
+    std::optional<std::string> first;
     std::vector<std::string> polls;
     std::optional<int> state;
     int polled;
@@ -438,12 +439,18 @@ TEST(HqlPoll, TheNewEntriesDecide) {
       {"refused twice", "-3", {"-3-5", "-3-5-5"}, 5, 2},
       {"a line started again is read from its end", "-3-3-3", {"-1", "-1"}, 1, 2},
       {"no mode line", "", {"nonsense", "nonsense"}, std::nullopt, 2},
+      // Refusals from before the check decide nothing, as when the first reading showed them.
+      {"a first reading left unanswered: the first answered poll marks the start",
+       std::nullopt,
+       {"-5-5-3", "-5-5-3-3", "-5-5-3-3-1", "-5-5-3-3-1-1"},
+       1,
+       4},
   };
   for (const auto& c : cases) {
-    internetcheck::ModeLinePoll poll(StateReply(c.first));
+    internetcheck::ModeLinePoll poll(c.first ? StateReply(*c.first) : std::string());
     std::optional<int> state;
     for (const std::string& line : c.polls) {
-      state = poll.Take(c.first.empty() ? line : StateReply(line));
+      state = poll.Take(c.first && c.first->empty() ? line : StateReply(line));
       if (state) break;
     }
     EXPECT_EQ(state, c.state) << c.name;

@@ -97,12 +97,13 @@ TEST(Line9108StateLine, TheMarksAreCountedEachOnce) {
 }
 
 // The polls' state line readings, first the one before the polls; the state and the poll that
-// decides it.
+// decides it. firstAnswered clear: the router left the first reading unanswered.
 struct PollCase {
   const char* what;
   std::vector<std::string> lines;
   std::optional<int> state;
   int decidedAt;
+  bool firstAnswered = true;
 };
 
 TEST(Line9108Poll, TheAddedPartDecides) {
@@ -121,10 +122,22 @@ TEST(Line9108Poll, TheAddedPartDecides) {
        1,
        6},
       {"a shorter line is read from its own length", {"-3-3-3", "-3", "-3-1"}, 1, 2},
+      // Refusals from before the check decide nothing, as when the first reading showed them.
+      {"a first reading left unanswered: the first answered poll marks the start",
+       {"", "-5-5-3", "-5-5-3-3", "-5-5-3-3-1"},
+       1,
+       3,
+       false},
+      {"a first reading left unanswered: the first answered poll shows it up",
+       {"", "-3-1"},
+       1,
+       1,
+       false},
   };
   for (const PollCase& c : cases) {
     SCOPED_TRACE(c.what);
-    line9108::PppStatePoll poll(Status({"Primary DNS", c.lines.front()}));
+    line9108::PppStatePoll poll(c.firstAnswered ? Status({"Primary DNS", c.lines.front()})
+                                                : std::string());
     std::optional<int> state = poll.First();
     int at = 0;
     for (std::size_t i = 1; i < c.lines.size() && !state; ++i) {
@@ -413,6 +426,61 @@ TEST(Line9108Script, ByTypeAndMode) {
     TSetup state;
     c.set(state);
     EXPECT_EQ(Render(state).lines, c.lines);
+  }
+}
+
+void TariffStatic(TSetup& state) {
+  state.WanIpSettings = StaticAddress(false);
+  state.FixedWanIp = "203.0.113.5";
+  state.FixedWanMask = "255.255.255.252";
+  state.FixedWanGate = "203.0.113.6";
+}
+
+// The result page's DNS servers are those the router was given; where it takes them
+// automatically (no address, the automatic box, or no server at all) it says so.
+TEST(Line9108Script, TheResultPageShowsTheDnsTheRouterTakes) {
+  using Dns = std::vector<std::string>;
+  const Dns automatic = {"AUTOMATICLY", "AUTOMATICLY", "AUTOMATICLY"};
+  const struct {
+    const char* what;
+    std::function<void(TSetup&)> set;
+    Dns shown;
+  } cases[] = {
+      {"a dynamic address", [](TSetup&) {}, automatic},
+      {"the tariff's static address, the automatic box",
+       [](TSetup& s) {
+         TariffStatic(s);
+         s.WanIpSettings.DnsAuto = true;
+         s.Dns1 = "203.0.113.53";
+       },
+       automatic},
+      {"manual, a static address, no server",
+       [](TSetup& s) {
+         s.ManualMode = true;
+         s.WanIpSettings = StaticAddress(false);
+       },
+       automatic},
+      {"manual, a static address, two servers",
+       [](TSetup& s) {
+         s.ManualMode = true;
+         s.WanIpSettings = StaticAddress(false, "8.8.8.8", "", "1.1.1.1");
+       },
+       {"8.8.8.8", "", "1.1.1.1"}},
+      {"the tariff's static address, no server", TariffStatic, automatic},
+      {"the tariff's static address, its server",
+       [](TSetup& s) {
+         TariffStatic(s);
+         s.Dns1 = "203.0.113.53";
+       },
+       {"203.0.113.53", "", "NOT_USED"}},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TSetup state;
+    state.WanType = line9108::kEthernet;
+    c.set(state);
+    const wan::WanSummary& shown = Render(state).plan.summary;
+    EXPECT_EQ((Dns{shown.dns1, shown.dns2, shown.dns3}), c.shown);
   }
 }
 
