@@ -1,0 +1,23 @@
+#include "Ordana/steps/powerline/DakRecords.h"
+
+#include "Ordana/engine/TSetup.h"
+
+namespace powerline {
+
+void MarkKeys(TSetup& state, const std::vector<std::size_t>& sent,
+              const std::vector<std::string>& refused) {
+  std::size_t next = 0;
+  for (const std::size_t at : sent) {
+    TDAK& record = *state.DakList.at(at);
+    const bool wasRefused = next < refused.size() && refused[next] == record.Key;
+    if (wasRefused) ++next;
+    record.Present = !wasRefused;
+  }
+}
+
+void KeysFromRecords(TSetup& state) {
+  state.PowerlineDaks.clear();
+  for (const auto& record : state.DakList) state.PowerlineDaks.push_back(record->Key);
+}
+
+}  // namespace powerline
