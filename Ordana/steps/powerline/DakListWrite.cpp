@@ -1,7 +1,7 @@
 #include "Ordana/steps/powerline/DakListWrite.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/powerline/DakRecords.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineWaits.h"
 

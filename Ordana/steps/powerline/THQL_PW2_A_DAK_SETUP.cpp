@@ -1,14 +1,12 @@
 #include "Ordana/steps/powerline/THQL_PW2_A_DAK_SETUP.h"
 
-#include <algorithm>
-
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineWaits.h"
 #include "Ordana/steps/powerline/RegisteredKeys.h"
 
 using namespace powerline;
-namespace pk = powerlinekeys;
 
 StepResult THQL_PW2_A_DAK_SETUP::Work() {
   TSetup& state = *Services().setup;
@@ -18,12 +16,8 @@ StepResult THQL_PW2_A_DAK_SETUP::Work() {
   // The key typed on the add page is checked again where it meets its line, and must not be
   // registered already.
   std::string problem = KeyLineProblem(key);
-  if (problem.empty()) problem = pk::SecondGenerationKeyProblem(key);
-  const std::vector<std::string> known = RegisteredKeys(state);
-  if (problem.empty() && std::any_of(known.begin(), known.end(), [&](const std::string& k) {
-        return pk::SentDak(k) == pk::SentDak(key);
-      }))
-    problem = "it is registered already";
+  if (problem.empty()) problem = powerlinekeys::SecondGenerationKeyProblem(key);
+  if (problem.empty() && HoldsKey(RegisteredKeys(state), key)) problem = "it is registered already";
   if (!problem.empty()) {
     Log("The powerline key cannot be sent: " + problem);
     state.DakErrors = {key};

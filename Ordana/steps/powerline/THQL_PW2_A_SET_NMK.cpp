@@ -1,11 +1,11 @@
 #include "Ordana/steps/powerline/THQL_PW2_A_SET_NMK.h"
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/NetworkModeRules.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineWaits.h"
 
 using namespace powerline;
-namespace pk = powerlinekeys;
 
 StepResult THQL_PW2_A_SET_NMK::Work() {
   TSetup& state = *Services().setup;
@@ -20,12 +20,8 @@ StepResult THQL_PW2_A_SET_NMK::Work() {
   };
   // Password and keys may come from the device or the registry: the dialog's own rule holds
   // where they meet their lines.
-  const bool secured = state.HpavMode == 0;
-  if (!off && !NetworkKeysSendable(
-                  [&](std::string_view nmk) {
-                    return pk::SecondGenerationNmkProblem(nmk, state.DefaultNmk, secured);
-                  },
-                  pk::SecondGenerationKeyProblem))
+  if (!off && !NetworkKeysSendable(ModeNmkRule(state, DialogGeneration::kSecond),
+                                   powerlinekeys::SecondGenerationKeyProblem))
     return notWritten("Error", "a value was refused before any line");
   const std::optional<KeyCommands> commands = off ? KeyCommands{} : NetworkKeyCommands();
   if (!commands) return notWritten("DeviceNotResponse", "the model has no command for it");

@@ -2,7 +2,7 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/powerline/NetworkModeRules.h"
 
 using namespace powerline;
 
@@ -13,12 +13,9 @@ StepResult THQL_PW3_A_SET_MODE::Work() {
     return StepResult::None();
   }
   const bool on = state.HpavMode < 2;
-  // The password reaches its line from the page, the part or the registry: checked before
-  // anything is sent. The open network takes the default password whatever was typed.
+  // Checked before any line; the open network takes the default password whatever was typed.
   if (on && state.HpavMode == 1) state.Nmk = state.DefaultNmk;
-  if (on && !NmkSendable([&](std::string_view nmk) {
-        return powerlinekeys::ThirdGenerationNmkProblem(nmk, state.DefaultNmk, state.HpavMode == 0);
-      })) {
+  if (on && !NmkSendable(ModeNmkRule(state, DialogGeneration::kThird))) {
     PostUsageReport(kReportKind, false);
     return StepResult::Outcome(
         AddedOutcome("Error", "DeviceNotResponse", "the password was refused before any line"));
@@ -31,15 +28,14 @@ StepResult THQL_PW3_A_SET_MODE::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  const bool written = on ? SwitchOn(console) : SwitchOff(console);
+  const bool switched = Ask(console, kSwitchSection, on ? kOn : kOff, kWriteMs).has_value();
+  const bool written = on ? WriteNmk(console, state) && switched : switched;
   console.Close();
   ReportWrite(written, "mode");
   return StepResult::Outcome(on ? "On" : "Off");
 }
 
-bool THQL_PW3_A_SET_MODE::SwitchOn(KestrumConsole& console) {
-  TSetup& state = *Services().setup;
-  const bool switched = Ask(console, kSwitchSection, kOn, kWriteMs).has_value();
+bool THQL_PW3_A_SET_MODE::WriteNmk(KestrumConsole& console, TSetup& state) {
   Pause(0);
   const std::optional<std::string> setNmk = ModelCommand(kKeySection, kSetNmk, IfMissing::Log);
   if (!setNmk || setNmk->empty()) return false;
@@ -51,9 +47,5 @@ bool THQL_PW3_A_SET_MODE::SwitchOn(KestrumConsole& console) {
   else
     Log("The powerline network password went unanswered: the stored one is kept");
   const bool saved = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value();
-  return switched && set && saved;
-}
-
-bool THQL_PW3_A_SET_MODE::SwitchOff(KestrumConsole& console) {
-  return Ask(console, kSwitchSection, kOff, kWriteMs).has_value();
+  return set && saved;
 }

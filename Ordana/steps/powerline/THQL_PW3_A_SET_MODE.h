@@ -1,6 +1,5 @@
 #pragma once
-// The third generation's mode write (245): the part switched on with the chosen network password,
-// stored once the part took it, or switched off.
+// The third generation's mode write (245): the part switched on with its network password, or off.
 
 #include "Ordana/steps/powerline/RouterPowerline.h"
 
@@ -14,7 +13,6 @@ class THQL_PW3_A_SET_MODE : public RouterPowerlineAction {
   StepResult Work() override;
 
  private:
-  // The password line, the password stored, the save line; true when every line was answered.
-  bool SwitchOn(KestrumConsole& console);
-  bool SwitchOff(KestrumConsole& console);
+  // The password line, stored once the part took it, and its save; true when both were answered.
+  bool WriteNmk(KestrumConsole& console, TSetup& state);
 };

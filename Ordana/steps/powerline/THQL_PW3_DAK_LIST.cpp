@@ -6,7 +6,7 @@
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/powerline/DakRecords.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.h"
 #include "Ordana/steps/powerline/UserQuestion.h"

@@ -1,14 +1,19 @@
 #pragma once
-// The third generation's key records (the wizard state's DakList), each marked whether the part
-// took its key: the marks a key write leaves on them, and the shown key list made from them.
+// The lists that hold the keys of the user's adapters beside the registry (RegisteredKeys.h
+// keeps them in step): a key looked up as its console line sends it, the third generation's
+// records (DakList) marked after a key write, and the shown list (PowerlineDaks) made from them.
 
 #include <cstddef>
 #include <string>
+#include <string_view>
 #include <vector>
 
 class TSetup;
 
 namespace powerline {
+
+// Whether keys hold the key as its console line sends it (letters in either case).
+bool HoldsKey(const std::vector<std::string>& keys, std::string_view key);
 
 // Marks each record of DakList whose key is in sent: refused (a subsequence of sent in its
 // order, as the key write gives it) or accepted; records not sent keep their mark.

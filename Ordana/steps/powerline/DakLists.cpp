@@ -1,8 +1,17 @@
-#include "Ordana/steps/powerline/DakRecords.h"
+#include "Ordana/steps/powerline/DakLists.h"
+
+#include <algorithm>
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/PowerlineKeys.h"
 
 namespace powerline {
+
+bool HoldsKey(const std::vector<std::string>& keys, std::string_view key) {
+  const std::string sent = powerlinekeys::SentDak(key);
+  return std::any_of(keys.begin(), keys.end(),
+                     [&](const std::string& k) { return powerlinekeys::SentDak(k) == sent; });
+}
 
 void MarkKeys(TSetup& state, const std::vector<std::size_t>& sent,
               const std::vector<std::string>& refused) {
