@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/NetworkPassword.h"
 #include "Ordana/steps/powerline/PowerlineWaits.h"
 #include "Ordana/steps/powerline/RegisteredKeys.h"
 
@@ -28,10 +29,7 @@ StepResult THQL_PW2_A_INIT::Work() {
     // The reply holds the password: logged only once the log knows to cut it.
     if (const std::optional<std::string> stored =
             Ask(console, kKeySection, kGetNmk, kQueryMs, false)) {
-      if (const std::optional<std::string> nmk = ParseNmkReply(*stored)) {
-        state.Nmk = *nmk;
-        state.PrevNmk = *nmk;
-      }
+      TakeNmkReply(state, *stored);
       Log(*stored);
     }
   }

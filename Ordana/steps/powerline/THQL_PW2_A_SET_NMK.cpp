@@ -1,7 +1,7 @@
 #include "Ordana/steps/powerline/THQL_PW2_A_SET_NMK.h"
 
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/powerline/NetworkModeRules.h"
+#include "Ordana/steps/powerline/NetworkPassword.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineWaits.h"
 

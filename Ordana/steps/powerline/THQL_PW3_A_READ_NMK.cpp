@@ -1,6 +1,7 @@
 #include "Ordana/steps/powerline/THQL_PW3_A_READ_NMK.h"
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/NetworkPassword.h"
 
 using namespace powerline;
 
@@ -27,10 +28,7 @@ StepResult THQL_PW3_A_READ_NMK::Work() {
     reply = answered ? sent.lastReply : sent.failedReply;
   }
   // What came is read even when the line failed: the password it holds is the part's.
-  if (const std::optional<std::string> nmk = ParseNmkReply(reply)) {
-    state.Nmk = *nmk;
-    state.PrevNmk = *nmk;
-  }
+  TakeNmkReply(state, reply);
   if (!reply.empty()) Log(reply);
   const bool open = state.Nmk == state.DefaultNmk;
   state.HpavMode = open ? 1 : 0;

@@ -2,7 +2,7 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/steps/powerline/NetworkModeRules.h"
+#include "Ordana/steps/powerline/NetworkPassword.h"
 
 using namespace powerline;
 

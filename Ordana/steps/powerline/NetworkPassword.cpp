@@ -1,9 +1,19 @@
-#include "Ordana/steps/powerline/NetworkModeRules.h"
+#include "Ordana/steps/powerline/NetworkPassword.h"
+
+#include <optional>
 
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
+#include "Ordana/steps/shared/PowerlineReplies.h"
 
 namespace powerline {
+
+void TakeNmkReply(TSetup& state, std::string_view reply) {
+  if (const std::optional<std::string> nmk = ParseNmkReply(reply)) {
+    state.Nmk = *nmk;
+    state.PrevNmk = *nmk;
+  }
+}
 
 std::function<std::string(std::string_view)> ModeNmkRule(const TSetup& state,
                                                          DialogGeneration generation) {
