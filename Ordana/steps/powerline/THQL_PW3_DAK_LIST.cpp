@@ -6,9 +6,9 @@
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/TfmHQL_PW3_DAK_LIST.h"
-#include "Ordana/steps/powerline/ThirdGeneration.h"
 #include "Ordana/steps/powerline/UserQuestion.h"
 
 TfmHQL_PW3_DAK_LIST& THQL_PW3_DAK_LIST::Form() const {
