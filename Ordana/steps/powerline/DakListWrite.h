@@ -5,7 +5,7 @@
 #include <cstddef>
 #include <vector>
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class DakListWrite : public RouterPowerlineAction {
  public:

@@ -3,7 +3,7 @@
 // it is switched on, and the write of keys the user chose with a second try for each.
 
 #include "Ordana/steps/powerline/PowerlineConsole.h"
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 namespace powerline {
 

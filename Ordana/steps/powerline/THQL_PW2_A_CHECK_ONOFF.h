@@ -2,7 +2,7 @@
 // Whether the router's powerline part is switched on (232): "ON" or "OFF", the dialog's mode set
 // to match.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW2_A_CHECK_ONOFF : public RouterPowerlineAction {
  public:

@@ -2,7 +2,7 @@
 // The registration of one adapter's key typed on the add page of the powerline network dialog
 // (231): checked, written with a second try, and kept with the registered keys once taken.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW2_A_DAK_SETUP : public RouterPowerlineAction {
  public:

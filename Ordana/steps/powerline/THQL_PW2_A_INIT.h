@@ -2,7 +2,7 @@
 // The reading before the powerline network dialog (227): the part switched on where it was off,
 // the registered adapters and keys, the adapters it lists and its network password.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW2_A_INIT : public RouterPowerlineAction {
  public:

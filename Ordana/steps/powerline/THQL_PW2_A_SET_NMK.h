@@ -2,7 +2,7 @@
 // The write after the powerline network dialog (229): the part switched off, or the chosen
 // network password and the adapters' keys written and the adapters listed again.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW2_A_SET_NMK : public RouterPowerlineAction {
  public:

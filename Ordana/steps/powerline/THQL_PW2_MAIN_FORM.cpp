@@ -12,7 +12,7 @@
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/RegisteredKeys.h"
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 #include "Ordana/steps/powerline/TfmHQL_PW2_MAIN_FORM.h"
 #include "Ordana/steps/powerline/UserQuestion.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // The third generation's mode write (245): the part switched on with its network password, or off.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW3_A_SET_MODE : public RouterPowerlineAction {
  public:

@@ -4,7 +4,7 @@
 // adapters, the network password, the ENCRYPT-button choice and the keys the router took). The
 // outcome as CheckNewOutcome names it.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW_A_CHECK_NEW : public RouterPowerlineAction {
  public:

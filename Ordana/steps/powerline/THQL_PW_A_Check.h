@@ -4,7 +4,7 @@
 // whether its key was made with the ENCRYPT buttons, and the adapters and keys the registry keeps.
 // Next in every case.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW_A_Check : public RouterPowerlineAction {
  public:

@@ -1,7 +1,7 @@
 #pragma once
 // Switches a router's HomePlug AV part off. Next in every case.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW_A_SET_OFF : public RouterPowerlineAction {
  public:

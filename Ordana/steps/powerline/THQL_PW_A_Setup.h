@@ -5,7 +5,7 @@
 // ("DeviceNotResponse"). Anywhere but back on the key page the state then shows only what the
 // router has.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_PW_A_Setup : public RouterPowerlineAction {
  public:

@@ -3,7 +3,7 @@
 // part is set to off (mode 2) and the IPTV port is one over the powerline (connector 5 or 6),
 // else "Menu"; "DeviceNotResponse" where there is no login to the router.
 
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 class THQL_SA_CHECK_IPTV_HPAV : public RouterPowerlineAction {
  public:

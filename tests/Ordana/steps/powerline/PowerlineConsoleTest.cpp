@@ -10,7 +10,7 @@
 
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "Ordana/engine/RegistryStore.h"
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/powerline/PowerlineRig.h"
 

@@ -1,4 +1,4 @@
-#include "Ordana/steps/powerline/RouterPowerline.h"
+#include "Ordana/steps/powerline/RouterPowerlineAction.h"
 
 #include <algorithm>
 #include <exception>
