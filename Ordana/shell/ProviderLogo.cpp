@@ -25,6 +25,8 @@ void ShowProviderLogo(IPageHost& host, const QString& fileName) {
   if (QLabel* logo = host.ProviderLogo()) ShowProviderLogoOn(*logo, host.ProgramDir(), fileName);
 }
 
+void HideProviderLogo(IPageHost& host) { ShowProviderLogo(host, QString()); }
+
 QString FindProviderPresetFile(const QString& programDir) {
   // Sorted, so the choice does not depend on the order of the folder listing.
   const QStringList names = QDir(programDir).entryList(QDir::Files, QDir::Name);

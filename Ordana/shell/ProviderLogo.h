@@ -10,6 +10,8 @@ class QLabel;
 // unreadable picture hides it.
 void ShowProviderLogoOn(QLabel& logo, const QString& programDir, const QString& fileName);
 void ShowProviderLogo(IPageHost& host, const QString& fileName);
+// Hides the logo (no provider chosen, or a page that shows none).
+void HideProviderLogo(IPageHost& host);
 // The provider preset file: the first file of the program folder, sorted by name, whose upper-cased
 // name contains ".PVD" ("provider.pvd", "b.Pvd.bak"); empty when none.
 QString FindProviderPresetFile(const QString& programDir);

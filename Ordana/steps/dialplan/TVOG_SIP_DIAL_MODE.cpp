@@ -57,7 +57,7 @@ uint8_t TVOG_SIP_DIAL_MODE::AskDevice(uint8_t current) {
 }
 
 void TVOG_SIP_DIAL_MODE::Build(QWidget* inner) {
-  ShowProviderLogo(Host(), QString());
+  HideProviderLogo(Host());
   TVOGSIP& plan = dialpages::PlanOf(*Services().setup);
   plan.DialType = AskDevice(plan.DialType);
 

@@ -1,10 +1,7 @@
 #include "Ordana/steps/gateway/TVOG_SA_CHECK_MODE_ROUTER_BRIDGE.h"
 
-#include <QString>
-
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
-#include "Ordana/steps/gateway/GatewayBridge.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/gateway/GatewayMode.h"
 
@@ -16,7 +13,7 @@ constexpr int kBeforeGivingUpMs = 1000;
 }  // namespace
 
 StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
-  if (Services().pages) ShowProviderLogo(*Services().pages, QString());
+  if (Services().pages) HideProviderLogo(*Services().pages);
   TSetup& state = *Services().setup;
   if (state.ServiceMode) return StepResult::None();
 
@@ -47,9 +44,8 @@ StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
   if (second.end == SentLines::End::Stopped) return LoggedStop("while the gateway's mode was read");
   if (!second || second.lastReply.empty())
     return LoggedOutcome("DeviceNotResponse", "The gateway did not tell its mode");
-  if (!gatewaybridge::ShowsMode(second.lastReply))
-    return LoggedOutcome("DeviceNotResponse", "The gateway's mode reply shows neither mode: \"" +
-                                                  second.lastReply + "\"");
+  if (const auto problem = ModeProblem(second.lastReply))
+    return LoggedOutcome("DeviceNotResponse", *problem);
   state.BridgeMode = gatewaymode::BridgeModeShown(second.lastReply) ? 1 : 0;
   return StepResult::Outcome(state.BridgeMode ? "Bridge" : "Router");
 }

@@ -4,11 +4,11 @@
 // last policy slot active with a rule writer's candidate number). The provider logo is hidden
 // first, in service mode too.
 
-#include "Ordana/steps/base/ConsoleAction.h"
+#include "Ordana/steps/gateway/GatewayModeAction.h"
 
-class TVOG_SA_CHECK_MODE_ROUTER_BRIDGE : public ConsoleAction {
+class TVOG_SA_CHECK_MODE_ROUTER_BRIDGE : public GatewayModeAction {
  public:
-  using ConsoleAction::ConsoleAction;
+  using GatewayModeAction::GatewayModeAction;
 
  protected:
   bool RunsInServiceMode() const override { return true; }

@@ -17,7 +17,7 @@ class THQL_SA_CHECK_STATUS_WLAN : public DecisionStep {
   std::string Decide(TSetup& state, const DecisionStores&) const override {
     state.PowerlineCheck = 0;
     state.FinalMenu = false;
-    if (Services().pages) ShowProviderLogo(*Services().pages, QString());
+    if (Services().pages) HideProviderLogo(*Services().pages);
     return state.WlanStatusOpen ? "WLAN_OPEND" : "WLAN_CLOSED";
   }
 };

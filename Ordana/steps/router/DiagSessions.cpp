@@ -1,5 +1,7 @@
 #include "Ordana/steps/router/DiagSessions.h"
 
+#include <algorithm>
+
 #include <QHostAddress>
 #include <QString>
 
@@ -44,6 +46,13 @@ const TPVC* DialChannel(const DeviceContext& devices) {
 
 std::string DialChannelName(int index) { return "PVC_" + std::to_string(index + 1); }
 
+bool IsRoutedChannel(const TPVC& channel) { return AsciiLower(channel.MODE) == "routing"; }
+
+bool AnyRoutedChannel(const std::vector<std::unique_ptr<TPVC>>& channels) {
+  return std::ranges::any_of(channels,
+                             [](const auto& channel) { return IsRoutedChannel(*channel); });
+}
+
 std::string DeviceCommand(const DeviceContext& devices, const std::string& section,
                           const std::string& key) {
   return devices.ModelCommand(section, key).value_or("");
@@ -51,6 +60,10 @@ std::string DeviceCommand(const DeviceContext& devices, const std::string& secti
 
 std::string ExitCommand(const DeviceContext& devices) {
   return DeviceCommand(devices, "EXIT", "EXIT");
+}
+
+std::string ChannelCommand(const DeviceContext& devices, const std::string& key, int channel) {
+  return DeviceCommand(devices, "DIAG", key) + std::to_string(channel);
 }
 
 std::string CutAtPlaceholder(const std::string& command) {

@@ -3,7 +3,9 @@
 // two ways of reaching the console (blocking session and the session over Kestrum) with their
 // retries, the console idle time and the Internet check from the PC.
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "Ordana/device/console/ConsoleScope.h"
 
@@ -20,11 +22,18 @@ int DialChannelIndex(const DeviceContext& devices);
 const TPVC* DialChannel(const DeviceContext& devices);
 // "PVC_" and the position counted from 1.
 std::string DialChannelName(int index);
+// Whether the channel is routed (its mode "Routing", in any case), and whether any channel of the
+// list is.
+bool IsRoutedChannel(const TPVC& channel);
+bool AnyRoutedChannel(const std::vector<std::unique_ptr<TPVC>>& channels);
 
 // The console text of a (section, key) pair of the current model; empty when missing.
 std::string DeviceCommand(const DeviceContext& devices, const std::string& section,
                           const std::string& key);
 std::string ExitCommand(const DeviceContext& devices);
+// The model's diagnostic query of a channel (DIAG/key) with the channel's position (from 0) after
+// it, as the polls of the channel state and of the WAN address ask it.
+std::string ChannelCommand(const DeviceContext& devices, const std::string& key, int channel);
 // The text before the first "<" (a command whose placeholder the caller fills itself).
 std::string CutAtPlaceholder(const std::string& command);
 bool Contains(const std::string& text, const std::string& part);

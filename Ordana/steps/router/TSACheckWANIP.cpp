@@ -9,7 +9,6 @@
 StepResult TSACheckWANIP::Work() {
   Services().waits->Wait(1000);
   rounds_ = diag::ChannelRounds();
-  command_ = diag::DeviceCommand(Devices(), "DIAG", "WAN_IP");
   Services().setup->WanIpCheckResult = false;
   Poll();
   return StepResult::Later();
@@ -22,7 +21,7 @@ void TSACheckWANIP::Poll() {
   // Only this reply's address counts, not one an earlier request left behind.
   state.RouteGate.clear();
   Request(
-      command_ + std::to_string(rounds_.Channel()), GetInetMasks(),
+      diag::ChannelCommand(Devices(), "WAN_IP", rounds_.Channel()), GetInetMasks(),
       [this](bool found) { OnValues(found); }, [this] { OnFinish(); });
 }
 

@@ -22,6 +22,5 @@ class TSACheckWANIP : public EventConsoleAction {
   void OnFinish();
   void OnValues(bool found);
 
-  std::string command_;
   diag::ChannelRounds rounds_;
 };

@@ -4,7 +4,6 @@
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/router/AdslLineRates.h"
 #include "Ordana/steps/router/DiagSessions.h"
 
@@ -39,12 +38,8 @@ StepResult TSADiagADSLSpeed::Work() {
 }
 
 StepResult TSADiagADSLSpeed::RoutingTest() {
-  TSetup& state = *Services().setup;
-  bool routing = false;
-  for (const auto& channel : Devices().Providers().ChannelList)
-    routing = routing || AsciiLower(channel->MODE) == "routing";
-  if (routing) {
-    state.NailedUp = false;
+  if (diag::AnyRoutedChannel(Devices().Providers().ChannelList)) {
+    Services().setup->NailedUp = false;
     return StepResult::Outcome("NextStep");
   }
   diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);

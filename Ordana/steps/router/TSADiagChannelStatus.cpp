@@ -11,14 +11,14 @@ StepResult TSADiagChannelStatus::Work() {
   // Counted per run: a second diagnosis in the same wizard run gets its own 24 polls.
   polls_ = 0;
   Services().setup->AdslState = 0;
-  command_ = diag::DeviceCommand(Devices(), "DIAG", "CHANNEL_STATUS");
   Poll();
   return StepResult::Later();
 }
 
 void TSADiagChannelStatus::Poll() {
   ++polls_;
-  Request(command_ + std::to_string(channel_), GetModemStateMasks(), [this](bool) { OnValues(); });
+  Request(diag::ChannelCommand(Devices(), "CHANNEL_STATUS", channel_), GetModemStateMasks(),
+          [this](bool) { OnValues(); });
 }
 
 void TSADiagChannelStatus::OnValues() {

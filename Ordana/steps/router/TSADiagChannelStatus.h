@@ -23,5 +23,4 @@ class TSADiagChannelStatus : public EventConsoleAction {
   int limit_ = 24;
   int channel_ = 0;
   int polls_ = 0;
-  std::string command_;
 };

@@ -23,7 +23,7 @@ StepResult TSADiagTraceDial2::Work() {
   }
   state.NailedUp = true;
   for (const auto& channel : Devices().Providers().ChannelList)
-    if (AsciiLower(channel->MODE) == "routing") state.ProviderAddress = channel->PING_ADDRESS;
+    if (diag::IsRoutedChannel(*channel)) state.ProviderAddress = channel->PING_ADDRESS;
   // An error on the way leaves the device too: the session goes with the step's scope.
   std::optional<dialtrace::TraceConsole> console;
   const std::string outcome = Finish(console, Trace(console));

@@ -1,7 +1,6 @@
 #include "Ordana/steps/router/TSAIsNeedPVC.h"
 
 #include "Ordana/steps/router/DiagSessions.h"
-#include "Ordana/engine/TextCase.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
@@ -19,7 +18,7 @@ std::string TSAIsNeedPVC::Decide(TSetup& state, const DecisionStores& stores) co
       state.RouteName = channel->PVC_NAME;
       state.RouteSubnetBits = channel->STATIC_ROUTE_SUBNET_BITS;
     }
-    if (AsciiLower(channel->MODE) == "routing") continue;
+    if (diag::IsRoutedChannel(*channel)) continue;
     iptv = iptv || channel->PVC_TYPE == 1 || channel->PVC_TYPE == 2;
     voip = voip || channel->PVC_TYPE == 3;
   }

@@ -27,5 +27,5 @@ void TStepProvider::Apply(QObject* sender, bool&) {
                          form.cbTOWN->currentText() + "/" + form.cbPROVIDER->currentText() + "/" +
                          form.cbTARIF->currentText())
                             .toStdString());
-  if (sender && sender->objectName().toUpper() == "PRIOR") ShowProviderLogo(Host(), QString());
+  if (sender && sender->objectName().toUpper() == "PRIOR") HideProviderLogo(Host());
 }

@@ -44,7 +44,7 @@ std::optional<Summary> SummaryOf(uint8_t security, const std::string& ssid, cons
     case 3:
     case 5:
       return Summary{ssid, text("htmWLAN_SEC_WPA2"), text("htmWLAN_SEC_AES"), key, "-"};
-    case 6:
+    case kOtherSecurity:
       return Summary{"-", "-", "-", "-", "-"};
     default:
       return std::nullopt;

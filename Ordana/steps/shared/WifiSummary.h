@@ -23,6 +23,10 @@ std::string SecurityLineKey(uint8_t security, const std::string& key);
 // for 0, 1 and 2; empty for any other band.
 const char* BandValue(uint8_t band);
 
+// The security code of a network of another kind: the router has no security line for it, and
+// the user, not the survey, names the network and its kind.
+inline constexpr uint8_t kOtherSecurity = 6;
+
 // The summary of a network, texts as the result pages and the settings file show them.
 struct Summary {
   std::string ssid, auth, cipher, key, keyIndex;

@@ -152,7 +152,7 @@ void TStepMenu::Build(QWidget* inner) {
   inner->setMouseTracking(true);
   inner->installEventFilter(new MouseMoveWatch(inner, [this] { ResetItemColors(); }));
   if (TSetup* setup = Services().setup; setup && NameIn(Name, kFinalMenus)) setup->FinalMenu = true;
-  if (NameIn(Name, kMenusWithoutLogo)) ShowProviderLogo(host, QString());
+  if (NameIn(Name, kMenusWithoutLogo)) HideProviderLogo(host);
 }
 
 void TStepMenu::BuildMenu(QWidget* inner) {

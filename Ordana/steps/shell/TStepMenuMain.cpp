@@ -9,6 +9,6 @@ void TStepMenuMain::Build(QWidget* inner) {
   if (RowsBottom() + 4 <= inner->height() - 60)
     ShowWideNote(Services().languageText("SupportedDevices"));
   IPageHost& host = Host();
-  if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) ShowProviderLogo(host, QString());
+  if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) HideProviderLogo(host);
   PlaceLineNote(Inner()->height() - 143, 84);
 }

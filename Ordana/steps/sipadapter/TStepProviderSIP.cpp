@@ -215,5 +215,5 @@ int TStepProviderSIP::SelectedListIndex() const {
 
 void TStepProviderSIP::Apply(QObject* sender, bool&) {
   Services().writeLog("ProviderSIP: " + cbProvider->currentText().toStdString());
-  if (sender && sender->objectName().toUpper() == "PRIOR") ShowProviderLogo(Host(), QString());
+  if (sender && sender->objectName().toUpper() == "PRIOR") HideProviderLogo(Host());
 }

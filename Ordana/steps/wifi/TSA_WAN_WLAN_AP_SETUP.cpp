@@ -72,9 +72,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
 }
 
 StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
-  if (!Services().setup->CurrentWlan)
-    return LoggedOutcome("ConnectError",
-                         "No Wi-Fi network was chosen for the access point: nothing is set up");
+  if (!ChosenNetwork("the access point")) return StepResult::Outcome("ConnectError");
   const auto setup = BuiltLines([this] { return SetupLines(); }, "The Wi-Fi settings");
   if (!setup) return StepResult::Outcome("ConnectError");
   BlockingConsole console = OpenConsole({.attempts = kConnects, .exitCommand = ExitCommand()});
@@ -83,7 +81,7 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
                                              std::to_string(kConnects) + " connects");
   if (Stopped()) return LoggedStop("the Wi-Fi set-up ends before the router is changed");
   // Once begun, the router takes the set-up whole.
-  if (!SendLines(console, *setup, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish}))
+  if (!SendLines(console, *setup, kWhole))
     return LoggedOutcome("ConnectError",
                          "A Wi-Fi set-up line was not answered: nothing more is sent");
   // The reload moves the device to its new address, so its session ends without a prompt.

@@ -19,11 +19,11 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/steps/base/BlockingConsoleAction.h"
+#include "Ordana/steps/wifi/NetworkSetupAction.h"
 
-class TSA_WAN_WLAN_AP_SETUP : public BlockingConsoleAction {
+class TSA_WAN_WLAN_AP_SETUP : public NetworkSetupAction {
  public:
-  using BlockingConsoleAction::BlockingConsoleAction;
+  using NetworkSetupAction::NetworkSetupAction;
 
   static constexpr int kSessionTimeOutMs = 80000;
   static constexpr int kConnects = 3;
@@ -33,7 +33,6 @@ class TSA_WAN_WLAN_AP_SETUP : public BlockingConsoleAction {
  protected:
   int GaugeSeconds() const override { return 110; }
   int TimeOutMs() const override { return kSessionTimeOutMs; }
-  std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;
 
  private:

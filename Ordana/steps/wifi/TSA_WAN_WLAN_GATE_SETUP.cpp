@@ -6,24 +6,20 @@
 #include "Ordana/steps/wifi/JoinPlans.h"
 
 StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
-  TSetup& state = *Services().setup;
-  if (!state.CurrentWlan)
-    return LoggedOutcome("ConnectError",
-                         "No Wi-Fi network was chosen for the gateway: nothing is set up");
-  const TWLAN& network = *state.CurrentWlan;
-  const bool off = network.Security == kUnknownSecurity;
-  wifisummary::FillSummary(Services(), network.Security, network.Ssid, network.Key);
+  const TWLAN* network = ChosenNetwork("the gateway");
+  if (!network) return StepResult::Outcome("ConnectError");
+  const bool off = network->Security == wifisummary::kOtherSecurity;
+  wifisummary::FillSummary(Services(), network->Security, network->Ssid, network->Key);
   // Every value goes through the model's lines before the router is touched.
   const auto gate = BuiltLines(
       [&] {
-        return off ? std::vector<std::string>()
-                   : wan::RenderWanPlan(joinplans::GatePlan(network), Lookup(IfMissing::Log)).lines;
+        if (off) return std::vector<std::string>();
+        return wan::RenderWanPlan(joinplans::GatePlan(*network), Lookup(IfMissing::Log)).lines;
       },
       "The Wi-Fi gateway settings");
   if (!gate) return StepResult::Outcome("ConnectError");
 
-  BlockingConsole console =
-      OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}});
+  BlockingConsole console = OpenSetupConsole();
   if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi gateway set-up");
   // Once begun, the router takes the set-up whole.
   const SendPolicy whole = {.onCancel = OnCancel::Finish};
@@ -38,10 +34,7 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
 
   if (!console.Reopen())
     return LoggedOutcome("ConnectError", "No session for the Wi-Fi gateway set-up");
-  if (!SendLines(console, *gate, {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish}))
-    return LoggedOutcome(
-        "ConnectError",
-        "The router did not answer a line of the Wi-Fi gateway: the rest is not sent");
+  if (!SendWhole(console, *gate, "the Wi-Fi gateway")) return StepResult::Outcome("ConnectError");
   SendLines(console, reload, whole);
   console.Close();
   wifisummary::SaveParameterFile(Services());

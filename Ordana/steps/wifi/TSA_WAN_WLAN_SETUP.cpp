@@ -38,16 +38,14 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
   // The result page names only the routes and the NAT line this set-up writes.
   wan::ForgetWrittenRoutes(state);
-  if (!state.CurrentWlan)
-    return LoggedOutcome("ConnectError",
-                         "No Wi-Fi network was chosen for the uplink: nothing is set up");
-  const TWLAN& network = *state.CurrentWlan;
+  const TWLAN* network = ChosenNetwork("the uplink");
+  if (!network) return StepResult::Outcome("ConnectError");
   // Every value goes through the model's lines before the router is touched: a value no console
   // line can take stops the set-up with nothing changed.
   const auto batches = BuiltLines(
       [&] {
         std::vector<std::string> link =
-            wan::RenderWanPlan(joinplans::LinkPlan(state, network), Commands()).lines;
+            wan::RenderWanPlan(joinplans::LinkPlan(state, *network), Commands()).lines;
         std::vector<std::string> connection =
             wan::RenderWanPlan(wan::MakeUplinkPlan(state), Commands()).lines;
         wan::WanPlan routes;
@@ -58,16 +56,13 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
       "The Wi-Fi uplink settings");
   if (!batches) return StepResult::Outcome("ConnectError");
   const auto& [link, connection] = *batches;
-  if (wifisummary::SecurityLineKey(network.Security, network.Key).empty())
-    Log("The network's security (" + std::to_string(network.Security) +
+  if (wifisummary::SecurityLineKey(network->Security, network->Key).empty())
+    Log("The network's security (" + std::to_string(network->Security) +
         ") has no console line: none is sent");
 
-  BlockingConsole console =
-      OpenConsole({.attempts = 1, .exitCommand = ExitCommand(), .progress = {}});
+  BlockingConsole console = OpenSetupConsole();
   if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi uplink set-up");
-  if (!SendLines(console, link, kWhole))
-    return LoggedOutcome(
-        "ConnectError", "The router did not answer a line of the Wi-Fi link: the rest is not sent");
+  if (!SendWhole(console, link, "the Wi-Fi link")) return StepResult::Outcome("ConnectError");
   if (wifisummary::ResetsCloneMac(link)) wifisummary::NoteFactoryCloneMac(state);
 
   if (!uplinkroutes::SetUp(RouterOf(console), state)) return StepResult::Outcome("ConnectError");
@@ -76,11 +71,8 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
     return LoggedOutcome("ConnectError",
                          "No session for the Internet connection over the Wi-Fi uplink");
   // The routes went out in their own batch: each is sent once.
-  if (!SendLines(console, connection, kWhole))
-    return LoggedOutcome(
-        "ConnectError",
-        "The router did not answer a line of the Internet connection: the rest is not "
-        "sent");
+  if (!SendWhole(console, connection, "the Internet connection"))
+    return StepResult::Outcome("ConnectError");
   // The closing lines went out with the connection: the page names the one that switched the NAT.
   state.ResultNat = wan::ClosingNatLine(wan::MakeUplinkPlan(state), Lookup());
 

@@ -20,12 +20,12 @@
 #include <string>
 #include <vector>
 
-#include "Ordana/steps/base/BlockingConsoleAction.h"
+#include "Ordana/steps/wifi/NetworkSetupAction.h"
 #include "Ordana/steps/wifi/UplinkRoutes.h"
 
-class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
+class TSA_WAN_WLAN_SETUP : public NetworkSetupAction {
  public:
-  using BlockingConsoleAction::BlockingConsoleAction;
+  using NetworkSetupAction::NetworkSetupAction;
 
   // Every connect and line of the set-up may take this long: the router applies Wi-Fi settings
   // slowly.
@@ -36,14 +36,9 @@ class TSA_WAN_WLAN_SETUP : public BlockingConsoleAction {
  protected:
   int GaugeSeconds() const override { return 170; }
   int TimeOutMs() const override { return kTimeOutMs; }
-  std::string FailureOutcome() const override { return "ConnectError"; }
   StepResult Work() override;
 
  private:
-  // A line left unanswered ends its batch; once the first batch has begun, the router takes
-  // the set-up whole.
-  inline static const SendPolicy kWhole = {.onFailure = LineFailure::Stop,
-                                           .onCancel = OnCancel::Finish};
   // The model's commands, those it lacks logged; the clone line back to the router's own MAC.
   wan::CommandLookup Commands() const;
   // Sends the model's reload command; the router may hang up on it.

@@ -24,7 +24,7 @@ void TSA_WAN_WLAN_Scan::TakeSurvey(const std::string& reply) {
 
 StepResult TSA_WAN_WLAN_Scan::Work() {
   TSetup& state = *Services().setup;
-  if (state.ManualMode && Services().pages) ShowProviderLogo(*Services().pages, QString());
+  if (state.ManualMode && Services().pages) HideProviderLogo(*Services().pages);
   if (!state.WlanScanAgain) return StepResult::Outcome("OK");
 
   const std::string exit = ExitCommand();

@@ -111,7 +111,7 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   cbChannel->setCurrentIndex(entry);
 
   // The name and kind of a surveyed network are the air's; only an unknown kind is the user's.
-  const bool editable = mode_ == 1 || mode_ == 4 || network.Security == 6;
+  const bool editable = mode_ == 1 || mode_ == 4 || network.Security == wifisummary::kOtherSecurity;
   nameKept_ = !editable;
   for (QWidget* control : std::initializer_list<QWidget*>{edSSID, laSSID, cbSecurity, laSecurity})
     if (control) control->setEnabled(editable);

@@ -549,4 +549,30 @@ TEST(TraceDial2Steps, ValueAfterLabelTrimsAndKeepsAMissingValue) {
   EXPECT_EQ(target, "24000") << "a bare line feed ends the value";
 }
 
+// ---- The channel queries of the polls ----
+
+struct ChannelQueryCase {
+  const char* name;
+  const char* key;
+  int channel;
+  const char* line;
+};
+
+void PrintTo(const ChannelQueryCase& c, std::ostream* out) { *out << c.name; }
+
+class ChannelQuery : public ::testing::TestWithParam<ChannelQueryCase> {};
+
+TEST_P(ChannelQuery, IsTheModelsQueryWithTheChannelsPosition) {
+  const ChannelQueryCase& c = GetParam();
+  DiagRig rig(DiagProfile(""));
+  EXPECT_EQ(diag::ChannelCommand(rig.rig.Devices(), c.key, c.channel), c.line);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Queries, ChannelQuery,
+    ::testing::Values(ChannelQueryCase{"FirstChannelsAddress", "WAN_IP", 0, "wan node wanip 0"},
+                      ChannelQueryCase{"ALaterChannelsAddress", "WAN_IP", 11, "wan node wanip 11"},
+                      ChannelQueryCase{"AChannelsState", "CHANNEL_STATUS", 2, "wan node status 2"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 }  // namespace

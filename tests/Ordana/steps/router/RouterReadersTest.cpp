@@ -9,8 +9,10 @@
 #include <utility>
 #include <vector>
 
+#include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/ChannelRounds.h"
+#include "Ordana/steps/router/DiagSessions.h"
 #include "Ordana/steps/router/DialTrace.h"
 #include "Ordana/steps/router/NailedUpLines.h"
 
@@ -221,5 +223,39 @@ TEST(PollEnd, TenRoundsByDefault) {
   while (rounds.Next(3)) ++asked;
   EXPECT_EQ(asked, 10 * 3 + 1);
 }
+
+// ---- Routed channels ----
+
+struct RoutedCase {
+  const char* name;
+  std::vector<std::pair<const char*, bool>> channels;  // each channel's mode and whether routed
+  bool anyRouted;
+};
+
+void PrintTo(const RoutedCase& c, std::ostream* out) { *out << c.name; }
+
+class RoutedChannels : public ::testing::TestWithParam<RoutedCase> {};
+
+TEST_P(RoutedChannels, AreThoseWhoseModeIsRoutingInAnyCase) {
+  const RoutedCase& c = GetParam();
+  std::vector<std::unique_ptr<TPVC>> channels;
+  for (const auto& [mode, routed] : c.channels) {
+    channels.push_back(std::make_unique<TPVC>());
+    channels.back()->MODE = mode;
+    EXPECT_EQ(diag::IsRoutedChannel(*channels.back()), routed) << mode;
+  }
+  EXPECT_EQ(diag::AnyRoutedChannel(channels), c.anyRouted);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, RoutedChannels,
+    ::testing::Values(
+        RoutedCase{"NoChannels", {}, false},
+        RoutedCase{"BridgesOnly", {{"Bridge", false}, {"BRIDGE", false}}, false},
+        RoutedCase{"ARoutedChannelAfterABridge", {{"Bridge", false}, {"Routing", true}}, true},
+        RoutedCase{"AnyCase", {{"ROUTING", true}, {"routing", true}}, true},
+        // Only the whole word counts: a mode that merely holds it is no routed one.
+        RoutedCase{"ModeHoldingTheWord", {{"Routing2", false}, {" routing", false}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
