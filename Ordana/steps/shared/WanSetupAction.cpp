@@ -98,7 +98,8 @@ bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
                        .timeOutMs = lineMs,
                        .pauseAfterMs = gapMs,
                        .onCancel = consolelines::OnCancel::Finish});
-  return sent.end == consolelines::SentLines::End::Complete;
+  // A reconnect that failed at the script's end has no line after it to show it.
+  return sent.end == consolelines::SentLines::End::Complete && console.Connected();
 }
 
 template class WanSetupActionOn<ConsoleAction>;
