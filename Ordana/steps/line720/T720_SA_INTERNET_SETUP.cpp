@@ -51,10 +51,12 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
       console.Send("reload wan", kReloadWanMs);
       if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
       if (!LearnGateway(console))
-        return LoggedOutcome("GetGateError", "The router shows no provider gateway");
+        return Stopped() ? LoggedStop("while the provider's gateway was learnt")
+                         : LoggedOutcome("GetGateError", "The router shows no provider gateway");
     }
   }
   const bool addRoutes = routed && !HasManyRoutes(console);
+  if (Stopped()) return LoggedStop("before the router's WAN plan was sent");
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   const std::optional<wan::RenderedPlan> lines =
       BuiltLines([&] { return line720::RenderPlan(plan, lookup); }, "The WAN settings");
@@ -94,7 +96,7 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
 }
 
 bool T720_SA_INTERNET_SETUP::HasManyRoutes(KestrumConsole& console) {
-  Pause(kBeforeRouteCountMs);
+  if (!Pause(kBeforeRouteCountMs)) return false;
   std::string reply;
   Send(console, "ip route status", kQueryMs, &reply);
   return ListsRoutesAlready(reply);

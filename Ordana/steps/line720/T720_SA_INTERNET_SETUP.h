@@ -27,6 +27,7 @@ class T720_SA_INTERNET_SETUP : public WanSetupAction {
   // The provider's gateway from the router's default route, once its DHCP client runs, into
   // RouteGate; false when the router shows none.
   bool LearnGateway(KestrumConsole& console);
-  // The router lists enough routes already that the tariff's are taken as there.
+  // The router lists enough routes already that the tariff's are taken as there; false, and
+  // nothing asked, when a stop cuts the wait before the count.
   bool HasManyRoutes(KestrumConsole& console);
 };

@@ -217,6 +217,36 @@ INSTANTIATE_TEST_SUITE_P(
             {"ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1", kPppoeLine, "ip nat on"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// Cancel, exit or the wizard's end in a wait before the plan ends the set-up there: no gateway
+// error is named for the stop, and neither the plan nor the restart goes out.
+TEST(Wan720, AStopBeforeThePlanEndsTheSetupThere) {
+  const std::vector<int> waits = {6000, 10000, 20000};
+  const struct {
+    StopKind kind;
+    int atWait;  // 2: between the gateway's reads; 3: before the route count
+  } cases[] = {
+      {StopKind::Cancel, 2}, {StopKind::Exit, 2}, {StopKind::Cancel, 3}, {StopKind::End, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(StopName(c.kind)) + " at wait " + std::to_string(c.atWait));
+    Rig720 device;
+    PppoeWithRoute(device.State());
+    StopAtWait stop(device.rig.Waits(), device.State(), c.atWait,
+                    [&] { RaiseStop(device.State(), device.rig.Services(), c.kind); });
+    device.rig.Services().waits = &stop;
+    const StepRun run =
+        device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.outcome, std::nullopt);
+    EXPECT_EQ(run.waits, std::vector<int>(waits.begin(), waits.begin() + c.atWait));
+    // The gateway's last read is the last line before the exit: no route count, no plan.
+    const std::vector<std::string> lines = device.Lines(kExit);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"ip route status", kExit}));
+    EXPECT_TRUE(device.Logged("Stopped: "));
+  }
+}
+
 // A router whose DHCP client shows no default route gets nothing written.
 TEST(Wan720, NoGatewayWritesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
