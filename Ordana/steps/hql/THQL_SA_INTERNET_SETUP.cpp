@@ -36,10 +36,13 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
   const bool noWanIp = wan::NoWanIp(state);
-  if (!noWanIp && !GetRouteGate(console))
+  const bool gate = noWanIp || GetRouteGate(console);
+  const bool writeRoutes = gate && !noWanIp && wan::RoutesWanted(state) &&
+                           (state.ManualMode || !CountDeviceRoutes(console));
+  // A stop in the waits for the gateway or the route count ends the set-up before its script.
+  if (Stopped()) return LoggedStop("before the router's WAN script was sent");
+  if (!gate)
     return LoggedOutcome(ModeOutcome("GetGateError"), "The router shows no provider gateway");
-  const bool writeRoutes =
-      !noWanIp && wan::RoutesWanted(state) && (state.ManualMode || !CountDeviceRoutes(console));
 
   const auto built = render({writeRoutes, state.RouteGate});
   if (!built) return LoggedOutcome("DeviceNotResponse", "Nothing more was written to the router");

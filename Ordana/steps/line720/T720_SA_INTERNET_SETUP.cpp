@@ -22,11 +22,6 @@ constexpr int kL2tp = 3;
 
 }  // namespace
 
-bool T720_SA_INTERNET_SETUP::Query(KestrumConsole& console, const std::string& line, int timeOutMs,
-                                   std::string& reply) {
-  return Send(console, line, timeOutMs, &reply) == 0;
-}
-
 StepResult T720_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
   const wan::WanTexts texts = ResultTexts();
@@ -42,31 +37,33 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   if (!console) return StepResult::Outcome("DeviceNotResponse");
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  std::string reply;
-  Query(console, "ip route sroute clearall", kSetupLineMs, reply);
+  Send(console, "ip route sroute clearall", kSetupLineMs);
   const bool routed = wan::RoutesWanted(state) && !wan::NoWanIp(state);
   if (routed) {
     if (state.WanIpSettings.Static) {
       // The routes go through the gateway of the static address written with them.
       state.RouteGate = wan::StaticRouteGate(state);
     } else {
-      Query(console, "wan dns auto", kSetupLineMs, reply);
-      Query(console, "wan dhcp on", kSetupLineMs, reply);
+      Send(console, "wan dns auto", kSetupLineMs);
+      Send(console, "wan dhcp on", kSetupLineMs);
       Log("reload wan");
       Pause(kBeforeReloadWanMs);
       console.Send("reload wan", kReloadWanMs);
       if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
       if (!LearnGateway(console))
-        return LoggedOutcome("GetGateError", "The router shows no provider gateway");
+        return Stopped() ? LoggedStop("while the provider's gateway was learnt")
+                         : LoggedOutcome("GetGateError", "The router shows no provider gateway");
     }
   }
   const bool addRoutes = routed && !HasManyRoutes(console);
+  if (Stopped()) return LoggedStop("before the router's WAN plan was sent");
   const wan::WanPlan plan = wan::MakeWanPlan(state, addRoutes, texts);
   const std::optional<wan::RenderedPlan> lines =
       BuiltLines([&] { return line720::RenderPlan(plan, lookup); }, "The WAN settings");
   if (!lines) return ValuesRefused("The WAN settings were not written");
   SettlePlan(plan, *lines);
-  SendLines(console, lines->lines, {.timeOutMs = kPlanLineMs, .onCancel = OnCancel::Finish});
+  if (!SendSkippingUnanswered(console, lines->lines, kPlanLineMs, 0))
+    return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
 
   Pause(kBeforeReloadMs);
   Log("reload");
@@ -86,10 +83,10 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   state.RouteGate.clear();
   std::string reply;
-  Query(console, "wan dhcp ?", kQueryMs, reply);
+  Send(console, "wan dhcp ?", kQueryMs, &reply);
   if (reply.find(line720::kDhcpNow) == std::string::npos) return false;
   const auto table = [&] {
-    Query(console, "ip route status", kQueryMs, reply);
+    Send(console, "ip route status", kQueryMs, &reply);
     return reply;
   };
   return ReadRouteGate({.table = table,
@@ -99,8 +96,8 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
 }
 
 bool T720_SA_INTERNET_SETUP::HasManyRoutes(KestrumConsole& console) {
-  Pause(kBeforeRouteCountMs);
+  if (!Pause(kBeforeRouteCountMs)) return false;
   std::string reply;
-  Query(console, "ip route status", kQueryMs, reply);
+  Send(console, "ip route status", kQueryMs, &reply);
   return ListsRoutesAlready(reply);
 }

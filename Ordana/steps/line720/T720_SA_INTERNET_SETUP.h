@@ -4,7 +4,9 @@
 // (DNS, routes, the connection by type, the closing commands), and a restart that takes it. The
 // type and every value are tried before the router is touched: a connection that cannot be
 // written writes nothing and names "ValuesRefused", whose page says the values typed were
-// refused ("DeviceNotResponse" where the scenario has no such page).
+// refused ("DeviceNotResponse" where the scenario has no such page). A plan line the router
+// leaves unanswered is skipped after a new login; a router that stops answering ends the set-up
+// with "DeviceNotResponse", and no restart is sent.
 
 #include <string>
 
@@ -20,13 +22,12 @@ class T720_SA_INTERNET_SETUP : public WanSetupAction {
   StepResult Work() override;
 
  private:
-  // Sends a line and logs the reply; true when answered.
-  bool Query(KestrumConsole& console, const std::string& line, int timeOutMs, std::string& reply);
   // The outcome of values the router's lines cannot take, why logged.
   StepResult ValuesRefused(const std::string& why);
   // The provider's gateway from the router's default route, once its DHCP client runs, into
   // RouteGate; false when the router shows none.
   bool LearnGateway(KestrumConsole& console);
-  // The router lists enough routes already that the tariff's are taken as there.
+  // The router lists enough routes already that the tariff's are taken as there; false, and
+  // nothing asked, when a stop cuts the wait before the count.
   bool HasManyRoutes(KestrumConsole& console);
 };

@@ -267,6 +267,8 @@ WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts) 
   return Planner(state, texts).Make(addRoutes);
 }
 
+bool PlansConnection(const TSetup& state) { return state.Wan8021x || state.WanType <= kL2tp; }
+
 WanPlan MakeUplinkPlan(const TSetup& state) {
   WanPlan plan;
   PlanValues& values = plan.values;

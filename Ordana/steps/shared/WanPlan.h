@@ -88,6 +88,9 @@ struct WanPlan {
 // for a fixed WAN address, mask or gateway that is no dotted IPv4 address, and for a PPTP or L2TP
 // server given that is neither an address nor a plain host name.
 WanPlan MakeWanPlan(const TSetup& state, bool addRoutes, const WanTexts& texts);
+// Whether MakeWanPlan has a connection line for the state: 802.1X, or a plain IP, PPPoE, PPTP or
+// L2TP connection (any other type is marked unknownType and gets none).
+bool PlansConnection(const TSetup& state);
 
 // The plan of a router whose Internet comes over its Wi-Fi uplink: the connection line (802.1X,
 // else by the connection type: PPPoE, PPTP or L2TP; none for a plain IP connection), static or

@@ -21,15 +21,11 @@ wan::WanTexts WanSetupActionOn<Session>::ResultTexts() const {
 
 template <class Session>
 StepResult WanSetupActionOn<Session>::UnknownType(int type, const std::string& device) {
-  SayUnknownType(type, ": nothing was written to the " + device);
-  return StepResult::Outcome("DeviceNotResponse");
-}
-
-template <class Session>
-void WanSetupActionOn<Session>::SayUnknownType(int type, const std::string& followed) {
-  this->Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(type) + ")" + followed);
+  this->Log(std::string(wan::kUnknownTypeMessage) + " (" + std::to_string(type) +
+            "): nothing was written to the " + device);
   if (this->Services().messages)
     this->Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
+  return StepResult::Outcome("DeviceNotResponse");
 }
 
 template <class Session>
@@ -98,7 +94,8 @@ bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
                        .timeOutMs = lineMs,
                        .pauseAfterMs = gapMs,
                        .onCancel = consolelines::OnCancel::Finish});
-  return sent.end == consolelines::SentLines::End::Complete;
+  // A reconnect that failed at the script's end has no line after it to show it.
+  return sent.end == consolelines::SentLines::End::Complete && console.Connected();
 }
 
 template class WanSetupActionOn<ConsoleAction>;

@@ -34,9 +34,6 @@ class WanSetupActionOn : public Session {
   // A connection type the script has no line for: the message is shown and logged ("nothing was
   // written to the <device>") and the set-up ends with "DeviceNotResponse".
   StepResult UnknownType(int type, const std::string& device);
-  // The message of a connection type the script has no line for, shown, and logged with the type
-  // and what follows it in the log line.
-  void SayUnknownType(int type, const std::string& followed);
   // The lines and plan of a script build() makes (lines of wan::ScriptLine, its plan), rendered
   // through lookup; none when a value cannot go into its line (logged as "The WAN settings cannot
   // be sent: <why>").

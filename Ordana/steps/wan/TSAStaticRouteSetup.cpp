@@ -24,6 +24,7 @@ ConnectPolicy TSAStaticRouteSetup::Login(bool first) const {
 StepResult TSAStaticRouteSetup::Work() {
   TSetup& state = *Services().setup;
   wan::ForgetWrittenRoutes(state);
+  if (!wan::PlansConnection(state)) return UnknownType(state.WanType, "router");
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   // Every value the script will carry is tried before the router is touched: a value no
@@ -56,7 +57,6 @@ StepResult TSAStaticRouteSetup::Work() {
   if (routes.end == ethernetroutes::End::Stopped) return Stop(console);
   if (routes.end == ethernetroutes::End::NoGate) return Leave(console, ModeOutcome("GetGateError"));
   const wan::WanPlan plan = wan::MakeWanPlan(state, routes.add, texts);
-  if (plan.unknownType) SayUnknownType(state.WanType, "");
   std::optional<wan::RenderedPlan> rendered = RenderedWanPlan([&] { return plan; }, lookup);
   // Only the router's own answer (the gateway) can get here.
   if (!rendered) return Leave(console, "DeviceNotResponse");

@@ -10,11 +10,11 @@
 //
 // Outcomes: "CheckWAN" (the cable is down: nothing was changed), "GetGateErrorM" and
 // "GetGateErrorA" (no gateway learnt, manual and tariff mode), "DeviceNotResponse" (no login,
-// no answer to the cable check, a value no console line can take, or the device stopping in the
-// middle of the script), "DeviceNotSupported" (the model has no command of the script: nothing
-// was written; "DeviceNotResponse" where the scenario lacks it), "Next". Cancel, exit or the
-// wizard's end stop the waits and polls and end the chain at the step unless the script has begun:
-// the router then takes it whole.
+// no answer to the cable check, an unknown connection type or a value no console line can take,
+// or the device stopping in the middle of the script), "DeviceNotSupported" (the model has no
+// command of the script: nothing was written; "DeviceNotResponse" where the scenario lacks it),
+// "Next". Cancel, exit or the wizard's end stop the waits and polls and end the chain at the
+// step unless the script has begun: the router then takes it whole.
 
 #include "Ordana/steps/shared/WanSetupAction.h"
 #include "Ordana/steps/wan/EthernetRoutes.h"

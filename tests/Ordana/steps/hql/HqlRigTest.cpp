@@ -226,6 +226,65 @@ TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
   EXPECT_EQ(router.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
 }
 
+struct SetupStop {
+  StopKind kind;
+  // 1: the gateway's settling after the WAN is made dynamic (5 s); 2: the wait before the route
+  // count (20 s)
+  int atWait;
+  std::vector<std::string> lines;  // the session's lines up to its exit
+};
+
+void PrintTo(const SetupStop& c, std::ostream* out) {
+  *out << StopName(c.kind) << " at wait " << c.atWait;
+}
+
+class HqlSetupStopped : public ::testing::TestWithParam<SetupStop> {};
+
+// Cancel, exit or the wizard's end in a wait before the script ends the step there: no gateway
+// error is named for it, and the script does not go out.
+TEST_P(HqlSetupStopped, BeforeTheScriptEndsTheStepThere) {
+  const SetupStop& c = GetParam();
+  HqlRig router;
+  ManualPptp(router.State());
+  router.State().ManualMode = false;
+  auto route = std::make_unique<TSRoute>();
+  route->Net = "10.10.0.0";
+  route->Bits = "255.255.0.0";
+  router.State().Routes.push_back(std::move(route));
+  StopAtWait stop(router.rig.Waits(), router.State(), c.atWait,
+                  [&] { RaiseStop(router.State(), router.rig.Services(), c.kind); });
+  router.rig.Services().waits = &stop;
+  const StepRun run = router.Run("hql_sa_internet_setup", kSetupOutcomes);
+  EXPECT_EQ(run.error, "");
+  EXPECT_EQ(run.outcome, std::nullopt);
+  const std::vector<int> waits = {5000, 20000};
+  EXPECT_EQ(run.waits, std::vector<int>(waits.begin(), waits.begin() + c.atWait));
+  ASSERT_TRUE(router.console->Journal().WaitFor("exit\r", std::chrono::seconds(10)));
+  EXPECT_EQ(router.Lines(), c.lines);
+  EXPECT_NE(router.LogText().find("Stopped: "), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Stops, HqlSetupStopped,
+    ::testing::Values(
+        SetupStop{StopKind::Cancel,
+                  1,
+                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "exit"}},
+        SetupStop{StopKind::Exit,
+                  1,
+                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "exit"}},
+        SetupStop{StopKind::Cancel,
+                  2,
+                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "wan node status",
+                   "exit"}},
+        SetupStop{StopKind::End,
+                  2,
+                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "wan node status",
+                   "exit"}}),
+    [](const auto& info) {
+      return std::string(StopName(info.param.kind)) + "AtWait" + std::to_string(info.param.atWait);
+    });
+
 // ---- The router's own pings ----
 
 TEST(HqlCheckInternet, TheOrdinaryRouterPingsTheMakersHost) {

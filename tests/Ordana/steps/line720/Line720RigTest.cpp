@@ -161,6 +161,92 @@ TEST(Wan720, TheSetupLearnsTheGatewayThenWritesTheConnection) {
   EXPECT_FALSE(device.Logged("Pa55-word"));
 }
 
+constexpr const char* kPppoeLine = "wan protocol pppoe alice Pa55-word 1 0 0 ";
+
+// A router that stops answering in the middle of the script: no "Next" for a connection it did
+// not take, and no restart sent after it.
+struct ScriptBreak {
+  const char* name;
+  void (*change)(devsim::DeviceProfile& profile);
+  std::vector<std::string> lines;  // the step's lines from the route line on
+};
+
+void PrintTo(const ScriptBreak& c, std::ostream* out) { *out << c.name; }
+
+class Wan720ScriptBreak : public ::testing::TestWithParam<ScriptBreak> {};
+
+TEST_P(Wan720ScriptBreak, NamesNoSuccess) {
+  const ScriptBreak& c = GetParam();
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  c.change(profile);
+  Rig720 device(std::move(profile));
+  PppoeWithRoute(device.State());
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  std::vector<std::string> lines = device.Lines(c.lines.back());
+  const auto route = std::find(lines.begin(), lines.end(),
+                               std::string("ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"));
+  lines.erase(lines.begin(), route);
+  EXPECT_EQ(lines, c.lines);
+  EXPECT_TRUE(device.Logged("The router stopped answering during the WAN set-up"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routers, Wan720ScriptBreak,
+    ::testing::Values(
+        // The router hangs up on the last line and refuses every login after it.
+        ScriptBreak{"GoneAtTheLastLine",
+                    [](devsim::DeviceProfile& profile) {
+                      devsim::CommandRule gone{.command = "ip nat on",
+                                               .action = devsim::CommandAction::Drop};
+                      gone.sets = {{"password", "changed"}};
+                      profile.commands.insert(profile.commands.begin(), gone);
+                    },
+                    {"ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1", kPppoeLine, "ip nat on"}},
+        // From the route line on, the router hangs up on every line: three in a row end the
+        // script, each line after a new login.
+        ScriptBreak{
+            "HangsUpFromTheRouteLine",
+            [](devsim::DeviceProfile& profile) {
+              for (const char* line : {"ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1",
+                                       "wan protocol pppoe alice Pa55-word 1 0 0", "ip nat on"})
+                profile.commands.insert(profile.commands.begin(),
+                                        {.command = line, .action = devsim::CommandAction::Drop});
+            },
+            {"ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1", kPppoeLine, "ip nat on"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Cancel, exit or the wizard's end in a wait before the plan ends the set-up there: no gateway
+// error is named for the stop, and neither the plan nor the restart goes out.
+TEST(Wan720, AStopBeforeThePlanEndsTheSetupThere) {
+  const std::vector<int> waits = {6000, 10000, 20000};
+  const struct {
+    StopKind kind;
+    int atWait;  // 2: between the gateway's reads; 3: before the route count
+  } cases[] = {
+      {StopKind::Cancel, 2}, {StopKind::Exit, 2}, {StopKind::Cancel, 3}, {StopKind::End, 3}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(StopName(c.kind)) + " at wait " + std::to_string(c.atWait));
+    Rig720 device;
+    PppoeWithRoute(device.State());
+    StopAtWait stop(device.rig.Waits(), device.State(), c.atWait,
+                    [&] { RaiseStop(device.State(), device.rig.Services(), c.kind); });
+    device.rig.Services().waits = &stop;
+    const StepRun run =
+        device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+    EXPECT_EQ(run.error, "");
+    EXPECT_EQ(run.outcome, std::nullopt);
+    EXPECT_EQ(run.waits, std::vector<int>(waits.begin(), waits.begin() + c.atWait));
+    // The gateway's last read is the last line before the exit: no route count, no plan.
+    const std::vector<std::string> lines = device.Lines(kExit);
+    ASSERT_GE(lines.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
+              (std::vector<std::string>{"ip route status", kExit}));
+    EXPECT_TRUE(device.Logged("Stopped: "));
+  }
+}
+
 // A router whose DHCP client shows no default route gets nothing written.
 TEST(Wan720, NoGatewayWritesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);

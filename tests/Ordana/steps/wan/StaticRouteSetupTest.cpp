@@ -587,16 +587,17 @@ TEST(StaticRouteSetup, ADropInTheMiddleOfTheScriptIsNoSuccess) {
             std::string::npos);
 }
 
-TEST(StaticRouteSetup, AnUnknownConnectionTypeIsSaidAndTheRestIsWritten) {
+// A connection type the script has no line for is said, and the router is not touched: its routes
+// are not cleared, and no "Next" claims a connection that was not written.
+TEST(StaticRouteSetup, AnUnknownConnectionTypeIsSaidAndNothingIsWritten) {
   WanRig w(Router());
   w.State().WanType = 9;
   const StepRun run = w.Run();
-  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
   EXPECT_EQ(w.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
-                              {"wan cable", "route clear", "wan ip dynamic", "dns auto", "wan save",
-                               "sys firewall on", "sys reload"}}));
+  EXPECT_EQ(run.waits, std::vector<int>{});
+  EXPECT_EQ(w.console->Journal().Received(), "");
+  EXPECT_NE(w.LogText().find("nothing was written to the router"), std::string::npos);
 }
 
 }  // namespace

@@ -451,6 +451,24 @@ TEST(Plan, AnUnknownConnectionTypeHasNoWanCommand) {
             (std::vector<std::string>{"wan ip dynamic", "dns auto", kSave, kFirewall}));
 }
 
+// What a set-up asks before the router is touched agrees with what the plan then writes.
+TEST(Plan, PlansConnectionTellsTheTypesThePlanHasALineFor) {
+  const struct {
+    int type;
+    bool dot1x;
+    bool planned;
+  } cases[] = {{0, false, true},  {1, false, true},  {2, false, true}, {3, false, true},
+               {4, false, false}, {9, false, false}, {9, true, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::to_string(c.type) + (c.dot1x ? " with 802.1X" : ""));
+    auto state = NewState();
+    state->WanType = static_cast<uint8_t>(c.type);
+    state->Wan8021x = c.dot1x;
+    EXPECT_EQ(wan::PlansConnection(*state), c.planned);
+    EXPECT_EQ(wan::MakeWanPlan(*state, false, wan::WanTexts{}).unknownType, !c.planned);
+  }
+}
+
 TEST(Plan, AValueWithAControlCharacterIsRefused) {
   for (const std::string bad : {"al\rice", "al\nice", "a\x1b[2J"}) {
     auto state = NewState();
