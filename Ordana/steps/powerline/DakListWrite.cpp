@@ -32,12 +32,7 @@ StepResult DakListWrite::WriteRecords(const std::vector<std::size_t>& which) {
   if (!keys.empty()) {
     const std::optional<std::string> setDak = ModelCommand(kKeySection, kSetDak, IfMissing::Log);
     if (!setDak || setDak->empty()) return StepResult::Outcome("DeviceNotResponse");
-    const KeyWriteResult result =
-        WriteKeys(*setDak, keys, kChosenKeysWrite,
-                  {.send = [&](const std::string& line,
-                               int timeOutMs) { return AskLine(console, line, timeOutMs); },
-                   .pause = [&](int ms) { return Pause(ms) || !Stopped(); },
-                   .log = [&](const std::string& text) { Log(text); }});
+    const KeyWriteResult result = WriteKeys(*setDak, keys, kChosenKeysWrite, KeyCalls(console));
     MarkKeys(state, sendable, result.refused);
     // The result page lists the keys the router did not take.
     state.DakErrors.insert(state.DakErrors.end(), result.refused.begin(), result.refused.end());

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Ordana/steps/powerline/DakLists.h"
+
 namespace powerlinekeys {
 
 namespace {
@@ -72,7 +74,8 @@ bool SecondGenerationDakOk(const std::vector<std::string>& groups,
   std::size_t typed = 0;
   for (const std::string& group : groups) typed += group.size();
   if (groups.size() != kDakGroups || typed != kDakGroups * kDakGroupLength) return false;
-  return std::find(registered.begin(), registered.end(), JoinDak(groups)) == registered.end();
+  // Registered the way the key step refuses one: as its line sends it, in either case.
+  return !powerline::HoldsKey(registered, JoinDak(groups));
 }
 
 bool ThirdGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk) {

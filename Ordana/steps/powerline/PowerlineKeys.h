@@ -47,7 +47,8 @@ std::string CleanDakGroup(std::string_view typed);
 // Rule B: whether a cleaned NMK lets the dialog go on. The default password (same case) is
 // refused while the mode is the secured one; otherwise kNmkMinLength to kNmkMaxLength.
 bool SecondGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk, bool securedMode);
-// Rule B: whether the cleaned key edits make a complete key that is not registered yet.
+// Rule B: whether the cleaned key edits make a complete key that is not registered yet (in
+// either case, as the key step refuses one: powerline::HoldsKey).
 bool SecondGenerationDakOk(const std::vector<std::string>& groups,
                            const std::vector<std::string>& registered);
 // Rule C: a cleaned NMK is refused when it is the default password in any case, or has fewer

@@ -109,7 +109,7 @@ StepResult RouterPowerlineAction::ReportedStop(const std::string& what) {
 KeyWriteCalls RouterPowerlineAction::KeyCalls(KestrumConsole& console) {
   return {.send = [this, &console](const std::string& line,
                                    int timeOutMs) { return AskLine(console, line, timeOutMs); },
-          .pause = [this](int ms) { return ms == 0 || Pause(ms) || !Stopped(); },
+          .pause = [this](int ms) { return Pause(ms) || !Stopped(); },
           .log = [this](const std::string& text) { Log(text); }};
 }
 

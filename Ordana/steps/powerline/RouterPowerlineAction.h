@@ -97,7 +97,8 @@ class RouterPowerlineAction : public ConsoleAction {
   void ReportWrite(bool whole, const std::string& what = "set-up");
   // A stop during a write: the write reported as failed, the stop logged.
   StepResult ReportedStop(const std::string& what);
-  // How the key write reaches the session: a wait of 0 is none, a stop ends it.
+  // How the key write reaches the session: a wait cut short goes on, a stop ends the write, also
+  // where the plan waits 0 between keys (a stop that came while a key's line was answered).
   powerline::KeyWriteCalls KeyCalls(KestrumConsole& console);
   // Writes the network password with its save, waits afterSaveMs, then the keys, 15 s before
   // each; the keys refused or lost go to DakErrors and the records' flags follow.

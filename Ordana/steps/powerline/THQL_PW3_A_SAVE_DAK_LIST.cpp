@@ -1,20 +1,16 @@
 #include "Ordana/steps/powerline/THQL_PW3_A_SAVE_DAK_LIST.h"
 
-#include <memory>
+#include <numeric>
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/RegisteredKeys.h"
 
 StepResult THQL_PW3_A_SAVE_DAK_LIST::Work() {
   TSetup& state = *Services().setup;
   RegReadPowerlineDaks(state.PowerlineDaks, Registry());
-  state.DakList.clear();
-  std::vector<std::size_t> all;
-  for (const std::string& key : state.PowerlineDaks) {
-    auto record = std::make_unique<TDAK>();
-    record->Key = key;
-    all.push_back(state.DakList.size());
-    state.DakList.push_back(std::move(record));
-  }
+  MatchDakList(state);
+  std::vector<std::size_t> all(state.DakList.size());
+  std::iota(all.begin(), all.end(), std::size_t{0});
   return WriteRecords(all);
 }

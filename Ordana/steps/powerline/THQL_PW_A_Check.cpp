@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/powerline/NetworkPassword.h"
 #include "Ordana/steps/powerline/PowerlineRegistry.h"
 
 using namespace powerline;
@@ -20,10 +21,7 @@ StepResult THQL_PW_A_Check::Work() {
   const std::optional<std::string> stored = Ask(console, kKeySection, kGetNmk, kQueryMs, false);
   state.Nmk.clear();
   if (stored) {
-    if (const std::optional<std::string> nmk = ParseNmkReply(*stored)) {
-      state.Nmk = *nmk;
-      state.PrevNmk = *nmk;
-    }
+    TakeNmkReply(state, *stored);
     Log(*stored);
   }
   state.HpavSecureChoice = Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);

@@ -40,7 +40,7 @@ THQL_PW_S_MAC_LIST::THQL_PW_S_MAC_LIST(StepServices& services, int32_t stepId)
 void THQL_PW_S_MAC_LIST::Build(QWidget* inner) {
   const TSetup& state = *Services().setup;
   IPageHost& host = Host();
-  if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) ShowProviderLogo(host, QString());
+  if (FindProviderPresetFile(host.ProgramDir()).isEmpty()) HideProviderLogo(host);
   const int width = std::max(100, inner->width() - kLeft - 2);
   const bool protectedNetwork = state.HpavSecureChoice != 0 || state.Nmk != state.DefaultNmk;
   const auto caption = [&](const AddedText& text, int top) {

@@ -4,15 +4,15 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
-#include <algorithm>
-#include <memory>
 
 #include "Ordana/engine/FamilyStores.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
+#include "Ordana/steps/powerline/RegisteredKeys.h"
 
 namespace pk = powerlinekeys;
 
@@ -91,6 +91,13 @@ void TPW_ListDAK::ShowCommonNote() {
   ShowNoteColored(Services().languageText("NMK_DAK_COM"), kGrey);
 }
 
+std::vector<std::string> TPW_ListDAK::ListedKeys() const {
+  std::vector<std::string> keys;
+  for (int row = 0; row < lbDAK_LIST->count(); ++row)
+    keys.push_back(lbDAK_LIST->item(row)->text().toStdString());
+  return keys;
+}
+
 void TPW_ListDAK::AddKey() {
   if (live_) ShowCommonNote();
   std::vector<std::string> groups;
@@ -101,9 +108,9 @@ void TPW_ListDAK::AddKey() {
     ShowNoteColored(Services().languageText("NMK_DAK_ERR1"), kRed);
     return;
   }
-  const QString text = QString::fromStdString(key);
-  if (!lbDAK_LIST->findItems(text, Qt::MatchExactly).isEmpty()) return;
-  if (valid) lbDAK_LIST->addItem(text);
+  // Listed already as the line sends it: the set-up would send the same key twice.
+  if (powerline::HoldsKey(ListedKeys(), key)) return;
+  if (valid) lbDAK_LIST->addItem(QString::fromStdString(key));
   for (QLineEdit* edit : edDAK) edit->clear();
 }
 
@@ -116,18 +123,9 @@ void TPW_ListDAK::Apply(QObject*, bool&) {
   live_ = false;
   AddKey();
   TSetup& state = *Services().setup;
-  state.PowerlineDaks.clear();
-  for (int row = 0; row < lbDAK_LIST->count(); ++row)
-    state.PowerlineDaks.push_back(lbDAK_LIST->item(row)->text().toStdString());
+  state.PowerlineDaks = ListedKeys();
   // The key records follow the list: a key kept keeps what the device said of it.
-  std::vector<std::unique_ptr<TDAK>> records;
-  for (const std::string& key : state.PowerlineDaks) {
-    const auto old = std::find_if(state.DakList.begin(), state.DakList.end(),
-                                  [&](const auto& record) { return record && record->Key == key; });
-    records.push_back(old != state.DakList.end() ? std::move(*old) : std::make_unique<TDAK>());
-    records.back()->Key = key;
-  }
-  state.DakList = std::move(records);
+  powerline::MatchDakList(state);
   state.Nmk = edNMK->text().toStdString();
   try {
     FamilyStoresOf<PowerlineStores>().XmlPw.Save(false);

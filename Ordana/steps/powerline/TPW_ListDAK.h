@@ -6,6 +6,8 @@
 
 #include <QString>
 #include <array>
+#include <string>
+#include <vector>
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -37,6 +39,8 @@ class TPW_ListDAK : public TStepPage {
 
  private:
   void ShowCommonNote();
+  // The keys of the list, in its order.
+  std::vector<std::string> ListedKeys() const;
   QPushButton* AddButton(QWidget* inner, const char* name, const char* key, int top, int left);
 
   bool live_ = false;

@@ -8,6 +8,7 @@
 
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/FormText.h"
 #include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
@@ -104,10 +105,8 @@ std::string TfmHQL_PW2_DAK_ADD::JoinedKey() const {
 }
 
 bool TfmHQL_PW2_DAK_ADD::IsRegistered(const std::string& key) const {
-  if (!hooks.registered) return false;
-  const std::vector<std::string> keys = hooks.registered();
-  return std::any_of(keys.begin(), keys.end(),
-                     [&](const std::string& k) { return pk::SentDak(k) == pk::SentDak(key); });
+  // The key step's own rule: a key refused there is refused here.
+  return hooks.registered && powerline::HoldsKey(hooks.registered(), key);
 }
 
 void TfmHQL_PW2_DAK_ADD::edDAK1Change(QLineEdit* edit) {

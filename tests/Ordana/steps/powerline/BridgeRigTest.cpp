@@ -274,4 +274,30 @@ TEST(BridgeKeyPage, AddsValidNewKeysAndKeepsTheListOnLeaving) {
   EXPECT_EQ(bridge.State().Nmk, "Dom-4521");
 }
 
+// A key listed already is the same key in either case: the set-up sends it in upper case, so a
+// second one would only send that line again. The edits keep what was not added.
+TEST(BridgeKeyPage, AKeyListedInAnotherCaseIsListedAlready) {
+  struct Case {
+    std::vector<QString> groups;
+    bool added;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"abcd", "efgh", "ijkl", "mnop"}, false},
+           {{"AbCd", "eFgH", "IJKL", "mnop"}, false},
+           {{"ABCD", "EFGH", "IJKL", "MNOQ"}, true},
+           {{"abcd", "efgh", "ijkl", "mno1"}, true},
+       }) {
+    SCOPED_TRACE((c.groups[0] + c.groups[3]).toStdString());
+    BridgeRig bridge;
+    bridge.State().PowerlineDaks = {"ABCD-EFGH-IJKL-MNOP"};
+    const StepRun run = bridge.Run("pw_listdak", {"NEXT"});
+    auto* page = dynamic_cast<TPW_ListDAK*>(run.step);
+    ASSERT_NE(page, nullptr) << run.error;
+    for (int i = 0; i < 4; ++i) page->edDAK[i]->setText(c.groups[i]);
+    page->AddKey();
+    EXPECT_EQ(page->lbDAK_LIST->count(), c.added ? 2 : 1);
+    EXPECT_EQ(page->edDAK[0]->text(), c.added ? QString() : c.groups[0]);
+  }
+}
+
 }  // namespace

@@ -7,6 +7,7 @@
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/steps/powerline/DakLists.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 
 namespace pk = powerlinekeys;
@@ -101,6 +102,29 @@ TEST(PowerlineKeys, RuleBTakesACompleteKeyNotRegisteredYet) {
   EXPECT_TRUE(pk::SecondGenerationDakOk({"QRST", "UVWX", "YZAB", "CDEF"}, registered));
   EXPECT_FALSE(pk::SecondGenerationDakOk({"ABCD", "EFGH", "IJKL", "MNOP"}, registered));
   EXPECT_FALSE(pk::SecondGenerationDakOk({"QRST", "UVWX", "YZAB", "CDE"}, registered));
+}
+
+// The page refuses a registered key by the key step's rule: the key as its line sends it, so a
+// key stored in lower case is the typed one all the same.
+TEST(PowerlineKeys, RuleBRefusesWhatTheKeyStepRefuses) {
+  struct Case {
+    std::vector<std::string> registered;
+    bool takenByThePage;
+  };
+  const std::vector<std::string> typed = {"ABCD", "EFGH", "IJKL", "MNOP"};
+  for (const Case& c : std::vector<Case>{
+           {{"ABCD-EFGH-IJKL-MNOP"}, false},
+           {{"abcd-efgh-ijkl-mnop"}, false},
+           {{"QRST-UVWX-YZAB-CDEF", "Abcd-Efgh-Ijkl-Mnop"}, false},
+           {{"ABCDEFGHIJKLMNOP"}, true},  // no dashes: another text on the line
+           {{"ABCD EFGH IJKL MNOP"}, true},
+           {{"ABCD-EFGH-IJKL-MNOQ"}, true},
+           {{}, true},
+       }) {
+    SCOPED_TRACE(c.registered.empty() ? std::string("none") : c.registered.back());
+    EXPECT_EQ(pk::SecondGenerationDakOk(typed, c.registered), c.takenByThePage);
+    EXPECT_EQ(powerline::HoldsKey(c.registered, pk::JoinDak(typed)), !c.takenByThePage);
+  }
 }
 
 // Rule B where a value meets its console line: only what the dialog itself would have let

@@ -217,6 +217,32 @@ TEST(ThirdGeneration, ALostOrBadKeyCountsAsNotTaken) {
             std::optional<std::string>("DeviceNotResponse"));
 }
 
+// A stop of any kind that comes while a key's line is answered ends the write there, though the
+// keys follow each other without a wait: the next key is neither sent nor waited for (a second
+// try's 20 s would hold a closing program), and counts as not taken.
+TEST(ThirdGeneration, AStopWhileAKeyIsSentEndsTheWriteAtOnce) {
+  for (const StopKind kind : {StopKind::Cancel, StopKind::End, StopKind::Exit}) {
+    SCOPED_TRACE(StopName(kind));
+    PowerlineRig device;
+    TSetup& state = device.State();
+    RegWritePowerlineDaks({kTaken, kOnce}, device.Registry());
+    StepServices& services = device.rig.Services();
+    const auto log = services.writeLog;
+    services.writeLog = [&](const std::string& text) {
+      log(text);
+      if (device.console->Journal().Received().find("plc dak add") != std::string::npos)
+        RaiseStop(state, services, kind);
+    };
+    const StepRun run = device.Run("hql_pw3_a_save_dak_list", kWriteOutcomes);
+    EXPECT_EQ(run.outcome, std::nullopt);
+    EXPECT_EQ(device.Lines(), (std::vector<std::string>{"plc dak add " + kTaken, "exit"}));
+    EXPECT_FALSE(WaitedInOrder(run.waits, {20000}));
+    EXPECT_EQ(Marks(state), (std::vector<bool>{true, false}));
+    EXPECT_EQ(state.DakErrors, std::vector<std::string>{kOnce});
+    EXPECT_TRUE(device.Logged("Stopped"));
+  }
+}
+
 // The second registration names the keys the router still did not take, for the result page;
 // one whose every key line went unanswered registered nothing and says the router did not answer.
 TEST(ThirdGeneration, TheSecondRegistrationTellsWhatTheRouterDidNotTake) {
