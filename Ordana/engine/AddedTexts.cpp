@@ -106,6 +106,9 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён", "switched on"};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
+const AddedText kWanValueUnconfirmed{"WAN_VALUE_UNCONFIRMED",
+                                     "не подтверждено: устройство не ответило на команду",
+                                     "not confirmed: the device did not answer its command"};
 const AddedText kPcRoutesNote{"PC_ROUTES_NOTE", "Маршруты компьютера к сетям провайдера:",
                               "The PC's routes to the provider's networks:"};
 const AddedText kPcRouteProfile{
@@ -318,7 +321,7 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
-      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft,
+      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kUnchangedPasswordAndWifi, &kUnchangedPassword,

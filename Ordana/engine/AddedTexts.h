@@ -59,6 +59,8 @@ extern const AddedText kWanDmzNotWritten;
 extern const AddedText kWanRoutesNone;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
+// Beside a WAN value of the result page whose line the device left unanswered.
+extern const AddedText kWanValueUnconfirmed;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
 // The short report for support: its save dialog's title; an archive that could not be written
 // ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).

@@ -218,6 +218,16 @@ QString WlanFileResult(const TSetup& s, const TemplateSources& src) {
   return "<p>" + WlanFileFailureText(s) + "</p>";
 }
 
+// A result value as the page shows it: one whose console line the device left unanswered says
+// it is not confirmed.
+QString ResultValue(const TSetup& s, const char* key, const std::string& value) {
+  const std::vector<std::string>& unconfirmed = s.ResultUnconfirmed;
+  if (std::find(unconfirmed.begin(), unconfirmed.end(), key) == unconfirmed.end())
+    return Esc(value);
+  const QString note = HtmlEscape(ProjectText(addedtexts::kWanValueUnconfirmed));
+  return value.empty() ? note : Esc(value) + " (" + note + ")";
+}
+
 QString ShownAddress(const std::string& address) {
   return address == "0.0.0.0" ? QString("-") : Esc(address);
 }
@@ -378,7 +388,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         {"WAN_DMZ", &s.ResultDmz},
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
-      if (key == name) return Esc(*field);
+      if (key == name) return ResultValue(s, name, *field);
     if (key == "WAN_ROUTES") {
       if (s.ResultRoutes.empty()) return HtmlEscape(ProjectText(addedtexts::kWanRoutesNone));
       QStringList routes;

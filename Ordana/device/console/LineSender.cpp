@@ -37,7 +37,8 @@ SentLines SendLinesOver(ConsoleChannel& channel, const std::vector<Line>& lines,
     wait(policy.reconnectDelayMs);
     return channel.Reconnect();
   };
-  for (const Line& line : lines) {
+  for (std::size_t index = 0; index < lines.size(); ++index) {
+    const Line& line = lines[index];
     if (stopNow()) return end(SentLines::End::Stopped, line, {});
     const int timeOutMs = line.timeOutMs > 0 ? line.timeOutMs : policy.timeOutMs;
     std::string reply;
@@ -105,6 +106,7 @@ SentLines SendLinesOver(ConsoleChannel& channel, const std::vector<Line>& lines,
           return end(SentLines::End::Unanswered, line, reply);
         }
       }
+      sent.skipped.push_back(index);
       // A failed reconnect shows in the lines that follow.
       if (line.onFailure == LineFailure::ReconnectAndSkip) reconnect();
     }

@@ -8,6 +8,7 @@
 //   const SentLines sent = SendLinesOver(channel, {{"wan node index 1"}, {"wan node save"}},
 //                                        {.onFailure = LineFailure::Stop}, hooks);
 
+#include <cstddef>
 #include <functional>
 #include <string>
 #include <vector>
@@ -105,6 +106,9 @@ struct SentLines {
   std::string failedLine, failedReply;
   // A reply held the policy's soughtPattern and ended the list there.
   bool sought = false;
+  // The index in the list of each line that failed and that the list went on past, in order
+  // (not the one that ended it).
+  std::vector<std::size_t> skipped;
   explicit operator bool() const { return end == End::Complete; }
 };
 

@@ -89,21 +89,24 @@ class ScriptMaker : public wan::ScriptWriter {
     Line("P8021X", "ACTIVE_1");
   }
 
+  // The result page's DNS server n.
+  static wan::ShownValues DnsShown(int n) { return wan::shown::kDns1 << n; }
+
   // A server of the DNS editor: " <n> 1 <server>" with a server, " <n> <none>" without.
   void DnsServer(int n, const std::string& server, const char* none) {
     if (server.empty()) {
-      Line("DNS", "EDIT", std::to_string(n) + " " + none);
+      Line("DNS", "EDIT", std::to_string(n) + " " + none, DnsShown(n));
       return;
     }
     wan::CheckDottedAddress("DNS server", server);
-    Line("DNS", "EDIT", std::to_string(n) + " 1 " + server);
+    Line("DNS", "EDIT", std::to_string(n) + " 1 " + server, DnsShown(n));
   }
 
   void Dns() {
     const TWLAN_IP& ip = s_.WanIpSettings;
     wan::WanSummary& sum = out_.plan.summary;
     if (ip.DnsAuto || (ip.Dns1.empty() && !ip.Static)) {
-      for (const char* key : {"DYNAMIC0", "DYNAMIC1", "DYNAMIC2"}) Line("DNS", key);
+      for (int n = 0; n < 3; ++n) Line("DNS", "DYNAMIC" + std::to_string(n), {}, DnsShown(n));
       sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
       return;
     }
@@ -120,6 +123,7 @@ class ScriptMaker : public wan::ScriptWriter {
     if (!ip.Static && !ip.Dns2.empty()) out_.plan.dns2 = dns2 = ip.Dns2;
     DnsServer(0, dns1, "0");
     DnsServer(1, dns2, "0");
+    // The page's third server reads "not used": nothing of it to confirm.
     Line("DNS", "EDIT", "2 2");
     sum.SetDns(dns1, dns2, t_.notUsed);
   }
@@ -160,16 +164,18 @@ class ScriptMaker : public wan::ScriptWriter {
     Line("WAN", encapsulation);
     Account(login, password);
     Line("WAN", "PPP_IDLETIME");
-    Line("WAN", "DYNAMIC");
-    if (s_.WanIpSettings.Static) {
+    const bool fixed = s_.WanIpSettings.Static;
+    Line("WAN", "DYNAMIC", {}, fixed ? wan::shown::kNothing : wan::shown::kAddress);
+    if (fixed) {
       if (addressOnlyWithCommand && !HasCommand("WAN", "VPN_WAN_IP")) return;
       const Address a = StaticAddress();
-      Line("WAN", "VPN_IP_STATIC");
-      Line("WAN", "VPN_WAN_IP", "ip " + a.ip + " netmask " + a.mask + " gw " + a.gate);
+      Line("WAN", "VPN_IP_STATIC", {}, wan::shown::kAddress);
+      Line("WAN", "VPN_WAN_IP", "ip " + a.ip + " netmask " + a.mask + " gw " + a.gate,
+           wan::shown::kAddress);
       Summarise(a);
     } else {
       if (!addressOnlyWithCommand || HasCommand("WAN", "VPN_IP_DYNAMIC"))
-        Line("WAN", "VPN_IP_DYNAMIC");
+        Line("WAN", "VPN_IP_DYNAMIC", {}, wan::shown::kAddress);
       Automatic();
     }
   }
@@ -179,7 +185,7 @@ class ScriptMaker : public wan::ScriptWriter {
     const bool address = wan::IsPlainIpv4(server) && IsAddress(server);
     if (server.empty() || !accountrules::ServerFits(server))
       throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
-    Line("WAN", address ? "PPTP_SERVER_IP" : "PPTP_SERVER_DOMAIN", server);
+    Line("WAN", address ? "PPTP_SERVER_IP" : "PPTP_SERVER_DOMAIN", server, wan::shown::kVpnServer);
     out_.plan.summary.vpnServer = server;
   }
 
@@ -191,10 +197,11 @@ class ScriptMaker : public wan::ScriptWriter {
         Line("WAN", "ENCAP_ENET");
         if (s_.WanIpSettings.Static) {
           const Address a = StaticAddress();
-          Line("WAN", "WAN_IP", "ip " + a.ip + " mask " + a.mask + " gw " + a.gate);
+          Line("WAN", "WAN_IP", "ip " + a.ip + " mask " + a.mask + " gw " + a.gate,
+               wan::shown::kAddress);
           Summarise(a);
         } else {
-          Line("WAN", "DYNAMIC");
+          Line("WAN", "DYNAMIC", {}, wan::shown::kAddress);
           Automatic();
         }
         return;
@@ -207,10 +214,10 @@ class ScriptMaker : public wan::ScriptWriter {
         return;
       case kL2tp:
         Line("L2TP", "INDEX");
-        Line("L2TP", "NAME", vpn.Login);
-        Line("L2TP", "PASSWORD", vpn.Password);
+        Line("L2TP", "NAME", vpn.Login, wan::shown::kLogin);
+        Line("L2TP", "PASSWORD", vpn.Password, wan::shown::kPassword);
         // The server is tried with the PPTP server line below, before any line goes out.
-        Line("L2TP", "PEERIP", vpn.Server);
+        Line("L2TP", "PEERIP", vpn.Server, wan::shown::kVpnServer);
         for (const char* key : {"RETRANSMIT", "HELLO", "SAVE", "ACTIVE_ON"}) Line("L2TP", key);
         PppConnection("ENCAP_L2TP", true, vpn.Login, vpn.Password);
         VpnServer();
@@ -220,15 +227,17 @@ class ScriptMaker : public wan::ScriptWriter {
 
   void ServiceName() {
     std::string name;
+    wan::ShownValues shows = wan::shown::kNothing;
     if (Manual() && s_.WanPppoe.UseServiceName) {
       name = s_.WanPppoe.ServiceName;
       out_.plan.summary.serviceName = name;
+      shows = wan::shown::kServiceName;
     } else if (!Manual() && !s_.WanVpn.Server.empty()) {
       // A tariff names its PPPoE service in the server field.
       name = s_.WanVpn.Server;
       out_.plan.pppoeServiceName = name;
     }
-    Line("WAN", "PPPOE_SERVICE", name.empty() ? std::string("\"\"") : name);
+    Line("WAN", "PPPOE_SERVICE", name.empty() ? std::string("\"\"") : name, shows);
   }
 
   const wan::CommandLookup& lookup_;

@@ -49,7 +49,7 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   const auto& [rendered, plan] = *built;
   SettlePlan(plan, rendered);
   KeepResultMac(console);
-  if (!SendSkippingUnanswered(console, rendered.lines, kScriptLineMs, kLineGapMs))
+  if (!SendSkippingUnanswered(console, rendered, kScriptLineMs, kLineGapMs))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
   return StepResult::Outcome("Next");
 }

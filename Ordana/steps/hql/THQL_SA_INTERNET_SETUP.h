@@ -6,9 +6,9 @@
 //
 // The connection type and every value of the script are tried before the router is touched: an
 // unknown type or a value no console line can take writes nothing. A line the router leaves
-// unanswered is not sent again: the session is opened again and the next line follows; a failed
-// reconnect ends the set-up with "DeviceNotResponse". Outcomes in pairs end in M for a manual
-// set-up, A otherwise.
+// unanswered is not sent again: the session is opened again and the next line follows, and the
+// result page shows what it writes as not confirmed; a failed reconnect ends the set-up with
+// "DeviceNotResponse". Outcomes in pairs end in M for a manual set-up, A otherwise.
 
 #include <string>
 

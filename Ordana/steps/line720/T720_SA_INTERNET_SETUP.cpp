@@ -62,7 +62,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
       BuiltLines([&] { return line720::RenderPlan(plan, lookup); }, "The WAN settings");
   if (!lines) return ValuesRefused("The WAN settings were not written");
   SettlePlan(plan, *lines);
-  if (!SendSkippingUnanswered(console, lines->lines, kPlanLineMs, 0))
+  if (!SendSkippingUnanswered(console, *lines, kPlanLineMs, 0))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
 
   Pause(kBeforeReloadMs);

@@ -5,8 +5,9 @@
 // type and every value are tried before the router is touched: a connection that cannot be
 // written writes nothing and names "ValuesRefused", whose page says the values typed were
 // refused ("DeviceNotResponse" where the scenario has no such page). A plan line the router
-// leaves unanswered is skipped after a new login; a router that stops answering ends the set-up
-// with "DeviceNotResponse", and no restart is sent.
+// leaves unanswered is skipped after a new login, and the result page shows what it writes as not
+// confirmed; a router that stops answering ends the set-up with "DeviceNotResponse", and no
+// restart is sent.
 
 #include <string>
 

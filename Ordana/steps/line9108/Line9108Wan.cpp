@@ -73,17 +73,20 @@ class ScriptMaker : public wan::ScriptWriter {
     const TWLAN_IP& ip = s_.WanIpSettings;
     wan::WanSummary& sum = out_.plan.summary;
     if (!ip.Static || ip.DnsAuto) {
-      Line("WAN", "DNS", "auto");
+      Line("WAN", "DNS", "auto", wan::shown::kDns);
       sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
       return;
     }
     std::vector<std::string> servers;
+    // The page's third server of a tariff reads "not used".
+    wan::ShownValues shows = wan::shown::kDns;
     if (Manual()) {
       servers = {ip.Dns1, ip.Dns2, ip.Dns3};
       sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
     } else {
       servers = {s_.Dns1, s_.Dns2};
       sum.SetDns(s_.Dns1, s_.Dns2, t_.notUsed);
+      shows = wan::shown::kDns1 | wan::shown::kDns2;
     }
     std::string listed;
     for (const std::string& server : servers) {
@@ -93,17 +96,17 @@ class ScriptMaker : public wan::ScriptWriter {
     }
     if (listed.empty()) {
       // No server given: the router takes its servers automatically, and the result page says so.
-      Line("WAN", "DNS", "auto");
+      Line("WAN", "DNS", "auto", wan::shown::kDns);
       sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
       return;
     }
-    Line("WAN", "DNS", "manual" + listed);
+    Line("WAN", "DNS", "manual" + listed, shows);
   }
 
   void Addressing() {
     wan::WanSummary& sum = out_.plan.summary;
     if (!s_.WanIpSettings.Static) {
-      Line("WAN_PPP", "DYNAMIC");
+      Line("WAN_PPP", "DYNAMIC", {}, wan::shown::kAddress);
       sum.wanIp = sum.wanMask = sum.wanGate = t_.automatic;
       return;
     }
@@ -112,7 +115,7 @@ class ScriptMaker : public wan::ScriptWriter {
     const std::string mask = Manual() ? ip.Mask : s_.FixedWanMask;
     const std::string gate = Manual() ? ip.Gate : s_.FixedWanGate;
     wan::CheckStaticWan(address, mask, gate);
-    Line("WAN_PPP", "STATIC", address + " " + mask + " " + gate);
+    Line("WAN_PPP", "STATIC", address + " " + mask + " " + gate, wan::shown::kAddress);
     sum.wanIp = address;
     sum.wanMask = mask;
     sum.wanGate = gate;
@@ -125,8 +128,8 @@ class ScriptMaker : public wan::ScriptWriter {
     const std::string& password = Manual() ? manualPassword : s_.ChannelPassword;
     accountrules::CheckWord("login", login);
     accountrules::CheckWord("password", password);
-    Line("WAN_PPP", "AUTH_USER", login);
-    Line("WAN_PPP", "AUTH_PASS", password);
+    Line("WAN_PPP", "AUTH_USER", login, wan::shown::kLogin);
+    Line("WAN_PPP", "AUTH_PASS", password, wan::shown::kPassword);
     out_.plan.summary.login = login;
     out_.plan.summary.password = password.empty() ? std::string() : wan::kPasswordMask;
     if (Manual()) {
@@ -138,7 +141,7 @@ class ScriptMaker : public wan::ScriptWriter {
   void Server(const char* key, const std::string& server) {
     if (server.empty() || !accountrules::ServerFits(server))
       throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
-    Line("WAN_PPP", key, server);
+    Line("WAN_PPP", key, server, wan::shown::kVpnServer);
     out_.plan.summary.vpnServer = server;
   }
 
@@ -160,17 +163,18 @@ class ScriptMaker : public wan::ScriptWriter {
         const std::string service = !Manual()              ? s_.WanVpn.Server
                                     : pppoe.UseServiceName ? pppoe.ServiceName
                                                            : std::string();
-        Line("WAN_PPP", "SERVICE_NAME", service.empty() ? std::string("\"\"") : service);
+        Line("WAN_PPP", "SERVICE_NAME", service.empty() ? std::string("\"\"") : service,
+             wan::shown::kServiceName);
         sum.serviceName = service;
         Account(s_.WanPppoe.Login, s_.WanPppoe.Password);
         if (!Manual()) {
           Line("WAN_PPP", "AUTH_TYPE", providerAuth);
         } else if (s_.WanPppoe.SafeMode) {
-          Line("WAN_PPP", "AUTH_TYPE", "chap");
+          Line("WAN_PPP", "AUTH_TYPE", "chap", wan::shown::kAuthType | wan::shown::kEncryption);
           sum.authType = "CHAP";
           sum.encryption = t_.yes;
         } else {
-          Line("WAN_PPP", "AUTH_TYPE", "pap");
+          Line("WAN_PPP", "AUTH_TYPE", "pap", wan::shown::kAuthType | wan::shown::kEncryption);
           sum.authType = "PAP";
           sum.encryption = t_.no;
         }

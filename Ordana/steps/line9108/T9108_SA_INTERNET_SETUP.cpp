@@ -63,7 +63,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   const auto& [rendered, plan] = *built;
   SettlePlan(plan, rendered);
   KeepResultMac(console);
-  if (!SendScript(console, rendered.lines)) {
+  if (!SendScript(console, rendered)) {
     if (Stopped()) return LoggedStop("during the router's WAN set-up");
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
   }
@@ -105,11 +105,10 @@ bool T9108_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   return false;
 }
 
-bool T9108_SA_INTERNET_SETUP::SendScript(KestrumConsole& console,
-                                         const std::vector<std::string>& lines) {
+bool T9108_SA_INTERNET_SETUP::SendScript(KestrumConsole& console, const wan::RenderedPlan& script) {
   SendModelCommand(console, "WAN_PPP", "DISCONNECT", {}, {.timeOutMs = kDisconnectMs});
   if (!Pause(kAfterDisconnectMs)) return false;
-  if (!SendSkippingUnanswered(console, lines, kScriptLineMs, kLineGapMs)) return false;
+  if (!SendSkippingUnanswered(console, script, kScriptLineMs, kLineGapMs)) return false;
   SendModelCommand(console, "SYS", "APPLY", {}, {.timeOutMs = kApplyMs});
   return true;
 }

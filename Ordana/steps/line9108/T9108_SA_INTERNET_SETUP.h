@@ -8,8 +8,9 @@
 // The connection type and every value of the script are tried before the router is touched: an
 // unknown type or a value no console line can take writes nothing, and a gateway the router
 // does not show ends the set-up before its first script line. A script line the router leaves
-// unanswered is not sent again: the session is opened again and the next line follows; a failed
-// reconnect ends the set-up with "DeviceNotResponse".
+// unanswered is not sent again: the session is opened again and the next line follows, and the
+// result page shows what it writes as not confirmed; a failed reconnect ends the set-up with
+// "DeviceNotResponse".
 
 #include <optional>
 #include <string>
@@ -31,5 +32,5 @@ class T9108_SA_INTERNET_SETUP : public WanSetupAction {
   // once its WAN address is dynamic and has come. False when it shows none (or the step is to
   // stop).
   bool LearnGateway(KestrumConsole& console);
-  bool SendScript(KestrumConsole& console, const std::vector<std::string>& lines);
+  bool SendScript(KestrumConsole& console, const wan::RenderedPlan& script);
 };

@@ -23,8 +23,8 @@ bool ScriptWriter::Begin(bool knownType) {
 }
 
 void ScriptWriter::Line(const char* section, const std::string& key,
-                        std::optional<std::string> value) {
-  out_.lines.push_back({section, key, std::move(value), false});
+                        std::optional<std::string> value, ShownValues shows) {
+  out_.lines.push_back({section, key, std::move(value), false, shows});
 }
 
 void ScriptWriter::Optional(const char* section, const std::string& key) {
@@ -78,8 +78,8 @@ void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup
   const std::string password = manual ? manualPassword : state.ChannelPassword;
   accountrules::CheckWord("login", login);
   accountrules::CheckWord("password", password);
-  lines.push_back({"WAN", "PPP_USER", login, false});
-  lines.push_back({"WAN", "PPP_PASS", password, false});
+  lines.push_back({"WAN", "PPP_USER", login, false, shown::kLogin});
+  lines.push_back({"WAN", "PPP_PASS", password, false, shown::kPassword});
   plan.summary.login = login;
   // The result page is written to a file and may be shown to others: never the password.
   plan.summary.password = password.empty() ? std::string() : kPasswordMask;
@@ -106,7 +106,10 @@ RenderedPlan RenderScript(const std::vector<ScriptLine>& lines, const CommandLoo
     std::vector<std::string> parts = command.Expand();
     if (parts.empty()) parts.emplace_back();
     if (line.value) parts.back() += " " + *line.value;
-    for (std::string& part : parts) out.lines.push_back(std::move(part));
+    for (std::string& part : parts) {
+      out.lines.push_back(std::move(part));
+      out.shows.push_back(line.shows);
+    }
   }
   return out;
 }

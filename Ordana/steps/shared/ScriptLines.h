@@ -16,13 +16,14 @@ class TSetup;
 
 namespace wan {
 
-// One command of a script: the model's text (section, key) and the value that follows it after a
-// blank. An optional line without a text in the model is left out quietly; any other is named as
-// missing.
+// One command of a script: the model's text (section, key), the value that follows it after a
+// blank and the result page's values it writes. An optional line without a text in the model is
+// left out quietly; any other is named as missing.
 struct ScriptLine {
   std::string section, key;
   std::optional<std::string> value;
   bool optional = false;
+  ShownValues shows = shown::kNothing;
   bool operator==(const ScriptLine&) const = default;
 };
 
@@ -50,8 +51,9 @@ class ScriptWriter {
   // marked unknownType and gets no line. Until the connection writes its own, the summary's
   // server, service, account, authentication and encryption read "not used".
   bool Begin(bool knownType);
+  // shows: the result page's values the line writes.
   void Line(const char* section, const std::string& key,
-            std::optional<std::string> value = std::nullopt);
+            std::optional<std::string> value = std::nullopt, ShownValues shows = shown::kNothing);
   // A line left out quietly where the model has no text for it.
   void Optional(const char* section, const std::string& key);
   bool Manual() const;
@@ -74,7 +76,7 @@ void AddRouteSlotLines(std::vector<ScriptLine>& lines, std::vector<std::string>&
 
 // Adds the account lines of a PPP connection (WAN/PPP_USER, WAN/PPP_PASS): the type's own
 // fields in manual mode (kept then as the channel's login), the tariff's otherwise; the result
-// page gets the login and, in place of the password, its mask.
+// page gets the login and, in place of the password, its mask, each written by its own line.
 void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup& state,
                      const std::string& manualLogin, const std::string& manualPassword);
 

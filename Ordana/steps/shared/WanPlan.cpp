@@ -105,8 +105,9 @@ class Planner {
   }
 
  private:
-  void Line(const char* section, const char* key, PlanValues own = {}) {
-    plan_.lines.push_back({section, key, std::move(own)});
+  void Line(const char* section, const char* key, PlanValues own = {},
+            ShownValues shows = shown::kNothing) {
+    plan_.lines.push_back({section, key, std::move(own), shows});
   }
   void Value(const std::string& name, const std::string& value) { plan_.values.Set(name, value); }
   bool Manual() const { return s_.ManualMode; }
@@ -120,19 +121,21 @@ class Planner {
     const bool manualDns =
         (ip.Static && !ip.DnsAuto) || !ip.Dns1.empty() || (!Manual() && !s_.Dns1.empty());
     if (!manualDns) {
-      Line("ETHERNET", "DYNAMIC");
-      Line("DNS", "AUTO");
+      Line("ETHERNET", "DYNAMIC", {}, shown::kDns);
+      Line("DNS", "AUTO", {}, shown::kDns);
       sum.dns1 = sum.dns2 = sum.dns3 = t_.automatic;
       return;
     }
-    Line("DNS", "MANUAL");
     if (Manual()) {
+      Line("DNS", "MANUAL", {}, shown::kDns);
       Value("DNS1", ip.Dns1);
       Value("DNS2", ip.Dns2);
       Value("DNS3", ip.Dns3);
       sum.SetDns(ip.Dns1, ip.Dns2, ip.Dns3);
       return;
     }
+    // The page's third server reads "not used": the line writes none.
+    Line("DNS", "MANUAL", {}, shown::kDns1 | shown::kDns2);
     // The tariff's servers replace those of an earlier run.
     std::string dns1 = s_.Dns1, dns2 = s_.Dns2;
     if (!ip.Dns1.empty()) {
@@ -172,6 +175,7 @@ class Planner {
       plan_.login = login;
       plan_.password = password;
     }
+    connection_ |= shown::kLogin | shown::kPassword;
     Value("AUTH_USER", login);
     Value("AUTH_PASS", password);
     plan_.summary.login = login;
@@ -184,8 +188,10 @@ class Planner {
   void Wan() {
     Address();
     const char* mode = Static() ? "STATIC" : "DYNAMIC";
+    // The connection's line writes its address (or that it is automatic) and all the page shows
+    // of the connection.
     const auto wanLine = [&](const char* section, const std::string& kind) {
-      plan_.lines.push_back({section, kind + "_" + mode, {}});
+      plan_.lines.push_back({section, kind + "_" + mode, {}, connection_});
     };
     if (s_.Wan8021x) {
       Login(s_.WanVpn.Login, s_.WanVpn.Password);
@@ -193,7 +199,7 @@ class Planner {
       // EAP-MD5 goes to the device as 0.
       Value("AUTH_TYPE", code == 5 ? "0" : std::to_string(code));
       if (code != 4)
-        if (auto name = AuthName(code, Manual())) plan_.summary.authType = *name;
+        if (auto name = AuthName(code, Manual())) ShowAuthType(*name);
       wanLine("WLAN_COM3", "WAN_8021X");
       // The dynamic 802.1X command goes twice; the router takes the repeat as the same setting.
       if (!Static()) wanLine("WLAN_COM3", "WAN_8021X");
@@ -219,11 +225,12 @@ class Planner {
     Login(pppoe.Login, pppoe.Password);
     if (Manual()) {
       Value("AUTH_TYPE", pppoe.SafeMode ? "1" : "0");
-      sum.authType = pppoe.SafeMode ? "CHAP" : "PAP";
+      ShowAuthType(pppoe.SafeMode ? "CHAP" : "PAP");
       sum.encryption = pppoe.SafeMode ? t_.yes : t_.no;
+      connection_ |= shown::kEncryption;
     } else {
       Value("AUTH_TYPE", std::to_string(s_.ChannelAuthType));
-      if (auto name = AuthName(s_.ChannelAuthType, false)) sum.authType = *name;
+      if (auto name = AuthName(s_.ChannelAuthType, false)) ShowAuthType(*name);
     }
     Value("MPPE", "0");
     Value("ON_OFF", "0");
@@ -232,6 +239,7 @@ class Planner {
       Value("ON_OFF", "1");
       Value("SERVICE_NAME", pppoe.ServiceName);
       sum.serviceName = pppoe.ServiceName;
+      connection_ |= shown::kServiceName;
     } else if (!Manual() && !s_.WanVpn.Server.empty()) {
       // A tariff names its PPPoE service in the server field.
       Value("ON_OFF", "1");
@@ -247,18 +255,26 @@ class Planner {
     WanSummary& sum = plan_.summary;
     Value("PPTP_SERVER", VpnServerValue(vpn.Server));
     sum.vpnServer = vpn.Server;
+    connection_ |= shown::kVpnServer;
     Login(vpn.Login, vpn.Password);
     const int code = AuthCode();
     Value("AUTH_TYPE", std::to_string(code));
     Value("MPPE", s_.WanVpn.Mppe && (code == 2 || code == 3) ? "4" : "0");
     if (code != 5)
-      if (auto name = AuthName(code, Manual())) sum.authType = *name;
+      if (auto name = AuthName(code, Manual())) ShowAuthType(*name);
     wanLine("WLAN_COM3", s_.WanType == kPptp ? "WAN_PPTP" : "WAN_L2TP");
+  }
+
+  void ShowAuthType(const std::string& name) {
+    plan_.summary.authType = name;
+    connection_ |= shown::kAuthType;
   }
 
   const TSetup& s_;
   const WanTexts& t_;
   WanPlan plan_;
+  // What the connection's line writes of the page's values, gathered as the connection is made.
+  ShownValues connection_ = shown::kAddress;
 };
 
 }  // namespace
@@ -396,6 +412,48 @@ void ApplyWanPlan(TSetup& state, const WanPlan& plan) {
   if (plan.login) state.ChannelLogin = *plan.login;
   if (plan.password) state.ChannelPassword = *plan.password;
   if (plan.pppoeServiceName) state.WanPppoe.ServiceName = *plan.pppoeServiceName;
+  state.ResultUnconfirmed.clear();
+}
+
+namespace {
+
+// The result page's key of each flag, in the page's order.
+constexpr std::pair<ShownValues, const char*> kShownKeys[] = {
+    {shown::kWanIp, "WAN_IP"},
+    {shown::kWanMask, "WAN_MASK"},
+    {shown::kWanGate, "WAN_GATE"},
+    {shown::kDns1, "WAN_DNS_1"},
+    {shown::kDns2, "WAN_DNS_2"},
+    {shown::kDns3, "WAN_DNS_3"},
+    {shown::kVpnServer, "WAN_VPN_SERVER"},
+    {shown::kServiceName, "WAN_SERVICE_NAME"},
+    {shown::kLogin, "WAN_LOGIN"},
+    {shown::kPassword, "WAN_PASSWORD"},
+    {shown::kAuthType, "WAN_AUTH_TYPE"},
+    {shown::kEncryption, "WAN_ENCODE_TYPE"},
+};
+
+}  // namespace
+
+std::vector<std::string> ShownKeys(ShownValues values) {
+  std::vector<std::string> keys;
+  for (const auto& [flag, key] : kShownKeys)
+    if ((values & flag) != 0) keys.emplace_back(key);
+  return keys;
+}
+
+ShownValues SkippedValues(const RenderedPlan& rendered, const std::vector<std::size_t>& skipped) {
+  ShownValues values = shown::kNothing;
+  for (const std::size_t index : skipped)
+    if (index < rendered.shows.size()) values |= rendered.shows[index];
+  return values;
+}
+
+void MarkUnconfirmed(TSetup& state, ShownValues values) {
+  for (std::string& key : ShownKeys(values))
+    if (std::find(state.ResultUnconfirmed.begin(), state.ResultUnconfirmed.end(), key) ==
+        state.ResultUnconfirmed.end())
+      state.ResultUnconfirmed.push_back(std::move(key));
 }
 
 RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
@@ -403,6 +461,7 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
   for (const PlanLine& line : plan.lines) {
     if (line.section.empty()) {
       out.lines.emplace_back();
+      out.shows.push_back(line.shows);
       continue;
     }
     const std::optional<std::string> text = lookup(line.section, line.key);
@@ -415,7 +474,10 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
     // The first value of a name wins: the line's own before the plan's.
     for (const auto& [name, value] : line.own.Items()) script.AddValue(name, value);
     for (const auto& [name, value] : plan.values.Items()) script.AddValue(name, value);
-    for (std::string& expanded : script.Expand()) out.lines.push_back(std::move(expanded));
+    for (std::string& expanded : script.Expand()) {
+      out.lines.push_back(std::move(expanded));
+      out.shows.push_back(line.shows);
+    }
   }
   return out;
 }

@@ -6,6 +6,8 @@
 // console lines through the model's command texts. The set-up actions of every router line that
 // write a WAN connection share it.
 
+#include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -31,11 +33,33 @@ class PlanValues {
   std::vector<std::pair<std::string, std::string>> items_;
 };
 
-// One command of the model database and the values only its own line takes (a route's address).
-// A line without a section is an empty console line.
+// The result page's WAN values a command writes, as flags: a console line of it that the router
+// leaves unanswered leaves them not confirmed.
+using ShownValues = std::uint32_t;
+namespace shown {
+inline constexpr ShownValues kNothing = 0;
+inline constexpr ShownValues kWanIp = 1U << 0;
+inline constexpr ShownValues kWanMask = 1U << 1;
+inline constexpr ShownValues kWanGate = 1U << 2;
+inline constexpr ShownValues kDns1 = 1U << 3;
+inline constexpr ShownValues kDns2 = 1U << 4;
+inline constexpr ShownValues kDns3 = 1U << 5;
+inline constexpr ShownValues kVpnServer = 1U << 6;
+inline constexpr ShownValues kServiceName = 1U << 7;
+inline constexpr ShownValues kLogin = 1U << 8;
+inline constexpr ShownValues kPassword = 1U << 9;
+inline constexpr ShownValues kAuthType = 1U << 10;
+inline constexpr ShownValues kEncryption = 1U << 11;
+inline constexpr ShownValues kAddress = kWanIp | kWanMask | kWanGate;
+inline constexpr ShownValues kDns = kDns1 | kDns2 | kDns3;
+}  // namespace shown
+
+// One command of the model database, the values only its own line takes (a route's address) and
+// the result page's values it writes. A line without a section is an empty console line.
 struct PlanLine {
   std::string section, key;
   PlanValues own;
+  ShownValues shows = shown::kNothing;
   bool operator==(const PlanLine&) const = default;
 };
 
@@ -127,7 +151,8 @@ std::vector<const TSRoute*> WritableRoutes(const std::vector<std::unique_ptr<TSR
 // character, whatever the gate: no console line can take it.
 void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate);
 
-// Writes the plan's summary and settled values into the state.
+// Writes the plan's summary and settled values into the state; none of them is marked as not
+// confirmed (yet).
 void ApplyWanPlan(TSetup& state, const WanPlan& plan);
 
 // The command text of a (section, key) pair; nullopt when the model has none.
@@ -136,6 +161,8 @@ using CommandLookup =
 
 struct RenderedPlan {
   std::vector<std::string> lines;
+  // Beside each line, the result page's values of the command it came from.
+  std::vector<ShownValues> shows;
   // "SECTION/KEY" of each planned command the model lacks (nothing sent for it).
   std::vector<std::string> missing;
 };
@@ -165,5 +192,13 @@ void ForgetWrittenRoutes(TSetup& state);
 // and its NAT line (ClosingNatLine).
 void KeepWrittenRoutes(TSetup& state, const WanPlan& plan, const RenderedPlan& rendered,
                        const CommandLookup& lookup);
+
+// The result page's keys of the values (WAN_IP ... WAN_ENCODE_TYPE), in the page's order.
+std::vector<std::string> ShownKeys(ShownValues values);
+// The result page's values that the lines of rendered at the indices skipped write.
+ShownValues SkippedValues(const RenderedPlan& rendered, const std::vector<std::size_t>& skipped);
+// The set-up went on past lines the router left unanswered: the values they write show as not
+// confirmed on the result page.
+void MarkUnconfirmed(TSetup& state, ShownValues values);
 
 }  // namespace wan

@@ -86,16 +86,35 @@ bool WanSetupActionOn<Session>::ReadRouteGate(wan::GateAsking ask) {
 
 template <class Session>
 bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
-                                                       const std::vector<std::string>& lines,
-                                                       int lineMs, int gapMs) {
+                                                       const wan::RenderedPlan& script, int lineMs,
+                                                       int gapMs) {
   const consolelines::SentLines sent =
-      this->SendLines(console, lines,
+      this->SendLines(console, script.lines,
                       {.onFailure = consolelines::LineFailure::ReconnectAndSkip,
                        .timeOutMs = lineMs,
                        .pauseAfterMs = gapMs,
                        .onCancel = consolelines::OnCancel::Finish});
+  KeepSkipped(script, sent.skipped);
   // A reconnect that failed at the script's end has no line after it to show it.
   return sent.end == consolelines::SentLines::End::Complete && console.Connected();
+}
+
+template <class Session>
+void WanSetupActionOn<Session>::KeepSkipped(const wan::RenderedPlan& script,
+                                            const std::vector<std::size_t>& skipped) {
+  if (skipped.empty()) return;
+  const std::string count = std::to_string(script.lines.size());
+  for (const std::size_t index : skipped)
+    if (index < script.lines.size())
+      this->Log("Line " + std::to_string(index + 1) + " of " + count +
+                " of the WAN script was left unanswered and skipped: \"" + script.lines[index] +
+                "\"");
+  const wan::ShownValues values = wan::SkippedValues(script, skipped);
+  wan::MarkUnconfirmed(*this->Services().setup, values);
+  std::string keys;
+  for (const std::string& key : wan::ShownKeys(values)) keys += (keys.empty() ? "" : ", ") + key;
+  this->Log(keys.empty() ? std::string("The skipped lines write none of the result page's values")
+                         : "The result page shows as not confirmed: " + keys);
 }
 
 template class WanSetupActionOn<ConsoleAction>;

@@ -4,9 +4,9 @@
 // script has no line for and of a model with no line of the script, the cable check before the
 // first write, the plan settled into the state once its lines are rendered, the routes a router
 // lists already, the provider's gateway read off its routing table, and the script sent line by
-// line past an unanswered line. It serves either console session: a set-up over Kestrum takes
-// WanSetupAction, one over the blocking session WanSetupActionOn of that base; what reads or writes
-// the device takes the channel.
+// line past an unanswered line, the result page's values of a line skipped so marked. It serves
+// either console session: a set-up over Kestrum takes WanSetupAction, one over the blocking session
+// WanSetupActionOn of that base; what reads or writes the device takes the channel.
 
 #include <functional>
 #include <optional>
@@ -73,11 +73,16 @@ class WanSetupActionOn : public Session {
   // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and
   // log, into RouteGate; false when none was read.
   bool ReadRouteGate(wan::GateAsking ask);
-  // Sends the script, each line given lineMs and followed by gapMs, the whole of it whatever a
+  // Sends the script's lines, each given lineMs and followed by gapMs, the whole of it whatever a
   // stop says. A line the router leaves unanswered is not sent again: the session is opened again
-  // and the next line follows. False when a reconnect failed or the router stopped answering.
-  bool SendSkippingUnanswered(ConsoleChannel& console, const std::vector<std::string>& lines,
-                              int lineMs, int gapMs);
+  // and the next line follows; each line skipped is logged, and the result page's values it
+  // writes (settled before, SettlePlan) show as not confirmed. False when a reconnect failed or
+  // the router stopped answering.
+  bool SendSkippingUnanswered(ConsoleChannel& console, const wan::RenderedPlan& script, int lineMs,
+                              int gapMs);
+
+ private:
+  void KeepSkipped(const wan::RenderedPlan& script, const std::vector<std::size_t>& skipped);
 };
 
 extern template class WanSetupActionOn<ConsoleAction>;

@@ -303,6 +303,18 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   // The NAT line the set-up sent is the log's, not the user's: the page says it is on.
   s.ResultNat = "nat <on> & save";
   EXPECT_EQ(v("WAN_NAT"), "включён");
+  // A value whose line the device left unanswered shows with a note that it is not confirmed;
+  // an empty one shows the note alone, and only the keys marked carry it.
+  s.ResultDns1 = "8.8.8.8";
+  s.ResultLogin = "";
+  s.ResultVpnServer = "<vpn>";
+  s.ResultUnconfirmed = {"WAN_DNS_1", "WAN_LOGIN", "WAN_VPN_SERVER"};
+  EXPECT_EQ(v("WAN_DNS_1"), "8.8.8.8 (не подтверждено: устройство не ответило на команду)");
+  EXPECT_EQ(v("WAN_LOGIN"), "не подтверждено: устройство не ответило на команду");
+  EXPECT_EQ(v("WAN_VPN_SERVER"),
+            "&lt;vpn&gt; (не подтверждено: устройство не ответило на команду)");
+  EXPECT_EQ(v("wan_ip"), "10.0.0.2");
+  s.ResultUnconfirmed.clear();
   s.WanMac = "000000000000";
   EXPECT_EQ(v("WAN_MAC"), "{WAN_MAC_0}");
   // In the form the MAC page asks for, whatever form the device gave.

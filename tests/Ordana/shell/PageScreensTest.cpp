@@ -28,7 +28,10 @@
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
+#include "Ordana/shell/TStepWeb.h"
 #include "Ordana/shell/TStepPage.h"
 #include "Ordana/steps/macclone/MacCloneStores.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
@@ -433,6 +436,32 @@ TEST_P(PageScreensIn, TheProviderPageShowsItsPromptsOnTheLists) {
   EXPECT_FALSE(prompt->text().isEmpty());
   Screenshot(*f.main,
              QString("page-%1-Provider-prompts").arg(QString::fromStdString(language).toLower()));
+}
+
+// The Internet result page after a set-up that went on past lines the router left unanswered:
+// the values those lines write carry the note that they are not confirmed, and the page keeps its
+// controls apart.
+TEST_P(PageScreensIn, TheInternetResultPageMarksTheValuesNotConfirmed) {
+  const std::string language = GetParam();
+  PageScreens f(language, "VRX960N EE");
+  TSetup& s = *f.setup;
+  s.ResultWanIp = s.ResultWanMask = s.ResultWanGate = s.ResultDns1 =
+      Lang->GetText("AUTOMATICLY").toStdString();
+  s.ResultVpnServer = "vpn.provider-example.net";
+  s.ResultLogin = "alice.longname@provider-example.net";
+  s.ResultPassword = "********";
+  s.ResultUnconfirmed = {"WAN_IP",         "WAN_MASK",  "WAN_GATE",    "WAN_DNS_1",
+                         "WAN_VPN_SERVER", "WAN_LOGIN", "WAN_PASSWORD"};
+  TemplateSources sources;
+  sources.getText = [](const std::string& key) { return Lang->GetText(key); };
+  TStepWeb::SetTemplateFill([&](const QString& key) { return FillTemplate(s, key, sources); });
+  f.factory->RunStep(3610);
+  ASSERT_EQ(f.PageName(), "HqlInet_Done");
+  const QString shown = f.main->Browser()->toPlainText();
+  EXPECT_EQ(shown.count(ProjectText(addedtexts::kWanValueUnconfirmed)), 7) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("alice.longname@provider-example.net")) << shown.toStdString();
+  ShootPage(f, language, "HqlInet_Done-unconfirmed");
+  TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
 }
 
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local

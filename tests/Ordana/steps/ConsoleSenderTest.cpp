@@ -74,6 +74,8 @@ struct SenderCase {
   std::vector<std::string> received;  // what the device took, over all its sessions
   const char* lastReply;              // a part of it
   const char* failedLine;
+  // The lines that failed and that the list went on past.
+  std::vector<std::size_t> skipped = {};
 };
 
 void PrintTo(const SenderCase& c, std::ostream* out) { *out << c.name; }
@@ -89,6 +91,7 @@ TEST_P(LineSender, FollowsTheLinesAndTheListsPolicy) {
   EXPECT_EQ(device.LinesUpTo(c.received.back()), c.received);
   EXPECT_NE(sent.lastReply.find(c.lastReply), std::string::npos) << sent.lastReply;
   EXPECT_EQ(sent.failedLine, c.failedLine);
+  EXPECT_EQ(sent.skipped, c.skipped);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +113,8 @@ INSTANTIATE_TEST_SUITE_P(
                    End::Complete,
                    {"ok 1", "flaky", "ok 2", "exit"},
                    "OK",
-                   "flaky"},
+                   "flaky",
+                   {1}},
         SenderCase{"ALineLostOnItsResendEndsTheList",
                    {{"lost 1", Failure::ReconnectAndResend}, {"ok 2"}},
                    {},
@@ -136,7 +140,8 @@ INSTANTIATE_TEST_SUITE_P(
                    End::Complete,
                    {"lost 1", "lost 1"},
                    "",
-                   "ok 2"},
+                   "ok 2",
+                   {0, 1}},
         // Ignored lines that count: a silent device ends the list at the third.
         SenderCase{"IgnoredLinesCountWhenTheListSaysSo",
                    {{"lost 1"}, {"ok 2"}, {"ok 3"}, {"ok 4"}},
@@ -145,7 +150,8 @@ INSTANTIATE_TEST_SUITE_P(
                    End::Unanswered,
                    {"lost 1"},
                    "",
-                   "ok 3"},
+                   "ok 3",
+                   {0, 1}},
         SenderCase{"IgnoredLinesDoNotCountOtherwise",
                    {{"lost 1"}, {"ok 2"}, {"ok 3"}, {"ok 4"}},
                    {},
@@ -153,7 +159,8 @@ INSTANTIATE_TEST_SUITE_P(
                    End::Complete,
                    {"lost 1"},
                    "",
-                   "ok 4"},
+                   "ok 4",
+                   {0, 1, 2, 3}},
         SenderCase{"AReplyWithTheFailurePatternFails",
                    {{"ok 1"}, {"refused", Failure::Stop}, {"ok 2"}},
                    {.failurePattern = "Invalid command"},
@@ -170,7 +177,8 @@ INSTANTIATE_TEST_SUITE_P(
                    End::Complete,
                    {"route show", "refused", "exit"},
                    "default via 10.0.0.1",
-                   "refused"},
+                   "refused",
+                   {1}},
         SenderCase{"ACancelStopsTheListBeforeItsFirstLine",
                    {{"ok 1"}, {"ok 2"}},
                    {},

@@ -12,6 +12,9 @@
 #include <vector>
 
 #include "Ordana/device/report/Reachability.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
@@ -79,6 +82,13 @@ devsim::CommandRule DroppingRule(const std::string& line) {
   rule.reply = "OK";
   rule.dropOnCall = 1;
   return rule;
+}
+
+// The sample router hanging up on the first time it gets the line.
+devsim::DeviceProfile DroppingOnce(const std::string& line) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  profile.commands.insert(profile.commands.begin(), DroppingRule(line));
+  return profile;
 }
 
 // ---- The clone MAC ----
@@ -171,9 +181,7 @@ TEST(HqlSetup, AManualPptpAccountGoesOutWholeAndInOrder) {
 
 // A line the router hangs up on is not sent again: the next one follows the new login.
 TEST(HqlSetup, ADroppedLineIsSkippedAfterANewLogin) {
-  devsim::DeviceProfile profile = ModelProfile(kModel);
-  profile.commands.insert(profile.commands.begin(), DroppingRule("wan ppp user bob"));
-  HqlRig router(std::move(profile));
+  HqlRig router(DroppingOnce("wan ppp user bob"));
   ManualPptp(router.State());
   EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("Next"));
@@ -185,6 +193,31 @@ TEST(HqlSetup, ADroppedLineIsSkippedAfterANewLogin) {
   ASSERT_FALSE(second.empty());
   EXPECT_EQ(second.front(), "wan ppp password Pa$$w0rd");
   EXPECT_EQ(std::count(second.begin(), second.end(), "wan ppp user bob"), 0);
+  EXPECT_EQ(router.State().ResultUnconfirmed, std::vector<std::string>{"WAN_LOGIN"});
+}
+
+// A skipped line's value is still on the result page, but as not confirmed, and the log names
+// the line; the set-up goes on to its end as before.
+TEST(HqlSetup, TheResultPageMarksTheValueOfASkippedLineAsNotConfirmed) {
+  const std::string server = "wan pptp server domain vpn.example.net";
+  HqlRig router(DroppingOnce(server));
+  ManualPptp(router.State());
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> first = router.Session(1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), server);
+  EXPECT_EQ(router.Session(2), (std::vector<std::string>{"wan save", "wan node dial", "exit"}));
+
+  const TSetup& state = router.State();
+  EXPECT_EQ(state.ResultUnconfirmed, std::vector<std::string>{"WAN_VPN_SERVER"});
+  EXPECT_EQ(state.ResultVpnServer, "vpn.example.net");
+  EXPECT_NE(router.LogText().find("unanswered and skipped: \"" + server + "\""), std::string::npos);
+  EXPECT_NE(router.LogText().find("not confirmed: WAN_VPN_SERVER"), std::string::npos);
+  const QString note = ProjectText(addedtexts::kWanValueUnconfirmed);
+  EXPECT_EQ(FillTemplate(state, "WAN_VPN_SERVER", {}), "vpn.example.net (" + note + ")");
+  EXPECT_EQ(FillTemplate(state, "WAN_LOGIN", {}), "bob");
 }
 
 // Routes through a dynamic WAN: the gateway of the router's status, the routes in slots 2 on.

@@ -13,6 +13,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
+#include "tests/Ordana/steps/SkippedLines.h"
 #include "Ordana/steps/shared/ScriptLines.h"
 
 namespace {
@@ -254,8 +255,7 @@ TEST(HqlScript, ProviderDynamicEthernetWithoutDnsServers) {
   EXPECT_EQ(s.plan.summary.vpnServer, "NOT_USED");
 }
 
-TEST(HqlScript, ManualStaticWithOnlyTheFirstDnsServer) {
-  TSetup state;
+void ManualStaticEthernet(TSetup& state) {
   state.ManualMode = true;
   state.WanType = hqlwan::kEthernet;
   state.WanIpSettings = {.Static = true,
@@ -264,6 +264,11 @@ TEST(HqlScript, ManualStaticWithOnlyTheFirstDnsServer) {
                          .Mask = "255.255.255.0",
                          .Gate = "198.51.100.1",
                          .Dns1 = "198.51.100.53"};
+}
+
+TEST(HqlScript, ManualStaticWithOnlyTheFirstDnsServer) {
+  TSetup state;
+  ManualStaticEthernet(state);
   const Script s = Render(state);
   std::vector<std::string> expected =
       After(Head(), {"wan 8021x active 0", "ip dns edit 0 1 198.51.100.53", "ip dns edit 1 2",
@@ -404,6 +409,107 @@ TEST(HqlScript, AnUnknownTypeHasNoLine) {
   EXPECT_TRUE(s.lines.empty());
   EXPECT_TRUE(s.plan.unknownType);
 }
+
+// A line the router leaves unanswered, skipped by the set-up: the result page marks as not
+// confirmed the values that line writes, and only those.
+void TariffDynamicEthernet(TSetup& state) {
+  state.WanType = hqlwan::kEthernet;
+  state.WanIpSettings.DnsAuto = false;
+}
+
+void ManualPptp(TSetup& state) {
+  state.ManualMode = true;
+  state.WanType = hqlwan::kPptp;
+  state.WanVpn = {.Server = "vpn.example.net", .Login = "bob", .Password = "Pa$$w0rd"};
+}
+
+void ManualPptpFixed(TSetup& state) {
+  ManualPptp(state);
+  state.WanIpSettings = {.Static = true,
+                         .DnsAuto = true,
+                         .Ip = "198.51.100.7",
+                         .Mask = "255.255.255.0",
+                         .Gate = "198.51.100.1"};
+}
+
+void ManualL2tp(TSetup& state) {
+  ManualPptp(state);
+  state.WanType = hqlwan::kL2tp;
+}
+
+void ManualPppoe(TSetup& state) {
+  state.ManualMode = true;
+  state.WanType = hqlwan::kPppoe;
+  state.WanPppoe = {.Login = "alice", .Password = "pw", .ServiceName = "svc"};
+}
+
+void ManualPppoeWithService(TSetup& state) {
+  ManualPppoe(state);
+  state.WanPppoe.UseServiceName = true;
+}
+
+const std::vector<std::string> kAddress = {"WAN_IP", "WAN_MASK", "WAN_GATE"};
+
+class HqlSkippedLine : public ::testing::TestWithParam<SkippedCase> {};
+
+TEST_P(HqlSkippedLine, MarksTheValuesItWritesAsNotConfirmed) {
+  const SkippedCase& c = GetParam();
+  TSetup state;
+  c.set(state);
+  const hqlwan::HqlScript script = hqlwan::BuildScript(state, {}, {}, Lookup);
+  const wan::RenderedPlan rendered = wan::RenderScript(script.lines, Lookup);
+  EXPECT_EQ(wan::ShownKeys(SkippedValuesOf(rendered, c.skipped)), c.unconfirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, HqlSkippedLine,
+    ::testing::Values(
+        // Each DNS server has its own line.
+        SkippedCase{"TheFirstDnsServer",
+                    ManualStaticEthernet,
+                    {"ip dns edit 0 1 198.51.100.53"},
+                    {"WAN_DNS_1"}},
+        SkippedCase{
+            "AnEmptySecondDnsServer", ManualStaticEthernet, {"ip dns edit 1 2"}, {"WAN_DNS_2"}},
+        SkippedCase{"TheThirdAutomaticDnsServer",
+                    TariffDynamicEthernet,
+                    {"ip dns dynamic 2"},
+                    {"WAN_DNS_3"}},
+        SkippedCase{"TheStaticAddress",
+                    ManualStaticEthernet,
+                    {"wan node ipaddr ip 198.51.100.7 mask 255.255.255.0 gw 198.51.100.1"},
+                    kAddress},
+        SkippedCase{"TheDynamicAddress", TariffDynamicEthernet, {"wan ip dynamic"}, kAddress},
+        // The WAN's save, the route slots, UPnP and 802.1X write none of the page's values.
+        SkippedCase{"TheSaveAndTheRouteSlots",
+                    ManualStaticEthernet,
+                    {"wan save", "ip sroute active no", "upnp load", "wan 8021x active 0"},
+                    {}},
+        SkippedCase{"TheLogin", ManualPptp, {"wan ppp user bob"}, {"WAN_LOGIN"}},
+        SkippedCase{"ThePassword", ManualPptp, {"wan ppp password Pa$$w0rd"}, {"WAN_PASSWORD"}},
+        SkippedCase{"ThePptpServer",
+                    ManualPptp,
+                    {"wan pptp server domain vpn.example.net"},
+                    {"WAN_VPN_SERVER"}},
+        SkippedCase{"TheVpnsDynamicAddress", ManualPptp, {"wan vpnip dynamic"}, kAddress},
+        // A fixed address of a VPN goes out on two lines after a dynamic one, which writes none.
+        SkippedCase{"TheVpnsFixedAddress",
+                    ManualPptpFixed,
+                    {"wan vpnip ip 198.51.100.7 netmask 255.255.255.0 gw 198.51.100.1"},
+                    kAddress},
+        SkippedCase{"TheVpnsFixedAddressMode", ManualPptpFixed, {"wan vpnip static"}, kAddress},
+        SkippedCase{"TheDynamicLineBeforeAFixedAddress", ManualPptpFixed, {"wan ip dynamic"}, {}},
+        SkippedCase{"TheL2tpTunnelsAccountAndServer",
+                    ManualL2tp,
+                    {"l2tp name bob", "l2tp password Pa$$w0rd", "l2tp peerip vpn.example.net"},
+                    {"WAN_VPN_SERVER", "WAN_LOGIN", "WAN_PASSWORD"}},
+        SkippedCase{"TheServiceNameTyped",
+                    ManualPppoeWithService,
+                    {"wan pppoe service svc"},
+                    {"WAN_SERVICE_NAME"}},
+        // The page names no service it was not given: nothing of it to confirm.
+        SkippedCase{"NoServiceName", ManualPppoe, {"wan pppoe service \"\""}, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The WAN state poll ----
 

@@ -163,6 +163,36 @@ TEST(Wan720, TheSetupLearnsTheGatewayThenWritesTheConnection) {
 
 constexpr const char* kPppoeLine = "wan protocol pppoe alice Pa55-word 1 0 0 ";
 
+// A plan line the router leaves unanswered once is skipped after a new login and the plan goes
+// on to its restart; the result page shows what that line writes as not confirmed.
+TEST(Wan720, ASkippedConnectionLineLeavesItsValuesNotConfirmed) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  profile.commands.insert(profile.commands.begin(),
+                          {.command = "wan protocol pppoe alice Pa55-word 1 0 0",
+                           .action = devsim::CommandAction::Drop});
+  Rig720 device(std::move(profile));
+  PppoeWithRoute(device.State());
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  std::vector<std::string> lines = device.LinesThrough("reload");
+  lines.erase(lines.begin(), std::find(lines.begin(), lines.end(), "wan dns auto") + 1);
+  EXPECT_EQ(lines, (std::vector<std::string>{"wan dhcp on", "reload wan", "wan dhcp ?",
+                                             "ip route status", "ip route status",
+                                             "ip route status", "wan dhcp on", "wan dns auto",
+                                             "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1",
+                                             kPppoeLine, "ip nat on", "reload"}));
+  // A new session after the line left unanswered.
+  EXPECT_EQ(device.console->SessionCount(), 2u);
+  const TSetup& state = device.State();
+  EXPECT_EQ(state.ResultUnconfirmed,
+            (std::vector<std::string>{"WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_LOGIN", "WAN_PASSWORD",
+                                      "WAN_AUTH_TYPE", "WAN_ENCODE_TYPE"}));
+  EXPECT_EQ(state.ResultLogin, "alice");
+  EXPECT_TRUE(device.Logged("of the WAN script was left unanswered and skipped"));
+  EXPECT_FALSE(device.Logged("Pa55-word"));
+}
+
 // A router that stops answering in the middle of the script: no "Next" for a connection it did
 // not take, and no restart sent after it.
 struct ScriptBreak {

@@ -239,6 +239,34 @@ TEST(Line9108Setup, LearnsTheGatewayThenSendsTheScriptAndApplies) {
   EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 8000), 1);
 }
 
+// A script line the router leaves unanswered once is skipped after a new login, the script goes
+// on to its apply, and the result page shows what that line writes as not confirmed.
+TEST(Line9108Setup, ASkippedDnsLineLeavesTheDnsServersNotConfirmed) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule dropped;
+  dropped.command = "wan dns auto";
+  dropped.reply = "OK";
+  dropped.dropOnCall = 1;
+  profile.commands.insert(profile.commands.begin(), dropped);
+  Line9108Rig router(std::move(profile));
+  ManualPppoeWithRoute(router.State());
+  EXPECT_EQ(router.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> first = router.Session(1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), "wan dns auto");
+  EXPECT_EQ(router.Session(2),
+            (std::vector<std::string>{
+                "wan ppp ip dynamic", "wan ppp mode pppoe", "wan ppp service \"\"",
+                "wan ppp username alice", "wan ppp passwd Pa55-word", "wan ppp auth chap",
+                "ip sroute add 10.0.0.0 255.0.0.0 10.64.0.1", "sys apply", "exit"}));
+  const TSetup& state = router.State();
+  EXPECT_EQ(state.ResultUnconfirmed,
+            (std::vector<std::string>{"WAN_DNS_1", "WAN_DNS_2", "WAN_DNS_3"}));
+  EXPECT_NE(router.LogText().find("unanswered and skipped: \"wan dns auto\""), std::string::npos);
+}
+
 // A gateway the router shows at first but no longer when the routes are made ends the set-up
 // before its first script line, with one outcome.
 TEST(Line9108Setup, AGatewayLostBeforeTheRoutesWritesNothing) {

@@ -15,6 +15,7 @@
 #include "Ordana/steps/line9108/Line9108Wan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/ScriptLines.h"
+#include "tests/Ordana/steps/SkippedLines.h"
 
 namespace {
 
@@ -297,6 +298,29 @@ TWLAN_IP StaticAddress(bool dnsAuto, std::string dns1 = {}, std::string dns2 = {
           .Dns3 = std::move(dns3)};
 }
 
+void ManualPppoe(TSetup& s) {
+  s.ManualMode = true;
+  s.WanType = line9108::kPppoe;
+  s.WanPppoe.Login = "alice";
+  s.WanPppoe.Password = "Pa55-word";
+}
+
+void TariffPppoe(TSetup& s) {
+  s.WanType = line9108::kPppoe;
+  s.ChannelLogin = "bob";
+  s.ChannelPassword = "tariff-pw";
+  s.ChannelAuthType = 3;
+}
+
+void TariffStaticEthernet(TSetup& s) {
+  s.WanIpSettings.Static = true;
+  s.WanIpSettings.DnsAuto = false;
+  s.FixedWanIp = "203.0.113.5";
+  s.FixedWanMask = "255.255.255.252";
+  s.FixedWanGate = "203.0.113.6";
+  s.Dns1 = "203.0.113.53";
+}
+
 TEST(Line9108Script, ByTypeAndMode) {
   const struct {
     const char* what;
@@ -319,24 +343,10 @@ TEST(Line9108Script, ByTypeAndMode) {
        },
        Head({"wan dns manual 8.8.8.8 1.1.1.1",
              "wan ppp ip static 198.51.100.7 255.255.255.0 198.51.100.1", "wan ppp mode none"})},
-      {"Ethernet, the tariff's static address and DNS servers",
-       [](TSetup& s) {
-         s.WanIpSettings.Static = true;
-         s.WanIpSettings.DnsAuto = false;
-         s.FixedWanIp = "203.0.113.5";
-         s.FixedWanMask = "255.255.255.252";
-         s.FixedWanGate = "203.0.113.6";
-         s.Dns1 = "203.0.113.53";
-       },
+      {"Ethernet, the tariff's static address and DNS servers", TariffStaticEthernet,
        Head({"wan dns manual 203.0.113.53",
              "wan ppp ip static 203.0.113.5 255.255.255.252 203.0.113.6", "wan ppp mode none"})},
-      {"PPPoE, manual, safe mode, no service name",
-       [](TSetup& s) {
-         s.ManualMode = true;
-         s.WanType = line9108::kPppoe;
-         s.WanPppoe.Login = "alice";
-         s.WanPppoe.Password = "Pa55-word";
-       },
+      {"PPPoE, manual, safe mode, no service name", ManualPppoe,
        Head({"wan dns auto", "wan ppp ip dynamic", "wan ppp mode pppoe", "wan ppp service \"\"",
              "wan ppp username alice", "wan ppp passwd Pa55-word", "wan ppp auth chap"})},
       // The service name typed on the PPPoE page, not a tunnel server typed on another page.
@@ -355,13 +365,7 @@ TEST(Line9108Script, ByTypeAndMode) {
        Head({"wan dns auto", "wan ppp ip dynamic", "wan ip none", "wan ppp mode pppoe",
              "wan ppp service isp-service", "wan ppp username alice", "wan ppp passwd pw",
              "wan ppp auth pap"})},
-      {"PPPoE from the tariff",
-       [](TSetup& s) {
-         s.WanType = line9108::kPppoe;
-         s.ChannelLogin = "bob";
-         s.ChannelPassword = "tariff-pw";
-         s.ChannelAuthType = 3;
-       },
+      {"PPPoE from the tariff", TariffPppoe,
        Head({"wan dns auto", "wan ppp ip dynamic", "wan ppp mode pppoe", "wan ppp service \"\"",
              "wan ppp username bob", "wan ppp passwd tariff-pw", "wan ppp auth mschap2"})},
       {"PPPoE, manual, a service name typed but its box left clear",
@@ -556,5 +560,66 @@ TEST(Line9108Script, AnUnknownTypeHasNoLine) {
   EXPECT_TRUE(script.lines.empty());
   EXPECT_TRUE(script.plan.unknownType);
 }
+
+// A line the router leaves unanswered, skipped by the set-up: the result page marks as not
+// confirmed the values that line writes, and only those.
+void ManualPptp(TSetup& s) {
+  s.ManualMode = true;
+  s.WanType = line9108::kPptp;
+  s.WanVpn = {.Server = "vpn.example.net", .Login = "carol", .Password = "vpw", .AuthType = 2};
+}
+
+class Line9108SkippedLine : public ::testing::TestWithParam<SkippedCase> {};
+
+TEST_P(Line9108SkippedLine, MarksTheValuesItWritesAsNotConfirmed) {
+  const SkippedCase& c = GetParam();
+  TSetup state;
+  c.set(state);
+  AddRoute(state, "10.0.0.0", "255.0.0.0");
+  const line9108::Script script = line9108::BuildScript(state, "10.64.0.1", {});
+  const wan::RenderedPlan rendered = wan::RenderScript(script.lines, Lookup);
+  EXPECT_EQ(wan::ShownKeys(SkippedValuesOf(rendered, c.skipped)), c.unconfirmed);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Scripts, Line9108SkippedLine,
+    ::testing::Values(
+        SkippedCase{
+            "AutomaticDns", ManualPppoe, {"wan dns auto"}, {"WAN_DNS_1", "WAN_DNS_2", "WAN_DNS_3"}},
+        // The page's third server of a tariff reads "not used": nothing of it to confirm.
+        SkippedCase{"TheTariffsDnsServers",
+                    TariffStaticEthernet,
+                    {"wan dns manual 203.0.113.53"},
+                    {"WAN_DNS_1", "WAN_DNS_2"}},
+        SkippedCase{"TheStaticAddress",
+                    TariffStaticEthernet,
+                    {"wan ppp ip static 203.0.113.5 255.255.255.252 203.0.113.6"},
+                    {"WAN_IP", "WAN_MASK", "WAN_GATE"}},
+        SkippedCase{"TheDynamicAddress",
+                    ManualPppoe,
+                    {"wan ppp ip dynamic"},
+                    {"WAN_IP", "WAN_MASK", "WAN_GATE"}},
+        SkippedCase{"TheAccount",
+                    ManualPppoe,
+                    {"wan ppp username alice", "wan ppp passwd Pa55-word"},
+                    {"WAN_LOGIN", "WAN_PASSWORD"}},
+        // A manual PPPoE's authentication line says CHAP and encryption on the page.
+        SkippedCase{"TheTypedAuthentication",
+                    ManualPppoe,
+                    {"wan ppp auth chap"},
+                    {"WAN_AUTH_TYPE", "WAN_ENCODE_TYPE"}},
+        // The page names no authentication of a tariff: nothing of it to confirm.
+        SkippedCase{"TheTariffsAuthentication", TariffPppoe, {"wan ppp auth mschap2"}, {}},
+        SkippedCase{"TheServiceName", TariffPppoe, {"wan ppp service \"\""}, {"WAN_SERVICE_NAME"}},
+        SkippedCase{
+            "TheVpnServer", ManualPptp, {"wan ppp server vpn.example.net"}, {"WAN_VPN_SERVER"}},
+        // The route list, UPnP, the connection's mode and its encryption are no values of the page.
+        SkippedCase{
+            "LinesOfNoValueOnThePage",
+            ManualPptp,
+            {"ip sroute clearall", "ip sroute enable", "ip upnp disable", "wan ppp mode pptp",
+             "wan ppp mppe none", "ip sroute add 10.0.0.0 255.0.0.0 10.64.0.1"},
+            {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

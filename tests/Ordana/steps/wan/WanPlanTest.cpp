@@ -11,6 +11,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
+#include "tests/Ordana/steps/SkippedLines.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
 #include "tests/Ordana/steps/wan/WanState.h"
 
@@ -194,6 +195,63 @@ constexpr const char* kNo = "NOT_USED";
 constexpr const char* kAuto = "AUTOMATICLY";
 constexpr const char* kMask = wan::kPasswordMask;
 
+// States of the plans below.
+void TariffPptpWithRoutes(TSetup& s) {
+  s.WanType = 2;
+  s.WanVpn.Server = "vpn.example.invalid";
+  s.ChannelLogin = "alice";
+  s.ChannelPassword = "Pa55-word";
+  s.ChannelAuthType = 4;
+  s.RouteGate = "10.20.30.1";
+  AddRoute(s, "10.0.0.0", "255.0.0.0");
+  AddRoute(s, "172.16.0.0", "255.240.0.0");
+}
+
+void ManualPptpStatic(TSetup& s) {
+  s.ManualMode = true;
+  s.WanType = 2;
+  s.WanIpSettings = {.Static = true,
+                     .DnsAuto = false,
+                     .Ip = "10.0.0.5",
+                     .Mask = "255.255.255.0",
+                     .Gate = "10.0.0.1",
+                     .Dns1 = "8.8.8.8",
+                     .Dns2 = "8.8.4.4",
+                     .Dns3 = "1.1.1.1"};
+  s.WanVpn.Server = "10.1.2.3";
+  s.WanVpn.Login = "bob";
+  s.WanVpn.Password = "p$w";
+  s.WanVpn.AuthType = 3;
+  s.WanVpn.Mppe = true;
+}
+
+void TariffL2tpStatic(TSetup& s) {
+  s.WanType = 3;
+  s.WanIpSettings.Static = true;
+  s.WanIpSettings.Dns1 = "10.0.0.53";
+  s.WanIpSettings.Dns2 = "10.0.0.54";
+  s.Dns1 = "1.1.1.1";
+  s.FixedWanIp = "10.9.0.2";
+  s.FixedWanMask = "255.255.0.0";
+  s.FixedWanGate = "10.9.0.1";
+  s.WanVpn.Server = "l2tp.example.invalid";
+  s.ChannelLogin = "carol";
+  s.ChannelPassword = "c4rol";
+  s.ChannelAuthType = 5;
+}
+
+void ManualPppoeWithService(TSetup& s) {
+  s.ManualMode = true;
+  s.WanType = 1;
+  s.WanIpSettings = {
+      .Static = true, .DnsAuto = true, .Ip = "10.0.0.5", .Mask = "255.0.0.0", .Gate = "10.0.0.1"};
+  s.WanPppoe = {.Login = "erin",
+                .Password = "3rin",
+                .UseServiceName = true,
+                .ServiceName = "svc",
+                .SafeMode = true};
+}
+
 class Plan : public ::testing::TestWithParam<PlanCase> {};
 
 TEST_P(Plan, SendsTheCommandsOfTheWayOfConnectingAndFillsTheResultTexts) {
@@ -215,16 +273,7 @@ INSTANTIATE_TEST_SUITE_P(
     Ways, Plan,
     ::testing::Values(
         PlanCase{"TariffPptpDynamicWithRoutes",
-                 [](TSetup& s) {
-                   s.WanType = 2;
-                   s.WanVpn.Server = "vpn.example.invalid";
-                   s.ChannelLogin = "alice";
-                   s.ChannelPassword = "Pa55-word";
-                   s.ChannelAuthType = 4;
-                   s.RouteGate = "10.20.30.1";
-                   AddRoute(s, "10.0.0.0", "255.0.0.0");
-                   AddRoute(s, "172.16.0.0", "255.240.0.0");
-                 },
+                 TariffPptpWithRoutes,
                  true,
                  {"wan ip dynamic", "dns auto", "route add 10.0.0.0 255.0.0.0 10.20.30.1",
                   "route add 172.16.0.0 255.240.0.0 10.20.30.1",
@@ -249,23 +298,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "MS CHAP", kNo}},
         // A "$" in a password stays inside its line.
         PlanCase{"ManualPptpStatic",
-                 [](TSetup& s) {
-                   s.ManualMode = true;
-                   s.WanType = 2;
-                   s.WanIpSettings = {.Static = true,
-                                      .DnsAuto = false,
-                                      .Ip = "10.0.0.5",
-                                      .Mask = "255.255.255.0",
-                                      .Gate = "10.0.0.1",
-                                      .Dns1 = "8.8.8.8",
-                                      .Dns2 = "8.8.4.4",
-                                      .Dns3 = "1.1.1.1"};
-                   s.WanVpn.Server = "10.1.2.3";
-                   s.WanVpn.Login = "bob";
-                   s.WanVpn.Password = "p$w";
-                   s.WanVpn.AuthType = 3;
-                   s.WanVpn.Mppe = true;
-                 },
+                 ManualPptpStatic,
                  false,
                  {"dns manual 8.8.8.8 8.8.4.4 1.1.1.1",
                   "wan pptp static 10.0.0.5 255.255.255.0 10.0.0.1 ip 10.1.2.3 bob p$w 3 4",
@@ -274,20 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "10.1.2.3", kNo, "bob", kMask, "MS-CHAP v2", kNo}},
         // The tariff's DNS servers; EAP-MD5 names no authentication for L2TP.
         PlanCase{"TariffL2tpStatic",
-                 [](TSetup& s) {
-                   s.WanType = 3;
-                   s.WanIpSettings.Static = true;
-                   s.WanIpSettings.Dns1 = "10.0.0.53";
-                   s.WanIpSettings.Dns2 = "10.0.0.54";
-                   s.Dns1 = "1.1.1.1";
-                   s.FixedWanIp = "10.9.0.2";
-                   s.FixedWanMask = "255.255.0.0";
-                   s.FixedWanGate = "10.9.0.1";
-                   s.WanVpn.Server = "l2tp.example.invalid";
-                   s.ChannelLogin = "carol";
-                   s.ChannelPassword = "c4rol";
-                   s.ChannelAuthType = 5;
-                 },
+                 TariffL2tpStatic,
                  false,
                  {"dns manual 10.0.0.53 10.0.0.54 ",
                   "wan l2tp static 10.9.0.2 255.255.0.0 10.9.0.1 url l2tp.example.invalid carol "
@@ -310,20 +330,7 @@ INSTANTIATE_TEST_SUITE_P(
                  {kAuto, kAuto, kAuto, kAuto, kAuto, kAuto, kNo, kNo, "dave", kMask, "CHAP",
                   kNo}},
         PlanCase{"ManualPppoeSafeWithServiceName",
-                 [](TSetup& s) {
-                   s.ManualMode = true;
-                   s.WanType = 1;
-                   s.WanIpSettings = {.Static = true,
-                                      .DnsAuto = true,
-                                      .Ip = "10.0.0.5",
-                                      .Mask = "255.0.0.0",
-                                      .Gate = "10.0.0.1"};
-                   s.WanPppoe = {.Login = "erin",
-                                 .Password = "3rin",
-                                 .UseServiceName = true,
-                                 .ServiceName = "svc",
-                                 .SafeMode = true};
-                 },
+                 ManualPppoeWithService,
                  false,
                  {"wan ip dynamic", "dns auto",
                   "wan pppoe static 10.0.0.5 255.0.0.0 10.0.0.1 erin 3rin 1 0 1 svc", kSave,
@@ -732,6 +739,77 @@ INSTANTIATE_TEST_SUITE_P(
                     "ip nat on"},
         WrittenCase{"NoRouteLineOnTheModel", true, false, "wan save$ip nat on", {}, "ip nat on"},
         WrittenCase{"NoRoutesPlanned", false, true, "wan save$sys firewall on", {}, ""}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A line the router leaves unanswered, skipped by the set-up: the result page marks as not
+// confirmed the values that line writes, and only those; its values stay as they were settled.
+const std::vector<std::string> kAllDns = {"WAN_DNS_1", "WAN_DNS_2", "WAN_DNS_3"};
+const std::string kPptpStaticLine =
+    "wan pptp static 10.0.0.5 255.255.255.0 10.0.0.1 ip 10.1.2.3 bob p$w 3 4";
+
+class SkippedLine : public ::testing::TestWithParam<SkippedCase> {};
+
+TEST_P(SkippedLine, MarksTheValuesItWritesAsNotConfirmed) {
+  const SkippedCase& c = GetParam();
+  auto state = NewState();
+  c.set(*state);
+  const wan::WanPlan plan = wan::MakeWanPlan(*state, true, wan::WanTexts{});
+  const wan::RenderedPlan rendered = wan::RenderWanPlan(plan, wantest::Lookup);
+  const wan::ShownValues skipped = SkippedValuesOf(rendered, c.skipped);
+  EXPECT_EQ(wan::ShownKeys(skipped), c.unconfirmed);
+
+  // The marks of an earlier set-up go with the plan settled; the values skipped now are marked,
+  // the page's values kept.
+  state->ResultUnconfirmed = {"WAN_LOGIN"};
+  wan::ApplyWanPlan(*state, plan);
+  EXPECT_TRUE(state->ResultUnconfirmed.empty());
+  const std::string login = state->ResultLogin, dns1 = state->ResultDns1;
+  wan::MarkUnconfirmed(*state, skipped);
+  EXPECT_EQ(state->ResultUnconfirmed, c.unconfirmed);
+  EXPECT_EQ(state->ResultLogin, login);
+  EXPECT_EQ(state->ResultDns1, dns1);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Plans, SkippedLine,
+    ::testing::Values(
+        // Automatic DNS goes out on two lines; either skipped leaves it unconfirmed.
+        SkippedCase{"TheDhcpLineOfAutomaticDns", TariffPptpWithRoutes, {"wan ip dynamic"}, kAllDns},
+        SkippedCase{"TheAutomaticDnsLine", TariffPptpWithRoutes, {"dns auto"}, kAllDns},
+        SkippedCase{
+            "ARouteLine", TariffPptpWithRoutes, {"route add 10.0.0.0 255.0.0.0 10.20.30.1"}, {}},
+        // The connection's line carries its address, server, account and authentication.
+        SkippedCase{"TheConnectionLineOfATariffPptp",
+                    TariffPptpWithRoutes,
+                    {"wan pptp dynamic url vpn.example.invalid alice Pa55-word 4 0"},
+                    {"WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_VPN_SERVER", "WAN_LOGIN",
+                     "WAN_PASSWORD", "WAN_AUTH_TYPE"}},
+        // The closing command goes out as two lines; neither writes a value of the page.
+        SkippedCase{"TheClosingLines", TariffPptpWithRoutes, {"wan save", "sys firewall on"}, {}},
+        SkippedCase{
+            "TypedDnsServers", ManualPptpStatic, {"dns manual 8.8.8.8 8.8.4.4 1.1.1.1"}, kAllDns},
+        // The page's third server of a tariff reads "not used": nothing of it to confirm.
+        SkippedCase{"TheTariffsDnsServers",
+                    TariffL2tpStatic,
+                    {"dns manual 10.0.0.53 10.0.0.54 "},
+                    {"WAN_DNS_1", "WAN_DNS_2"}},
+        // EAP-MD5 names no authentication on the page.
+        SkippedCase{
+            "TheConnectionLineOfATariffL2tpWithEapMd5",
+            TariffL2tpStatic,
+            {"wan l2tp static 10.9.0.2 255.255.0.0 10.9.0.1 url l2tp.example.invalid "
+             "carol c4rol 5 0"},
+            {"WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_VPN_SERVER", "WAN_LOGIN", "WAN_PASSWORD"}},
+        SkippedCase{"TheConnectionLineOfAManualPppoe",
+                    ManualPppoeWithService,
+                    {"wan pppoe static 10.0.0.5 255.0.0.0 10.0.0.1 erin 3rin 1 0 1 svc"},
+                    {"WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_SERVICE_NAME", "WAN_LOGIN",
+                     "WAN_PASSWORD", "WAN_AUTH_TYPE", "WAN_ENCODE_TYPE"}},
+        SkippedCase{"TwoLinesMarkWhatEitherWrites",
+                    ManualPptpStatic,
+                    {kPptpStaticLine, "dns manual 8.8.8.8 8.8.4.4 1.1.1.1"},
+                    {"WAN_IP", "WAN_MASK", "WAN_GATE", "WAN_DNS_1", "WAN_DNS_2", "WAN_DNS_3",
+                     "WAN_VPN_SERVER", "WAN_LOGIN", "WAN_PASSWORD", "WAN_AUTH_TYPE"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace wan_plan_test
