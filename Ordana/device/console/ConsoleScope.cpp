@@ -6,6 +6,7 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/console/WebForms.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/WaitServices.h"
 
@@ -141,8 +142,13 @@ ConsoleChannel::Reply KestrumConsole::Exchange(const ChannelLine& line, std::str
   return Reply::Unanswered;
 }
 
+std::string KestrumConsole::Answered(const std::string& reply) const {
+  return MaskSecretValues(reply);
+}
+
 std::string KestrumConsole::Unanswered(const std::string& line, const std::string& reply) const {
-  return (reply.empty() ? std::string() : reply + "\n") + "No answer to \"" + line + "\"";
+  return (reply.empty() ? std::string() : MaskSecretValues(reply) + "\n") + "No answer to \"" +
+         line + "\"";
 }
 
 bool KestrumConsole::Reconnect(int delayMs) {

@@ -141,11 +141,13 @@ class KestrumConsole : public ConsoleChannel {
   bool Reconnect(int delayMs);
 
   // As a channel: a line with no time-out of its own takes kKestrumTimeOutMs; Reconnect() waits
-  // nothing; replies are logged as they came, a line unanswered after what came of it.
+  // nothing; replies are logged as they came but for the values after secret labels (a key or
+  // password the device shows, which the wizard may never have been told: MaskSecretValues), a
+  // line unanswered after what came of it.
   Reply Exchange(const ChannelLine& line, std::string& reply) override;
   bool Connected() const override { return result_ == 0; }
   bool Reconnect() override { return Reconnect(0); }
-  std::string Answered(const std::string& reply) const override { return reply; }
+  std::string Answered(const std::string& reply) const override;
   std::string Unanswered(const std::string& line, const std::string& reply) const override;
   // Leaves the device now (the exit command given at connect); idempotent.
   void Close();

@@ -264,6 +264,44 @@ TEST(SalvantoStatus, ReadsTheWifiAndTheFactoryPassword) {
   }
 }
 
+// The Wi-Fi security the status asks for shows the router's own key, which the wizard was never
+// told: the reply reaches the log with the key masked, and the reading still takes the security.
+TEST(StatusSecrets, TheRoutersWifiKeyStaysOutOfTheLog) {
+  struct Case {
+    const char* name;
+    const char* model;
+    std::vector<std::pair<std::string, std::string>> answers;  // none: the sample's own console
+    const char* key;
+    const char* kept;  // a part of the reply the log still holds
+  };
+  for (const Case& c : std::vector<Case>{
+           {"SalvantoSample", "SALVANTO", {}, "Salv4nto-Key", "Security: WPA2-PSK"},
+           {"WpaPreSharedKey",
+            "VRX960N EE",
+            {kIdleSet,
+             {"wcfg sec 1 show",
+              "Security Mode             = wpa2psk\r\nPre-shared key            = R0uter-0wn-Key"}},
+            "R0uter-0wn-Key",
+            "= wpa2psk"},
+           {"WepKey",
+            "VRX960N EE",
+            {kIdleSet,
+             {"wcfg sec 1 show",
+              "Security Mode             = wep\r\nKey1                      = W3pKy"}},
+            "W3pKy",
+            "= wep"}}) {
+    SCOPED_TRACE(c.name);
+    StatusRig device(c.model,
+                     c.answers.empty() ? ModelProfile(c.model) : Answering(c.model, c.answers));
+    const StepRun run = device.Read();
+    EXPECT_EQ(run.error, "");
+    EXPECT_FALSE(device.State().WlanStatusOpen);
+    const std::string log = device.LogText();
+    EXPECT_EQ(log.find(c.key), std::string::npos) << log;
+    EXPECT_NE(log.find(c.kept), std::string::npos) << log;
+  }
+}
+
 // The R-720W counts as secured when its console names itself.
 TEST(R720WStatus, ReadsTheHostName) {
   for (const auto& [reply, outcome] : std::vector<std::pair<std::string, std::string>>{
