@@ -329,8 +329,9 @@ class TSetup {
   std::string ResultDns1, ResultDns2, ResultDns3;
   std::string ResultVpnServer, ResultServiceName, ResultLogin, ResultPassword;
   std::string ResultAuthType, ResultEncryption;
-  // The result page's WAN keys (WAN_IP ... WAN_ENCODE_TYPE) whose values went out on console
-  // lines the router left unanswered, the set-up going on past them: shown as not confirmed.
+  // The result page's WAN keys (WAN_IP ... WAN_ENCODE_TYPE, WAN_ROUTES, WAN_NAT) whose values went
+  // out on console lines the router left unanswered, the set-up going on past them: shown as not
+  // confirmed.
   std::vector<std::string> ResultUnconfirmed;
   // What the WAN set-up did with the DMZ, as the result page says it.
   std::string ResultDmz;

@@ -391,13 +391,15 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       if (key == name) return ResultValue(s, name, *field);
     if (key == "WAN_ROUTES") {
       if (s.ResultRoutes.empty()) return HtmlEscape(ProjectText(addedtexts::kWanRoutesNone));
-      QStringList routes;
-      for (const std::string& route : s.ResultRoutes) routes << Esc(route);
-      return routes.join(", ");
+      std::string routes;
+      for (const std::string& route : s.ResultRoutes)
+        routes += (routes.empty() ? "" : ", ") + route;
+      return ResultValue(s, "WAN_ROUTES", routes);
     }
-    if (key == "WAN_NAT")
-      return HtmlEscape(
-          ProjectText(s.ResultNat.empty() ? addedtexts::kWanNatLeft : addedtexts::kWanNatOn));
+    if (key == "WAN_NAT") {
+      if (s.ResultNat.empty()) return HtmlEscape(ProjectText(addedtexts::kWanNatLeft));
+      return ResultValue(s, "WAN_NAT", ProjectText(addedtexts::kWanNatOn).toStdString());
+    }
     if (key == "WAN_TYPE_CONNECT") {
       const char* keys[] = {"WAN_TYPE_CONNECT_NONE", "WAN_TYPE_CONNECT_PPPOE",
                             "WAN_TYPE_CONNECT_PPTP", "WAN_TYPE_CONNECT_L2TP"};

@@ -18,6 +18,7 @@ constexpr int kLineGapMs = 100;
 
 StepResult THQL_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
+  wan::ForgetWrittenRoutes(state);
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   if (!hqlwan::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");

@@ -24,6 +24,7 @@ constexpr int kL2tp = 3;
 
 StepResult T720_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
+  wan::ForgetWrittenRoutes(state);
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   if (!state.Wan8021x && (state.WanType > kL2tp)) return UnknownType(state.WanType, "router");

@@ -202,7 +202,8 @@ class ScriptMaker : public wan::ScriptWriter {
       return;
     }
     for (const TSRoute* route : wan::WritableRoutes(s_.Routes, out_.plan.leftOut))
-      Line("WAN_SROUTE", "ADD", route->Net + " " + route->Bits + " " + gate);
+      out_.lines.push_back({"WAN_SROUTE", "ADD", route->Net + " " + route->Bits + " " + gate, false,
+                            wan::shown::kRoutes, wan::ListedRoute(*route)});
   }
 };
 

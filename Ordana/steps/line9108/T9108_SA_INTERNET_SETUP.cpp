@@ -24,6 +24,7 @@ constexpr int kApplyMs = 30000;
 
 StepResult T9108_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
+  wan::ForgetWrittenRoutes(state);
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   if (!line9108::KnownWanType(state.WanType)) return UnknownType(state.WanType, "router");

@@ -60,13 +60,14 @@ void AddRouteSlotLines(std::vector<ScriptLine>& lines, std::vector<std::string>&
       continue;
     }
     const std::string n = std::to_string(slot);
-    const auto line = [&](const char* key, std::optional<std::string> value = std::nullopt) {
-      lines.push_back({"STROUTE", key, std::move(value), false});
+    const auto line = [&](const char* key, std::optional<std::string> value = std::nullopt,
+                          std::string listed = {}) {
+      lines.push_back({"STROUTE", key, std::move(value), false, shown::kRoutes, std::move(listed)});
     };
     line("LOAD", n);
     line("NAME", n);
     line("ACTIVE_YES");
-    line("DEST", route->Net + "/" + std::to_string(bits) + " " + gate);
+    line("DEST", route->Net + "/" + std::to_string(bits) + " " + gate, wan::ListedRoute(*route));
     line("SAVE");
   }
 }
@@ -106,9 +107,10 @@ RenderedPlan RenderScript(const std::vector<ScriptLine>& lines, const CommandLoo
     std::vector<std::string> parts = command.Expand();
     if (parts.empty()) parts.emplace_back();
     if (line.value) parts.back() += " " + *line.value;
-    for (std::string& part : parts) {
-      out.lines.push_back(std::move(part));
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+      out.lines.push_back(std::move(parts[i]));
       out.shows.push_back(line.shows);
+      out.routes.push_back(i + 1 == parts.size() ? line.route : std::string());
     }
   }
   return out;

@@ -17,13 +17,15 @@ class TSetup;
 namespace wan {
 
 // One command of a script: the model's text (section, key), the value that follows it after a
-// blank and the result page's values it writes. An optional line without a text in the model is
-// left out quietly; any other is named as missing.
+// blank, the result page's values it writes and the static route it adds, as the page lists it
+// (ListedRoute; empty for none). An optional line without a text in the model is left out
+// quietly; any other is named as missing.
 struct ScriptLine {
   std::string section, key;
   std::optional<std::string> value;
   bool optional = false;
   ShownValues shows = shown::kNothing;
+  std::string route;
   bool operator==(const ScriptLine&) const = default;
 };
 
@@ -67,7 +69,8 @@ class ScriptWriter {
 std::vector<ScriptLine> ClearSlotLines(int slot);
 
 // Adds the lines that write the state's static routes to the route slots from firstSlot on, each
-// through gate: load the slot, name it, switch it on, its destination and gateway, save. Each
+// through gate: load the slot, name it, switch it on, its destination and gateway, save; each of
+// them writes the page's routes (shown::kRoutes), the destination line names its route. Each
 // route keeps its slot by its place in the list; a route that is no address and mask, or whose
 // mask is no prefix, is left out, and with a gate that is no gateway address no route is added;
 // each is named in leftOut.
@@ -80,7 +83,8 @@ void AddRouteSlotLines(std::vector<ScriptLine>& lines, std::vector<std::string>&
 void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup& state,
                      const std::string& manualLogin, const std::string& manualPassword);
 
-// The console lines of script lines, by the rule above. Throws CommandValueError for a value
+// The console lines of script lines, by the rule above; a line's route goes beside the console
+// line that carries its value (the last of its command). Throws CommandValueError for a value
 // with a control character: no console line can take it.
 RenderedPlan RenderScript(const std::vector<ScriptLine>& lines, const CommandLookup& lookup);
 

@@ -100,7 +100,7 @@ class Planner {
     sum.vpnServer = sum.serviceName = sum.login = sum.password = sum.authType = sum.encryption =
         t_.notUsed;
     Wan();
-    Line("WLAN_COM4", "DOPCOM");
+    Line("WLAN_COM4", "DOPCOM", {}, shown::kNat);
     return std::move(plan_);
   }
 
@@ -331,7 +331,7 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
     // The connection brings its DNS servers; the router still expects a line here.
     plan.lines.push_back({});
   }
-  plan.lines.push_back({"WLAN_COM4", "DOPCOM", {}});
+  plan.lines.push_back({"WLAN_COM4", "DOPCOM", {}, shown::kNat});
   return plan;
 }
 
@@ -357,6 +357,8 @@ std::optional<std::string> GatewayRefused(const std::string& gate) {
   if (IsGatewayAddress(gate)) return std::nullopt;
   return "The routes' gateway " + Quoted(gate) + " is no IPv4 address: no static route is written";
 }
+
+std::string ListedRoute(const TSRoute& route) { return route.Net + "/" + route.Bits; }
 
 std::vector<const TSRoute*> WritableRoutes(const std::vector<std::unique_ptr<TSRoute>>& routes,
                                            std::vector<std::string>& leftOut) {
@@ -389,7 +391,7 @@ void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate) 
     own.Set("SROUTE_IP", route->Net);
     own.Set("SROUTE_MASK", route->Bits);
     own.Set("SROUTE_GATE", gate);
-    plan.lines.push_back({"SROUTE", "ADD", std::move(own)});
+    plan.lines.push_back({"SROUTE", "ADD", std::move(own), shown::kRoutes, ListedRoute(*route)});
   }
 }
 
@@ -431,6 +433,8 @@ constexpr std::pair<ShownValues, const char*> kShownKeys[] = {
     {shown::kPassword, "WAN_PASSWORD"},
     {shown::kAuthType, "WAN_AUTH_TYPE"},
     {shown::kEncryption, "WAN_ENCODE_TYPE"},
+    {shown::kRoutes, "WAN_ROUTES"},
+    {shown::kNat, "WAN_NAT"},
 };
 
 }  // namespace
@@ -462,6 +466,7 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
     if (line.section.empty()) {
       out.lines.emplace_back();
       out.shows.push_back(line.shows);
+      out.routes.emplace_back();
       continue;
     }
     const std::optional<std::string> text = lookup(line.section, line.key);
@@ -474,9 +479,17 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup) {
     // The first value of a name wins: the line's own before the plan's.
     for (const auto& [name, value] : line.own.Items()) script.AddValue(name, value);
     for (const auto& [name, value] : plan.values.Items()) script.AddValue(name, value);
+    bool first = true, natNamed = false;
     for (std::string& expanded : script.Expand()) {
+      ShownValues shows = line.shows & ~shown::kNat;
+      if ((line.shows & shown::kNat) != 0 && !natNamed && NamesNat(expanded)) {
+        shows |= shown::kNat;
+        natNamed = true;
+      }
+      out.routes.push_back(first ? line.route : std::string());
+      first = false;
       out.lines.push_back(std::move(expanded));
-      out.shows.push_back(line.shows);
+      out.shows.push_back(shows);
     }
   }
   return out;
@@ -494,9 +507,23 @@ std::optional<std::string> WanValuesRefused(const TSetup& state, const CommandLo
 std::vector<std::string> PlannedRoutes(const WanPlan& plan) {
   std::vector<std::string> routes;
   for (const PlanLine& line : plan.lines)
-    if (line.section == "SROUTE" && line.key == "ADD")
-      routes.push_back(line.own.Get("SROUTE_IP") + "/" + line.own.Get("SROUTE_MASK"));
+    if (!line.route.empty()) routes.push_back(line.route);
   return routes;
+}
+
+bool NamesNat(const std::string& line) {
+  const auto isWordByte = [](char c) {
+    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
+  };
+  std::string lower = line;
+  for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  for (std::size_t at = lower.find("nat"); at != std::string::npos;
+       at = lower.find("nat", at + 1)) {
+    const bool before = at == 0 || !isWordByte(lower[at - 1]);
+    const bool after = at + 3 == lower.size() || !isWordByte(lower[at + 3]);
+    if (before && after) return true;
+  }
+  return false;
 }
 
 std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup) {
@@ -504,19 +531,8 @@ std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup) {
   closing.values = plan.values;
   for (const PlanLine& line : plan.lines)
     if (line.section == "WLAN_COM4" && line.key == "DOPCOM") closing.lines.push_back(line);
-  const auto isWordByte = [](char c) {
-    return std::isalnum(static_cast<unsigned char>(c)) != 0 || c == '_';
-  };
-  for (const std::string& line : RenderWanPlan(closing, lookup).lines) {
-    std::string lower = line;
-    for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    for (std::size_t at = lower.find("nat"); at != std::string::npos;
-         at = lower.find("nat", at + 1)) {
-      const bool before = at == 0 || !isWordByte(lower[at - 1]);
-      const bool after = at + 3 == lower.size() || !isWordByte(lower[at + 3]);
-      if (before && after) return line;
-    }
-  }
+  for (const std::string& line : RenderWanPlan(closing, lookup).lines)
+    if (NamesNat(line)) return line;
   return {};
 }
 
@@ -525,12 +541,16 @@ void ForgetWrittenRoutes(TSetup& state) {
   state.ResultNat.clear();
 }
 
-void KeepWrittenRoutes(TSetup& state, const WanPlan& plan, const RenderedPlan& rendered,
-                       const CommandLookup& lookup) {
-  const std::vector<std::string>& missing = rendered.missing;
-  if (std::find(missing.begin(), missing.end(), "SROUTE/ADD") == missing.end())
-    state.ResultRoutes = PlannedRoutes(plan);
-  state.ResultNat = ClosingNatLine(plan, lookup);
+void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered) {
+  ForgetWrittenRoutes(state);
+  for (const std::string& route : rendered.routes)
+    if (!route.empty()) state.ResultRoutes.push_back(route);
+  const std::size_t shown = std::min(rendered.shows.size(), rendered.lines.size());
+  for (std::size_t i = 0; i < shown; ++i)
+    if ((rendered.shows[i] & shown::kNat) != 0) {
+      state.ResultNat = rendered.lines[i];
+      return;
+    }
 }
 
 }  // namespace wan

@@ -50,16 +50,23 @@ inline constexpr ShownValues kLogin = 1U << 8;
 inline constexpr ShownValues kPassword = 1U << 9;
 inline constexpr ShownValues kAuthType = 1U << 10;
 inline constexpr ShownValues kEncryption = 1U << 11;
+// The static routes and the NAT line the page names (WAN_ROUTES, WAN_NAT).
+inline constexpr ShownValues kRoutes = 1U << 12;
+inline constexpr ShownValues kNat = 1U << 13;
 inline constexpr ShownValues kAddress = kWanIp | kWanMask | kWanGate;
 inline constexpr ShownValues kDns = kDns1 | kDns2 | kDns3;
 }  // namespace shown
 
 // One command of the model database, the values only its own line takes (a route's address) and
-// the result page's values it writes. A line without a section is an empty console line.
+// the result page's values it writes. A line without a section is an empty console line. A
+// command that shows shown::kNat writes the NAT line the page names only on its first console line
+// that names the NAT (NamesNat); route: the static route the command adds, as the page lists it
+// ("network/mask"), empty for none.
 struct PlanLine {
   std::string section, key;
   PlanValues own;
   ShownValues shows = shown::kNothing;
+  std::string route;
   bool operator==(const PlanLine&) const = default;
 };
 
@@ -140,15 +147,19 @@ std::optional<std::string> RouteRefused(const std::string& address, const std::s
 // (IsGatewayAddress). nullopt for a gateway that can.
 std::optional<std::string> GatewayRefused(const std::string& gate);
 
+// A route as the result page lists it: "network/mask".
+std::string ListedRoute(const TSRoute& route);
+
 // The routes of the list that can go into a console line, in order: an empty entry is skipped,
 // and each route RouteRefused refuses is left out and named in leftOut.
 std::vector<const TSRoute*> WritableRoutes(const std::vector<std::unique_ptr<TSRoute>>& routes,
                                            std::vector<std::string>& leftOut);
 
-// Adds a SROUTE/ADD line per route of state.Routes, in order, each through gate. A route that
-// RouteRefused refuses is left out, and with a gate that GatewayRefused refuses no route line is
-// added; each is named in plan.leftOut. Throws CommandValueError for a route with a control
-// character, whatever the gate: no console line can take it.
+// Adds a SROUTE/ADD line per route of state.Routes, in order, each through gate and naming its
+// route (ListedRoute, shown::kRoutes). A route that RouteRefused refuses is left out, and with a
+// gate that GatewayRefused refuses no route line is added; each is named in plan.leftOut. Throws
+// CommandValueError for a route with a control character, whatever the gate: no console line can
+// take it.
 void AddRouteLines(WanPlan& plan, const TSetup& state, const std::string& gate);
 
 // Writes the plan's summary and settled values into the state; none of them is marked as not
@@ -163,6 +174,9 @@ struct RenderedPlan {
   std::vector<std::string> lines;
   // Beside each line, the result page's values of the command it came from.
   std::vector<ShownValues> shows;
+  // Beside each line, the static route its command adds ("network/mask"), on one line of the
+  // command (empty on the others and on the lines of other commands).
+  std::vector<std::string> routes;
   // "SECTION/KEY" of each planned command the model lacks (nothing sent for it).
   std::vector<std::string> missing;
 };
@@ -177,23 +191,28 @@ RenderedPlan RenderWanPlan(const WanPlan& plan, const CommandLookup& lookup);
 // The check a set-up runs before it touches the device, and a step before it (a reset) runs too.
 std::optional<std::string> WanValuesRefused(const TSetup& state, const CommandLookup& lookup);
 
-// The routes of the plan's SROUTE/ADD lines, in order, each as "network/mask".
+// The routes the plan's lines add (PlanLine::route), in order, each as "network/mask".
 std::vector<std::string> PlannedRoutes(const WanPlan& plan);
 
+// Whether a console line switches the NAT: it holds the word "nat", in any case.
+bool NamesNat(const std::string& line);
 // The first console line of the plan's closing commands (WLAN_COM4/DOPCOM) that switches the NAT
-// (holds the word "nat", in any case); empty when none does.
+// (NamesNat); empty when none does.
 std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup);
 
 // The result page names only the routes and the NAT line a set-up writes: none before it has
-// written them.
+// written them. Every WAN set-up begins with it, so that one that ends before its script leaves
+// nothing of an earlier run on the page.
 void ForgetWrittenRoutes(TSetup& state);
-// Once the router has taken the rendered plan: the result page's routes (PlannedRoutes; none
-// where the model lacks the route line, SROUTE/ADD among the rendered plan's missing commands)
-// and its NAT line (ClosingNatLine).
-void KeepWrittenRoutes(TSetup& state, const WanPlan& plan, const RenderedPlan& rendered,
-                       const CommandLookup& lookup);
+// Once the router has taken the rendered script: the result page's routes, those its lines add
+// (RenderedPlan::routes, in order; none where the model lacks the route line), and its NAT line,
+// the first line that writes it (shown::kNat); empty for a script without one. A route or NAT
+// line the router left unanswered is kept, shown as not confirmed (MarkUnconfirmed), as every
+// other value of the page.
+void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered);
 
-// The result page's keys of the values (WAN_IP ... WAN_ENCODE_TYPE), in the page's order.
+// The result page's keys of the values (WAN_IP ... WAN_ENCODE_TYPE, WAN_ROUTES, WAN_NAT), in the
+// page's order.
 std::vector<std::string> ShownKeys(ShownValues values);
 // The result page's values that the lines of rendered at the indices skipped write.
 ShownValues SkippedValues(const RenderedPlan& rendered, const std::vector<std::size_t>& skipped);

@@ -95,6 +95,8 @@ bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
                        .pauseAfterMs = gapMs,
                        .onCancel = consolelines::OnCancel::Finish});
   KeepSkipped(script, sent.skipped);
+  if (sent.end == consolelines::SentLines::End::Complete)
+    wan::KeepWrittenRoutes(*this->Services().setup, script);
   // A reconnect that failed at the script's end has no line after it to show it.
   return sent.end == consolelines::SentLines::End::Complete && console.Connected();
 }

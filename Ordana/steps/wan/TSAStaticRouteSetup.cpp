@@ -81,7 +81,7 @@ StepResult TSAStaticRouteSetup::Work() {
     Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
     return Leave(session, "DeviceNotResponse");
   }
-  wan::KeepWrittenRoutes(state, plan, script, lookup);
+  wan::KeepWrittenRoutes(state, script);
   SendModelCommand(session, "RELOAD", "RELOAD", {}, kWhole);
   return Leave(session, "Next");
 }

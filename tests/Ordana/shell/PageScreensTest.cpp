@@ -8,6 +8,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QTextBrowser>
 #include <QSpinBox>
 #include <QLineEdit>
 #include <QTest>
@@ -450,17 +452,24 @@ TEST_P(PageScreensIn, TheInternetResultPageMarksTheValuesNotConfirmed) {
   s.ResultVpnServer = "vpn.provider-example.net";
   s.ResultLogin = "alice.longname@provider-example.net";
   s.ResultPassword = "********";
-  s.ResultUnconfirmed = {"WAN_IP",         "WAN_MASK",  "WAN_GATE",    "WAN_DNS_1",
-                         "WAN_VPN_SERVER", "WAN_LOGIN", "WAN_PASSWORD"};
+  s.ResultRoutes = {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0", "192.168.100.0/255.255.255.0"};
+  s.ResultNat = "ip nat on";
+  s.ResultUnconfirmed = {"WAN_IP",    "WAN_MASK",     "WAN_GATE",   "WAN_DNS_1", "WAN_VPN_SERVER",
+                         "WAN_LOGIN", "WAN_PASSWORD", "WAN_ROUTES", "WAN_NAT"};
   TemplateSources sources;
   sources.getText = [](const std::string& key) { return Lang->GetText(key); };
   TStepWeb::SetTemplateFill([&](const QString& key) { return FillTemplate(s, key, sources); });
   f.factory->RunStep(3610);
   ASSERT_EQ(f.PageName(), "HqlInet_Done");
   const QString shown = f.main->Browser()->toPlainText();
-  EXPECT_EQ(shown.count(ProjectText(addedtexts::kWanValueUnconfirmed)), 7) << shown.toStdString();
+  EXPECT_EQ(shown.count(ProjectText(addedtexts::kWanValueUnconfirmed)), 9) << shown.toStdString();
   EXPECT_TRUE(shown.contains("alice.longname@provider-example.net")) << shown.toStdString();
+  EXPECT_TRUE(shown.contains("172.16.0.0/255.240.0.0")) << shown.toStdString();
   ShootPage(f, language, "HqlInet_Done-unconfirmed");
+  // The routes and the NAT are the page's last rows.
+  QScrollBar* scroll = f.main->Browser()->verticalScrollBar();
+  scroll->setValue(scroll->maximum());
+  ShootPage(f, language, "HqlInet_Done-unconfirmed-end");
   TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
 }
 

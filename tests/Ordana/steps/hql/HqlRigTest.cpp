@@ -241,6 +241,43 @@ TEST(HqlSetup, RoutesGoThroughTheGatewayTheRouterShows) {
   EXPECT_EQ(std::count(run.waits.begin(), run.waits.end(), 20000), 0);
 }
 
+// The result page names the routes the script wrote, none of an earlier run, and no NAT line (the
+// script sends none). A slot line the router left unanswered leaves the routes named but not
+// confirmed, as the page marks any other value of a skipped line.
+TEST(HqlSetup, ASkippedRouteLineLeavesTheRoutesNotConfirmed) {
+  const std::string dest = "ip sroute dest 10.10.0.0/16 10.64.0.1";
+  HqlRig router(DroppingOnce(dest));
+  TSetup& state = router.State();
+  ManualPptp(state);
+  for (const auto& [net, mask] :
+       {std::pair{"10.10.0.0", "255.255.0.0"}, std::pair{"172.16.0.0", "255.240.0.0"}}) {
+    state.Routes.push_back(std::make_unique<TSRoute>());
+    state.Routes.back()->Net = net;
+    state.Routes.back()->Bits = mask;
+  }
+  state.ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  state.ResultNat = "ip nat on";
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> first = router.Session(1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), dest);
+  EXPECT_EQ(router.Session(2),
+            (std::vector<std::string>{
+                "ip sroute save", "ip sroute load 3", "ip sroute name 3", "ip sroute active yes",
+                "ip sroute dest 172.16.0.0/12 10.64.0.1", "ip sroute save", "exit"}));
+
+  EXPECT_EQ(state.ResultRoutes,
+            (std::vector<std::string>{"10.10.0.0/255.255.0.0", "172.16.0.0/255.240.0.0"}));
+  EXPECT_EQ(state.ResultNat, "");
+  EXPECT_EQ(state.ResultUnconfirmed, std::vector<std::string>{"WAN_ROUTES"});
+  const QString note = ProjectText(addedtexts::kWanValueUnconfirmed);
+  EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}),
+            "10.10.0.0/255.255.0.0, 172.16.0.0/255.240.0.0 (" + note + ")");
+  EXPECT_EQ(FillTemplate(state, "WAN_NAT", {}), ProjectText(addedtexts::kWanNatLeft));
+}
+
 TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   for (auto& variable : profile.variables)
@@ -274,7 +311,7 @@ void PrintTo(const SetupStop& c, std::ostream* out) {
 class HqlSetupStopped : public ::testing::TestWithParam<SetupStop> {};
 
 // Cancel, exit or the wizard's end in a wait before the script ends the step there: no gateway
-// error is named for it, and the script does not go out.
+// error is named for it, the script does not go out, and the result page names no route.
 TEST_P(HqlSetupStopped, BeforeTheScriptEndsTheStepThere) {
   const SetupStop& c = GetParam();
   HqlRig router;
@@ -287,9 +324,14 @@ TEST_P(HqlSetupStopped, BeforeTheScriptEndsTheStepThere) {
   StopAtWait stop(router.rig.Waits(), router.State(), c.atWait,
                   [&] { RaiseStop(router.State(), router.rig.Services(), c.kind); });
   router.rig.Services().waits = &stop;
+  router.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  router.State().ResultNat = "ip nat on";
   const StepRun run = router.Run("hql_sa_internet_setup", kSetupOutcomes);
   EXPECT_EQ(run.error, "");
   EXPECT_EQ(run.outcome, std::nullopt);
+  // The routes of an earlier run are not this one's.
+  EXPECT_TRUE(router.State().ResultRoutes.empty());
+  EXPECT_EQ(router.State().ResultNat, "");
   const std::vector<int> waits = {5000, 20000};
   EXPECT_EQ(run.waits, std::vector<int>(waits.begin(), waits.begin() + c.atWait));
   ASSERT_TRUE(router.console->Journal().WaitFor("exit\r", std::chrono::seconds(10)));

@@ -11,6 +11,9 @@
 #include <vector>
 
 #include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
@@ -193,6 +196,37 @@ TEST(Wan720, ASkippedConnectionLineLeavesItsValuesNotConfirmed) {
   EXPECT_FALSE(device.Logged("Pa55-word"));
 }
 
+// The result page names the route the plan wrote and its closing NAT line, none of an earlier run;
+// the NAT line left unanswered leaves the NAT named but not confirmed.
+TEST(Wan720, ASkippedNatLineLeavesTheNatNotConfirmed) {
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  profile.commands.insert(profile.commands.begin(),
+                          {.command = "ip nat on", .action = devsim::CommandAction::Drop});
+  Rig720 device(std::move(profile));
+  TSetup& state = device.State();
+  PppoeWithRoute(state);
+  state.ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  state.ResultNat = "ip nat enable";
+  const StepRun run =
+      device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  const std::vector<std::string> lines = device.LinesThrough("reload");
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.end() - 4, lines.end()),
+            (std::vector<std::string>{"ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1",
+                                      kPppoeLine, "ip nat on", "reload"}));
+  // The restart goes over a new login after the line left unanswered.
+  EXPECT_EQ(device.console->SessionCount(), 2u);
+
+  EXPECT_EQ(state.ResultRoutes, std::vector<std::string>{"10.0.0.0/255.0.0.0"});
+  EXPECT_EQ(state.ResultNat, "ip nat on");
+  EXPECT_EQ(state.ResultUnconfirmed, std::vector<std::string>{"WAN_NAT"});
+  const QString note = ProjectText(addedtexts::kWanValueUnconfirmed);
+  EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}), "10.0.0.0/255.0.0.0");
+  EXPECT_EQ(FillTemplate(state, "WAN_NAT", {}),
+            ProjectText(addedtexts::kWanNatOn) + " (" + note + ")");
+}
+
 // A router that stops answering in the middle of the script: no "Next" for a connection it did
 // not take, and no restart sent after it.
 struct ScriptBreak {
@@ -263,10 +297,15 @@ TEST(Wan720, AStopBeforeThePlanEndsTheSetupThere) {
     StopAtWait stop(device.rig.Waits(), device.State(), c.atWait,
                     [&] { RaiseStop(device.State(), device.rig.Services(), c.kind); });
     device.rig.Services().waits = &stop;
+    device.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
+    device.State().ResultNat = "ip nat on";
     const StepRun run =
         device.Run("720_sa_internet_setup", {"Next", "DeviceNotResponse", "GetGateError"});
     EXPECT_EQ(run.error, "");
     EXPECT_EQ(run.outcome, std::nullopt);
+    // Nor does the result page name the routes or the NAT of an earlier run.
+    EXPECT_TRUE(device.State().ResultRoutes.empty());
+    EXPECT_EQ(device.State().ResultNat, "");
     EXPECT_EQ(run.waits, std::vector<int>(waits.begin(), waits.begin() + c.atWait));
     // The gateway's last read is the last line before the exit: no route count, no plan.
     const std::vector<std::string> lines = device.Lines(kExit);

@@ -18,6 +18,9 @@
 
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/report/Reachability.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
@@ -267,6 +270,37 @@ TEST(Line9108Setup, ASkippedDnsLineLeavesTheDnsServersNotConfirmed) {
   EXPECT_NE(router.LogText().find("unanswered and skipped: \"wan dns auto\""), std::string::npos);
 }
 
+// The result page names the route the script wrote, none of an earlier run, and no NAT line (the
+// script sends none); the route line left unanswered leaves the route named but not confirmed.
+TEST(Line9108Setup, ASkippedRouteLineLeavesTheRoutesNotConfirmed) {
+  const std::string route = "ip sroute add 10.0.0.0 255.0.0.0 10.64.0.1";
+  devsim::DeviceProfile profile = ModelProfile(kModel);
+  devsim::CommandRule dropped;
+  dropped.command = route;
+  dropped.reply = "OK";
+  dropped.dropOnCall = 1;
+  profile.commands.insert(profile.commands.begin(), dropped);
+  Line9108Rig router(std::move(profile));
+  TSetup& state = router.State();
+  ManualPppoeWithRoute(state);
+  state.ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  state.ResultNat = "ip nat on";
+  EXPECT_EQ(router.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> first = router.Session(1);
+  ASSERT_FALSE(first.empty());
+  EXPECT_EQ(first.back(), route);
+  EXPECT_EQ(router.Session(2), (std::vector<std::string>{"sys apply", "exit"}));
+
+  EXPECT_EQ(state.ResultRoutes, std::vector<std::string>{"10.0.0.0/255.0.0.0"});
+  EXPECT_EQ(state.ResultNat, "");
+  EXPECT_EQ(state.ResultUnconfirmed, std::vector<std::string>{"WAN_ROUTES"});
+  const QString note = ProjectText(addedtexts::kWanValueUnconfirmed);
+  EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}), "10.0.0.0/255.0.0.0 (" + note + ")");
+  EXPECT_EQ(FillTemplate(state, "WAN_NAT", {}), ProjectText(addedtexts::kWanNatLeft));
+}
+
 // A gateway the router shows at first but no longer when the routes are made ends the set-up
 // before its first script line, with one outcome.
 TEST(Line9108Setup, AGatewayLostBeforeTheRoutesWritesNothing) {
@@ -292,8 +326,11 @@ TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   RuleOf(profile, "wan cable").reply = "Link Fail";
   Line9108Rig unplugged(std::move(profile));
+  unplugged.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
   EXPECT_EQ(unplugged.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
             std::optional<std::string>("CheckWAN"));
+  // Nor does the result page name routes of an earlier run.
+  EXPECT_TRUE(unplugged.State().ResultRoutes.empty());
   unplugged.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
   EXPECT_EQ(unplugged.Session(1), (std::vector<std::string>{"wan cable", "exit"}));
 

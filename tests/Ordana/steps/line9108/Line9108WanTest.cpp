@@ -613,13 +613,18 @@ INSTANTIATE_TEST_SUITE_P(
         SkippedCase{"TheServiceName", TariffPppoe, {"wan ppp service \"\""}, {"WAN_SERVICE_NAME"}},
         SkippedCase{
             "TheVpnServer", ManualPptp, {"wan ppp server vpn.example.net"}, {"WAN_VPN_SERVER"}},
-        // The route list, UPnP, the connection's mode and its encryption are no values of the page.
-        SkippedCase{
-            "LinesOfNoValueOnThePage",
-            ManualPptp,
-            {"ip sroute clearall", "ip sroute enable", "ip upnp disable", "wan ppp mode pptp",
-             "wan ppp mppe none", "ip sroute add 10.0.0.0 255.0.0.0 10.64.0.1"},
-            {}}),
+        // The route list's clearing and switching on, UPnP, the connection's mode and its
+        // encryption are no values of the page.
+        SkippedCase{"LinesOfNoValueOnThePage",
+                    ManualPptp,
+                    {"ip sroute clearall", "ip sroute enable", "ip upnp disable",
+                     "wan ppp mode pptp", "wan ppp mppe none"},
+                    {}},
+        // A route's line writes the page's routes.
+        SkippedCase{"ARouteLine",
+                    ManualPptp,
+                    {"ip sroute add 10.0.0.0 255.0.0.0 10.64.0.1"},
+                    {"WAN_ROUTES"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -723,7 +723,7 @@ TEST_P(WrittenRoutes, NameOnlyWhatTheRouterTook) {
   wan::ForgetWrittenRoutes(*state);
   EXPECT_TRUE(state->ResultRoutes.empty());
   EXPECT_EQ(state->ResultNat, "");
-  wan::KeepWrittenRoutes(*state, plan, wan::RenderWanPlan(plan, lookup), lookup);
+  wan::KeepWrittenRoutes(*state, wan::RenderWanPlan(plan, lookup));
   EXPECT_EQ(state->ResultRoutes, c.routes);
   EXPECT_EQ(state->ResultNat, c.nat);
 }
@@ -776,8 +776,11 @@ INSTANTIATE_TEST_SUITE_P(
         // Automatic DNS goes out on two lines; either skipped leaves it unconfirmed.
         SkippedCase{"TheDhcpLineOfAutomaticDns", TariffPptpWithRoutes, {"wan ip dynamic"}, kAllDns},
         SkippedCase{"TheAutomaticDnsLine", TariffPptpWithRoutes, {"dns auto"}, kAllDns},
-        SkippedCase{
-            "ARouteLine", TariffPptpWithRoutes, {"route add 10.0.0.0 255.0.0.0 10.20.30.1"}, {}},
+        // A route line writes the page's routes.
+        SkippedCase{"ARouteLine",
+                    TariffPptpWithRoutes,
+                    {"route add 10.0.0.0 255.0.0.0 10.20.30.1"},
+                    {"WAN_ROUTES"}},
         // The connection's line carries its address, server, account and authentication.
         SkippedCase{"TheConnectionLineOfATariffPptp",
                     TariffPptpWithRoutes,
