@@ -66,8 +66,9 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
   const std::string& model = device.Model;
   if (ModelDialectOf(model).noDiagnosticFiles) return;
   if (ModelGroupOf(model) == ModelGroup::R720W)
-    return diagcollect::FetchWebConfig(device, WorkFile("config.dat"),
-                                       [this](const std::string& line) { Log(line); });
+    return diagcollect::FetchWebConfig(
+        device, WorkFile("config.dat"), [this](const std::string& line) { Log(line); },
+        [this] { return Stopped(); });
   platform::inet::FtpClient ftp;
   ftp.SetHost(device.IP);
   ftp.SetPort(IsSalvantoFamily(model) ? 1221 : 21);
