@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -25,6 +26,20 @@ struct FileCloser {
   }
 };
 using FilePtr = std::unique_ptr<std::FILE, FileCloser>;
+
+// The stop of one call as libcurl's progress function sees it: raised from the main thread's
+// rounds of events, or asked right there when the call runs in place.
+struct StopAsk {
+  std::atomic<bool> stopped{false};
+  const std::function<bool()>* stop = nullptr;
+  bool inPlace = false;
+};
+
+int AskStop(void* data, curl_off_t, curl_off_t, curl_off_t, curl_off_t) {
+  auto& ask = *static_cast<StopAsk*>(data);
+  if (ask.inPlace && (*ask.stop)()) ask.stopped = true;
+  return ask.stopped ? 1 : 0;
+}
 
 }  // namespace
 
@@ -52,6 +67,7 @@ void FtpClient::Run(const char* what, F&& transfer) {
   std::unique_lock lock(busy_, std::try_to_lock);
   if (!lock.owns_lock()) throw FtpError(std::string("FTP ") + what + ": another call is running");
   noServer_ = false;
+  stopped_ = false;
   const auto fail = [&](const std::string& why) {
     connected_ = false;
     lastError_ =
@@ -75,9 +91,21 @@ void FtpClient::Run(const char* what, F&& transfer) {
   c.Set(CURLOPT_FTP_USE_EPRT, 0L);
   c.Set(CURLOPT_SERVER_RESPONSE_TIMEOUT, (connectTimeoutMs_ + 999) / 1000);
   if (!passive_) c.Set(CURLOPT_FTPPORT, "-");
-  const CURLcode code = CallPumping([&] { return transfer(c); });
+  StopAsk ask;
+  if (stop_) {
+    ask.stop = &stop_;
+    ask.inPlace = !OnQtMainThread();
+    c.Set(CURLOPT_NOPROGRESS, 0L);
+    c.Set(CURLOPT_XFERINFOFUNCTION, AskStop);
+    c.Set(CURLOPT_XFERINFODATA, static_cast<void*>(&ask));
+  }
+  const CURLcode code = CallPumping([&] { return transfer(c); },
+                                    [&] {
+                                      if (stop_ && stop_()) ask.stopped = true;
+                                    });
   if (code != CURLE_OK) {
-    const std::string why = c.Describe(code);
+    stopped_ = ask.stopped && code == CURLE_ABORTED_BY_CALLBACK;
+    const std::string why = stopped_ ? std::string("stopped") : c.Describe(code);
     noServer_ = code == CURLE_COULDNT_CONNECT;
     // A connection in an unknown state is dropped, not reused.
     CallPumping([this] { curl_.reset(); });

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <stdexcept>
@@ -40,6 +41,10 @@ class FtpClient {
   void SetPassive(bool passive) { passive_ = passive; }
   void SetConnectTimeoutMs(long ms) { connectTimeoutMs_ = ms; }
   void SetCallTimeoutMs(long ms) { callTimeoutMs_ = ms; }
+  // Asked on the calling thread while a call runs (between its rounds of events on the Qt main
+  // thread, from the transfer elsewhere): true ends the call at once as a failure
+  // (LastCallStopped()). Empty: only the time-outs end a call.
+  void SetStop(std::function<bool()> stop) { stop_ = std::move(stop); }
   const std::string& Host() const { return host_; }
   std::uint16_t Port() const { return port_; }
 
@@ -58,6 +63,8 @@ class FtpClient {
   // The last failure found no server listening (the connection was refused or unreachable), as
   // when a device has not opened its FTP side yet; false for a refused login or any other error.
   bool LastFailureFoundNoServer() const { return noServer_; }
+  // The stop ended the last call.
+  bool LastCallStopped() const { return stopped_; }
 
  private:
   std::string Url(const std::string& remote) const;
@@ -73,6 +80,8 @@ class FtpClient {
   long callTimeoutMs_ = 300000;
   bool connected_ = false;
   bool noServer_ = false;
+  bool stopped_ = false;
+  std::function<bool()> stop_;
   std::string lastError_;
   std::mutex busy_;
   std::unique_ptr<CurlEasy> curl_;

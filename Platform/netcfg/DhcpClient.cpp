@@ -103,13 +103,20 @@ bool InterfaceHolds(const std::string& name, Ipv4Address address) {
                      [&](const AddressInfo& a) { return a.address == address; });
 }
 
-bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit) {
+bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit,
+               const DhcpStop& stop = {}) {
   const auto deadline = std::chrono::steady_clock::now() + limit;
   while (!condition()) {
-    if (std::chrono::steady_clock::now() >= deadline) return false;
+    if (std::chrono::steady_clock::now() >= deadline || (stop && stop())) return false;
     std::this_thread::sleep_for(20ms);
   }
   return true;
+}
+
+// A wait that ended unfulfilled: the stop's, or the bound's.
+Status Unfulfilled(const DhcpStop& stop, const std::string& what) {
+  if (stop && stop()) return Status::Failure(ECANCELED, what + ": stopped");
+  return Status::Failure(ETIMEDOUT, what);
 }
 
 }  // namespace
@@ -286,7 +293,7 @@ void DhcpClient::RemoveStaleState(const std::string& name, const std::string& le
       " left by a client that no longer runs: removed (" + NamespaceDirectory() + ")");
 }
 
-Status DhcpClient::Start(const std::string& name) {
+Status DhcpClient::Start(const std::string& name, const DhcpStop& stop) {
   if (!IsValidInterfaceName(name)) return Status::Failure(EINVAL, "not an interface name: " + name);
   if (RunningClient(name)) return Status::Ok();
   if (auto s = PrepareStateDirectory(); !s) return s;
@@ -312,10 +319,13 @@ Status DhcpClient::Start(const std::string& name) {
   // the process we started then ends.
   const auto limit =
       std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 10);
-  auto ended = WaitForProcess(started.value(), limit);
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  auto ended = WaitForProcess(started.value(), 0ms);
+  while (!ended && std::chrono::steady_clock::now() < deadline && !(stop && stop()))
+    ended = WaitForProcess(started.value(), 50ms);
   if (!ended) {
     StopProcess(started.value());
-    return Status::Failure(ETIMEDOUT, "udhcpc on " + name + " did not settle");
+    return Unfulfilled(stop, "udhcpc on " + name + " did not settle");
   }
   if (ended.value() != 0)
     return Status::Failure(
@@ -340,25 +350,25 @@ Status DhcpClient::Stop(const std::string& name) {
   return Status::Ok();
 }
 
-Status DhcpClient::release(const std::string& name) {
+Status DhcpClient::release(const std::string& name, const DhcpStop& stop) {
   const auto pid = RunningClient(name);
   if (!pid) return Status::Failure(ESRCH, "no DHCP client runs on " + name);
   kill(*pid, SIGUSR2);
   // The event program removes the address, then the lease file.
   const std::string leaseFile = LeaseFile(name);
-  if (!WaitUntil([&] { return access(leaseFile.c_str(), F_OK) != 0; }, 5s))
-    return Status::Failure(ETIMEDOUT, "the DHCP client on " + name + " did not release its lease");
+  if (!WaitUntil([&] { return access(leaseFile.c_str(), F_OK) != 0; }, 5s, stop))
+    return Unfulfilled(stop, "the DHCP client on " + name + " did not release its lease");
   return Status::Ok();
 }
 
-Status DhcpClient::Renew(const std::string& name) {
+Status DhcpClient::Renew(const std::string& name, const DhcpStop& stop) {
   const auto pid = RunningClient(name);
-  if (!pid) return Start(name);
+  if (!pid) return Start(name, stop);
   kill(*pid, SIGUSR1);
   const auto limit =
       std::chrono::seconds(settings_.discoverAttempts * settings_.discoverInterval + 2);
-  if (!WaitUntil([&] { return Lease(name).has_value(); }, limit))
-    return Status::Failure(ETIMEDOUT, "no lease on " + name + " after the renewal");
+  if (!WaitUntil([&] { return Lease(name).has_value(); }, limit, stop))
+    return Unfulfilled(stop, "no lease on " + name + " after the renewal");
   return Status::Ok();
 }
 

@@ -51,20 +51,26 @@ struct DhcpLease {
   std::uint32_t leaseSeconds = 0;
 };
 
+// Asked while a wait of the client runs (every few tens of milliseconds): true ends the wait at
+// once with ECANCELED. Empty: only the wait's own bound ends it.
+using DhcpStop = std::function<bool()>;
+
 class DhcpClient {
  public:
   explicit DhcpClient(DhcpClientSettings settings);
 
   // Starts a client on the interface unless one runs already. Returns when it holds a lease
-  // or has gone on in the background without one (after the discover attempts).
-  Status Start(const std::string& interfaceName);
+  // or has gone on in the background without one (after the discover attempts). A stop ends the
+  // client that was starting.
+  Status Start(const std::string& interfaceName, const DhcpStop& stop = {});
   // Ends the client; the address and route it configured stay, its lease file goes (the lease
   // no longer counts without its client).
   Status Stop(const std::string& interfaceName);
   // The client gives its lease back (the event program removes the address) and waits.
-  Status release(const std::string& interfaceName);
-  // Asks a running client to renew, or starts one.
-  Status Renew(const std::string& interfaceName);
+  Status release(const std::string& interfaceName, const DhcpStop& stop = {});
+  // Asks a running client to renew, or starts one. A stop ends the wait for the lease; the client
+  // goes on asking for it.
+  Status Renew(const std::string& interfaceName, const DhcpStop& stop = {});
 
   // The udhcpc of the interface in the calling thread's network namespace: the process the pid
   // file names when it is a udhcpc of that interface in this namespace; while the pid file

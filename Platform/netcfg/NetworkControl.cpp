@@ -518,17 +518,17 @@ Result<std::vector<Ipv4Address>> NetworkControl::DnsServers(int index) {
   return std::vector<Ipv4Address>{};
 }
 
-Status NetworkControl::ReleaseDhcp(const std::string& name) {
+Status NetworkControl::ReleaseDhcp(const std::string& name, const DhcpStop& stop) {
   if (auto link = LinkByName(name); !link) return link.Status();
-  return dhcp_.release(name);
+  return dhcp_.release(name, stop);
 }
 
-Status NetworkControl::RenewDhcp(const std::string& name) {
+Status NetworkControl::RenewDhcp(const std::string& name, const DhcpStop& stop) {
   auto stored = StoredSettings(name);
   if (!stored) return stored.Status();
   if (!stored.value().enableDhcp)
     return Status::Failure(EINVAL, name + " does not take its address from DHCP");
-  return dhcp_.Renew(name);
+  return dhcp_.Renew(name, stop);
 }
 
 Status NetworkControl::ExportSettings(const std::string& name, const std::filesystem::path& file) {

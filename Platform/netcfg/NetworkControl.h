@@ -122,8 +122,9 @@ class NetworkControl {
   const ResolverTarget& CurrentResolverTarget() const { return resolver_; }
   Result<ResolverState> ResolverStateOf(const std::string& name);
   Status RestoreResolver(const std::string& name, const ResolverState& state);
-  Status ReleaseDhcp(const std::string& name);
-  Status RenewDhcp(const std::string& name);
+  // The client's waits end early, with ECANCELED, when stop says so (DhcpClient).
+  Status ReleaseDhcp(const std::string& name, const DhcpStop& stop = {});
+  Status RenewDhcp(const std::string& name, const DhcpStop& stop = {});
 
   // The interface's settings to a file (its live ones, unless an import waits to be applied)
   // and back (see InterfaceSettingsStore). Import only stores; switching the interface off

@@ -22,6 +22,9 @@ struct ChannelLine {
   int charPauseMs = 0;
   // Only the line end is sent (text is ignored).
   bool lineEnd = false;
+  // A stop (cancel, exit, the wizard's end) ends the wait for the reply where the session can
+  // cut it; a line of a list the device must take whole is waited for to its end.
+  bool stoppable = true;
 };
 
 class ConsoleChannel {

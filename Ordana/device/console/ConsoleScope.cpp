@@ -29,6 +29,20 @@ bool OpenPause(IStepWaits& waits, int milliseconds, const ConsoleStop& stop) {
   return Pause(waits, milliseconds) && !(stop && stop());
 }
 
+// The scope's stop, asked by the blocking session while it waits, for as long as this lives.
+class SessionStop {
+ public:
+  SessionStop(TTelnet3& session, const ConsoleStop& stop)
+      : session_(session), before_(session.SetStop(stop)) {}
+  ~SessionStop() { session_.SetStop(std::move(before_)); }
+  SessionStop(const SessionStop&) = delete;
+  SessionStop& operator=(const SessionStop&) = delete;
+
+ private:
+  TTelnet3& session_;
+  ConsoleStop before_;
+};
+
 }  // namespace
 
 void PumpConsoleEvents(TOvTel&) { EventPump().Pump(); }
@@ -203,8 +217,10 @@ BlockingConsole::BlockingConsole(TTelnet3R& session, IStepWaits& waits, const Co
 }
 
 bool BlockingConsole::Rounds() {
+  const SessionStop stop(*session_, stop_);
+  stopHeld_ = stop_ && stop_();
   bool connected = Round(true);
-  for (int retry = 0; !connected && retry < policy_.retries; ++retry) {
+  for (int retry = 0; !connected && !StopCame() && retry < policy_.retries; ++retry) {
     session_->Disconnect(policy_.exitCommand);
     if (!OpenPause(*waits_, policy_.retryDelayMs, stop_)) {
       openCut_ = true;
@@ -212,6 +228,7 @@ bool BlockingConsole::Rounds() {
     }
     connected = Round(false);
   }
+  if (!connected && StopCame()) openCut_ = true;
   return connected;
 }
 
@@ -248,7 +265,8 @@ BlockingConsole::~BlockingConsole() {
 
 bool BlockingConsole::Round(bool first) {
   bool connected = false;
-  for (int attempt = 0; !connected && attempt < policy_.AttemptsOfRound(first); ++attempt)
+  for (int attempt = 0; !connected && attempt < policy_.AttemptsOfRound(first) && !StopCame();
+       ++attempt)
     connected = session_->Connect(params_);
   std::string reply;
   const bool probeAfter = (first && policy_.probe == ConnectPolicy::Probe::AfterConnect) ||
@@ -259,17 +277,28 @@ bool BlockingConsole::Round(bool first) {
   return connected;
 }
 
+bool BlockingConsole::StopCame() const { return !stopHeld_ && stop_ && stop_(); }
+
 bool BlockingConsole::Send(const std::string& line, std::string& reply, int timeOutMs) {
+  return SendOn(line, reply, timeOutMs, stop_);
+}
+
+bool BlockingConsole::SendOn(const std::string& line, std::string& reply, int timeOutMs,
+                             const ConsoleStop& stop) {
+  const SessionStop asked(*session_, stop);
   return timeOutMs > 0 ? session_->SendCommandR(line, reply, timeOutMs)
                        : session_->SendCommand(line, reply);
 }
 
 ConsoleChannel::Reply BlockingConsole::Exchange(const ChannelLine& line, std::string& reply) {
-  return Send(line.lineEnd ? std::string() : line.text, reply, line.timeOutMs) ? Reply::Answered
-                                                                               : Reply::Unanswered;
+  return SendOn(line.lineEnd ? std::string() : line.text, reply, line.timeOutMs,
+                line.stoppable ? stop_ : ConsoleStop())
+             ? Reply::Answered
+             : Reply::Unanswered;
 }
 
 bool BlockingConsole::SendLoggedByCaller(const std::string& line, std::string& reply) {
+  const SessionStop asked(*session_, stop_);
   return session_->SendCommand(line, reply, false);
 }
 

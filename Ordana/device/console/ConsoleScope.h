@@ -40,7 +40,8 @@ struct ConsoleDevice {
 // The log a scope writes its lines to (empty: none).
 using ConsoleLog = std::function<void(const std::string&)>;
 // Whether the step is to stop (cancel, exit, the wizard's end), asked at the open's waits: the
-// waits alone do not see every stop (empty: never).
+// waits alone do not see every stop (empty: never). The blocking session asks it while it waits
+// for the device too (a connect, a reply).
 using ConsoleStop = std::function<bool()>;
 
 // The longest wait for the device to hang up a busy event-driven session after its exit command.
@@ -185,7 +186,8 @@ class BlockingConsole : public ConsoleChannel {
   bool OpenCut() const { return openCut_; }
 
   // Sends a line; true when the device answered (reply holds what it said). timeOutMs 0: the
-  // session's own time-out.
+  // session's own time-out. The step's stop ends the wait for the reply (and the retries of a
+  // line with its own time-out) as a line left unanswered.
   bool Send(const std::string& line, std::string& reply, int timeOutMs = 0);
   // Sends a line whose reply the caller logs itself (the session's own time-out).
   bool SendLoggedByCaller(const std::string& line, std::string& reply);
@@ -223,8 +225,13 @@ class BlockingConsole : public ConsoleChannel {
   // A session of the scope's own (ConsoleSessions::OpenPrivateBlocking), which goes with it.
   std::unique_ptr<TTelnet3R> own_;
   bool Round(bool first);
-  // The first round and the retries of the policy; true when one connected.
+  // The first round and the retries of the policy; true when one connected. A stop of the step
+  // that comes meanwhile ends a connect's wait, the attempts and the rounds (OpenCut()); one that
+  // held already leaves them to the policy's waits.
   bool Rounds();
+  bool StopCame() const;
+  // A line sent with the stop given asked while its reply is waited for (none: to its end).
+  bool SendOn(const std::string& line, std::string& reply, int timeOutMs, const ConsoleStop& stop);
   TTelnet3R* session_;
   IStepWaits* waits_;
   ConnectPolicy policy_;
@@ -233,6 +240,8 @@ class BlockingConsole : public ConsoleChannel {
   TTelnetParams params_;
   bool connected_ = false;
   bool openCut_ = false;
+  // The step's stop held as the rounds began.
+  bool stopHeld_ = false;
   bool kept_ = false;
   bool closed_ = false;
 };

@@ -46,7 +46,8 @@ SentLines SendLinesOver(ConsoleChannel& channel, const std::vector<Line>& lines,
                           .timeOutMs = timeOutMs,
                           .waitFor = line.waitFor,
                           .charPauseMs = line.charPauseMs,
-                          .lineEnd = line.lineEnd};
+                          .lineEnd = line.lineEnd,
+                          .stoppable = policy.onCancel == OnCancel::Stop};
     const auto answered = [&] {
       std::string nudged;
       const ConsoleChannel::Reply got = channel.Exchange(out, reply);
@@ -54,13 +55,16 @@ SentLines SendLinesOver(ConsoleChannel& channel, const std::vector<Line>& lines,
         log("\"" + line.waitFor + "\" never showed: the reply is read as it came");
       const bool ok =
           got != ConsoleChannel::Reply::Unanswered ||
-          (policy.emptyLineMs > 0 && channel.Exchange({.timeOutMs = policy.emptyLineMs}, nudged) ==
-                                         ConsoleChannel::Reply::Answered);
+          (policy.emptyLineMs > 0 &&
+           channel.Exchange({.timeOutMs = policy.emptyLineMs, .stoppable = out.stoppable},
+                            nudged) == ConsoleChannel::Reply::Answered);
       if (!nudged.empty()) reply = nudged;
       return ok && (policy.failurePattern.empty() ||
                     reply.find(policy.failurePattern) == std::string::npos);
     };
     bool ok = answered();
+    // A stop that came while the line waited ended the list there, whatever the line's policy.
+    if (!ok && stopNow()) return end(SentLines::End::Stopped, line, reply);
     if (!ok && line.onFailure == LineFailure::ResendOnce) {
       log("No answer to \"" + line.text + "\": sent once more");
       if (stopNow()) return end(SentLines::End::Stopped, line, reply);

@@ -11,6 +11,7 @@
 #include <QThread>
 
 #include <cmath>
+#include <utility>
 
 TTelnet3R* Telnet3R = nullptr;
 
@@ -40,6 +41,10 @@ TTelnet3::TTelnet3() {
 
 TTelnet3::~TTelnet3() { telnet_.DisconnectFromHost(); }
 
+std::function<bool()> TTelnet3::SetStop(std::function<bool()> stop) {
+  return std::exchange(stop_, std::move(stop));
+}
+
 void TTelnet3::Finish(const std::string& reply) {
   if (done_) return;
   timer_.stop();
@@ -58,6 +63,8 @@ bool TTelnet3::Execute(Operation operation, const std::string& pending) {
   received_.clear();
   reply_.clear();
   timer_.setInterval(params_.TimeOut > 0 ? params_.TimeOut : 10000);
+  // Asked before anything goes out: the device's answer may be what raises the stop.
+  const bool stopHeld = StopAsked();
   try {
     if (operation == Operation::Connect) {
       timer_.start();
@@ -80,6 +87,14 @@ bool TTelnet3::Execute(Operation operation, const std::string& pending) {
     }
   } catch (const std::exception&) {
     Finish(operation == Operation::Connect ? "connect_error" : "send_error");
+  }
+  // The event loop sleeps until something comes: the poll wakes it to ask the stop.
+  QTimer stopPoll;
+  if (stop_ && !done_ && !stopHeld) {
+    connect(&stopPoll, &QTimer::timeout, this, [this] {
+      if (StopAsked()) Finish(kStoppedReply);
+    });
+    stopPoll.start(kStopPollMs);
   }
   while (!done_) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
   running_ = false;
@@ -156,7 +171,8 @@ bool TTelnet3::Connect(const TTelnetParams& params) {
   loginPrompts_ = passwordPrompts_ = 0;
   loginFailed_ = false;
   if (!Execute(Operation::Connect, "")) return false;
-  if (reply_ != "connect_error" && reply_ != "time_out" && !loginFailed_) {
+  if (reply_ != "connect_error" && reply_ != "time_out" && reply_ != kStoppedReply &&
+      !loginFailed_) {
     Log("Telnet3_connected");
     return true;
   }
@@ -171,9 +187,9 @@ bool TTelnet3::SendCommand(const std::string& command, std::string& reply, bool 
   CancellableSleep(100);
   if (!Execute(Operation::Command, command + "\r")) return false;
   reply = reply_;
-  if (logReply || reply == "send_error" || reply == "time_out")
-    Log("Telnet3_reply: " + ReplyLogText(reply));
-  return reply != "send_error" && reply != "time_out";
+  const bool failed = reply == "send_error" || reply == "time_out" || reply == kStoppedReply;
+  if (logReply || failed) Log("Telnet3_reply: " + ReplyLogText(reply));
+  return !failed;
 }
 
 void TTelnet3::Exit(const std::string& exitCommand, bool close) {
@@ -190,6 +206,7 @@ void TTelnet3::Disconnect(const std::string& exitCommand) { Exit(exitCommand, tr
 void TTelnet3::SendExit(const std::string& exitCommand) { Exit(exitCommand, false); }
 
 bool TTelnet3R::ConnectR(const TTelnetParams& params, int timeOut) {
+  const bool stopHeld = StopAsked();
   QElapsedTimer start;
   start.start();
   do {
@@ -198,17 +215,27 @@ bool TTelnet3R::ConnectR(const TTelnetParams& params, int timeOut) {
       SendCommand("", reply);
       return true;
     }
+    // A cut pause alone goes on connecting: only the stop ends the retries.
     CancellableSleep(static_cast<int>(std::lround(timeOut / 5.0)));
+    if (!stopHeld && StopAsked()) {
+      Log("Telnet3R_ConnectR_stopped");
+      return false;
+    }
   } while (start.elapsed() / 1000 <= timeOut / 1000);
   Log("Telnet3R_ConnectR_timeout");
   return false;
 }
 
 bool TTelnet3R::SendCommandR(const std::string& command, std::string& reply, int timeOut) {
+  const bool stopHeld = StopAsked();
   QElapsedTimer start;
   start.start();
   do {
     if (SendCommand(command, reply)) return true;
+    if (!stopHeld && StopAsked()) {
+      Log("Telnet3R_SendCommandR_stopped");
+      return false;
+    }
     Disconnect("");
     ConnectR(params_, static_cast<int>(std::lround(timeOut / 3.0)));
   } while (start.elapsed() / 1000 <= timeOut / 1000);

@@ -1,7 +1,8 @@
 #pragma once
 // The blocking console session: each operation (connect and log in, a command, the exit command)
-// pumps events until the device's prompt, a failure or the time-out ends it. The prompt is learned
-// while connecting. TTelnet3R retries connects and commands until an overall time-out.
+// pumps events until the device's prompt, a failure, the time-out or the caller's stop ends it.
+// The prompt is learned while connecting. TTelnet3R retries connects and commands until an overall
+// time-out or the stop.
 
 #include "Ordana/device/search/TDev.h"
 
@@ -11,6 +12,7 @@
 #include <QTimer>
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 class TTelnet3 : public QObject {
@@ -33,6 +35,16 @@ class TTelnet3 : public QObject {
   // The parameters of the last connect (empty before the first one).
   const TTelnetParams& LastParams() const { return params_; }
   int GetTelnetTimeout() const { return params_.TimeOut; }
+
+  // Asked every kStopPollMs while an operation waits: a stop that comes during the wait ends it
+  // there as a failed one (the reply reads kStoppedReply), and one that comes during TTelnet3R's
+  // retries ends them. A stop that already held when the call began leaves it to its end: the
+  // caller goes on regardless (it leaves the device, say). Empty: only the device or the time-out
+  // ends a wait. Returns the stop it replaces.
+  std::function<bool()> SetStop(std::function<bool()> stop);
+  bool StopAsked() const { return stop_ && stop_(); }
+  static constexpr int kStopPollMs = 100;
+  static constexpr const char* kStoppedReply = "stopped";
 
  protected:
   TTelnetParams params_;
@@ -58,6 +70,7 @@ class TTelnet3 : public QObject {
   int loginPrompts_ = 0, passwordPrompts_ = 0;
   bool loginFailed_ = false;
   std::uint16_t port_ = 23;
+  std::function<bool()> stop_;
 };
 
 class TTelnet3R : public TTelnet3 {

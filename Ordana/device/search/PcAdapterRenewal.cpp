@@ -36,12 +36,21 @@ std::optional<int> LinkIndex(nc::NetworkControl& network, const std::string& nam
 }
 
 // False when the adapter takes no address by DHCP (a fixed address): no renewal can move it.
-bool Renew(nc::NetworkControl& network, const std::string& name) {
+// The client's waits pump the events and end at the stop.
+bool Renew(nc::NetworkControl& network, const std::string& name,
+           const std::function<bool()>& stop = {}) {
+  const nc::DhcpStop waitStop = [&stop] {
+    EventPump().Pump();
+    return stop && stop();
+  };
   bool dhcp = true;
-  for (const auto& status : {network.ReleaseDhcp(name), network.RenewDhcp(name)}) {
+  for (const bool release : {true, false}) {
+    const nc::Status status =
+        release ? network.ReleaseDhcp(name, waitStop) : network.RenewDhcp(name, waitStop);
     if (status) continue;
     WriteLog(QString::fromStdString("Release/Renew " + name + ": " + status.Message()));
     if (status.ErrorNumber() == EINVAL) dhcp = false;
+    if (status.ErrorNumber() == ECANCELED) break;
   }
   return dhcp;
 }
@@ -78,7 +87,7 @@ bool RenewPcAdapterLeaseToward(const std::string& adapterId, const std::string& 
   if (!index) return false;
   const auto deadline = std::chrono::steady_clock::now() + limit;
   for (int tries = 1;; ++tries) {
-    const bool dhcp = Renew(network, *name);
+    const bool dhcp = Renew(network, *name, stop);
     if (HoldsAddressIn(network, *index, *device)) return true;
     if (!dhcp || std::chrono::steady_clock::now() >= deadline || (stop && stop())) {
       WriteLog(QString::fromStdString(*name + " holds no address in the network of " +

@@ -120,7 +120,8 @@ void WriteCommandsReport(const std::string& folder, const TDev* device, const Lo
   }
 }
 
-void FetchWebConfig(const TDev& device, const std::string& file, const LogLine& log) {
+void FetchWebConfig(const TDev& device, const std::string& file, const LogLine& log,
+                    const std::function<bool()>& stopped) {
   platform::inet::HttpRequest request;
   request.url = "http://" + device.IP + "/config.dat";
   request.auth = platform::inet::BasicAuth{device.Login, device.Password};
@@ -128,10 +129,13 @@ void FetchWebConfig(const TDev& device, const std::string& file, const LogLine& 
                      {"Referer", "http://" + device.IP + "/home.asp"},
                      {"User-Agent", kUserAgent},
                      {"Connection", "keep-alive"}};
+  request.stopped = stopped;
   const auto result =
       platform::inet::CallPumping([&] { return platform::inet::SendHttp(request); });
   if (result.Ok())
     WritePrivate(file, result.body);
+  else if (!result.completed && stopped && stopped())
+    log("config.dat not fetched: stopped");
   else
     log("config.dat not fetched: " +
         (result.completed ? "HTTP " + std::to_string(result.status) : result.error));

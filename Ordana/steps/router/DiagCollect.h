@@ -35,8 +35,10 @@ void WritePcReport(const std::string& folder, const LogLine& log);
 // The report of the PC's commands ("commandspc.txt": addresses, routes, neighbours and four
 // pings of the device).
 void WriteCommandsReport(const std::string& folder, const TDev* device, const LogLine& log);
-// The configuration file of a device that serves it over its web interface.
-void FetchWebConfig(const TDev& device, const std::string& file, const LogLine& log);
+// The configuration file of a device that serves it over its web interface. stopped is asked
+// while the request runs and ends it.
+void FetchWebConfig(const TDev& device, const std::string& file, const LogLine& log,
+                    const std::function<bool()>& stopped);
 // The program's logs, cut of every secret the wizard knows.
 void CopyLogs(const TSetup& state, const std::string& folder, const LogLine& log);
 

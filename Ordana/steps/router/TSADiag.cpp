@@ -66,20 +66,24 @@ void TSADiag::FetchDeviceFiles(const TDev& device) {
   const std::string& model = device.Model;
   if (ModelDialectOf(model).noDiagnosticFiles) return;
   if (ModelGroupOf(model) == ModelGroup::R720W)
-    return diagcollect::FetchWebConfig(device, WorkFile("config.dat"),
-                                       [this](const std::string& line) { Log(line); });
+    return diagcollect::FetchWebConfig(
+        device, WorkFile("config.dat"), [this](const std::string& line) { Log(line); },
+        [this] { return Stopped(); });
   platform::inet::FtpClient ftp;
   ftp.SetHost(device.IP);
   ftp.SetPort(IsSalvantoFamily(model) ? 1221 : 21);
   ftp.SetUser(device.Login);
   ftp.SetPassword(device.Password);
   ftp.SetCallTimeoutMs(60000);
+  // Reading the device's files writes nothing: a stop ends a fetch under way and the rest.
+  ftp.SetStop([this] { return Stopped(); });
   const std::vector<std::pair<std::string, std::string>> files =
       IsSalvantoFamily(model)
           ? std::vector<std::pair<std::string, std::string>>{{"config.gz", "config.gz"}}
           : std::vector<std::pair<std::string, std::string>>{{"rom-t", "txt.rom"},
                                                              {"rom-0", "bin.rom"}};
   for (const auto& [remote, local] : files) {
+    if (Stopped()) break;
     try {
       ftp.Get(remote, WorkFile(local));
     } catch (const std::exception& e) {

@@ -7,6 +7,7 @@
 #include "tools/devsim/DeviceProfile.h"
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/console/ConsoleScope.h"
+#include "Ordana/device/console/LineSender.h"
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
@@ -29,6 +30,14 @@ const char* kCommands = R"(
 reply = Product model : R-5300
 [command sys atsh]
 reply = RAS version : 1.0
+[command slow]
+delay = 2000
+reply = done
+[command hang]
+action = drop
+[command mute]
+reply = working
+prompt-mode = none
 [command sys quit]
 action = close
 )";
@@ -342,6 +351,86 @@ INSTANTIATE_TEST_SUITE_P(
         LoginLoopCase{"StopBeforeTheFirstLogin", 1, 0, {30000}, true},
         // A stop during a pause between rounds ends the loop there.
         LoginLoopCase{"StopBetweenRounds", 3, 2, {30000, 30000, 30000}, true}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The step's stop comes once the device has taken the connection, which never shows a login
+// prompt: the connect's wait ends there, and neither the round's other attempts nor its retries
+// connect again.
+TEST_F(ConsoleScopeTest, AStopEndsTheBlockingConnectsWaitForTheLogin) {
+  Start("silent");
+  const ConsoleSessions sessions(devices, waits, {}, [&] { return console->SessionCount() > 0; });
+  {
+    BlockingConsole scope = sessions.OpenBlocking(
+        device, 5000, {.attempts = 2, .retries = 1, .exitCommand = "sys quit"});
+    EXPECT_FALSE(scope);
+    EXPECT_TRUE(scope.OpenCut());
+  }
+  EXPECT_EQ(console->SessionCount(), 1u);
+  EXPECT_TRUE(waits.asked.empty()) << "no pause before a retry";
+  EXPECT_NE(ReadPlain("LOG.TXT").find("Telnet3_stopped"), std::string::npos);
+}
+
+// The step's stop comes while the device is still working on a line (it never shows the prompt
+// after it, or hangs up on it): a list that may stop ends there, before the line's time-out and
+// the session's retries of a line with its own time-out, and the next line is never sent; a list
+// the device must take whole reads the reply that comes and goes on.
+struct StoppedLineCase {
+  const char* name;
+  const char* line;
+  int timeOutMs;  // the list's
+  consolelines::OnCancel onCancel;
+  consolelines::SentLines::End end;
+  unsigned sessions;
+  // What the session logs of the stop (empty: nothing is stopped).
+  const char* logged;
+};
+
+void PrintTo(const StoppedLineCase& c, std::ostream* out) { *out << c.name; }
+
+class BlockingLineStop : public ConsoleScopeTest,
+                         public ::testing::WithParamInterface<StoppedLineCase> {};
+
+TEST_P(BlockingLineStop, AStopEndsTheWaitForTheReplyUnlessTheListIsTakenWhole) {
+  using namespace consolelines;
+  const StoppedLineCase& c = GetParam();
+  Start("login-password");
+  const std::string line = std::string(c.line) + "\r";
+  const auto stop = [&] { return console->Journal().Received().find(line) != std::string::npos; };
+  const ConsoleSessions sessions(devices, waits, {}, stop);
+  SentLines sent;
+  {
+    BlockingConsole scope = sessions.OpenBlocking(device, 5000, {.attempts = 1});
+    ASSERT_TRUE(scope);
+    const SendPolicy policy{
+        .onFailure = LineFailure::Stop, .timeOutMs = c.timeOutMs, .onCancel = c.onCancel};
+    sent =
+        SendLinesOver(scope, AsLines({c.line, "show version"}, policy), policy, {.stopped = stop});
+  }
+  EXPECT_EQ(sent.end, c.end);
+  const bool taken = c.end == SentLines::End::Complete;
+  EXPECT_EQ(console->Journal().Received().find("show version\r") != std::string::npos, taken)
+      << console->Journal().Received();
+  EXPECT_EQ(sent.lastReply.find("R-5300") != std::string::npos, taken) << sent.lastReply;
+  EXPECT_EQ(console->SessionCount(), c.sessions);
+  const std::string log = ReadPlain("LOG.TXT");
+  if (*c.logged)
+    EXPECT_NE(log.find(c.logged), std::string::npos) << log;
+  else
+    EXPECT_EQ(log.find("stopped"), std::string::npos) << log;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Lists, BlockingLineStop,
+    ::testing::Values(
+        StoppedLineCase{"NoPromptStops", "mute", 0, consolelines::OnCancel::Stop,
+                        consolelines::SentLines::End::Stopped, 1, "Telnet3_reply: stopped"},
+        StoppedLineCase{"NoPromptWithItsOwnTimeOutStops", "mute", 8000,
+                        consolelines::OnCancel::Stop, consolelines::SentLines::End::Stopped, 1,
+                        "Telnet3_reply: stopped"},
+        StoppedLineCase{"HangUpEndsTheRetries", "hang", 8000, consolelines::OnCancel::Stop,
+                        consolelines::SentLines::End::Stopped, 1, "Telnet3R_SendCommandR_stopped"},
+        StoppedLineCase{"SlowReplyOfAWholeListIsRead", "slow", 0, consolelines::OnCancel::Finish,
+                        consolelines::SentLines::End::Complete, 1, ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // The step's events are detached when its scope ends: an ended step hears nothing more.

@@ -3,6 +3,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <atomic>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -160,6 +161,41 @@ TEST(FtpClientBoundTest, ASilentServerEndsTheCallWithinItsTimeOut) {
   EXPECT_FALSE(ftp.Login());
   EXPECT_FALSE(ftp.LastError().empty());
 }
+
+// A server that takes the connection and never greets, and a stop that comes while the call
+// waits for it (from the third time it is asked): the call ends as stopped, not at its time-outs,
+// whether it runs from the Qt main thread (asked between rounds of events) or from another one
+// (asked by the transfer itself).
+struct StopCase {
+  const char* name;
+  bool fromMainThread;
+};
+
+class FtpClientStop : public testing::TestWithParam<StopCase> {};
+
+TEST_P(FtpClientStop, AStopEndsTheWaitForASilentServer) {
+  SilentListener listener(4);
+  FtpClient ftp;
+  ftp.SetHost("127.0.0.1");
+  ftp.SetPort(listener.Port());
+  ftp.SetConnectTimeoutMs(10000);
+  ftp.SetCallTimeoutMs(60000);
+  std::atomic<int> asked{0};
+  ftp.SetStop([&] { return ++asked >= 3; });
+  bool loggedIn = true;
+  if (GetParam().fromMainThread)
+    loggedIn = ftp.Login();
+  else
+    std::thread([&] { loggedIn = ftp.Login(); }).join();
+  EXPECT_FALSE(loggedIn);
+  EXPECT_TRUE(ftp.LastCallStopped());
+  EXPECT_NE(ftp.LastError().find("stopped"), std::string::npos) << ftp.LastError();
+  EXPECT_FALSE(ftp.LastFailureFoundNoServer());
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, FtpClientStop,
+                         testing::Values(StopCase{"MainThread", true}, StopCase{"Worker", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(CallPumpingTest, TheMainThreadHandlesItsEventsDuringTheCall) {
   int ticks = 0;

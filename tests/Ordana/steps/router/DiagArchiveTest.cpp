@@ -3,10 +3,12 @@
 // and a folder that cannot take the archive.
 #include "tests/Ordana/steps/StepRig.h"
 #include "tests/Ordana/steps/ZipMembers.h"
+#include "tests/Platform/inet/LoopbackPorts.h"
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/codec/TextCodec.h"
+#include "Ordana/steps/router/DiagCollect.h"
 #include "Ordana/steps/router/TSADiag.h"
 #include "Ordana/steps/router/TStepPath.h"
 
@@ -18,6 +20,7 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -43,6 +46,24 @@ std::vector<std::string> FolderNames(const fs::path& folder) {
   for (const auto& entry : fs::directory_iterator(folder)) names.push_back(entry.path().filename());
   std::sort(names.begin(), names.end());
   return names;
+}
+
+// A device whose web side takes the connection and never answers, and a stop that comes while
+// the archive waits for its configuration (the third time it is asked): the fetch ends as
+// stopped, not at the request's time-outs, and writes no file.
+TEST(DiagWebConfig, AStopEndsTheFetchFromADeviceThatNeverAnswers) {
+  SilentListener device(4);
+  TDev silent;
+  silent.IP = "127.0.0.1:" + std::to_string(device.Port());
+  QTemporaryDir folder;
+  const std::string file = (folder.path() + "/config.dat").toStdString();
+  std::vector<std::string> log;
+  std::atomic<int> asked{0};
+  diagcollect::FetchWebConfig(
+      silent, file, [&log](const std::string& line) { log.push_back(line); },
+      [&asked] { return ++asked >= 3; });
+  EXPECT_EQ(log, std::vector<std::string>{"config.dat not fetched: stopped"});
+  EXPECT_FALSE(fs::exists(file));
 }
 
 TEST(DiagArchive, IsNamedAfterTheLocalTimeItStarted) {
