@@ -287,7 +287,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Page("s_vpn", "TS_VPN"),                                                              // 261
       Action("sa_util", "TSA_UTIL"),                                                        // 262
       Action("sa_is_need_vpn_ethernet", "TSA_IsNeedVPN_Ethernet"),                          // 263
-      Page("sa_vpn_ethernet", "TSA_VPN_ETHERNET"),                                          // 264
+      Page("sa_vpn_ethernet", "TSA_VPN_ETHERNET", NextRule::UpdateNextButton),              // 264
       Action("9108_sa_update_mp", "T9108_SA_UpdateMP"),                                     // 265
       Action("9108_sa_internet_setup", "T9108_SA_INTERNET_SETUP"),                          // 266
       Action("9108_sa_check_internet_connection", "T9108_SA_CheckInternetConnection"),      // 267

@@ -68,6 +68,13 @@ std::optional<std::size_t> ServerBreak(std::string_view server) {
 
 bool ServerFits(std::string_view server) { return !ServerBreak(server).has_value(); }
 
+bool TunnelServerFits(std::string_view server) { return !server.empty() && ServerFits(server); }
+
+void CheckTunnelServer(const std::string& server) {
+  if (!TunnelServerFits(server))
+    throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
+}
+
 std::optional<std::size_t> WordBreak(std::string_view value) {
   return devicetext::WordBreak(value);
 }

@@ -26,6 +26,12 @@ std::string Trimmed(std::string_view text);
 // needed is the caller's rule.
 std::optional<std::size_t> ServerBreak(std::string_view server);
 bool ServerFits(std::string_view server);
+// The server of a PPTP or L2TP connection as the set-ups that write its line take it: given, and
+// fitting the server rule. The page that asks for a missing server holds NEXT back for any other.
+bool TunnelServerFits(std::string_view server);
+// Throws CommandValueError ("the VPN server "<server>" is no address or host name") unless
+// TunnelServerFits(server).
+void CheckTunnelServer(const std::string& server);
 
 // The index of the first character of a login or password that no console line can carry as
 // one word (a blank or a control character), nullopt when it can.
