@@ -64,6 +64,9 @@ const AddedText kModemPasswordBadChar{
     "ModemPasswordBadChar",
     "Пароль не может содержать управляющие символы (перевод строки, табуляцию).",
     "The password cannot hold control characters (a line end, a tab)."};
+const AddedText kDevicePasswordLatinOnly{
+    "DevicePasswordLatinOnly", "Новый пароль может содержать только латинские буквы и цифры.",
+    "The new password may hold Latin letters and digits only."};
 
 const AddedText kLoginPasswordNoLogin{"LoginPasswordNoLogin",
                                       "Введите имя пользователя, которое дал провайдер.",
@@ -341,7 +344,7 @@ std::span<const AddedText* const> All() {
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
       &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
       &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
-      &kFileListFileOf};
+      &kFileListFileOf, &kDevicePasswordLatinOnly};
   // clang-format on
   return all;
 }

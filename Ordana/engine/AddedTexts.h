@@ -36,6 +36,8 @@ extern const AddedText kMacGroupAddress;
 // Above the list of set-up commands the device refused: what the list means.
 extern const AddedText kRefusedSetupLines;
 extern const AddedText kModemPasswordBadChar;
+// A new device password with a character other than a Latin letter or a digit.
+extern const AddedText kDevicePasswordLatinOnly;
 extern const AddedText kLoginPasswordNoLogin;  // the login page with no user name
 extern const AddedText kDiagPathEmpty;         // the archive page with no folder
 extern const AddedText kDiagFileNameNone;      // no diagnostic archive made yet

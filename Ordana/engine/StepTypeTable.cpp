@@ -79,7 +79,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("algoritm_diag_trace_dial_2", "TSADiagTraceDial2"),                            // 53
       Action("algoritm_set_nailed_up", "TSASetNailedUp"),                                   // 54
       Action("algoritm_manual_is_need_ip", "TSAManualIsNeedIP"),                            // 55
-      Page("step_device_pass", "TStepDevicePass"),                                          // 56
+      Page("step_device_pass", "TStepDevicePass", NextRule::UpdateNextButton),              // 56
       Action("algoritm_set_device_pass", "TSASetDevicePass"),                               // 57
       Action("algoritm_is_need_device_pass", "TSAIsNeedDevicePass"),                        // 58
       Action("algoritm_set_wlan_off", "TSASetWLANOFF"),                                     // 59
