@@ -62,6 +62,8 @@ extern const AddedText kWanRoutesNone;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
+// The Ethernet routers' address page going forward with the address, mask or gateway left empty.
+extern const AddedText kWanAddressIncomplete;
 // The short report for support: its save dialog's title; an archive that could not be written
 // ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).
 extern const AddedText kReportSaveTitle;
