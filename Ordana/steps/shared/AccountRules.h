@@ -53,5 +53,8 @@ QString ServerNote(const StepServices& services, const QString& captionKey, cons
 // The same for a value that is the last word of its line (a PPPoE service name): only a control
 // character is refused.
 QString ControlNote(const StepServices& services, const QString& captionKey, const QString& value);
+// The same for a field named by field, the text its caption shows (a caption of the page's own,
+// which some operators retitle).
+QString ControlNoteOf(const StepServices& services, const QString& field, const QString& value);
 
 }  // namespace accountrules
