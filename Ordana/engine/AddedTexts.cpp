@@ -64,6 +64,9 @@ const AddedText kModemPasswordBadChar{
     "ModemPasswordBadChar",
     "Пароль не может содержать управляющие символы (перевод строки, табуляцию).",
     "The password cannot hold control characters (a line end, a tab)."};
+const AddedText kDevicePasswordLatinOnly{
+    "DevicePasswordLatinOnly", "Новый пароль может содержать только латинские буквы и цифры.",
+    "The new password may hold Latin letters and digits only."};
 
 const AddedText kLoginPasswordNoLogin{"LoginPasswordNoLogin",
                                       "Введите имя пользователя, которое дал провайдер.",
@@ -75,6 +78,9 @@ const AddedText kWlanFileNone{"WLAN_FILE_NONE", "не сохранялся", "no
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
+const AddedText kWanAddressIncomplete{"WanAddressIncomplete",
+                                      "Введите IP-адрес, маску подсети и основной шлюз.",
+                                      "Type the IP address, the subnet mask and the gateway."};
 const AddedText kReportSaveTitle{"SIP_REPORT_SAVE_TITLE", "Сохранение", "Save"};
 const AddedText kReportNotWritten{"SIP_REPORT_NOT_WRITTEN", "Не удалось сохранить архив %1.\n%2",
                                   "The archive %1 could not be saved.\n%2"};
@@ -344,7 +350,7 @@ std::span<const AddedText* const> All() {
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
       &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
       &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
-      &kFileListFileOf};
+      &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete};
   // clang-format on
   return all;
 }

@@ -36,6 +36,8 @@ extern const AddedText kMacGroupAddress;
 // Above the list of set-up commands the device refused: what the list means.
 extern const AddedText kRefusedSetupLines;
 extern const AddedText kModemPasswordBadChar;
+// A new device password with a character other than a Latin letter or a digit.
+extern const AddedText kDevicePasswordLatinOnly;
 extern const AddedText kLoginPasswordNoLogin;  // the login page with no user name
 extern const AddedText kDiagPathEmpty;         // the archive page with no folder
 extern const AddedText kDiagFileNameNone;      // no diagnostic archive made yet
@@ -62,6 +64,8 @@ extern const AddedText kWanNatLeft;
 // Beside a WAN value of the result page whose line the device left unanswered.
 extern const AddedText kWanValueUnconfirmed;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
+// The Ethernet routers' address page going forward with the address, mask or gateway left empty.
+extern const AddedText kWanAddressIncomplete;
 // The short report for support: its save dialog's title; an archive that could not be written
 // ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).
 extern const AddedText kReportSaveTitle;

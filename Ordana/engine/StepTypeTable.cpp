@@ -79,7 +79,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("algoritm_diag_trace_dial_2", "TSADiagTraceDial2"),                            // 53
       Action("algoritm_set_nailed_up", "TSASetNailedUp"),                                   // 54
       Action("algoritm_manual_is_need_ip", "TSAManualIsNeedIP"),                            // 55
-      Page("step_device_pass", "TStepDevicePass"),                                          // 56
+      Page("step_device_pass", "TStepDevicePass", NextRule::UpdateNextButton),              // 56
       Action("algoritm_set_device_pass", "TSASetDevicePass"),                               // 57
       Action("algoritm_is_need_device_pass", "TSAIsNeedDevicePass"),                        // 58
       Action("algoritm_set_wlan_off", "TSASetWLANOFF"),                                     // 59
@@ -287,7 +287,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Page("s_vpn", "TS_VPN"),                                                              // 261
       Action("sa_util", "TSA_UTIL"),                                                        // 262
       Action("sa_is_need_vpn_ethernet", "TSA_IsNeedVPN_Ethernet"),                          // 263
-      Page("sa_vpn_ethernet", "TSA_VPN_ETHERNET"),                                          // 264
+      Page("sa_vpn_ethernet", "TSA_VPN_ETHERNET", NextRule::UpdateNextButton),              // 264
       Action("9108_sa_update_mp", "T9108_SA_UpdateMP"),                                     // 265
       Action("9108_sa_internet_setup", "T9108_SA_INTERNET_SETUP"),                          // 266
       Action("9108_sa_check_internet_connection", "T9108_SA_CheckInternetConnection"),      // 267

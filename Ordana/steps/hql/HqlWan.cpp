@@ -183,8 +183,7 @@ class ScriptMaker : public wan::ScriptWriter {
   void VpnServer() {
     const std::string& server = s_.WanVpn.Server;
     const bool address = wan::IsPlainIpv4(server) && IsAddress(server);
-    if (server.empty() || !accountrules::ServerFits(server))
-      throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
+    accountrules::CheckTunnelServer(server);
     Line("WAN", address ? "PPTP_SERVER_IP" : "PPTP_SERVER_DOMAIN", server, wan::shown::kVpnServer);
     out_.plan.summary.vpnServer = server;
   }

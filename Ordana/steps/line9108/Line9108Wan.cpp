@@ -139,8 +139,7 @@ class ScriptMaker : public wan::ScriptWriter {
   }
 
   void Server(const char* key, const std::string& server) {
-    if (server.empty() || !accountrules::ServerFits(server))
-      throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
+    accountrules::CheckTunnelServer(server);
     Line("WAN_PPP", key, server, wan::shown::kVpnServer);
     out_.plan.summary.vpnServer = server;
   }

@@ -6,7 +6,9 @@
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/shell/PasswordPair.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/DevicePassword.h"
 
 namespace {
 constexpr int kLongestPassword = 15;
@@ -33,11 +35,21 @@ void TStepDevicePass::Store() {
   TSetup& state = *Services().setup;
   state.NewDevicePassword = edNew1->text().toStdString();
   state.NewDevicePasswordRepeat = edNew2->text().toStdString();
-  // The set-up step refuses such a password too; the note says why before it is tried. NEXT is
-  // given back only by the change that removed the character.
-  const bool refused = Password->HoldsControlCharacter();
-  laBadChar->setVisible(refused);
-  if (refused != refused_)
-    if (IMainView* view = Services().view) view->SetNextButtonsEnabled(!refused);
-  refused_ = refused;
+  // The set-up step refuses such a password; the note says why before it is tried.
+  QString note;
+  if (Password->HoldsControlCharacter())
+    note = Services().addedText(addedtexts::kModemPasswordBadChar);
+  else if (!devicepassword::LatinLettersAndDigits(state.NewDevicePassword) ||
+           !devicepassword::LatinLettersAndDigits(state.NewDevicePasswordRepeat))
+    note = Services().addedText(addedtexts::kDevicePasswordLatinOnly);
+  laBadChar->setText(note);
+  laBadChar->setVisible(!note.isEmpty());
+  UpdateNextButton();
+}
+
+void TStepDevicePass::UpdateNextButton() {
+  const TSetup& state = *Services().setup;
+  if (IMainView* view = Services().view)
+    view->SetNextButtonsEnabled(
+        devicepassword::Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat));
 }

@@ -17,6 +17,13 @@ namespace {
 const QColor kRed(255, 0, 0);
 constexpr int kLeft = 27, kRight = 250, kWide = 200;
 
+// The field a caption of the page's own names: its text without the colon it may end with.
+QString FieldOf(const QLabel& caption) {
+  QString name = caption.text().trimmed();
+  while (name.endsWith(':')) name.chop(1);
+  return name.trimmed();
+}
+
 }  // namespace
 
 AccountPage::AccountPage(StepServices& services, int32_t stepId, const Look& look)
@@ -59,7 +66,8 @@ QString AccountPage::Refusal() const {
         case Rule::LastWord:
           // An edit hidden or disabled with its box (the service name) goes nowhere.
           if (check.edit->isHidden() || check.edit->testAttribute(Qt::WA_ForceDisabled)) break;
-          note = accountrules::ControlNote(services, check.caption, text);
+          note = check.label ? accountrules::ControlNoteOf(services, FieldOf(*check.label), text)
+                             : accountrules::ControlNote(services, check.caption, text);
           break;
       }
     }
@@ -69,7 +77,12 @@ QString AccountPage::Refusal() const {
 }
 
 QString AccountPage::PasswordRefusal() const {
-  if (!Password || !look_.passwordChecked) return {};
+  if (!Password) return {};
+  if (!look_.passwordChecked) {
+    const QString text = Password->Edit->text();
+    return passwordLabel_ ? accountrules::ControlNoteOf(Services(), FieldOf(*passwordLabel_), text)
+                          : accountrules::ControlNote(Services(), passwordCaption_, text);
+  }
   QString note = accountrules::WordNote(Services(), passwordCaption_, Password->Edit->text());
   if (look_.passwordLast && note.isEmpty() && Password->ConfirmationShown())
     note = accountrules::ControlNote(Services(), look_.password.confirmCaption,
@@ -159,6 +172,11 @@ QComboBox* AccountPage::AddAuthList(QWidget* inner, int top,
 void AccountPage::Watch(QLineEdit* edit, const QString& caption, Rule rule) {
   checks_.push_back({edit, caption, rule});
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
+}
+
+void AccountPage::WatchForControl(QLineEdit* edit, const QLabel& caption) {
+  Watch(edit, QString(), Rule::LastWord);
+  checks_.back().label = &caption;
 }
 
 void AccountPage::AddPasswordBlock(QWidget* inner, int top, const std::string& stored,

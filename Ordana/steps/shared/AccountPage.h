@@ -52,8 +52,9 @@ class AccountPage : public TStepPage {
     // The password is checked after every row, the confirmation too while it is asked (else in
     // its place among the rows, the password alone).
     bool passwordLast = false;
-    // The password is held to the login rule (no blank, no control character); else only its
-    // block's agreement holds NEXT back (a SIP account's password goes as the operator gave it).
+    // The password is held to the login rule (no blank, no control character); else only a
+    // control character is refused (a SIP account's password goes as the operator gave it,
+    // blanks and all, but no console line takes a control character).
     bool passwordChecked = true;
     // A service name whose box is cleared is hidden (else it shows disabled).
     bool serviceNameOffHides = false;
@@ -118,6 +119,11 @@ class AccountPage : public TStepPage {
   // A further edit laid out by the page whose refused values hold NEXT back; caption names it
   // in the note.
   void Watch(QLineEdit* edit, const QString& caption, Rule rule);
+  // The same for an edit with a caption of the page's own (some operators retitle it): its
+  // current text names the edit in the note. Only the control-character rule (Rule::LastWord).
+  void WatchForControl(QLineEdit* edit, const QLabel& caption);
+  // The password block's caption of the page's own, which names the password in the note.
+  void NamePasswordBy(const QLabel& caption) { passwordLabel_ = &caption; }
   // The page's note panel for the refusals, below the inputs (the look's refusalInNotePanel).
   void AddRefusalNote(QWidget* inner, int top);
   // The note shown in the panel while no value is refused (none unless the page has one).
@@ -132,11 +138,13 @@ class AccountPage : public TStepPage {
     const QLineEdit* edit;  // nullptr: the password block
     QString caption;
     Rule rule;
+    const QLabel* label = nullptr;  // a caption of the page's own, which names the edit instead
   };
   QString PasswordRefusal() const;
 
   const Look& look_;
   std::vector<Check> checks_;
   QString passwordCaption_;
+  const QLabel* passwordLabel_ = nullptr;
   bool noteReady_ = false;  // the page's note panel is made
 };

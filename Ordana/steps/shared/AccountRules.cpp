@@ -35,7 +35,7 @@ QString CharacterName(const StepServices& services, const QString& character) {
   return services.addedText(addedtexts::kCharSign).arg(character);
 }
 
-QString Note(const StepServices& services, const QString& captionKey, const QString& value,
+QString Note(const StepServices& services, const QString& field, const QString& value,
              std::optional<std::size_t> at) {
   if (!at) return {};
   // The index is a byte of the UTF-8 text; the character is the one that byte starts or is in.
@@ -45,7 +45,15 @@ QString Note(const StepServices& services, const QString& captionKey, const QStr
   if (index < 0) return {};
   const QString character = value.mid(index, value.at(index).isHighSurrogate() ? 2 : 1);
   return services.addedText(addedtexts::kAccountCharRefused)
-      .arg(FieldName(services, captionKey), CharacterName(services, character));
+      .arg(field, CharacterName(services, character));
+}
+
+std::optional<std::size_t> ControlBreak(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return i;
+  }
+  return std::nullopt;
 }
 
 }  // namespace
@@ -68,6 +76,13 @@ std::optional<std::size_t> ServerBreak(std::string_view server) {
 
 bool ServerFits(std::string_view server) { return !ServerBreak(server).has_value(); }
 
+bool TunnelServerFits(std::string_view server) { return !server.empty() && ServerFits(server); }
+
+void CheckTunnelServer(const std::string& server) {
+  if (!TunnelServerFits(server))
+    throw CommandValueError("the VPN server \"" + server + "\" is no address or host name");
+}
+
 std::optional<std::size_t> WordBreak(std::string_view value) {
   return devicetext::WordBreak(value);
 }
@@ -88,22 +103,21 @@ bool HoldsNonLatinLetter(const QString& text) {
 }
 
 QString WordNote(const StepServices& services, const QString& captionKey, const QString& value) {
-  return Note(services, captionKey, value, WordBreak(value.toStdString()));
+  return Note(services, FieldName(services, captionKey), value, WordBreak(value.toStdString()));
 }
 
 QString ServerNote(const StepServices& services, const QString& captionKey, const QString& value) {
   const std::string text = Trimmed(value.toStdString());
-  return Note(services, captionKey, QString::fromStdString(text), ServerBreak(text));
+  return Note(services, FieldName(services, captionKey), QString::fromStdString(text),
+              ServerBreak(text));
 }
 
 QString ControlNote(const StepServices& services, const QString& captionKey, const QString& value) {
-  const std::string text = value.toStdString();
-  std::optional<std::size_t> at;
-  for (std::size_t i = 0; i < text.size() && !at; ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) at = i;
-  }
-  return Note(services, captionKey, value, at);
+  return ControlNoteOf(services, FieldName(services, captionKey), value);
+}
+
+QString ControlNoteOf(const StepServices& services, const QString& field, const QString& value) {
+  return Note(services, field, value, ControlBreak(value.toStdString()));
 }
 
 }  // namespace accountrules

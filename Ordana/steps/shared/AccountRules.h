@@ -26,6 +26,12 @@ std::string Trimmed(std::string_view text);
 // needed is the caller's rule.
 std::optional<std::size_t> ServerBreak(std::string_view server);
 bool ServerFits(std::string_view server);
+// The server of a PPTP or L2TP connection as the set-ups that write its line take it: given, and
+// fitting the server rule. The page that asks for a missing server holds NEXT back for any other.
+bool TunnelServerFits(std::string_view server);
+// Throws CommandValueError ("the VPN server "<server>" is no address or host name") unless
+// TunnelServerFits(server).
+void CheckTunnelServer(const std::string& server);
 
 // The index of the first character of a login or password that no console line can carry as
 // one word (a blank or a control character), nullopt when it can.
@@ -47,5 +53,8 @@ QString ServerNote(const StepServices& services, const QString& captionKey, cons
 // The same for a value that is the last word of its line (a PPPoE service name): only a control
 // character is refused.
 QString ControlNote(const StepServices& services, const QString& captionKey, const QString& value);
+// The same for a field named by field, the text its caption shows (a caption of the page's own,
+// which some operators retitle).
+QString ControlNoteOf(const StepServices& services, const QString& field, const QString& value);
 
 }  // namespace accountrules

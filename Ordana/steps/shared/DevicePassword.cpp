@@ -4,12 +4,15 @@
 
 namespace devicepassword {
 
-bool Acceptable(const std::string& password, const std::string& repeat) {
+bool LatinLettersAndDigits(const std::string& text) {
   const auto latinOrDigit = [](char c) {
     return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
   };
-  return password == repeat && !password.empty() &&
-         std::all_of(password.begin(), password.end(), latinOrDigit);
+  return std::all_of(text.begin(), text.end(), latinOrDigit);
+}
+
+bool Acceptable(const std::string& password, const std::string& repeat) {
+  return password == repeat && !password.empty() && LatinLettersAndDigits(password);
 }
 
 }  // namespace devicepassword

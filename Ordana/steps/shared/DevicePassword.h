@@ -7,8 +7,10 @@
 
 namespace devicepassword {
 
+// Whether every character is one of the letters A-Z, a-z and the digits 0-9 (an empty text's are).
+bool LatinLettersAndDigits(const std::string& text);
 // Both entries equal, not empty, and only the letters A-Z, a-z and the digits 0-9 (a blank
-// entry is no password).
+// entry is no password). The set-ups' rule and the new password page's NEXT.
 bool Acceptable(const std::string& password, const std::string& repeat);
 
 }  // namespace devicepassword

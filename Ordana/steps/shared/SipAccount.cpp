@@ -77,9 +77,22 @@ SipAccount NormalizeSipAccount(AccountPageKind page, const TProviderSIP& provide
   return a;
 }
 
+std::string LoginServer(const std::string& login) {
+  const std::size_t at = login.find('@');
+  return at == std::string::npos ? std::string() : login.substr(at + 1);
+}
+
+bool LoginServerFits(const std::string& server) {
+  const auto hostCharacter = [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
+           c == '.';
+  };
+  return !server.empty() && std::all_of(server.begin(), server.end(), hostCharacter);
+}
+
 bool MangoLoginAcceptable(const std::string& login) {
-  if (login.size() < 3) return false;
-  return login.find('@', 1) < login.size() - 1;
+  const std::size_t at = login.find('@');
+  return at != std::string::npos && at > 0 && LoginServerFits(LoginServer(login));
 }
 
 bool DigitsOnly(const std::string& phone) {

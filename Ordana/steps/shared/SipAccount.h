@@ -52,8 +52,14 @@ std::string GravitelDomainShown(const std::string& domain, const std::string& su
 // The domain the "Гравител" page stores: the typed text and the suffix, every blank removed.
 std::string GravitelDomain(const std::string& typed, const std::string& suffix);
 
-// The login rule of the operator whose login is user@domain: an at sign that is neither the
-// first nor the last character.
+// The SIP server a login "user@domain" of the operator whose login names its server carries: the
+// text after its first "@"; empty without one.
+std::string LoginServer(const std::string& login);
+// The rule that server meets where the adapter's set-up writes it as its SIP server: not empty,
+// and only the letters a-z and A-Z, the digits, "-" and ".".
+bool LoginServerFits(const std::string& server);
+// The login rule of the operator whose login is user@domain: a user before its first "@" and, after
+// it, a server that LoginServerFits, so that the page refuses what the set-up would.
 bool MangoLoginAcceptable(const std::string& login);
 // Whether a SIP number holds digits 0-9 only (an empty one does).
 bool DigitsOnly(const std::string& phone);

@@ -4,6 +4,7 @@
 
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/steps/shared/SipAccount.h"
 #include "Platform/net/ConsoleText.h"
 
 namespace {
@@ -32,7 +33,7 @@ SipTemplate::Values SipTemplate::AccountValues(const TProviderSIP& provider,
                 .number = phone};
   if (provider.NAME_PROVIDER == kLoginDomainOperator) {
     const std::size_t at = login.find('@');
-    values.server = at == std::string::npos ? std::string() : login.substr(at + 1);
+    values.server = sipaccount::LoginServer(login);
     values.port = "5060";
     values.domain = values.server;
     values.user = login.substr(0, at);

@@ -335,11 +335,20 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   return plan;
 }
 
-void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate) {
+std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
+                                            const std::string& gate) {
   const std::pair<const char*, const std::string*> values[] = {
       {"address", &address}, {"mask", &mask}, {"gateway", &gate}};
   for (const auto& [what, value] : values)
-    CheckDottedAddress(std::string("fixed WAN ") + what, *value);
+    if (!IsDottedQuad(*value))
+      return "the fixed WAN " + std::string(what) + " " + Quoted(*value) +
+             " is no dotted IPv4 address";
+  return std::nullopt;
+}
+
+void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate) {
+  if (std::optional<std::string> refused = StaticWanRefused(address, mask, gate))
+    throw CommandValueError(*refused);
 }
 
 void CheckDottedAddress(const std::string& what, const std::string& text) {

@@ -131,9 +131,13 @@ bool PlansConnection(const TSetup& state);
 // commands. No summary, nothing to settle.
 WanPlan MakeUplinkPlan(const TSetup& state);
 
-// A fixed WAN address goes out as address, mask and gateway on one console line: throws
-// CommandValueError unless each is a dotted IPv4 address (an empty mask would shift the gateway
-// into its place).
+// A fixed WAN address goes out as address, mask and gateway on one console line: each must be a
+// dotted IPv4 address (an empty mask would shift the gateway into its place). Why one is refused
+// ("the fixed WAN <what> "<text>" is no dotted IPv4 address"), nullopt when all three go out; the
+// address page of the Ethernet routers holds NEXT back by the same rule.
+std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
+                                            const std::string& gate);
+// Throws CommandValueError with the text of StaticWanRefused where it refuses.
 void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate);
 // Throws CommandValueError ("the <what> "<text>" is no dotted IPv4 address") unless text is a
 // dotted IPv4 address: a value that goes into a console line where an address belongs.

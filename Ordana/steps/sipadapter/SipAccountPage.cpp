@@ -18,8 +18,8 @@ constexpr int kLeft = 27;
 const AccountPage::Look kLook{
     .password = {"edSIP_PASSWORD", QString(), "edSIP_PASSWORD2", "laWAN_WLAN_PASS2",
                  "laWAN_WLAN_PASS_NOTE"},
-    .refusalInNotePanel = true,  // no red label under the block: no value is refused
-    .passwordChecked = false,
+    .refusalInNotePanel = true,  // no red label under the block: the wide note names the value
+    .passwordChecked = false,    // only a control character is refused
 };
 
 }  // namespace
@@ -48,11 +48,13 @@ void SipAccountPage::AddLogin(QWidget* inner, const char* name, const AddedText&
   PlaceInput(inner, edLogin, QString(), top, kLeft, width);
   laLogin = AddCaption(inner, caption, top, kLeft);
   edLogin->setText(shown);
+  WatchForControl(edLogin, *laLogin);
 }
 
 void SipAccountPage::AddPasswordBlock(QWidget* inner, const AddedText& caption, int top) {
   AccountPage::AddPasswordBlock(inner, top, Services().setup->SipPassword);
   laPassword = AddCaption(inner, caption, top, kLeft);
+  NamePasswordBy(*laPassword);
   Password->Changed = [this] {
     Services().setup->SipPassword = Password->Edit->text().toStdString();
     UpdateNextButton();
@@ -64,4 +66,14 @@ void SipAccountPage::AddNotes(QWidget* inner, const AddedText& text) {
   ShowNote(Services().addedText(text));
   CreateWideNotePanel(inner, 10, 223, 453, 32, kRed);
   HideWideNote();
+  notesMade_ = true;
+}
+
+void SipAccountPage::UpdateNextButton() {
+  AccountPage::UpdateNextButton();
+  if (!notesMade_) return;
+  if (const QString refusal = Refusal(); !refusal.isEmpty())
+    ShowWideNote(refusal);
+  else
+    ShowOwnWarning();
 }

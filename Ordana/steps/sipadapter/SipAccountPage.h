@@ -4,8 +4,11 @@
 // "twice" box, checked at first so that both edits are masked and NEXT waits until they agree)
 // and one NEXT rule, the password block's AND the page's own login rule (OwnRuleHolds), so that
 // no edit's change can enable NEXT past the other. Every change of the password writes it to the
-// wizard state. The captions are the project's own texts, which some operators retitle; the
-// password's characters are not checked (the look's passwordChecked).
+// wizard state. The captions are the project's own texts, which some operators retitle. The
+// values go to the SIP account lines of the adapter and the gateway as the operator gave them,
+// blanks and all, but those set-ups refuse a control character in any of them (it would end the
+// line): the page holds NEXT back by the same rule, and the wide note names the field, where
+// the page's own warnings show otherwise.
 
 #include <QString>
 
@@ -25,6 +28,9 @@ class SipAccountPage : public AccountPage {
   QLabel* laLogin = nullptr;
   QLabel* laPassword = nullptr;
 
+  // The base's NEXT rule; then the wide note: the refused value, else the page's own warning.
+  void UpdateNextButton() override;
+
  protected:
   // Looks the chosen operator up; the page's rules then follow its name. Also clears the
   // nailed-up flag, as both pages do when built.
@@ -36,8 +42,11 @@ class SipAccountPage : public AccountPage {
   void AddPasswordBlock(QWidget* inner, const AddedText& caption, int top);
   // The note panel with text, and the hidden wide note below it for the page's warnings.
   void AddNotes(QWidget* inner, const AddedText& text);
+  // The wide note while no value is refused: none unless the page has a warning of its own.
+  virtual void ShowOwnWarning() { HideWideNote(); }
   static void SetCaptionText(QLabel* caption, const QString& text);
 
  private:
   TProviderSIP operator_;
+  bool notesMade_ = false;  // the wide note is the page's
 };

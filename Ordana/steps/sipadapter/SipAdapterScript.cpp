@@ -16,9 +16,6 @@ namespace {
 
 const char* const kAlways = "always";
 const char* const kNoAddress = "0.0.0.0";
-const char* const kHostNameCharacters =
-    "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789-.";
-
 std::vector<Line> Templates(const SipTemplate& values,
                             const std::vector<std::pair<std::string, std::string>>& gated,
                             const Lookup& lookup) {
@@ -54,9 +51,9 @@ Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
   plan.setDefault = reset[0];
   plan.reload = reset[1];
   if (name == SipTemplate::kLoginDomainOperator) {
-    // The login's domain becomes the SIP server: a host name, nothing else.
-    const std::string& server = values.Get().server;
-    if (server.empty() || server.find_first_not_of(kHostNameCharacters) != std::string::npos)
+    // The login's domain becomes the SIP server: a host name, nothing else (the rule its page
+    // holds the login to).
+    if (!sipaccount::LoginServerFits(values.Get().server))
       throw CommandValueError("the domain of the login is no host name");
   }
 

@@ -68,7 +68,7 @@ void TS_SIP_USER_LOGIN_2::AddDomain(QWidget* inner) {
   edDomain = new QLineEdit;
   edDomain->setObjectName("edSIPDOMAIN");
   PlaceInput(inner, edDomain, QString(), 150, 27, kWide);
-  AddCaption(inner, addedtexts::kSipDomainCaption, 150, 27);
+  WatchForControl(edDomain, *AddCaption(inner, addedtexts::kSipDomainCaption, 150, 27));
   laDomainSuffix = SideLabel(inner, "laSIP_DOMAIN2", QString::fromStdString(suffix), *edDomain);
   QObject::connect(edDomain, &QLineEdit::textChanged, edDomain, [this, suffix](const QString& t) {
     Services().setup->SipDefaultDomain = GravitelDomain(t.toStdString(), suffix);

@@ -16,6 +16,7 @@ void TStepPhoneUserPassSIP::Build(QWidget* inner) {
   edPhone->setObjectName("edPHONE");
   PlaceInput(inner, edPhone, QString(), 30, 27, 200);
   laPhone = AddCaption(inner, addedtexts::kSipNumberCaption, 30, 27);
+  WatchForControl(edPhone, *laPhone);
   AddLogin(inner, "edSIP_LOGIN", addedtexts::kSipLoginCaption, 80, 200,
            QString::fromStdString(state.SipLogin));
   AddPasswordBlock(inner, addedtexts::kSipPasswordCaption, 130);
@@ -59,6 +60,10 @@ bool TStepPhoneUserPassSIP::OwnRuleHolds() const {
 
 void TStepPhoneUserPassSIP::PhoneChanged() {
   Services().setup->SipPhone = edPhone->text().toUtf8().toStdString();
+  UpdateNextButton();
+}
+
+void TStepPhoneUserPassSIP::ShowOwnWarning() {
   // Nothing typed yet is no mistake to name; NEXT waits all the same.
   const std::string sent = SentPhone();
   if (sent.empty() || SipNumberProblem(Operator(), sent).empty())
@@ -67,7 +72,6 @@ void TStepPhoneUserPassSIP::PhoneChanged() {
     ShowWideNote(QStringLiteral("В поле SIP ID вводить только цифры"));
   else
     ShowWideNote(Services().addedText(kSipNumberDigits));
-  UpdateNextButton();
 }
 
 void TStepPhoneUserPassSIP::Apply(QObject*, bool&) {

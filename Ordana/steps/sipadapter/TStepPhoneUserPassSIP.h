@@ -20,6 +20,8 @@ class TStepPhoneUserPassSIP : public SipAccountPage {
   void Build(QWidget* inner) override;
   // The number as the set-up will send it passes the operator's number rule.
   bool OwnRuleHolds() const override;
+  // The red note on a number the operator's rule refuses.
+  void ShowOwnWarning() override;
 
  private:
   void PhoneChanged();

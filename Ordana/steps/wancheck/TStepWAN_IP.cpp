@@ -9,6 +9,7 @@
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 namespace {
 
@@ -83,7 +84,15 @@ void TStepWAN_IP::AddressLeft() {
   }
 }
 
-void TStepWAN_IP::Apply(QObject*, bool&) {
+void TStepWAN_IP::Apply(QObject* sender, bool& proceed) {
+  // Going forward, the address goes to the router as its set-up writes it: one the set-up would
+  // refuse (a field left empty) stays on the page with a note.
+  if (sender && sender->objectName().toUpper() == "NEXT" &&
+      wan::StaticWanRefused(Typed(*edIP), Typed(*edMASK), Typed(*edGATE))) {
+    ShowNote(Services().addedText(addedtexts::kWanAddressIncomplete));
+    proceed = false;
+    return;
+  }
   TSetup& state = *Services().setup;
   state.FixedWanIp = Typed(*edIP);
   state.FixedWanMask = Typed(*edMASK);

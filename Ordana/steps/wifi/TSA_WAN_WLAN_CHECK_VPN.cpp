@@ -33,7 +33,7 @@ std::vector<std::string> Split(const std::string& text, char at) {
 
 bool TSA_WAN_WLAN_CHECK_VPN::IsServer(const std::string& server) {
   // What the set-ups would refuse is refused here, before anything is written.
-  if (server.empty() || !accountrules::ServerFits(server)) return false;
+  if (!accountrules::TunnelServerFits(server)) return false;
   const std::vector<std::string> parts = Split(server, '.');
   const bool address =
       parts.size() == 4 && std::all_of(parts.begin(), parts.begin() + 3, IsWholeNumber);

@@ -26,7 +26,11 @@ struct CheckCase {
   const char* password;
   const char* repeat;
   bool acceptable;
+  const char* note = "";  // the page's note on a character the set-up refuses; empty: none
 };
+
+constexpr const char* kLatinOnly = "только латинские буквы и цифры";
+constexpr const char* kControl = "управляющие символы";
 
 void PrintTo(const CheckCase& c, std::ostream* out) {
   *out << '"' << c.password << "\" \"" << c.repeat << '"';
@@ -39,12 +43,32 @@ TEST_P(NewPasswordCheck, OnlyTwoEqualEntriesOfLettersAndDigitsPass) {
             GetParam().acceptable);
 }
 
+// The new password page holds NEXT back by the set-up's own rule, so that what passes the page
+// is what the set-up sends, and names the character the device cannot take.
+TEST_P(NewPasswordCheck, ThePageHoldsNextBackByTheSetupsRule) {
+  const CheckCase& c = GetParam();
+  SampleStoresRig rig("R-5300");
+  auto* page = dynamic_cast<TStepDevicePass*>(rig.Run("step_device_pass", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(rig.View().nextEnabled) << "nothing typed yet";
+  page->edNew1->setText(QString::fromUtf8(c.password));
+  page->edNew2->setText(QString::fromUtf8(c.repeat));
+  EXPECT_EQ(rig.View().nextEnabled, c.acceptable);
+  EXPECT_EQ(page->laBadChar->isHidden(), *c.note == 0);
+  EXPECT_TRUE(page->laBadChar->text().contains(QString::fromUtf8(c.note)))
+      << page->laBadChar->text().toStdString();
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Entries, NewPasswordCheck,
     ::testing::Values(CheckCase{"Neo42", "Neo42", true}, CheckCase{"x", "x", true},
-                      CheckCase{"ab 12", "ab 12", false}, CheckCase{"Abc1", "abc1", false},
-                      CheckCase{"   ", "   ", false}, CheckCase{"", "", false},
-                      CheckCase{"пароль", "пароль", false}, CheckCase{"ab1;", "ab1;", false},
+                      CheckCase{"abcdefghij01234", "abcdefghij01234", true},
+                      CheckCase{"ab 12", "ab 12", false, kLatinOnly},
+                      CheckCase{"Abc1", "abc1", false}, CheckCase{"   ", "   ", false, kLatinOnly},
+                      CheckCase{"", "", false}, CheckCase{"пароль", "пароль", false, kLatinOnly},
+                      CheckCase{"ab1;", "ab1;", false, kLatinOnly},
+                      CheckCase{"Neo-42", "Neo42", false, kLatinOnly},
+                      CheckCase{"Neo42", "Neo42\rsys reboot", false, kControl},
                       CheckCase{"ab1", "ab2", false}));
 
 TEST(PasswordLine, TheModelsCommandTakesThePasswordInItsPlaceOrAfterABlank) {

@@ -17,7 +17,11 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/shell/PasswordPair.h"
+#include "Ordana/steps/gateway/GatewaySip.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/steps/shared/SipAccount.h"
+#include "Ordana/steps/shared/SipTemplate.h"
+#include "Ordana/steps/sipadapter/SipAdapterScript.h"
 #include "Ordana/steps/sipadapter/TS_SIP_USER_LOGIN_2.h"
 #include "Ordana/steps/sipadapter/TStepPhoneUserPassSIP.h"
 #include "Ordana/steps/sipadapter/TStepProviderSIP.h"
@@ -104,6 +108,16 @@ struct SipRig : StepRig {
     auto* page = dynamic_cast<Page*>(run.step);
     if (!page) throw std::runtime_error(type + " was not built: " + run.error);
     return *page;
+  }
+  // The account page of operator id with the password "pw" typed twice.
+  template <class Page>
+  Page& OpenAccount(int id, const std::string& type) {
+    operators->Load();
+    Choose(id);
+    Page& page = Open<Page>(type);
+    page.Password->Edit->setText("pw");
+    page.Password->Confirmation->setText("pw");
+    return page;
   }
   QString Note() {
     const NotePanels& n = Pages().Notes();
@@ -230,7 +244,8 @@ TEST(SipAccountRules, TheLoginOfTheOperatorThatNeedsAnAtSign) {
                                                            {"@", false},
                                                            {"user", false},
                                                            {"", false},
-                                                           {"a@b@", true}})
+                                                           {"a@b@", false},
+                                                           {"a@b@c", false}})
     EXPECT_EQ(MangoLoginAcceptable(login), ok) << login;
   EXPECT_EQ(QipLoginShown("user@qip.example.invalid", "qip.example.invalid"), "user");
   EXPECT_EQ(QipLoginShown("user", "qip.example.invalid"), "user");
@@ -464,11 +479,7 @@ TEST(SipAccountPages, SipnetRefusesANumberWithALetter) {
 // before any line: digits only, not empty. What it refuses stays as typed, with a red note.
 TEST(SipAccountPages, TheNumberIsHeldToTheOperatorsRule) {
   SipRig rig;
-  rig.operators->Load();
-  rig.Choose(1);
-  auto& page = rig.Open<TStepPhoneUserPassSIP>("sip_phone_user_pass");
-  page.Password->Edit->setText("pw");
-  page.Password->Confirmation->setText("pw");
+  auto& page = rig.OpenAccount<TStepPhoneUserPassSIP>(1, "sip_phone_user_pass");
   const QString note =
       QString::fromUtf8("SIP-номер: только цифры 0–9, без пробелов, дефисов и других знаков");
   struct Case {
@@ -489,6 +500,136 @@ TEST(SipAccountPages, TheNumberIsHeldToTheOperatorsRule) {
     EXPECT_EQ(sipaccount::SipNumberProblem(page.Operator(), c.typed).empty(), c.next)
         << "the set-up's rule";
   }
+}
+
+// The operator whose login names its SIP server: the login page holds NEXT back for exactly the
+// logins whose server the adapter's set-up would refuse (nothing written, ConnectError), by the
+// set-up's own rule: the text after the first "@" is a host name. A login without a user before
+// the "@" is the page's own refusal.
+TEST(SipAccountPages, TheLoginThatNamesTheServerIsHeldToTheSetupsRule) {
+  SipRig rig;
+  auto& page = rig.OpenAccount<TS_SIP_USER_LOGIN_2>(8, "step_sip_user_login_2");
+  const sipscript::Lookup lookup = [](const std::string& section, const std::string& key) {
+    return std::optional<std::string>(section + " " + key + " <SIP_SERVER>");
+  };
+  for (const auto& [login, taken] : std::initializer_list<std::pair<const char*, bool>>{
+           {"user@mango.example.invalid", true},
+           {"u@d", true},
+           {"user@10.0.0.1", true},
+           {"user@-x.example", true},
+           {"user@", false},
+           {"user@mango_1.example.invalid", false},
+           {"user@mango.example.invalid ", false},
+           {"user@mango.example.invalid:5060", false},
+           {"a@b@c", false},
+           {"a@b@", false},
+           {"user@манго.рф", false},
+       }) {
+    SCOPED_TRACE(login);
+    page.edLogin->setText(QString::fromUtf8(login));
+    EXPECT_EQ(rig.View().nextEnabled, taken);
+    EXPECT_EQ(MangoLoginAcceptable(login), taken);
+    SipRig::Leave(page);
+    const TSetup& state = rig.Setup();
+    const SipTemplate values(SipTemplate::AccountValues(page.Operator(), state.SipLogin,
+                                                        state.SipPhone, state.SipPassword,
+                                                        state.SipDefaultDomain));
+    bool refused = false;
+    try {
+      (void)sipscript::BuildPlan(page.Operator(), values, "admin", lookup,
+                                 [](const std::string&) {});
+    } catch (const CommandValueError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, !taken) << "the adapter's set-up";
+  }
+}
+
+// The account pages and the SIP set-ups of the adapter and the gateway judge the typed values by
+// one rule: the number as the operator's rule takes it, and no control character in any value (it
+// would end the account line; both set-ups then end with nothing written). The page holds NEXT
+// back for exactly those and names the field in its wide note; blanks and signs go as typed.
+TEST(SipAccountPages, AValueTheSetupsRefuseHoldsNextBackNamingItsField) {
+  const struct {
+    const char* phone;
+    const char* login;
+    const char* password;
+    const char* refusedField;  // "": taken
+  } cases[] = {
+      {"74950001122", "alice", "pw", ""},
+      {"74950001122", "al ice", "p w!<1>", ""},
+      {"74950001122", "alice\tx", "pw", "login"},
+      {"74950001122", "alice", "pw\r\nconfig save", "password"},
+      {"74950001122", "alice", "pw\x7f", "password"},
+      {"7495\n0001122", "alice", "pw", "number"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.phone) + " / " + c.login + " / " + c.password);
+    SipRig rig;
+    auto& page = rig.OpenAccount<TStepPhoneUserPassSIP>(1, "sip_phone_user_pass");
+    page.edPhone->setText(QString::fromUtf8(c.phone));
+    page.edLogin->setText(QString::fromUtf8(c.login));
+    page.Password->Edit->setText(QString::fromUtf8(c.password));
+    page.Password->Confirmation->setText(QString::fromUtf8(c.password));
+    const bool taken = *c.refusedField == 0;
+    EXPECT_EQ(rig.View().nextEnabled, taken);
+    const std::string field = c.refusedField;
+    const QLabel* caption = field == "login"      ? page.laLogin
+                            : field == "password" ? page.laPassword
+                                                  : page.laPhone;
+    if (taken)
+      EXPECT_EQ(rig.WideNote(), QString());
+    else
+      EXPECT_TRUE(rig.WideNote().contains(caption->text()) &&
+                  rig.WideNote().contains(QString::fromUtf8("управляющий символ")))
+          << rig.WideNote().toStdString();
+    SipRig::Leave(page);
+
+    // The adapter's set-up and the gateway's, over what the page leaves.
+    const TSetup& state = rig.Setup();
+    const TProviderSIP& op = page.Operator();
+    const auto refusedBy = [](const std::function<void()>& build) {
+      try {
+        build();
+      } catch (const CommandValueError&) {
+        return true;
+      }
+      return false;
+    };
+    const bool adapterRefuses =
+        !sipscript::NothingSent(&op, state.SipPhone).empty() || refusedBy([&] {
+          const SipTemplate values(SipTemplate::AccountValues(
+              op, state.SipLogin, state.SipPhone, state.SipPassword, state.SipDefaultDomain));
+          const sipscript::Lookup lookup = [](const std::string& section, const std::string& key) {
+            return std::optional<std::string>(section + " " + key +
+                                              " <SIP_USER> <SIP_PASSWORD> <SIP_NUMBER>");
+          };
+          (void)sipscript::BuildPlan(op, values, "admin", lookup, [](const std::string&) {});
+        });
+    EXPECT_EQ(adapterRefuses, !taken);
+    const bool gatewayRefuses = !SipNumberProblem(op, state.SipPhone).empty() || refusedBy([&] {
+      (void)gatewaysip::SipAccountLines(gatewaysip::GatewayAccountOf(op, state),
+                                        {.provider = op.NAME_PROVIDER});
+    });
+    EXPECT_EQ(gatewayRefuses, !taken);
+  }
+}
+
+// The typed domain of the operator that asks for one is held to the same rule.
+TEST(SipAccountPages, AControlCharacterInTheTypedDomainHoldsNextBack) {
+  SipRig rig;
+  auto& page = rig.OpenAccount<TS_SIP_USER_LOGIN_2>(7, "step_sip_user_login_2");
+  ASSERT_NE(page.edDomain, nullptr);
+  page.edLogin->setText("1001");
+  page.edDomain->setText("office");
+  EXPECT_TRUE(rig.View().nextEnabled);
+  page.edDomain->setText("office\r\nconfig save");
+  EXPECT_FALSE(rig.View().nextEnabled);
+  EXPECT_TRUE(rig.WideNote().contains(QString::fromUtf8("управляющий символ")))
+      << rig.WideNote().toStdString();
+  page.edDomain->setText("my office");
+  EXPECT_TRUE(rig.View().nextEnabled) << "a blank goes: the page drops it";
+  EXPECT_EQ(rig.WideNote(), QString());
 }
 
 TEST(SipAccountPages, TheOperatorsDomainIsShownBesideTheLoginAndAddedBack) {

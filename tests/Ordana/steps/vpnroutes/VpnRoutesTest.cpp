@@ -1,13 +1,21 @@
 // The VPN tariff's rules without a device: the server question, the provider's gateway, the route
-// lines and the utility's run.
+// lines and the utility's run; the Ethernet router's server page against its set-up's rule.
 #include <gtest/gtest.h>
+
+#include <QLabel>
+#include <QLineEdit>
 
 #include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/hql/HqlWan.h"
+#include "Ordana/steps/line9108/Line9108Wan.h"
+#include "Ordana/steps/shared/AccountRules.h"
+#include "Ordana/steps/vpnroutes/TSA_VPN_ETHERNET.h"
 #include "Ordana/steps/vpnroutes/VpnRoutes.h"
 #include "tests/Ordana/steps/StepRig.h"
 
@@ -149,6 +157,76 @@ TEST(VpnServerQuestion, AnEthernetTunnelWithoutItsServerAsksForIt) {
     const StepRun run = rig.Run("sa_is_need_vpn_ethernet", {"yes", "no"});
     EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << c.type << c.server;
     EXPECT_EQ(rig.View().gaugeMax, 15);
+  }
+}
+
+// The server page of an Ethernet router's tunnel and the set-ups that write the server judge it by
+// one rule: the page holds NEXT back for exactly the servers the HQL and 9108 routers' scripts
+// would refuse (nothing written, the set-up ending in DeviceNotResponse), and names the character
+// the router cannot take. The page keeps the server without the blanks at either end.
+TEST(VpnServerPage, RefusesWhatTheRoutersSetupWouldRefuseByItsRule) {
+  const std::string longest = std::string(249, 'a') + ".net";
+  const struct {
+    std::string typed;
+    bool taken;
+    const char* note;  // a part of the note under the page's text; empty: none
+  } cases[] = {
+      {"vpn.example.net", true, ""},
+      {"10.0.0.1", true, ""},
+      {"  vpn.example.net\t", true, ""},
+      {"a", true, ""},
+      {longest, true, ""},
+      {longest + "a", false, "«a»"},  // one past the longest name
+      {"", false, ""},                // nothing typed yet is no mistake to name
+      {"   ", false, ""},
+      {"vpn_1.example.net", false, "«_»"},
+      {"-vpn.example.net", false, "«-»"},
+      {"vpn.example.net:1723", false, "«:»"},
+      {"vpn example.net", false, "пробел"},
+      {"vpn.example.net\r\nsys default", false, "управляющий символ"},
+  };
+  const auto lookup = [](const std::string& section, const std::string& key) {
+    return std::optional<std::string>(section + " " + key);
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    StepRig rig;
+    auto* page = dynamic_cast<TSA_VPN_ETHERNET*>(rig.Run("sa_vpn_ethernet", {"NEXT"}).step);
+    ASSERT_NE(page, nullptr);
+    EXPECT_FALSE(rig.View().nextEnabled) << "no server typed yet";
+    page->edVPN->setText(QString::fromStdString(c.typed));
+    EXPECT_EQ(rig.View().nextEnabled, c.taken);
+    QLabel* note = rig.Pages().Notes().NoteLabel;
+    ASSERT_NE(note, nullptr);
+    EXPECT_TRUE(note->text().startsWith(rig.Services().languageText("VPN_NOTE")));
+    EXPECT_EQ(note->text().contains('\n'), *c.note != 0) << note->text().toStdString();
+    EXPECT_TRUE(note->text().contains(QString::fromUtf8(c.note))) << note->text().toStdString();
+    bool proceed = true;
+    page->Apply(nullptr, proceed);
+
+    // The set-ups take the server as the page keeps it.
+    TSetup& state = rig.Setup();
+    EXPECT_EQ(accountrules::TunnelServerFits(state.WanVpn.Server), c.taken);
+    state.ManualMode = true;
+    state.WanVpn.Login = "bob";
+    state.WanVpn.Password = "Pa55-word";
+    for (const int type : {hqlwan::kPptp, hqlwan::kL2tp}) {
+      state.WanType = static_cast<uint8_t>(type);
+      bool refused = false;
+      try {
+        (void)hqlwan::BuildScript(state, {}, {}, lookup);
+      } catch (const CommandValueError&) {
+        refused = true;
+      }
+      EXPECT_EQ(refused, !c.taken) << "HQL, type " << type;
+      refused = false;
+      try {
+        (void)line9108::BuildScript(state, std::nullopt, {});
+      } catch (const CommandValueError&) {
+        refused = true;
+      }
+      EXPECT_EQ(refused, !c.taken) << "9108, type " << type;
+    }
   }
 }
 

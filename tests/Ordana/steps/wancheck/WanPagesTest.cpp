@@ -1,6 +1,7 @@
 // The WAN addressing and DMZ steps over the sample stores on an offscreen page host: the three
 // branch decisions as one table, the fixed-address page (the mask filled in on leaving the
-// address, what Apply stores, the note after a failed check) and the DMZ page; and the parts of
+// address, what Apply stores, the note after a failed check, NEXT by the set-ups' rule) and the
+// DMZ page; and the parts of
 // the Internet check that need no device: the state history, its verdict and the portal's host.
 
 #include <gtest/gtest.h>
@@ -8,13 +9,17 @@
 #include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
 #include <functional>
 
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/shared/InternetCheck.h"
+#include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/wancheck/TStepDMZ.h"
 #include "Ordana/steps/wancheck/TStepWAN_IP.h"
 #include "tests/Ordana/shell/PageLayout.h"
@@ -214,6 +219,62 @@ TEST(WanAddressPage, WithAutomaticDnsItShowsThreeRowsAndKeepsTheDnsFields) {
   EXPECT_EQ(rig.Setup().WanIpSettings.Dns1, "203.0.113.1");
   EXPECT_EQ(rig.Setup().FixedWanIp, "10.1.1.2");
   EXPECT_EQ(rig.Setup().FixedWanMask, "") << "stored as typed: a later check judges it";
+}
+
+// The page and the routers' WAN set-ups judge the fixed address by one rule: going forward, the
+// page stays, with its note, for exactly the addresses the set-up would refuse to write (a field
+// left empty: the set-up would end in DeviceNotResponse with nothing written), and lets the rest
+// through to be stored.
+TEST(WanAddressPage, NextStaysForWhatTheSetupWouldRefuseByItsRule) {
+  const struct {
+    const char* ip;
+    const char* mask;
+    const char* gate;
+    bool taken;
+  } cases[] = {
+      {"198.51.100.7", "255.255.255.0", "198.51.100.1", true},
+      {"10.0.0.5", "255.0.0.0", "10.0.0.1", true},
+      {"1.0.0.1", "0.0.0.0", "1.0.0.0", true},
+      {"198.51.100.7", "255.255.255.0", "", false},
+      {"198.51.100.7", "", "198.51.100.1", false},
+      {"", "255.255.255.0", "198.51.100.1", false},
+      {"", "", "", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gate);
+    PageRig rig;
+    TStepWAN_IP& page = rig.AddressPage();
+    page.edIP->SetText(c.ip);
+    page.edMASK->SetText(c.mask);
+    page.edGATE->SetText(c.gate);
+    const std::string ip = rig.Typed(page.edIP).toStdString();
+    const std::string mask = rig.Typed(page.edMASK).toStdString();
+    const std::string gate = rig.Typed(page.edGATE).toStdString();
+    QPushButton next;
+    next.setObjectName("NEXT");
+    bool proceed = true;
+    page.Apply(&next, proceed);
+    EXPECT_EQ(proceed, c.taken);
+    EXPECT_EQ(rig.Note(), c.taken ? QString() : BuiltInText(addedtexts::kWanAddressIncomplete));
+    EXPECT_EQ(page.edIP->isHidden(), c.taken) << "a refused address stays on the page";
+    EXPECT_EQ(rig.Setup().FixedWanGate, c.taken ? gate : std::string());
+
+    // The set-up's rule, and the Ethernet routers' plan over the same values.
+    EXPECT_EQ(!wan::StaticWanRefused(ip, mask, gate), c.taken);
+    TSetup state;
+    state.WanType = 0;
+    state.WanIpSettings.Static = true;
+    state.FixedWanIp = ip;
+    state.FixedWanMask = mask;
+    state.FixedWanGate = gate;
+    bool refused = false;
+    try {
+      (void)wan::MakeWanPlan(state, false, wan::WanTexts{});
+    } catch (const CommandValueError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, !c.taken);
+  }
 }
 
 struct NoteCase {
