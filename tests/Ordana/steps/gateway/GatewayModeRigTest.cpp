@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -323,19 +324,37 @@ TEST(GatewayWanState, NoSubnetAbove254IsTried) {
   EXPECT_EQ(gateway.device.IP, "127.0.253.1");
 }
 
+// The gateway at each subnet the move tries, all on one port, as the session reaches a moved
+// gateway on the port it knows. The port is free on the first address; another test may hold it on
+// a later one, so the four start again on a new port until all are bound.
+std::uint16_t SubnetsOnOnePort(std::vector<std::unique_ptr<devsim::ConsoleServer>>& subnets) {
+  for (int attempt = 1;; ++attempt) {
+    subnets.clear();
+    std::uint16_t port = 0;
+    try {
+      for (const char* address : {"127.0.0.1", "127.0.1.1", "127.0.2.1", "127.0.3.1"}) {
+        subnets.push_back(
+            std::make_unique<devsim::ConsoleServer>(SameSubnetProfile(kStatus6, false)));
+        // The web and FTP sides on free ports too, never the profile's fixed ones.
+        subnets.back()->SetWebPort(0);
+        subnets.back()->SetFtpPort(0);
+        subnets.back()->Start(address, port);
+        port = subnets.back()->Port();
+      }
+      return port;
+    } catch (const std::runtime_error&) {
+      if (attempt == 20) throw;
+    }
+  }
+}
+
 // A gateway that takes every subnet but keeps reporting the clash is moved three times, each
 // time followed by the device record, then given up; a cancel after a move ends the step there.
 TEST(GatewayWanState, TheMoveIsBoundedAndACancelEndsIt) {
   OwnModelParts parts{.kestrum = true, .startDevice = false};
   GatewayRig gateway(ModelProfile(kModel), parts);
   std::vector<std::unique_ptr<devsim::ConsoleServer>> subnets;
-  std::uint16_t port = 0;
-  for (const char* address : {"127.0.0.1", "127.0.1.1", "127.0.2.1", "127.0.3.1"}) {
-    devsim::DeviceProfile profile = SameSubnetProfile(kStatus6, false);
-    subnets.push_back(std::make_unique<devsim::ConsoleServer>(std::move(profile)));
-    subnets.back()->Start(address, port);
-    port = subnets.back()->Port();
-  }
+  const std::uint16_t port = SubnetsOnOnePort(subnets);
   gateway.ovTel->SetPort(port);
   gateway.device.IP = "127.0.0.1";
   const StepRun run = gateway.Run("vog_sa_check_wan_status", kWanOutcomes);
