@@ -6,6 +6,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/codec/TextCodec.h"
 #include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
@@ -58,10 +59,38 @@ std::optional<std::string> TSADeviceSetup::ClearNodes(BlockingConsole& console) 
   return devicesetup::Ended(console, SendLines(console, off, pass), log_);
 }
 
+std::optional<TSADeviceSetup::SetupLines> TSADeviceSetup::BuiltSetupLines() {
+  std::string why;
+  try {
+    SetupLines lines;
+    lines.script = Devices().Commands().BuildSetupScript();
+    lines.portMapping = BuildPortMapping(devicesetup::PortMappingOf(
+        Devices().Providers(), *Services().setup,
+        [this](auto& s, auto& k) { return ModelCommand(s, k).value_or(""); }));
+    return lines;
+  } catch (const CommandValueError& e) {
+    why = e.what();
+  } catch (const ConversionError& e) {
+    why = e.what();
+  }
+  Log("The device set-up cannot be sent: " + why +
+      "; nothing was written to the device, its channels are as they were");
+  return std::nullopt;
+}
+
 std::string TSADeviceSetup::Run() {
   // The set-up lines may carry the account: their replies stay out of the log.
   refused_ = devicesetup::RefusalKeeper(ModelCommand("CONST", "CInvalid_command").value_or(""),
                                         *Services().setup, log_);
+  // Every line is built before the device is touched: the node pass clears the user's channels,
+  // so a value no console line takes must end the set-up before it. The builds read only the
+  // wizard's state, the channels and the model's commands, nothing the device answers.
+  const std::optional<SetupLines> lines = BuiltSetupLines();
+  if (!lines) {
+    // The parameters step may have left the session open.
+    Consoles().LeaveKeptBlocking(ExitCommand());
+    return FailureOutcome();
+  }
 
   // The parameters step leaves the session open; without it, the session starts here.
   BlockingConsole console =
@@ -79,8 +108,7 @@ std::string TSADeviceSetup::Run() {
                        .reconnectDelayMs = 500,
                        .logReplies = false,
                        .onReply = refused_};
-  if (auto end = devicesetup::Ended(
-          console, SendLines(console, Devices().Commands().BuildSetupScript(), resend), log_))
+  if (auto end = devicesetup::Ended(console, SendLines(console, lines->script, resend), log_))
     return *end;
 
   const auto& channels = Devices().Providers().ChannelList;
@@ -91,14 +119,10 @@ std::string TSADeviceSetup::Run() {
   if (!channels.empty() && channels.front()->MTU != 0)
     SendLines(console, {"ip mtu " + std::to_string(channels.front()->MTU)}, whole);
 
-  const PortMappingInput mapping = devicesetup::PortMappingOf(
-      Devices().Providers(), *Services().setup,
-      [this](auto& s, auto& k) { return ModelCommand(s, k).value_or(""); });
   // A slow model answers a port-mapping line only at the next prompt.
   resend.timeOutMs = 7000;
   resend.emptyLineMs = 3000;
-  if (auto end =
-          devicesetup::Ended(console, SendLines(console, BuildPortMapping(mapping), resend), log_))
+  if (auto end = devicesetup::Ended(console, SendLines(console, lines->portMapping, resend), log_))
     return *end;
 
   if (Stopped()) return devicesetup::Halted(log_);

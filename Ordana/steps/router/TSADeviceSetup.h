@@ -1,16 +1,19 @@
 #pragma once
-// Writes the Internet set-up into an ADSL modem or router over the blocking console session:
-// the console's old channel nodes disabled, PPPoE pass-through off unless the tariff wants it,
-// the set-up script of the chosen channels, the MTU, the port mapping of the model's command
-// table and, for a bridged tariff, the LAN DHCP server off. A failed line gets a reconnect and
-// one resend; a set-up line lost on its resend, or three commands in a row without an answer,
-// end the run with "DeviceNotResponse" before anything more is sent or saved. Lines the device
-// answers as refused are logged and kept for the result page. Cancel, exit or the wizard ending
-// stop the run without an outcome.
+// Writes the Internet set-up into an ADSL modem or router over the blocking console session.
+// Its lines are built first: a value no console line takes (a control character, a VPI or VCI
+// that is no number) ends the step with "DeviceNotResponse" before the device is touched, its
+// channels as they were. Then the console's old channel nodes disabled, PPPoE pass-through off
+// unless the tariff wants it, the set-up script of the chosen channels, the MTU, the port
+// mapping of the model's command table and, for a bridged tariff, the LAN DHCP server off. A
+// failed line gets a reconnect and one resend; a set-up line lost on its resend, or three
+// commands in a row without an answer, end the run with "DeviceNotResponse" before anything more
+// is sent or saved. Lines the device answers as refused are logged and kept for the result page.
+// Cancel, exit or the wizard ending stop the run without an outcome.
 
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
@@ -21,10 +24,16 @@ class TSADeviceSetup : public BlockingConsoleAction {
  protected:
   StepResult Work() override;
   int TimeOutMs() const override { return 50000; }
-  // A set-up script that cannot be built (a channel value the script refuses) ends the step here.
+  // Also what an error escaping the run ends the step with.
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
+  struct SetupLines {
+    std::vector<std::string> script, portMapping;
+  };
+  // The set-up script and the port-mapping lines; none when a value cannot go into its line
+  // (logged, with that nothing was written).
+  std::optional<SetupLines> BuiltSetupLines();
   // The outcome, or an empty text when the run stopped on cancel or exit.
   std::string Run();
   // The old channel nodes disabled and PPPoE pass-through off; the outcome when a list ended the

@@ -6,10 +6,13 @@
 #include <functional>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/steps/shared/ManualChannels.h"
-#include "Ordana/steps/shared/ManualPages.h"
+#include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/AccountRules.h"
+#include "Ordana/steps/shared/ManualChannels.h"
+#include "Ordana/steps/shared/ManualPages.h"
 
 namespace {
 
@@ -32,12 +35,16 @@ QRect TStepMRegim::KeyNotePlace() const { return QRect(10, 210, 453, 45); }
 QRect TStepMRegim::BelowVciPlace() const { return QRect(10, edVCI->y() + 40, 453, 83); }
 
 void TStepMRegim::ShowNoteAt(const QRect& place, const QString& key) {
+  ShowTextAt(place, Services().languageText(key));
+}
+
+void TStepMRegim::ShowTextAt(const QRect& place, const QString& text) {
   if (place != notePlace_) {
     HideNote();
     CreateNotePanel(Inner(), place.x(), place.y(), place.width(), place.height(), kRed);
     notePlace_ = place;
   }
-  ShowNote(Services().languageText(key));
+  ShowNote(text);
 }
 
 void TStepMRegim::Build(QWidget* inner) {
@@ -154,15 +161,29 @@ void TStepMRegim::Apply(QObject* sender, bool& proceed) {
     proceed = false;
     return;
   }
+  const std::string encapsulation =
+      cbENCAPSULATION->currentIndex() >= 0
+          ? manualchannel::StoredEncapsulation(cbENCAPSULATION->currentText())
+          : channel->ENCAPSULATION;
+  // The set-up writes a PPPoE channel's service name into its line and refuses a control
+  // character there (one pasted, or brought by the provider's file): going on refuses it too.
+  const std::string service = edSERVICE_NAME->text().toStdString();
+  const bool serviceValid =
+      !SameKeyword(encapsulation, "PPPOE") || !devicetext::HasControlCharacter(service);
+  if (next && !serviceValid) {
+    ShowTextAt(BelowVciPlace(),
+               accountrules::ControlNote(Services(), "laNAME_SERVICE", edSERVICE_NAME->text()));
+    proceed = false;
+    return;
+  }
   const QString name = edPVC_NAME->text();
   channel->PVC_NAME =
       name.isEmpty() ? std::to_string(state.CurrentChannelIndex + 1) : name.toStdString();
-  channel->SERVICE_NAME = edSERVICE_NAME->text().toStdString();
-  if (cbENCAPSULATION->currentIndex() >= 0)
-    channel->ENCAPSULATION = manualchannel::StoredEncapsulation(cbENCAPSULATION->currentText());
+  if (serviceValid) channel->SERVICE_NAME = service;
+  channel->ENCAPSULATION = encapsulation;
   channel->MULTIPLEX = manualpages::ChosenOr(*cbMULTIPLEX, channel->MULTIPLEX);
-  // Leaving by another button keeps the address the channel had rather than one the command
-  // builders could not use.
+  // Leaving by another button keeps the address (and the service name) the channel had rather
+  // than one the command builders could not use.
   if (vpiValid) channel->VPI = edVPI->text().toStdString();
   if (vciValid) channel->VCI = edVCI->text().toStdString();
   if (cbPVC_TYPE->currentIndex() >= 0)

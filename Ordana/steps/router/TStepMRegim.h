@@ -2,8 +2,10 @@
 // The manual editor's channel page: name, encapsulation, service name, channel type,
 // multiplexing and the ATM address (VPI/VCI) of the current channel. Typing is filtered and
 // checked as it goes; going on (NEXT) refuses a VPI or VCI that is empty, no number or out of
-// range, since the command builders need numbers, and a page without a current channel. Any
-// other button leaves the page, storing what is typed except an unusable VPI or VCI.
+// range, since the command builders need numbers, a PPPoE channel's service name with a control
+// character, which the device set-up refuses by the same rule, and a page without a current
+// channel. Any other button leaves the page, storing what is typed except an unusable VPI, VCI or
+// service name.
 
 #include <QRect>
 
@@ -31,6 +33,8 @@ class TStepMRegim : public TStepPage {
   void VciEdited();
   // The red note at place with the language text key.
   void ShowNoteAt(const QRect& place, const QString& key);
+  // The same with the text itself.
+  void ShowTextAt(const QRect& place, const QString& text);
   QRect KeyNotePlace() const;
   QRect BelowVciPlace() const;
 

@@ -12,6 +12,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <functional>
+#include <tuple>
 
 #include "Ordana/engine/BatchEndStop.h"
 #include "Ordana/engine/DesktopProxy.h"
@@ -156,19 +157,71 @@ TEST(DeviceSetup, ABridgedChannelWithoutLanDhcpSwitchesTheDhcpServerOff) {
       << "an MTU of 0 sends no ip mtu line";
 }
 
-TEST(DeviceSetup, AChannelValueTheScriptRefusesEndsTheStepWithItsFailureOutcomeAndALoggedReason) {
+// A value no console line takes, typed in the wizard or brought by the provider's file, and
+// what the log names as refused.
+struct RefusedValue {
+  const char* name;
+  std::function<void(SetupRig&)> set;
+  const char* refused;
+};
+
+TPVC& FirstChannel(SetupRig& rig) { return *rig.providers->ChannelList.front(); }
+
+const RefusedValue kRefusedValues[] = {
+    {"VpiNoNumber", [](SetupRig& rig) { FirstChannel(rig).VPI = "zero"; }, "VPI"},
+    {"StaticFlagNoBoolean", [](SetupRig& rig) { FirstChannel(rig).WAN_IP_STATIC = "maybe"; },
+     "WAN_IP_STATIC"},
+    {"ServiceNameWithLineEnd",
+     [](SetupRig& rig) {
+       FirstChannel(rig).ENCAPSULATION = "PPPoE";
+       FirstChannel(rig).SERVICE_NAME = "isp\r\nsys reboot";
+     },
+     "<SERVICE_NAME>"},
+    {"DhcpPoolSizeWithTab", [](SetupRig& rig) { rig.Setup().DhcpPoolSize = "20\t"; },
+     "<LAN_DHCP_IP_POOL_CLIENT_SIZE>"},
+    {"LoginWithBlank", [](SetupRig& rig) { rig.Setup().ChannelLogin = "al ice"; }, "<USER_NAME>"},
+    {"ProviderScriptLineWithLineEnd",
+     [](SetupRig& rig) {
+       FirstChannel(rig).ParamLines = {"[DEVICES]", "ALL=1"};
+       FirstChannel(rig).ScriptLines = {"ip dns server 10.0.0.53\rsys reboot"};
+     },
+     "provider script line"}};
+
+class RefusedSetupValue : public ::testing::TestWithParam<std::tuple<RefusedValue, bool>> {};
+
+// The set-up refuses the value before the device is touched: the user's channels stay on it (no
+// node cleared, no line of the set-up sent), the step ends with its failure outcome and the log
+// says why and that nothing was written. A session the parameters step handed on is left.
+TEST_P(RefusedSetupValue, EndsTheStepBeforeTheDeviceIsTouched) {
+  const auto& [value, handedOn] = GetParam();
   SetupRig rig;
-  rig.providers->ChannelList.front()->VPI = "zero";
+  value.set(rig);
+  if (handedOn) {
+    TTelnetParams params;
+    rig.device.GetTelnetParams(params);
+    ASSERT_TRUE(rig.session.Connect(params));
+  }
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
   EXPECT_EQ(run.error, "") << "the error does not reach the caller";
   EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
-  const std::vector<std::string> lines = rig.Lines();
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan node ppp user alice"), 0)
-      << "no script line is sent";
-  EXPECT_EQ(lines.back(), "exit") << ::testing::PrintToString(lines);
-  EXPECT_TRUE(std::any_of(rig.Log().begin(), rig.Log().end(),
-                          [](const std::string& l) { return l.find("VPI") != std::string::npos; }));
+  EXPECT_FALSE(rig.session.IsConnected());
+  std::vector<std::string> lines = rig.Lines();
+  lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
+  const std::vector<std::string> expected =
+      handedOn ? std::vector<std::string>{"admin", "6381", "exit"} : std::vector<std::string>{};
+  EXPECT_EQ(lines, expected) << "no node shown or cleared, no set-up line";
+  EXPECT_TRUE(std::any_of(rig.Log().begin(), rig.Log().end(), [&value](const std::string& line) {
+    return line.find("nothing was written to the device") != std::string::npos &&
+           line.find(value.refused) != std::string::npos;
+  })) << "the log says why and that nothing was written";
 }
+
+INSTANTIATE_TEST_SUITE_P(Table, RefusedSetupValue,
+                         ::testing::Combine(::testing::ValuesIn(kRefusedValues), ::testing::Bool()),
+                         [](const auto& info) {
+                           return std::string(std::get<0>(info.param).name) +
+                                  (std::get<1>(info.param) ? "HandedOn" : "NewSession");
+                         });
 
 TEST(DeviceSetup, ADeviceThatDoesNotAnswerGivesDeviceNotResponse) {
   SetupRig rig;

@@ -14,7 +14,10 @@
 #include <QTest>
 #include <sys/stat.h>
 
+#include <functional>
+
 #include "Ordana/device/store/DeviceText.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
@@ -515,5 +518,84 @@ TEST(ModulationPage, AnnexBDropsTheAnnexMEntriesWhenClicked) {
   EXPECT_EQ(rig.Setup().Modulation, "readsl2");
   EXPECT_FALSE(rig.Setup().AnnexB);
 }
+
+// Whether the device set-up refuses the values the wizard holds now: its script built over the
+// sample model as the set-up builds it, a value no console line takes refused.
+bool SetupRefuses(EditorPages& rig) {
+  rig.Setup().Model = "R-5300";
+  rig.devices->FindModel("R-5300", rig.Setup().ModelNode);
+  rig.devices->NewestFirmware(rig.Setup().ModelNode, rig.Setup().TargetFirmware);
+  TComList commands(rig.Setup(), *rig.devices, *rig.providers);
+  try {
+    commands.BuildSetupScript();
+    return false;
+  } catch (const CommandValueError&) {
+    return true;
+  }
+}
+
+// A field of the manual editor whose value goes into a line of the device set-up.
+struct SetupField {
+  const char* encapsulation;  // of the channel the page edits
+  // Opens the field's page; its edit.
+  std::function<QLineEdit*(EditorPages&)> open;
+  const char* caption;  // the caption key the page's note names
+  // Where the page stores the value and the set-up reads it.
+  std::function<std::string&(EditorPages&)> stored;
+};
+
+const SetupField kServiceName{
+    "PPPoE", [](EditorPages& rig) { return rig.Open<TStepMRegim>(kRegim).edSERVICE_NAME; },
+    "<laNAME_SERVICE>",
+    [](EditorPages& rig) -> std::string& { return rig.Channel(0).SERVICE_NAME; }};
+// A service name the set-up writes no line with.
+const SetupField kBridgedServiceName{"RFC 1483", kServiceName.open, kServiceName.caption,
+                                     kServiceName.stored};
+const SetupField kPoolSize{
+    "PPPoE",
+    [](EditorPages& rig) {
+      rig.Step(301, "manual_lan_dhcp", {{"NEXT", kDeadEnd}});
+      return rig.Open<TStepMLANDHCP>(301).edSIZE_CLIENT_IP_POOL;
+    },
+    "<laSIZE_CLIENT_IP_POOL>",
+    [](EditorPages& rig) -> std::string& { return rig.Setup().DhcpPoolSize; }};
+
+struct FieldValueCase {
+  const SetupField* field;
+  const char* value;  // pasted into the edit
+  bool refused;       // by going on and by the set-up alike
+};
+
+class SetupFieldRule : public ::testing::TestWithParam<FieldValueCase> {};
+
+// A page refuses the value its set-up refuses, by the set-up's rule, and takes every other: a
+// refused one is not stored, and the note names the field.
+TEST_P(SetupFieldRule, ThePageRefusesWhatTheSetUpRefuses) {
+  const FieldValueCase& c = GetParam();
+  EditorPages rig;
+  rig.AddChannel("Routing", c.field->encapsulation).WAN_IP_STATIC = "False";
+  QLineEdit* edit = c.field->open(rig);
+  edit->setText(QString::fromUtf8(c.value));
+  ASSERT_EQ(edit->text().toStdString(), c.value) << "pasted as it is";
+  EXPECT_EQ(!rig.Press("NEXT"), c.refused);
+  EXPECT_EQ(rig.Note().contains(c.field->caption), c.refused) << rig.Note().toStdString();
+  EXPECT_EQ(c.field->stored(rig) == c.value, !c.refused);
+  c.field->stored(rig) = c.value;
+  EXPECT_EQ(SetupRefuses(rig), c.refused);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SetupFieldRule,
+    ::testing::Values(
+        FieldValueCase{&kServiceName, "isp", false}, FieldValueCase{&kServiceName, "", false},
+        FieldValueCase{&kServiceName, "a b", false}, FieldValueCase{&kServiceName, "тест", false},
+        FieldValueCase{&kServiceName, "i\tsp", true}, FieldValueCase{&kServiceName, "i\r\nx", true},
+        FieldValueCase{&kServiceName, "i\x7f", true},
+        FieldValueCase{&kBridgedServiceName, "i\tsp", false},
+        FieldValueCase{&kPoolSize, "20", false}, FieldValueCase{&kPoolSize, "", false},
+        FieldValueCase{&kPoolSize, "abc", false}, FieldValueCase{&kPoolSize, "2 0", false},
+        FieldValueCase{&kPoolSize, "ü", false}, FieldValueCase{&kPoolSize, "x\u0085", false},
+        FieldValueCase{&kPoolSize, "20\t", true}, FieldValueCase{&kPoolSize, "20\r\nlan", true},
+        FieldValueCase{&kPoolSize, "\x7f", true}));
 
 }  // namespace
