@@ -96,7 +96,7 @@ bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
                        .onCancel = consolelines::OnCancel::Finish});
   KeepSkipped(script, sent.skipped);
   if (sent.end == consolelines::SentLines::End::Complete)
-    wan::KeepWrittenRoutes(*this->Services().setup, script);
+    wan::KeepWrittenRoutes(*this->Services().setup, script, sent.skipped);
   // A reconnect that failed at the script's end has no line after it to show it.
   return sent.end == consolelines::SentLines::End::Complete && console.Connected();
 }

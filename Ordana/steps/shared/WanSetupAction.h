@@ -77,8 +77,9 @@ class WanSetupActionOn : public Session {
   // stop says. A line the router leaves unanswered is not sent again: the session is opened again
   // and the next line follows; each line skipped is logged, and the result page's values it
   // writes (settled before, SettlePlan) show as not confirmed. Once the script went through, the
-  // result page names the routes and the NAT line it wrote (wan::KeepWrittenRoutes; the set-up
-  // forgets those of an earlier run as it begins, wan::ForgetWrittenRoutes). False when a
+  // result page names the routes and the NAT line it wrote, and whether its clear lines, none
+  // skipped, removed the router's routes (wan::KeepWrittenRoutes; the set-up forgets those of an
+  // earlier run as it begins, wan::ForgetWrittenRoutes). False when a
   // reconnect failed or the router stopped answering.
   bool SendSkippingUnanswered(ConsoleChannel& console, const wan::RenderedPlan& script, int lineMs,
                               int gapMs);

@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 #include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -372,6 +376,56 @@ TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
                                "wan ip auto", "wan save", "sys firewall on", "sys reload"}}));
   EXPECT_EQ(run.waits, (std::vector<int>{20000}));
 }
+
+// The router's routes are cleared right after the cable check. With none written the result page
+// says they were removed, but only once the router answered the clear line: one it hung up on
+// cleared nothing sure (and the script then finds no session), and the page does not say so.
+struct RouteClear {
+  const char* name;
+  bool dropped;
+  const char* outcome;
+  std::vector<std::vector<std::string>> sessions;
+  bool cleared;
+};
+
+void PrintTo(const RouteClear& c, std::ostream* out) { *out << c.name; }
+
+class RoutesCleared : public ::testing::TestWithParam<RouteClear> {};
+
+TEST_P(RoutesCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
+  const RouteClear& c = GetParam();
+  devsim::DeviceProfile profile = Router();
+  if (c.dropped)
+    profile.commands.insert(profile.commands.begin(),
+                            {.command = "route clear", .action = devsim::CommandAction::Drop});
+  WanRig w(std::move(profile));
+  w.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  EXPECT_EQ(w.Run().outcome, std::optional<std::string>(c.outcome));
+  if (!c.dropped) w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+  EXPECT_EQ(w.Sessions(), c.sessions);
+  const TSetup& s = w.State();
+  EXPECT_TRUE(s.ResultRoutes.empty());
+  EXPECT_EQ(s.ResultRoutesCleared, c.cleared);
+  EXPECT_EQ(FillTemplate(s, "WAN_ROUTES", {}),
+            ProjectText(c.cleared ? addedtexts::kWanRoutesRemoved : addedtexts::kWanRoutesNone));
+}
+
+const std::vector<std::string> kPlainScript = {"wan ip dynamic", "dns auto",        "wan ip auto",
+                                               "wan save",       "sys firewall on", "sys reload"};
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clears, RoutesCleared,
+    ::testing::Values(
+        RouteClear{
+            "Answered", false, "Next", {Joined({"wan cable", "route clear"}, kPlainScript)}, true},
+        RouteClear{"HungUpOn", true, "DeviceNotResponse", {{"wan cable", "route clear"}}, false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An earlier step's event-driven session, still busy, holds the router's console: it is ended
 // with the exit command before the set-up logs in.
