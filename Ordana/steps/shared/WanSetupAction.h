@@ -70,6 +70,10 @@ class WanSetupActionOn : public Session {
   // Whether the route list shows the routes already (wan::ListsRoutes over the router's bridge
   // and WAN names), then logged: none are added.
   bool ListsRoutesAlready(const std::string& routeList) const;
+  // The router showed its route list (its reply logged) before the set-up clears its static
+  // routes in the same session: the log says those it listed are dropped. Nothing for an empty
+  // reply.
+  void LogRoutesDropped(const std::string& routeList) const;
   // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and
   // log, into RouteGate; false when none was read.
   bool ReadRouteGate(wan::GateAsking ask);

@@ -473,6 +473,31 @@ TEST_P(PageScreensIn, TheInternetResultPageMarksTheValuesNotConfirmed) {
   TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
 }
 
+// The Ethernet routers' Internet result page after a set-up that cleared the router's static
+// routes and wrote none: the routes row says they were removed, and the page keeps its controls
+// apart.
+TEST_P(PageScreensIn, TheInternetResultPageSaysTheRoutersRoutesWereRemoved) {
+  const std::string language = GetParam();
+  PageScreens f(language, "VRX724W EE");
+  TSetup& s = *f.setup;
+  s.ResultWanIp = s.ResultWanMask = s.ResultWanGate = s.ResultDns1 =
+      Lang->GetText("AUTOMATICLY").toStdString();
+  s.ResultNat = "ip nat on";
+  s.ResultRoutesCleared = true;
+  TemplateSources sources;
+  sources.getText = [](const std::string& key) { return Lang->GetText(key); };
+  TStepWeb::SetTemplateFill([&](const QString& key) { return FillTemplate(s, key, sources); });
+  f.factory->RunStep(2830);
+  ASSERT_EQ(f.PageName(), "Eth_InternetConnectionSuccess");
+  const QString shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kWanRoutesRemoved))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(ProjectText(addedtexts::kWanRoutesNone))) << shown.toStdString();
+  QScrollBar* scroll = f.main->Browser()->verticalScrollBar();
+  scroll->setValue(scroll->maximum());
+  ShootPage(f, language, "Eth_InternetConnectionSuccess-routes-removed");
+  TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
+}
+
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
 // route page adds to the step title), and the dial-rule player with a verdict on its lines. The
 // dialling type page is built without a device: it asks nothing then.

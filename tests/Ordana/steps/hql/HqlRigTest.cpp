@@ -323,6 +323,30 @@ INSTANTIATE_TEST_SUITE_P(Clears, SlotsCleared,
                                            SlotClear{"OneSkipped", "ip sroute active no", false}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// A tariff's routes make the set-up read the router's route list before its script, in the same
+// session: the log names the routes listed there as dropped by the slot clears that follow.
+TEST(HqlSetup, TheRouteListReadBeforeTheSlotClearsIsLoggedAsDropped) {
+  HqlRig router;
+  TSetup& state = router.State();
+  ManualPptp(state);
+  state.ManualMode = false;
+  state.Routes.push_back(std::make_unique<TSRoute>());
+  state.Routes.back()->Net = "10.10.0.0";
+  state.Routes.back()->Bits = "255.255.0.0";
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> lines = router.Session(1);
+  const auto listed = std::find(lines.begin(), lines.end(), "ip route list");
+  const auto cleared = std::find(lines.begin(), lines.end(), "ip sroute active no");
+  ASSERT_NE(listed, lines.end());
+  ASSERT_NE(cleared, lines.end());
+  EXPECT_LT(listed, cleared);
+  const std::string log = router.LogText();
+  EXPECT_NE(log.find("those of the list above are dropped"), std::string::npos) << log;
+  EXPECT_TRUE(state.ResultRoutesCleared);
+}
+
 TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   for (auto& variable : profile.variables)
