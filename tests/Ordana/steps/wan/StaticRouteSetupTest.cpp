@@ -554,7 +554,10 @@ TEST_P(NoGate, EndsInTheGatewayErrorWithinItsBoundsAndSendsNoScript) {
   ASSERT_EQ(sessions.size(), 1u);
   const auto& lines = sessions[0];
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan dhcp status"), c.statusPolls);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "route show"), c.routeReads);
+  // The route list read before the clear, for the log, is no read of the gateway.
+  const auto cleared = std::find(lines.begin(), lines.end(), "route clear");
+  ASSERT_NE(cleared, lines.end());
+  EXPECT_EQ(std::count(cleared, lines.end(), "route show"), c.routeReads);
   EXPECT_EQ(lines.back(), c.routeReads ? "route show" : "wan dhcp status");
   // Each poll and each read but the last waits ten seconds, after the wait before the login.
   std::vector<int> waits(c.statusPolls + std::max(c.routeReads - 1, 0), 10000);
