@@ -110,6 +110,8 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "not switched on: the device does not take it from the wizard"};
 
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
+const AddedText kWanRoutesRemoved{"WAN_ROUTES_REMOVED", "удалены (маршрутов нет)",
+                                  "removed (none now)"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён", "switched on"};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
 const AddedText kWanValueUnconfirmed{"WAN_VALUE_UNCONFIRMED",
@@ -327,7 +329,7 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
-      &kWanRoutesNone, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
+      &kWanRoutesNone, &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kUnchangedPasswordAndWifi, &kUnchangedPassword,

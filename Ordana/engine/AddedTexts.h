@@ -56,9 +56,11 @@ extern const AddedText kRouteRefused;
 extern const AddedText kWanDmzOn;
 extern const AddedText kWanDmzLeft;
 extern const AddedText kWanDmzNotWritten;
-// The result pages' static routes when the set-up wrote none, and the NAT: switched on by the
-// set-up (the log names the model's line) or left as it was.
+// The result pages' static routes when the set-up wrote none: left as they were, or cleared with
+// none written in their place; and the NAT: switched on by the set-up (the log names the model's
+// line) or left as it was.
 extern const AddedText kWanRoutesNone;
+extern const AddedText kWanRoutesRemoved;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
 // Beside a WAN value of the result page whose line the device left unanswered.

@@ -337,6 +337,9 @@ class TSetup {
   std::string ResultDmz;
   // The static routes the last WAN or uplink set-up wrote, each as "network/mask".
   std::vector<std::string> ResultRoutes;
+  // The last WAN or uplink set-up cleared the router's static routes (its clear lines answered):
+  // with none written the result page says the routes were removed.
+  bool ResultRoutesCleared = false;
   // The NAT line of the model's closing commands the last WAN set-up sent; empty: none.
   std::string ResultNat;
   bool WlanScanOn = false;

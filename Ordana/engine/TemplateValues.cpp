@@ -390,7 +390,9 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     for (const auto& [name, field] : results)
       if (key == name) return ResultValue(s, name, *field);
     if (key == "WAN_ROUTES") {
-      if (s.ResultRoutes.empty()) return HtmlEscape(ProjectText(addedtexts::kWanRoutesNone));
+      if (s.ResultRoutes.empty())
+        return HtmlEscape(ProjectText(s.ResultRoutesCleared ? addedtexts::kWanRoutesRemoved
+                                                            : addedtexts::kWanRoutesNone));
       std::string routes;
       for (const std::string& route : s.ResultRoutes)
         routes += (routes.empty() ? "" : ", ") + route;

@@ -86,5 +86,7 @@ bool THQL_SA_INTERNET_SETUP::CountDeviceRoutes(KestrumConsole& console) {
   Pause(kRouteCountWaitMs);
   const SentLines routes =
       SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs});
+  // The script that follows clears every route slot.
+  LogRoutesDropped(routes.lastReply);
   return ListsRoutesAlready(routes.lastReply);
 }

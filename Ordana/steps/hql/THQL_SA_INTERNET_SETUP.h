@@ -27,6 +27,7 @@ class THQL_SA_INTERNET_SETUP : public WanSetupAction {
   // The provider's gateway for the routes: a static address's own, else the one the router shows
   // once its WAN is dynamic. False when it shows none.
   bool GetRouteGate(KestrumConsole& console);
-  // Whether the router lists the static routes already (more than five br0/eth1 entries).
+  // Whether the router lists the static routes already (more than five br0/eth1 entries); the log
+  // says those listed are dropped by the script's slot clears.
   bool CountDeviceRoutes(KestrumConsole& console);
 };

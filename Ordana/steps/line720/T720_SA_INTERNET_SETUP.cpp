@@ -38,7 +38,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   if (!console) return StepResult::Outcome("DeviceNotResponse");
 
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  Send(console, "ip route sroute clearall", kSetupLineMs);
+  if (Send(console, "ip route sroute clearall", kSetupLineMs) == 0) wan::KeepRoutesCleared(state);
   const bool routed = wan::RoutesWanted(state) && !wan::NoWanIp(state);
   if (routed) {
     if (state.WanIpSettings.Static) {

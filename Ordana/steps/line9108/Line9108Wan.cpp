@@ -55,7 +55,7 @@ class ScriptMaker : public wan::ScriptWriter {
 
   Script Make(const std::optional<std::string>& routeGate) {
     if (!Begin(KnownWanType(s_.WanType))) return std::move(out_);
-    Line("WAN_SROUTE", "CLEAR_ALL");
+    Line("WAN_SROUTE", "CLEAR_ALL", std::nullopt, wan::shown::kRoutesCleared);
     Line("WAN_SROUTE", "ENABLE");
     Line("WAN", "UPNP_DISABLE");
     Dns();

@@ -34,9 +34,9 @@ void ScriptWriter::Optional(const char* section, const std::string& key) {
 bool ScriptWriter::Manual() const { return s_.ManualMode; }
 
 std::vector<ScriptLine> ClearSlotLines(int slot) {
-  return {{"STROUTE", "LOAD", std::to_string(slot), false},
-          {"STROUTE", "ACTIVE_NO", std::nullopt, false},
-          {"STROUTE", "SAVE", std::nullopt, false}};
+  return {{"STROUTE", "LOAD", std::to_string(slot), false, shown::kRoutesCleared},
+          {"STROUTE", "ACTIVE_NO", std::nullopt, false, shown::kRoutesCleared},
+          {"STROUTE", "SAVE", std::nullopt, false, shown::kRoutesCleared}};
 }
 
 void AddRouteSlotLines(std::vector<ScriptLine>& lines, std::vector<std::string>& leftOut,

@@ -65,7 +65,8 @@ class ScriptWriter {
   Script out_;
 };
 
-// The route slot commands (STROUTE) that clear slot n.
+// The route slot commands (STROUTE) that clear slot n, each marked as clearing the router's
+// routes (shown::kRoutesCleared).
 std::vector<ScriptLine> ClearSlotLines(int slot);
 
 // Adds the lines that write the state's static routes to the route slots from firstSlot on, each

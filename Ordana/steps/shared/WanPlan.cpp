@@ -548,12 +548,24 @@ std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup) {
 void ForgetWrittenRoutes(TSetup& state) {
   state.ResultRoutes.clear();
   state.ResultNat.clear();
+  state.ResultRoutesCleared = false;
 }
 
-void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered) {
-  ForgetWrittenRoutes(state);
+void KeepRoutesCleared(TSetup& state) { state.ResultRoutesCleared = true; }
+
+void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered,
+                       const std::vector<std::size_t>& skipped) {
+  state.ResultRoutes.clear();
+  state.ResultNat.clear();
   for (const std::string& route : rendered.routes)
     if (!route.empty()) state.ResultRoutes.push_back(route);
+  bool clears = false, clearSkipped = false;
+  for (std::size_t i = 0; i < rendered.shows.size(); ++i) {
+    if ((rendered.shows[i] & shown::kRoutesCleared) == 0) continue;
+    clears = true;
+    clearSkipped = clearSkipped || std::find(skipped.begin(), skipped.end(), i) != skipped.end();
+  }
+  if (clears && !clearSkipped) KeepRoutesCleared(state);
   const std::size_t shown = std::min(rendered.shows.size(), rendered.lines.size());
   for (std::size_t i = 0; i < shown; ++i)
     if ((rendered.shows[i] & shown::kNat) != 0) {

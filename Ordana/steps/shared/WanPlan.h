@@ -53,6 +53,9 @@ inline constexpr ShownValues kEncryption = 1U << 11;
 // The static routes and the NAT line the page names (WAN_ROUTES, WAN_NAT).
 inline constexpr ShownValues kRoutes = 1U << 12;
 inline constexpr ShownValues kNat = 1U << 13;
+// A line that clears the router's static routes. Not a value of its own: a clear line left
+// unanswered is no clear, and the page's routes stay as the lines that add them say.
+inline constexpr ShownValues kRoutesCleared = 1U << 14;
 inline constexpr ShownValues kAddress = kWanIp | kWanMask | kWanGate;
 inline constexpr ShownValues kDns = kDns1 | kDns2 | kDns3;
 }  // namespace shown
@@ -204,16 +207,23 @@ bool NamesNat(const std::string& line);
 // (NamesNat); empty when none does.
 std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup);
 
-// The result page names only the routes and the NAT line a set-up writes: none before it has
-// written them. Every WAN set-up begins with it, so that one that ends before its script leaves
-// nothing of an earlier run on the page.
+// The result page names only the routes and the NAT line a set-up writes, and says the router's
+// routes were removed only where it cleared them: nothing before it has written. Every WAN set-up
+// begins with it, so that one that ends before its script leaves nothing of an earlier run on
+// the page.
 void ForgetWrittenRoutes(TSetup& state);
+// The router answered a line of its own that clears its static routes: the result page says the
+// routes it had are gone (those written after it listed in their place).
+void KeepRoutesCleared(TSetup& state);
 // Once the router has taken the rendered script: the result page's routes, those its lines add
 // (RenderedPlan::routes, in order; none where the model lacks the route line), and its NAT line,
 // the first line that writes it (shown::kNat); empty for a script without one. A route or NAT
 // line the router left unanswered is kept, shown as not confirmed (MarkUnconfirmed), as every
-// other value of the page.
-void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered);
+// other value of the page. The script cleared the router's routes when it has clear lines
+// (shown::kRoutesCleared) and none of them is among the lines skipped (indices into the script);
+// a clear kept before (KeepRoutesCleared) stands.
+void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered,
+                       const std::vector<std::size_t>& skipped = {});
 
 // The result page's keys of the values (WAN_IP ... WAN_ENCODE_TYPE, WAN_ROUTES, WAN_NAT), in the
 // page's order.

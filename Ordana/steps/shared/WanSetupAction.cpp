@@ -76,6 +76,14 @@ bool WanSetupActionOn<Session>::ListsRoutesAlready(const std::string& routeList)
 }
 
 template <class Session>
+void WanSetupActionOn<Session>::LogRoutesDropped(const std::string& routeList) const {
+  if (routeList.empty()) return;
+  this->Log(
+      "The set-up clears the router's static routes: those of the list above are dropped, "
+      "the tariff's written again where it adds them");
+}
+
+template <class Session>
 bool WanSetupActionOn<Session>::ReadRouteGate(wan::GateAsking ask) {
   ask.pause = [this](int ms) { return this->Pause(ms); };
   ask.log = [this](const std::string& text) { this->Log(text); };
@@ -96,7 +104,7 @@ bool WanSetupActionOn<Session>::SendSkippingUnanswered(ConsoleChannel& console,
                        .onCancel = consolelines::OnCancel::Finish});
   KeepSkipped(script, sent.skipped);
   if (sent.end == consolelines::SentLines::End::Complete)
-    wan::KeepWrittenRoutes(*this->Services().setup, script);
+    wan::KeepWrittenRoutes(*this->Services().setup, script, sent.skipped);
   // A reconnect that failed at the script's end has no line after it to show it.
   return sent.end == consolelines::SentLines::End::Complete && console.Connected();
 }

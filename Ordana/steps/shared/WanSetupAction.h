@@ -70,6 +70,10 @@ class WanSetupActionOn : public Session {
   // Whether the route list shows the routes already (wan::ListsRoutes over the router's bridge
   // and WAN names), then logged: none are added.
   bool ListsRoutesAlready(const std::string& routeList) const;
+  // The router showed its route list (its reply logged) before the set-up clears its static
+  // routes in the same session: the log says those it listed are dropped. Nothing for an empty
+  // reply.
+  void LogRoutesDropped(const std::string& routeList) const;
   // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and
   // log, into RouteGate; false when none was read.
   bool ReadRouteGate(wan::GateAsking ask);
@@ -77,8 +81,9 @@ class WanSetupActionOn : public Session {
   // stop says. A line the router leaves unanswered is not sent again: the session is opened again
   // and the next line follows; each line skipped is logged, and the result page's values it
   // writes (settled before, SettlePlan) show as not confirmed. Once the script went through, the
-  // result page names the routes and the NAT line it wrote (wan::KeepWrittenRoutes; the set-up
-  // forgets those of an earlier run as it begins, wan::ForgetWrittenRoutes). False when a
+  // result page names the routes and the NAT line it wrote, and whether its clear lines, none
+  // skipped, removed the router's routes (wan::KeepWrittenRoutes; the set-up forgets those of an
+  // earlier run as it begins, wan::ForgetWrittenRoutes). False when a
   // reconnect failed or the router stopped answering.
   bool SendSkippingUnanswered(ConsoleChannel& console, const wan::RenderedPlan& script, int lineMs,
                               int gapMs);

@@ -1,9 +1,9 @@
 #pragma once
 // Writes the Internet connection of an Ethernet router over its console. The WAN cable must be
-// up; the router's static routes are cleared; when routes are to go through the provider's
-// gateway and the WAN is dynamic, the router takes a dynamic address and the gateway of its
-// default route is read. Then one script sets the DNS servers, the routes (unless the router
-// lists them already), the connection (Ethernet, PPPoE, PPTP, L2TP or 802.1X, static or
+// up; the router's static routes are listed (for the log) and cleared; when routes are to go
+// through the provider's gateway and the WAN is dynamic, the router takes a dynamic address and the
+// gateway of its default route is read. Then one script sets the DNS servers, the routes (unless
+// the router lists them already), the connection (Ethernet, PPPoE, PPTP, L2TP or 802.1X, static or
 // dynamic), the model's closing commands and, when the user asked for it and the model has the
 // command, the DMZ for the PC, and the router reloads. The result page's WAN texts are filled on
 // the way (the password masked), the DMZ's among them.

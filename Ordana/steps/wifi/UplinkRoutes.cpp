@@ -24,20 +24,23 @@ bool Listed(const Router& router) {
   return listed;
 }
 
-bool Write(const Router& router, const TSetup& state, const std::string& gate,
-           std::vector<std::string>& written) {
+bool Write(const Router& router, TSetup& state, const std::string& gate) {
   if (!router.reopen()) {
     router.log("No session to write the static routes: none is written");
     return true;
   }
-  if (!router.command("SROUTE", "CLEAR_ALL")) return false;
+  const consolelines::SentLines cleared = router.command("SROUTE", "CLEAR_ALL");
+  if (!cleared) return false;
+  // A model without the clear line sends nothing: the router keeps its routes.
+  const std::optional<std::string> clear = router.lookup("SROUTE", "CLEAR_ALL");
+  if (clear && !clear->empty() && cleared.skipped.empty()) wan::KeepRoutesCleared(state);
   wan::WanPlan routes;
   wan::AddRouteLines(routes, state, gate);
   for (const std::string& leftOut : routes.leftOut) router.log(leftOut);
   const std::vector<std::string> lines = wan::RenderWanPlan(routes, router.lookup).lines;
   if (!router.send(lines)) return false;
   // A model without the route line wrote none.
-  if (!lines.empty()) written = wan::PlannedRoutes(routes);
+  if (!lines.empty()) state.ResultRoutes = wan::PlannedRoutes(routes);
   return true;
 }
 
@@ -106,7 +109,7 @@ bool SetUp(const Router& router, TSetup& state) {
     router.log("No gateway for the static routes (\"" + gate + "\"): none is written");
     return true;
   }
-  if (Listed(router) || Write(router, state, gate, state.ResultRoutes)) return true;
+  if (Listed(router) || Write(router, state, gate)) return true;
   router.log("The router did not answer while the static routes were written");
   return false;
 }

@@ -63,10 +63,10 @@ struct Router {
 // state's (WanIpSettings.Gate). A fixed address's routes go through the gateway typed with it;
 // an automatic address that learns none (plain IP) takes no route. No route goes without a gateway
 // address (wan::IsGatewayAddress), nor where the router lists them already; else the router's
-// routes are cleared and the wanted ones added, each written going into ResultRoutes as
-// "network/mask". False, the reason logged, when no session reads the route list or the router
-// leaves the query, the clearing or a route unanswered; a session that cannot be had for the
-// writing writes nothing, which is no failure.
+// routes are cleared (an answered clear noted, wan::KeepRoutesCleared) and the wanted ones added,
+// each written going into ResultRoutes as "network/mask". False, the reason logged, when no session
+// reads the route list or the router leaves the query, the clearing or a route unanswered; a
+// session that cannot be had for the writing writes nothing, which is no failure.
 bool SetUp(const Router& router, TSetup& state);
 
 }  // namespace uplinkroutes

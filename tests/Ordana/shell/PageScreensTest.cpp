@@ -440,6 +440,31 @@ TEST_P(PageScreensIn, TheProviderPageShowsItsPromptsOnTheLists) {
              QString("page-%1-Provider-prompts").arg(QString::fromStdString(language).toLower()));
 }
 
+// While it lives, the result pages' values are filled from the state as the wizard fills them;
+// the WAN address and the first DNS server read "automatic", as a dynamic WAN leaves them.
+struct ResultFill {
+  explicit ResultFill(TSetup& s) {
+    s.ResultWanIp = s.ResultWanMask = s.ResultWanGate = s.ResultDns1 =
+        Lang->GetText("AUTOMATICLY").toStdString();
+    TemplateSources sources;
+    sources.getText = [](const std::string& key) { return Lang->GetText(key); };
+    TStepWeb::SetTemplateFill(
+        [&s, sources](const QString& key) { return FillTemplate(s, key, sources); });
+  }
+  ~ResultFill() {
+    TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
+  }
+  ResultFill(const ResultFill&) = delete;
+  ResultFill& operator=(const ResultFill&) = delete;
+};
+
+// The page scrolled to its end (a result page's routes and NAT are its last rows), then shot.
+void ShootPageEnd(PageScreens& f, const std::string& language, const char* name) {
+  QScrollBar* scroll = f.main->Browser()->verticalScrollBar();
+  scroll->setValue(scroll->maximum());
+  ShootPage(f, language, name);
+}
+
 // The Internet result page after a set-up that went on past lines the router left unanswered:
 // the values those lines write carry the note that they are not confirmed, and the page keeps its
 // controls apart.
@@ -447,8 +472,7 @@ TEST_P(PageScreensIn, TheInternetResultPageMarksTheValuesNotConfirmed) {
   const std::string language = GetParam();
   PageScreens f(language, "VRX960N EE");
   TSetup& s = *f.setup;
-  s.ResultWanIp = s.ResultWanMask = s.ResultWanGate = s.ResultDns1 =
-      Lang->GetText("AUTOMATICLY").toStdString();
+  const ResultFill fill(s);
   s.ResultVpnServer = "vpn.provider-example.net";
   s.ResultLogin = "alice.longname@provider-example.net";
   s.ResultPassword = "********";
@@ -456,9 +480,6 @@ TEST_P(PageScreensIn, TheInternetResultPageMarksTheValuesNotConfirmed) {
   s.ResultNat = "ip nat on";
   s.ResultUnconfirmed = {"WAN_IP",    "WAN_MASK",     "WAN_GATE",   "WAN_DNS_1", "WAN_VPN_SERVER",
                          "WAN_LOGIN", "WAN_PASSWORD", "WAN_ROUTES", "WAN_NAT"};
-  TemplateSources sources;
-  sources.getText = [](const std::string& key) { return Lang->GetText(key); };
-  TStepWeb::SetTemplateFill([&](const QString& key) { return FillTemplate(s, key, sources); });
   f.factory->RunStep(3610);
   ASSERT_EQ(f.PageName(), "HqlInet_Done");
   const QString shown = f.main->Browser()->toPlainText();
@@ -466,11 +487,25 @@ TEST_P(PageScreensIn, TheInternetResultPageMarksTheValuesNotConfirmed) {
   EXPECT_TRUE(shown.contains("alice.longname@provider-example.net")) << shown.toStdString();
   EXPECT_TRUE(shown.contains("172.16.0.0/255.240.0.0")) << shown.toStdString();
   ShootPage(f, language, "HqlInet_Done-unconfirmed");
-  // The routes and the NAT are the page's last rows.
-  QScrollBar* scroll = f.main->Browser()->verticalScrollBar();
-  scroll->setValue(scroll->maximum());
-  ShootPage(f, language, "HqlInet_Done-unconfirmed-end");
-  TStepWeb::SetTemplateFill([](const QString&) { return QStringLiteral("-"); });
+  ShootPageEnd(f, language, "HqlInet_Done-unconfirmed-end");
+}
+
+// The Ethernet routers' Internet result page after a set-up that cleared the router's static
+// routes and wrote none: the routes row says they were removed, and the page keeps its controls
+// apart.
+TEST_P(PageScreensIn, TheInternetResultPageSaysTheRoutersRoutesWereRemoved) {
+  const std::string language = GetParam();
+  PageScreens f(language, "VRX724W EE");
+  TSetup& s = *f.setup;
+  const ResultFill fill(s);
+  s.ResultNat = "ip nat on";
+  s.ResultRoutesCleared = true;
+  f.factory->RunStep(2830);
+  ASSERT_EQ(f.PageName(), "Eth_InternetConnectionSuccess");
+  const QString shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kWanRoutesRemoved))) << shown.toStdString();
+  EXPECT_FALSE(shown.contains(ProjectText(addedtexts::kWanRoutesNone))) << shown.toStdString();
+  ShootPageEnd(f, language, "Eth_InternetConnectionSuccess-routes-removed");
 }
 
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local

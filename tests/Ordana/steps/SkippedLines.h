@@ -14,8 +14,9 @@
 
 class TSetup;
 
-inline wan::ShownValues SkippedValuesOf(const wan::RenderedPlan& rendered,
-                                        const std::vector<std::string>& skipped) {
+// Where the lines named stand in the script, in the order named.
+inline std::vector<std::size_t> SkippedIndicesOf(const wan::RenderedPlan& rendered,
+                                                 const std::vector<std::string>& skipped) {
   EXPECT_EQ(rendered.shows.size(), rendered.lines.size());
   std::vector<std::size_t> at;
   for (const std::string& line : skipped) {
@@ -24,7 +25,12 @@ inline wan::ShownValues SkippedValuesOf(const wan::RenderedPlan& rendered,
     if (found != rendered.lines.end())
       at.push_back(static_cast<std::size_t>(found - rendered.lines.begin()));
   }
-  return wan::SkippedValues(rendered, at);
+  return at;
+}
+
+inline wan::ShownValues SkippedValuesOf(const wan::RenderedPlan& rendered,
+                                        const std::vector<std::string>& skipped) {
+  return wan::SkippedValues(rendered, SkippedIndicesOf(rendered, skipped));
 }
 
 // A case of a table of skipped lines: the state the script is made for, the lines skipped and the

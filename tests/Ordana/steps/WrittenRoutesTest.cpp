@@ -1,7 +1,8 @@
 // What the Internet result page names of the routes and the NAT line, by the one rule of every
 // router WAN set-up: the routes the script's lines add and the NAT line it sends, each over the
 // script of its family and the commands of that family's sample model (data/models); a route or
-// NAT line the router left unanswered is named still, as not confirmed.
+// NAT line the router left unanswered is named still, as not confirmed. With no route written the
+// page says whether the router's routes were cleared (the clear lines answered) or left.
 #include <gtest/gtest.h>
 
 #include <QStringList>
@@ -92,6 +93,10 @@ struct WrittenCase {
   std::vector<std::string> listed;
   std::string nat;
   std::vector<std::string> unconfirmed;
+  // Whether the page says the router's routes were cleared; clearedBefore: the set-up's own clear
+  // line, sent before the script, was answered.
+  bool cleared = false;
+  bool clearedBefore = false;
 };
 
 void PrintTo(const WrittenCase& c, std::ostream* out) { *out << c.name; }
@@ -115,11 +120,15 @@ TEST_P(WrittenRoutes, TheResultPageNamesWhatTheScriptWrites) {
   // What an earlier run wrote is not this one's.
   state.ResultRoutes = {"192.0.2.0/255.255.255.0"};
   state.ResultNat = "ip nat on";
+  state.ResultRoutesCleared = true;
+  wan::ForgetWrittenRoutes(state);
+  if (c.clearedBefore) wan::KeepRoutesCleared(state);
   wan::MarkUnconfirmed(state, SkippedValuesOf(script, c.skipped));
-  wan::KeepWrittenRoutes(state, script);
+  wan::KeepWrittenRoutes(state, script, SkippedIndicesOf(script, c.skipped));
   EXPECT_EQ(state.ResultRoutes, c.listed);
   EXPECT_EQ(state.ResultNat, c.nat);
   EXPECT_EQ(state.ResultUnconfirmed, c.unconfirmed);
+  EXPECT_EQ(state.ResultRoutesCleared, c.cleared);
 
   const auto noted = [&](const char* key, const QString& value) {
     if (std::find(c.unconfirmed.begin(), c.unconfirmed.end(), key) == c.unconfirmed.end())
@@ -128,9 +137,11 @@ TEST_P(WrittenRoutes, TheResultPageNamesWhatTheScriptWrites) {
   };
   QStringList listed;
   for (const std::string& route : c.listed) listed << QString::fromStdString(route);
-  EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}), listed.isEmpty()
-                                                       ? ProjectText(addedtexts::kWanRoutesNone)
-                                                       : noted("WAN_ROUTES", listed.join(", ")));
+  // Routes written are listed whether or not the router's were cleared before them.
+  const QString none =
+      ProjectText(c.cleared ? addedtexts::kWanRoutesRemoved : addedtexts::kWanRoutesNone);
+  EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}),
+            listed.isEmpty() ? none : noted("WAN_ROUTES", listed.join(", ")));
   EXPECT_EQ(FillTemplate(state, "WAN_NAT", {}),
             c.nat.empty() ? ProjectText(addedtexts::kWanNatLeft)
                           : noted("WAN_NAT", ProjectText(addedtexts::kWanNatOn)));
@@ -139,9 +150,22 @@ TEST_P(WrittenRoutes, TheResultPageNamesWhatTheScriptWrites) {
 INSTANTIATE_TEST_SUITE_P(
     Scripts, WrittenRoutes,
     ::testing::Values(
-        // The Ethernet routers' closing commands switch the NAT on.
+        // The Ethernet routers' closing commands switch the NAT on. Their script clears nothing:
+        // the set-up's own clear line before it does, once answered.
         WrittenCase{
             "EthernetRoutesAndNat", Family::Ethernet, {kTen, kSixteen}, {}, kBoth, "ip nat on", {}},
+        WrittenCase{"EthernetClearedAndRoutes",
+                    Family::Ethernet,
+                    {kTen, kSixteen},
+                    {},
+                    kBoth,
+                    "ip nat on",
+                    {},
+                    true,
+                    true},
+        WrittenCase{
+            "EthernetClearedNoRoutes", Family::Ethernet, {}, {}, {}, "ip nat on", {}, true, true},
+        WrittenCase{"EthernetNothingCleared", Family::Ethernet, {}, {}, {}, "ip nat on", {}},
         WrittenCase{"EthernetSkippedNatLine",
                     Family::Ethernet,
                     {kTen},
@@ -149,9 +173,18 @@ INSTANTIATE_TEST_SUITE_P(
                     {"10.0.0.0/255.0.0.0"},
                     "ip nat on",
                     {"WAN_NAT"}},
-        // The HQL routers write each route to a slot; their script has no NAT line.
-        WrittenCase{"HqlRoutes", Family::Hql, {kTen, kSixteen}, {}, kBoth, "", {}},
-        WrittenCase{"HqlNoRoutes", Family::Hql, {}, {}, {}, "", {}},
+        // The HQL routers clear every route slot, then write each route to a slot; their script
+        // has no NAT line.
+        WrittenCase{"HqlRoutes", Family::Hql, {kTen, kSixteen}, {}, kBoth, "", {}, true},
+        WrittenCase{"HqlNoRoutes", Family::Hql, {}, {}, {}, "", {}, true},
+        // A slot the router did not clear may hold a route still.
+        WrittenCase{"HqlSkippedSlotClear",
+                    Family::Hql,
+                    {kTen},
+                    {"ip sroute active no"},
+                    {"10.0.0.0/255.0.0.0"},
+                    "",
+                    {}},
         // A mask that is no prefix has no slot line: that route is not written.
         WrittenCase{"HqlRouteWithoutPrefixLeftOut",
                     Family::Hql,
@@ -159,7 +192,8 @@ INSTANTIATE_TEST_SUITE_P(
                     {},
                     {"172.16.0.0/255.240.0.0"},
                     "",
-                    {}},
+                    {},
+                    true},
         // Any line of a route's slot left unanswered leaves the routes not confirmed.
         WrittenCase{"HqlSkippedDestination",
                     Family::Hql,
@@ -167,24 +201,30 @@ INSTANTIATE_TEST_SUITE_P(
                     {"ip sroute dest 10.0.0.0/8 10.64.0.1"},
                     kBoth,
                     "",
-                    {"WAN_ROUTES"}},
+                    {"WAN_ROUTES"},
+                    true},
         WrittenCase{"HqlSkippedSlotName",
                     Family::Hql,
                     {kTen},
                     {"ip sroute name 2"},
                     {"10.0.0.0/255.0.0.0"},
                     "",
-                    {"WAN_ROUTES"}},
-        // The 9108 line adds each route on a line of its own; no NAT line.
-        WrittenCase{"Line9108Routes", Family::Line9108, {kTen, kSixteen}, {}, kBoth, "", {}},
+                    {"WAN_ROUTES"},
+                    true},
+        // The 9108 line clears the route list, then adds each route on a line of its own; no NAT
+        // line.
+        WrittenCase{"Line9108Routes", Family::Line9108, {kTen, kSixteen}, {}, kBoth, "", {}, true},
+        WrittenCase{"Line9108NoRoutes", Family::Line9108, {}, {}, {}, "", {}, true},
         WrittenCase{"Line9108SkippedRoute",
                     Family::Line9108,
                     {kTen, kSixteen},
                     {"ip sroute add 172.16.0.0 255.240.0.0 10.64.0.1"},
                     kBoth,
                     "",
-                    {"WAN_ROUTES"}},
-        // Clearing the route list writes no route: its line skipped leaves the routes as they are.
+                    {"WAN_ROUTES"},
+                    true},
+        // Clearing the route list writes no route: its line skipped leaves the routes as they are,
+        // and the router's earlier ones may be there still.
         WrittenCase{"Line9108SkippedClear",
                     Family::Line9108,
                     {kTen},
@@ -192,9 +232,19 @@ INSTANTIATE_TEST_SUITE_P(
                     {"10.0.0.0/255.0.0.0"},
                     "",
                     {}},
-        // The R-720W's own route line, and the NAT switched on by its closing command.
+        WrittenCase{"Line9108SkippedClearNoRoutes",
+                    Family::Line9108,
+                    {},
+                    {"ip sroute clearall"},
+                    {},
+                    "",
+                    {}},
+        // The R-720W's own route line, and the NAT switched on by its closing command; the
+        // set-up clears the routes on a line before the plan.
         WrittenCase{
             "Line720RoutesAndNat", Family::Line720, {kTen, kSixteen}, {}, kBoth, "ip nat on", {}},
+        WrittenCase{
+            "Line720ClearedNoRoutes", Family::Line720, {}, {}, {}, "ip nat on", {}, true, true},
         WrittenCase{"Line720SkippedRoute",
                     Family::Line720,
                     {kTen},

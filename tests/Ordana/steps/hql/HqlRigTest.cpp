@@ -8,6 +8,7 @@
 #include <QFile>
 #include <algorithm>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -15,6 +16,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/TemplateValues.h"
+#include "Ordana/steps/hql/HqlWan.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
@@ -276,6 +278,73 @@ TEST(HqlSetup, ASkippedRouteLineLeavesTheRoutesNotConfirmed) {
   EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}),
             "10.10.0.0/255.255.0.0, 172.16.0.0/255.240.0.0 (" + note + ")");
   EXPECT_EQ(FillTemplate(state, "WAN_NAT", {}), ProjectText(addedtexts::kWanNatLeft));
+}
+
+// The script clears every route slot of the router whatever it writes: with no route to write,
+// the result page says the router's routes were removed, unless a slot's clear line was left
+// unanswered (skipped), when the routes may be there still and the page says they were not changed.
+struct SlotClear {
+  const char* name;
+  const char* dropped;  // the line the router hangs up on once; none
+  bool cleared;
+};
+
+void PrintTo(const SlotClear& c, std::ostream* out) { *out << c.name; }
+
+class SlotsCleared : public ::testing::TestWithParam<SlotClear> {};
+
+TEST_P(SlotsCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
+  const SlotClear& c = GetParam();
+  HqlRig router(c.dropped ? DroppingOnce(c.dropped) : ModelProfile(kModel));
+  TSetup& state = router.State();
+  ManualPptp(state);
+  state.ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> first = router.Session(1);
+  if (c.dropped) {
+    ASSERT_FALSE(first.empty());
+    EXPECT_EQ(first.back(), c.dropped);
+    EXPECT_TRUE(router.LogText().find("left unanswered and skipped: \"" + std::string(c.dropped)) !=
+                std::string::npos);
+  } else {
+    EXPECT_EQ(std::count(first.begin(), first.end(), "ip sroute active no"), hqlwan::kRouteSlots);
+  }
+  EXPECT_TRUE(state.ResultRoutes.empty());
+  EXPECT_EQ(state.ResultRoutesCleared, c.cleared);
+  EXPECT_TRUE(state.ResultUnconfirmed.empty());
+  EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}),
+            ProjectText(c.cleared ? addedtexts::kWanRoutesRemoved : addedtexts::kWanRoutesNone));
+}
+
+INSTANTIATE_TEST_SUITE_P(Clears, SlotsCleared,
+                         ::testing::Values(SlotClear{"AllAnswered", nullptr, true},
+                                           SlotClear{"OneSkipped", "ip sroute active no", false}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// A tariff's routes make the set-up read the router's route list before its script, in the same
+// session: the log names the routes listed there as dropped by the slot clears that follow.
+TEST(HqlSetup, TheRouteListReadBeforeTheSlotClearsIsLoggedAsDropped) {
+  HqlRig router;
+  TSetup& state = router.State();
+  ManualPptp(state);
+  state.ManualMode = false;
+  state.Routes.push_back(std::make_unique<TSRoute>());
+  state.Routes.back()->Net = "10.10.0.0";
+  state.Routes.back()->Bits = "255.255.0.0";
+  EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("Next"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  const std::vector<std::string> lines = router.Session(1);
+  const auto listed = std::find(lines.begin(), lines.end(), "ip route list");
+  const auto cleared = std::find(lines.begin(), lines.end(), "ip sroute active no");
+  ASSERT_NE(listed, lines.end());
+  ASSERT_NE(cleared, lines.end());
+  EXPECT_LT(listed, cleared);
+  const std::string log = router.LogText();
+  EXPECT_NE(log.find("those of the list above are dropped"), std::string::npos) << log;
+  EXPECT_TRUE(state.ResultRoutesCleared);
 }
 
 TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {

@@ -220,6 +220,8 @@ TEST(Wan720, ASkippedNatLineLeavesTheNatNotConfirmed) {
 
   EXPECT_EQ(state.ResultRoutes, std::vector<std::string>{"10.0.0.0/255.0.0.0"});
   EXPECT_EQ(state.ResultNat, "ip nat on");
+  // The router answered the clear of its routes before the plan: the route written replaced them.
+  EXPECT_TRUE(state.ResultRoutesCleared);
   EXPECT_EQ(state.ResultUnconfirmed, std::vector<std::string>{"WAN_NAT"});
   const QString note = ProjectText(addedtexts::kWanValueUnconfirmed);
   EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}), "10.0.0.0/255.0.0.0");

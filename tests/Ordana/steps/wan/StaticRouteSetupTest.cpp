@@ -10,9 +10,13 @@
 #include <algorithm>
 #include <iterator>
 #include <memory>
+#include <ostream>
 #include <utility>
 
 #include "Ordana/device/console/TTelnet2.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TXMLLang.h"
+#include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -71,8 +75,9 @@ void PptpTariff(TSetup& s) {
 }
 
 const std::vector<std::string> kLearnGate = {
-    "wan cable",       "route clear",     "dns auto",        "wan ip dynamic", "wan reload",
-    "wan dhcp status", "wan dhcp status", "wan dhcp status", "route show",     "route show"};
+    "wan cable",       "route show", "route clear",     "dns auto",
+    "wan ip dynamic",  "wan reload", "wan dhcp status", "wan dhcp status",
+    "wan dhcp status", "route show", "route show"};
 
 TEST(StaticRouteSetup, APptpTariffWithTwoRoutesIsWrittenThroughTheLearntGateway) {
   WanRig w(Router());
@@ -133,9 +138,9 @@ TEST(StaticRouteSetup, TheSampleRouterGetsThePptpTariffInTheJournalsOrder) {
     return lines;
   };
   EXPECT_EQ(commands(1), (std::vector<std::string>{
-                             "wan link", "ip route flush static", "ip dns auto", "wan ip dhcp",
-                             "wan restart", "wan dhcp status", "wan dhcp status", "wan dhcp status",
-                             "ip route show", "ip route show", "exit"}));
+                             "wan link", "ip route show", "ip route flush static", "ip dns auto",
+                             "wan ip dhcp", "wan restart", "wan dhcp status", "wan dhcp status",
+                             "wan dhcp status", "ip route show", "ip route show", "exit"}));
   EXPECT_EQ(commands(2),
             (std::vector<std::string>{
                 "wan ip dhcp", "ip dns auto", "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
@@ -201,13 +206,16 @@ TEST(StaticRouteSetup, TheSampleVrx960nTakesThePppoeAccount) {
                                return l.empty() || l == "admin" || l == "6381" || l == "exit";
                              }),
               lines.end());
-  EXPECT_EQ(lines, (std::vector<std::string>{
-                       "wan link", "ip route flush", "wan ip dynamic", "ip dns auto",
-                       "wan pppoe dynamic user alice password Pa55-word auth 0 service 0 ",
-                       "ip nat enable", "wan save", "sys restart"}));
+  EXPECT_EQ(lines,
+            (std::vector<std::string>{
+                "wan link", "ip route list", "ip route flush", "wan ip dynamic", "ip dns auto",
+                "wan pppoe dynamic user alice password Pa55-word auth 0 service 0 ",
+                "ip nat enable", "wan save", "sys restart"}));
   // Only the NAT line of the model's closing lines is named; no route was asked for.
   EXPECT_EQ(s.ResultNat, "ip nat enable");
   EXPECT_TRUE(s.ResultRoutes.empty());
+  // Its routes were listed and cleared, none written in their place.
+  EXPECT_TRUE(s.ResultRoutesCleared);
   EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
 }
 
@@ -280,8 +288,8 @@ TEST_P(Dmz, IsWrittenForThePcWhenAskedAndSaid) {
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  std::vector<std::string> lines{"wan cable",   "route clear", "wan ip dynamic", "dns auto",
-                                 "wan ip auto", "wan save",    "sys firewall on"};
+  std::vector<std::string> lines{"wan cable", "route show",  "route clear", "wan ip dynamic",
+                                 "dns auto",  "wan ip auto", "wan save",    "sys firewall on"};
   if (c.line) lines.push_back(c.line);
   lines.push_back("sys reload");
   EXPECT_EQ(w.Sessions(), std::vector<std::vector<std::string>>{lines});
@@ -326,7 +334,7 @@ TEST(StaticRouteSetup, AStaticWanTakesTheTypedGatewayWithoutPolling) {
   w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
   EXPECT_EQ(w.Sessions(),
             (std::vector<std::vector<std::string>>{
-                {"wan cable", "route clear", "route show"},
+                {"wan cable", "route show", "route clear", "route show"},
                 {"wan ip dynamic", "dns auto", "route add 10.0.0.0 255.0.0.0 10.9.0.1",
                  "route add 172.16.0.0 255.240.0.0 10.9.0.1",
                  "wan pptp static 10.9.0.2 255.255.0.0 10.9.0.1 url vpn.example.invalid bob "
@@ -367,11 +375,72 @@ TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
   const StepRun run = w.Run();
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  EXPECT_EQ(w.Sessions(), (std::vector<std::vector<std::string>>{
-                              {"wan cable", "route clear", "wan ip dynamic", "dns auto",
-                               "wan ip auto", "wan save", "sys firewall on", "sys reload"}}));
+  EXPECT_EQ(w.Sessions(),
+            (std::vector<std::vector<std::string>>{{"wan cable", "route show", "route clear",
+                                                    "wan ip dynamic", "dns auto", "wan ip auto",
+                                                    "wan save", "sys firewall on", "sys reload"}}));
   EXPECT_EQ(run.waits, (std::vector<int>{20000}));
 }
+
+// The router's routes are listed, then cleared right after the cable check. With none written the
+// result page says they were removed, but only once the router answered the clear line: one it hung
+// up on cleared nothing sure (and the script then finds no session), and the page does not say so.
+struct RouteClear {
+  const char* name;
+  bool dropped;
+  const char* outcome;
+  std::vector<std::vector<std::string>> sessions;
+  bool cleared;
+};
+
+void PrintTo(const RouteClear& c, std::ostream* out) { *out << c.name; }
+
+class RoutesCleared : public ::testing::TestWithParam<RouteClear> {};
+
+TEST_P(RoutesCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
+  const RouteClear& c = GetParam();
+  devsim::DeviceProfile profile = Router();
+  if (c.dropped)
+    profile.commands.insert(profile.commands.begin(),
+                            {.command = "route clear", .action = devsim::CommandAction::Drop});
+  WanRig w(std::move(profile));
+  w.State().ResultRoutes = {"192.0.2.0/255.255.255.0"};
+  EXPECT_EQ(w.Run().outcome, std::optional<std::string>(c.outcome));
+  if (!c.dropped) w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+  EXPECT_EQ(w.Sessions(), c.sessions);
+  const TSetup& s = w.State();
+  EXPECT_TRUE(s.ResultRoutes.empty());
+  EXPECT_EQ(s.ResultRoutesCleared, c.cleared);
+  // The route list the router showed before the clear is in the log, named as dropped.
+  const std::string log = w.LogText();
+  EXPECT_NE(log.find("those of the list above are dropped"), std::string::npos) << log;
+  EXPECT_NE(log.find("10.20.30.1"), std::string::npos) << log;
+  EXPECT_EQ(FillTemplate(s, "WAN_ROUTES", {}),
+            ProjectText(c.cleared ? addedtexts::kWanRoutesRemoved : addedtexts::kWanRoutesNone));
+}
+
+const std::vector<std::string> kPlainScript = {"wan ip dynamic", "dns auto",        "wan ip auto",
+                                               "wan save",       "sys firewall on", "sys reload"};
+
+std::vector<std::string> Joined(std::vector<std::string> first,
+                                const std::vector<std::string>& then) {
+  first.insert(first.end(), then.begin(), then.end());
+  return first;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clears, RoutesCleared,
+    ::testing::Values(RouteClear{"Answered",
+                                 false,
+                                 "Next",
+                                 {Joined({"wan cable", "route show", "route clear"}, kPlainScript)},
+                                 true},
+                      RouteClear{"HungUpOn",
+                                 true,
+                                 "DeviceNotResponse",
+                                 {{"wan cable", "route show", "route clear"}},
+                                 false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // An earlier step's event-driven session, still busy, holds the router's console: it is ended
 // with the exit command before the set-up logs in.
@@ -394,8 +463,9 @@ TEST(StaticRouteSetup, ABusyEventSessionIsClosedFirst) {
   const auto cable = std::find(setup.begin(), setup.end(), "wan cable");
   ASSERT_NE(cable, setup.end());
   EXPECT_EQ(std::vector<std::string>(cable, setup.end()),
-            (std::vector<std::string>{"wan cable", "route clear", "wan ip dynamic", "dns auto",
-                                      "wan ip auto", "wan save", "sys firewall on", "sys reload"}));
+            (std::vector<std::string>{"wan cable", "route show", "route clear", "wan ip dynamic",
+                                      "dns auto", "wan ip auto", "wan save", "sys firewall on",
+                                      "sys reload"}));
 }
 
 TEST(StaticRouteSetup, AnUnpluggedCableStopsBeforeAnyRouteIsCleared) {
@@ -484,7 +554,10 @@ TEST_P(NoGate, EndsInTheGatewayErrorWithinItsBoundsAndSendsNoScript) {
   ASSERT_EQ(sessions.size(), 1u);
   const auto& lines = sessions[0];
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "wan dhcp status"), c.statusPolls);
-  EXPECT_EQ(std::count(lines.begin(), lines.end(), "route show"), c.routeReads);
+  // The route list read before the clear, for the log, is no read of the gateway.
+  const auto cleared = std::find(lines.begin(), lines.end(), "route clear");
+  ASSERT_NE(cleared, lines.end());
+  EXPECT_EQ(std::count(cleared, lines.end(), "route show"), c.routeReads);
   EXPECT_EQ(lines.back(), c.routeReads ? "route show" : "wan dhcp status");
   // Each poll and each read but the last waits ten seconds, after the wait before the login.
   std::vector<int> waits(c.statusPolls + std::max(c.routeReads - 1, 0), 10000);

@@ -73,13 +73,16 @@ struct TableRouter {
   ReplyTableChannel channel;
   bool session = true;
   bool stopAtPause = false;
+  // Off: the model has no line that clears the routes.
+  bool clears = true;
   std::vector<int> pauses;
   std::vector<std::string> log;
 
   std::optional<std::string> Command(const std::string& section, const std::string& key) const {
     if (section != "SROUTE") return std::nullopt;
     if (key == "STATUS") return "route show";
-    if (key == "CLEAR_ALL") return "route clear";
+    if (key == "CLEAR_ALL")
+      return clears ? std::optional<std::string>("route clear") : std::nullopt;
     if (key == "ADD") return "route add <SROUTE_IP> <SROUTE_MASK> <SROUTE_GATE>";
     return std::nullopt;
   }
@@ -327,6 +330,53 @@ INSTANTIATE_TEST_SUITE_P(
                                 "10.20.30.1",
                                 {},
                                 "while the static routes were written"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// The router's routes are cleared before the fixed address's routes go in: the result page says
+// the routes it had were removed only once the router answered the clear. A clear left unanswered
+// ends the writing; a model without the clear line sends none and its routes stay beside the new.
+struct ClearCase {
+  const char* name;
+  std::function<void(TableRouter&)> router;
+  bool done;
+  std::vector<std::string> routes;
+  bool cleared;
+};
+
+void PrintTo(const ClearCase& c, std::ostream* out) { *out << c.name; }
+
+class RouteClear : public ::testing::TestWithParam<ClearCase> {};
+
+TEST_P(RouteClear, IsNotedOnlyOnceTheRouterAnsweredIt) {
+  const ClearCase& c = GetParam();
+  TSetup state;
+  state.RoutesWanted = true;
+  AddRoute(state, "10.0.0.0", "255.0.0.0");
+  Static(state);
+  TableRouter router;
+  router.channel.replies["route show"] = {kZeroGateTable};
+  for (const char* line : {"route clear", "route add 10.0.0.0 255.0.0.0 10.1.2.1"})
+    router.channel.replies[line] = {"OK"};
+  if (c.router) c.router(router);
+  EXPECT_EQ(uplinkroutes::SetUp(router.Router(), state), c.done);
+  EXPECT_EQ(state.ResultRoutes, c.routes);
+  EXPECT_EQ(state.ResultRoutesCleared, c.cleared);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Clears, RouteClear,
+    ::testing::Values(ClearCase{"Answered", {}, true, {"10.0.0.0/255.0.0.0"}, true},
+                      ClearCase{
+                          "Unanswered",
+                          [](TableRouter& r) { r.channel.replies["route clear"] = {std::nullopt}; },
+                          false,
+                          {},
+                          false},
+                      ClearCase{"NoClearLine",
+                                [](TableRouter& r) { r.clears = false; },
+                                true,
+                                {"10.0.0.0/255.0.0.0"},
+                                false}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace uplinkroutestest
