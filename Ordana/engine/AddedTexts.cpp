@@ -110,8 +110,10 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "not switched on: the device does not take it from the wizard"};
 
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
-const AddedText kWanRoutesRemoved{"WAN_ROUTES_REMOVED", "удалены (маршрутов нет)",
-                                  "removed (none now)"};
+// The router's own static routes were cleared and none written: routes it learns otherwise (from
+// the provider's DHCP) are not its static ones, so the text says no more than that.
+const AddedText kWanRoutesRemoved{"WAN_ROUTES_REMOVED", "прежние удалены, новые не записаны",
+                                  "the earlier ones removed, none written"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён", "switched on"};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
 const AddedText kWanValueUnconfirmed{"WAN_VALUE_UNCONFIRMED",
