@@ -7,10 +7,9 @@
 //
 // The connection type and every value of the script are tried before the router is touched: an
 // unknown type or a value no console line can take writes nothing, and a gateway the router
-// does not show ends the set-up before its first script line. A script line the router leaves
-// unanswered is not sent again: the session is opened again and the next line follows, and the
-// result page shows what it writes as not confirmed; a failed reconnect ends the set-up with
-// "DeviceNotResponse".
+// does not show ends the set-up before its first script line. A script line left unanswered is
+// skipped after a new login, what it writes shown as not confirmed; a failed reconnect ends the
+// set-up with "DeviceNotResponse".
 
 #include <optional>
 #include <string>

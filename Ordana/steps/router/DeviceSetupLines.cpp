@@ -3,10 +3,12 @@
 #include <QString>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/engine/WriteLog.h"
+#include "Ordana/engine/codec/TextCodec.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 
 namespace devicesetup {
@@ -89,6 +91,26 @@ PortMappingInput PortMappingOf(
   mapping.portMappingUsed = state.PortMappingUsed;
   mapping.modelUsbPorts = state.CurrentDevice ? state.CurrentDevice->Device.NUM_USB : 0;
   return mapping;
+}
+
+std::optional<SetupLines> BuildLines(
+    TComList& commands, const TXMLProvider& providers, const TSetup& state,
+    const std::function<std::string(const std::string& section, const std::string& key)>& command,
+    const LogLine& log) {
+  std::string why;
+  try {
+    SetupLines lines;
+    lines.script = commands.BuildSetupScript();
+    lines.portMapping = BuildPortMapping(PortMappingOf(providers, state, command));
+    return lines;
+  } catch (const CommandValueError& e) {
+    why = e.what();
+  } catch (const ConversionError& e) {
+    why = e.what();
+  }
+  log("The device set-up cannot be sent: " + why +
+      "; nothing was written to the device, its channels are as they were");
+  return std::nullopt;
 }
 
 bool BridgeWithoutDhcp(const std::vector<std::unique_ptr<TPVC>>& channels) {

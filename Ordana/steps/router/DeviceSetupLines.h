@@ -11,6 +11,7 @@
 
 #include "Ordana/steps/base/ConsoleStep.h"
 
+class TComList;
 class TPVC;
 class TSetup;
 class TXMLProvider;
@@ -69,6 +70,17 @@ std::optional<std::string> Ended(BlockingConsole& console, const consolelines::S
 PortMappingInput PortMappingOf(
     const TXMLProvider& providers, const TSetup& state,
     std::function<std::string(const std::string& section, const std::string& key)> command);
+
+// The set-up script and the port-mapping lines, built before the device is touched (the builds
+// read the wizard's state, the channels and the model's commands, nothing the device answers);
+// none when a value cannot go into its line, logged with that nothing was written.
+struct SetupLines {
+  std::vector<std::string> script, portMapping;
+};
+std::optional<SetupLines> BuildLines(
+    TComList& commands, const TXMLProvider& providers, const TSetup& state,
+    const std::function<std::string(const std::string& section, const std::string& key)>& command,
+    const LogLine& log);
 
 // Whether a bridged channel of the tariff wants the LAN DHCP server off.
 bool BridgeWithoutDhcp(const std::vector<std::unique_ptr<TPVC>>& channels);

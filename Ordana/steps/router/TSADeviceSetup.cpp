@@ -1,14 +1,11 @@
 #include "Ordana/steps/router/TSADeviceSetup.h"
 
 #include "Ordana/device/store/ReplyLabels.h"
-#include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/engine/codec/TextCodec.h"
 #include "Ordana/steps/router/DeviceSetupLines.h"
-#include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
 
 StepResult TSADeviceSetup::Work() {
@@ -59,46 +56,24 @@ std::optional<std::string> TSADeviceSetup::ClearNodes(BlockingConsole& console) 
   return devicesetup::Ended(console, SendLines(console, off, pass), log_);
 }
 
-std::optional<TSADeviceSetup::SetupLines> TSADeviceSetup::BuiltSetupLines() {
-  std::string why;
-  try {
-    SetupLines lines;
-    lines.script = Devices().Commands().BuildSetupScript();
-    lines.portMapping = BuildPortMapping(devicesetup::PortMappingOf(
-        Devices().Providers(), *Services().setup,
-        [this](auto& s, auto& k) { return ModelCommand(s, k).value_or(""); }));
-    return lines;
-  } catch (const CommandValueError& e) {
-    why = e.what();
-  } catch (const ConversionError& e) {
-    why = e.what();
-  }
-  Log("The device set-up cannot be sent: " + why +
-      "; nothing was written to the device, its channels are as they were");
-  return std::nullopt;
-}
-
 std::string TSADeviceSetup::Run() {
   // The set-up lines may carry the account: their replies stay out of the log.
   refused_ = devicesetup::RefusalKeeper(ModelCommand("CONST", "CInvalid_command").value_or(""),
                                         *Services().setup, log_);
-  // Every line is built before the device is touched: the node pass clears the user's channels,
-  // so a value no console line takes must end the set-up before it. The builds read only the
-  // wizard's state, the channels and the model's commands, nothing the device answers.
-  const std::optional<SetupLines> lines = BuiltSetupLines();
+  // Every line is built first: the node pass clears the user's channels.
+  const std::optional<devicesetup::SetupLines> lines = devicesetup::BuildLines(
+      Devices().Commands(), Devices().Providers(), *Services().setup,
+      [this](auto& s, auto& k) { return ModelCommand(s, k).value_or(""); }, log_);
   if (!lines) {
-    // The parameters step may have left the session open.
-    Consoles().LeaveKeptBlocking(ExitCommand());
+    Consoles().LeaveKeptBlocking(ExitCommand());  // the parameters step may have left it open
     return FailureOutcome();
   }
-
   // The parameters step leaves the session open; without it, the session starts here.
   BlockingConsole console =
       Consoles().OpenHandedOn(Device(), TimeOutMs(), routersteps::HandedOnPolicy(ExitCommand()));
   if (!console) return "DeviceNotResponse";
   if (Stopped()) return devicesetup::Halted(log_);
-  // The node pass reads a reply constant of the identified model and firmware.
-  LoadReplyConstants(Devices().Models());
+  LoadReplyConstants(Devices().Models());  // the node pass reads one of the model's firmware
   if (auto end = ClearNodes(console)) return *end;
   if (Stopped()) return devicesetup::Halted(log_);
 

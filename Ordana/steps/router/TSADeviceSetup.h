@@ -1,19 +1,17 @@
 #pragma once
 // Writes the Internet set-up into an ADSL modem or router over the blocking console session.
 // Its lines are built first: a value no console line takes (a control character, a VPI or VCI
-// that is no number) ends the step with "DeviceNotResponse" before the device is touched, its
-// channels as they were. Then the console's old channel nodes disabled, PPPoE pass-through off
-// unless the tariff wants it, the set-up script of the chosen channels, the MTU, the port
-// mapping of the model's command table and, for a bridged tariff, the LAN DHCP server off. A
-// failed line gets a reconnect and one resend; a set-up line lost on its resend, or three
-// commands in a row without an answer, end the run with "DeviceNotResponse" before anything more
-// is sent or saved. Lines the device answers as refused are logged and kept for the result page.
+// that is no number) ends the step with "DeviceNotResponse" before the device is touched. Then
+// the old channel nodes are disabled, PPPoE pass-through off unless the tariff wants it, the
+// set-up script of the chosen channels, the MTU, the model's port mapping and, for a bridged
+// tariff, the LAN DHCP server off. A failed line gets a reconnect and one resend; a set-up line
+// lost on its resend, or three unanswered in a row, end the run with "DeviceNotResponse" before
+// more is sent or saved. Lines the device refuses are logged and kept for the result page.
 // Cancel, exit or the wizard ending stop the run without an outcome.
 
 #include <functional>
 #include <optional>
 #include <string>
-#include <vector>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
@@ -28,12 +26,6 @@ class TSADeviceSetup : public BlockingConsoleAction {
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
 
  private:
-  struct SetupLines {
-    std::vector<std::string> script, portMapping;
-  };
-  // The set-up script and the port-mapping lines; none when a value cannot go into its line
-  // (logged, with that nothing was written).
-  std::optional<SetupLines> BuiltSetupLines();
   // The outcome, or an empty text when the run stopped on cancel or exit.
   std::string Run();
   // The old channel nodes disabled and PPPoE pass-through off; the outcome when a list ended the

@@ -84,6 +84,18 @@ void WanSetupActionOn<Session>::LogRoutesDropped(const std::string& routeList) c
 }
 
 template <class Session>
+void WanSetupActionOn<Session>::ClearRouterRoutes(ConsoleChannel& console,
+                                                  const consolelines::SendPolicy& policy) {
+  const std::optional<std::string> clear = this->ModelCommand("SROUTE", "CLEAR_ALL");
+  if (clear && !clear->empty() && this->ModelCommand("SROUTE", "STATUS"))
+    LogRoutesDropped(this->SendModelCommand(console, "SROUTE", "STATUS", {}, policy).lastReply);
+  const consolelines::SentLines cleared =
+      this->SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, policy);
+  if (clear && !clear->empty() && cleared && cleared.skipped.empty())
+    wan::KeepRoutesCleared(*this->Services().setup);
+}
+
+template <class Session>
 bool WanSetupActionOn<Session>::ReadRouteGate(wan::GateAsking ask) {
   ask.pause = [this](int ms) { return this->Pause(ms); };
   ask.log = [this](const std::string& text) { this->Log(text); };

@@ -50,14 +50,7 @@ StepResult TSAStaticRouteSetup::Work() {
     Log("The WAN cable is not connected");
     return Leave(console, "CheckWAN");
   }
-  // A model without the clear line sends nothing, and one left unanswered clears nothing sure:
-  // the router's routes count as removed only once it answered. The routes it drops are listed
-  // first, for the log.
-  const std::optional<std::string> clear = ModelCommand("SROUTE", "CLEAR_ALL");
-  if (clear && !clear->empty() && ModelCommand("SROUTE", "STATUS"))
-    LogRoutesDropped(SendModelCommand(console, "SROUTE", "STATUS", {}, kWhole).lastReply);
-  const SentLines cleared = SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, kWhole);
-  if (clear && !clear->empty() && cleared && cleared.skipped.empty()) wan::KeepRoutesCleared(state);
+  ClearRouterRoutes(console, kWhole);
 
   const ethernetroutes::Routes routes = ethernetroutes::Prepare(RouteWork(console), state);
   if (routes.counted) timeOut_ = kLongTimeOutMs;
