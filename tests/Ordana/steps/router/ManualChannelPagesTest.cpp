@@ -29,6 +29,7 @@
 #include "Ordana/steps/router/TStepMModulation.h"
 #include "Ordana/steps/router/TStepMNAT.h"
 #include "Ordana/steps/router/TStepMRegim.h"
+#include "Ordana/steps/router/TStepLoginPassword.h"
 #include "Platform/xml/XmlDocument.h"
 #include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
@@ -597,5 +598,45 @@ INSTANTIATE_TEST_SUITE_P(
         FieldValueCase{&kPoolSize, "ü", false}, FieldValueCase{&kPoolSize, "x\u0085", false},
         FieldValueCase{&kPoolSize, "20\t", true}, FieldValueCase{&kPoolSize, "20\r\nlan", true},
         FieldValueCase{&kPoolSize, "\x7f", true}));
+
+// A login and password typed on the channel's login page.
+struct AccountCase {
+  const char* login;
+  const char* password;
+  bool pageRefuses;   // going on
+  bool setupRefuses;  // the set-up, over what the page left in the wizard
+};
+
+class LoginPageSetupRule : public ::testing::TestWithParam<AccountCase> {};
+
+// The login page holds NEXT back for every login and password the set-up refuses, by the set-up's
+// rule (the login without the blanks at either end, the password as typed); what it lets go on
+// the set-up takes. The page alone refuses a "$" besides.
+TEST_P(LoginPageSetupRule, ThePageRefusesWhatTheSetUpRefuses) {
+  const AccountCase& c = GetParam();
+  EditorPages rig;
+  rig.AddChannel("Routing", "PPPoE").WAN_IP_STATIC = "False";
+  rig.Step(302, "login_password", {{"PRIOR", kDeadEnd}, {"NEXT", kDeadEnd}});
+  TStepLoginPassword& page = rig.Open<TStepLoginPassword>(302);
+  page.LoginEdit->setText(QString::fromUtf8(c.login));
+  page.PasswordEdit->setText(QString::fromUtf8(c.password));
+  ASSERT_EQ(page.PasswordEdit->text().toStdString(), c.password) << "pasted as it is";
+  EXPECT_EQ(rig.pageView.nextEnabled, !c.pageRefuses);
+  EXPECT_EQ(!rig.Press("NEXT"), c.pageRefuses);
+  EXPECT_EQ(SetupRefuses(rig), c.setupRefuses);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, LoginPageSetupRule,
+                         ::testing::Values(AccountCase{"alice", "Pa55-word", false, false},
+                                           AccountCase{" alice\t", "Pa55-word", false, false},
+                                           AccountCase{"alice", "пароль-1", false, false},
+                                           AccountCase{"al ice", "Pa55-word", true, true},
+                                           AccountCase{"alice\x01", "Pa55-word", true, true},
+                                           AccountCase{"alice\x7fx", "Pa55-word", true, true},
+                                           AccountCase{"alice", "Pa55 word", true, true},
+                                           AccountCase{"alice", " Pa55-word", true, true},
+                                           AccountCase{"alice", "Pa55\r\nword", true, true},
+                                           AccountCase{"alice", "Pa55\x7f", true, true},
+                                           AccountCase{"alice", "Pa55$word", true, false}));
 
 }  // namespace
