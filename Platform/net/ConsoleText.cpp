@@ -4,12 +4,15 @@
 
 namespace platform::net {
 
-bool HasControlCharacter(std::string_view text) {
-  return std::any_of(text.begin(), text.end(), [](char c) {
-    const auto byte = static_cast<unsigned char>(c);
-    return byte < 0x20 || byte == 0x7f;
-  });
+std::optional<std::size_t> ControlCharacterAt(std::string_view text) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(text[i]);
+    if (byte < 0x20 || byte == 0x7f) return i;
+  }
+  return std::nullopt;
 }
+
+bool HasControlCharacter(std::string_view text) { return ControlCharacterAt(text).has_value(); }
 
 bool CompletedIn(std::string_view text, std::size_t newFrom, std::string_view part) {
   if (part.empty()) return true;

@@ -3,6 +3,7 @@
 // sends is found in a stream that TCP may cut anywhere.
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -11,6 +12,8 @@ namespace platform::net {
 // A C0 control character or DEL: a byte that could end a console line early or act on a
 // terminal. Bytes of other UTF-8 characters are not.
 bool HasControlCharacter(std::string_view text);
+// The index of the first such byte; nullopt when there is none.
+std::optional<std::size_t> ControlCharacterAt(std::string_view text);
 
 // Whether `part` occurs in `text` with its end at or after `newFrom`: a text the console sent
 // that the bytes from `newFrom` on complete, also when its start came in an earlier read. An

@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/StepServices.h"
+#include "Platform/net/ConsoleText.h"
 
 namespace accountrules {
 
@@ -46,14 +47,6 @@ QString Note(const StepServices& services, const QString& field, const QString& 
   const QString character = value.mid(index, value.at(index).isHighSurrogate() ? 2 : 1);
   return services.addedText(addedtexts::kAccountCharRefused)
       .arg(field, CharacterName(services, character));
-}
-
-std::optional<std::size_t> ControlBreak(std::string_view text) {
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    const auto byte = static_cast<unsigned char>(text[i]);
-    if (byte < 0x20 || byte == 0x7f) return i;
-  }
-  return std::nullopt;
 }
 
 }  // namespace
@@ -117,7 +110,7 @@ QString ControlNote(const StepServices& services, const QString& captionKey, con
 }
 
 QString ControlNoteOf(const StepServices& services, const QString& field, const QString& value) {
-  return Note(services, field, value, ControlBreak(value.toStdString()));
+  return Note(services, field, value, platform::net::ControlCharacterAt(value.toStdString()));
 }
 
 }  // namespace accountrules

@@ -88,8 +88,8 @@ class WanSetupActionOn : public Session {
   // writes (settled before, SettlePlan) show as not confirmed. Once the script went through, the
   // result page names the routes and the NAT line it wrote, and whether its clear lines, none
   // skipped, removed the router's routes (wan::KeepWrittenRoutes; the set-up forgets those of an
-  // earlier run as it begins, wan::ForgetWrittenRoutes). False when a
-  // reconnect failed or the router stopped answering.
+  // earlier run as it begins, wan::ForgetWrittenRoutes). False when a reconnect failed or the
+  // router stopped answering.
   bool SendSkippingUnanswered(ConsoleChannel& console, const wan::RenderedPlan& script, int lineMs,
                               int gapMs);
 
