@@ -8,6 +8,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/SipAccount.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ const AccountPage::Look kLook{
     .refusalInNotePanel = true,  // no red label under the block: the wide note names the value
     .passwordChecked = false,    // only a control character is refused
 };
+
+// A login the SIP address cannot carry: the field and the character.
+const AddedText kSipLoginOutsideAscii{
+    "SIP_LOGIN_OUTSIDE_ASCII",
+    "В поле «%1» есть знак «%2», которого нет в латинском алфавите: адрес SIP не может его "
+    "содержать. Проверьте раскладку клавиатуры: имя набирается латинскими буквами и цифрами.",
+    "The field \"%1\" holds \"%2\", which is not in the Latin alphabet: a SIP address cannot "
+    "hold it. Check the keyboard layout: the name is typed in Latin letters and digits."};
 
 }  // namespace
 
@@ -69,11 +78,28 @@ void SipAccountPage::AddNotes(QWidget* inner, const AddedText& text) {
   notesMade_ = true;
 }
 
+QString SipAccountPage::LoginRefusal() const {
+  if (!edLogin || !laLogin) return {};
+  const QByteArray login = edLogin->text().toUtf8();
+  const std::optional<std::size_t> at = sipaccount::NonAsciiAt(login.toStdString());
+  if (!at) return {};
+  const QString before = QString::fromUtf8(login.left(static_cast<qsizetype>(*at)));
+  const QString rest = edLogin->text().mid(before.size());
+  const QString character = rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
+  QString field = laLogin->text().trimmed();
+  while (field.endsWith(':')) field.chop(1);
+  return Services().addedText(kSipLoginOutsideAscii).arg(field.trimmed(), character);
+}
+
+bool SipAccountPage::OwnRuleHolds() const { return LoginRefusal().isEmpty() && PageRuleHolds(); }
+
 void SipAccountPage::UpdateNextButton() {
   AccountPage::UpdateNextButton();
   if (!notesMade_) return;
   if (const QString refusal = Refusal(); !refusal.isEmpty())
     ShowWideNote(refusal);
+  else if (const QString login = LoginRefusal(); !login.isEmpty())
+    ShowWideNote(login);
   else
     ShowOwnWarning();
 }

@@ -50,6 +50,10 @@ Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
   if (reset.size() != 2) throw CommandValueError("the model lacks the reset or the reload");
   plan.setDefault = reset[0];
   plan.reload = reset[1];
+  // The login and the number are the user parts of SIP addresses: the rule of the account page.
+  for (const std::string* user : {&values.Get().user, &values.Get().number})
+    if (const std::string problem = sipaccount::SipLoginProblem(*user); !problem.empty())
+      throw CommandValueError(problem);
   if (name == SipTemplate::kLoginDomainOperator) {
     // The login's domain becomes the SIP server: a host name, nothing else (the rule its page
     // holds the login to).

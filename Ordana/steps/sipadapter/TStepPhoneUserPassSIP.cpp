@@ -54,7 +54,7 @@ std::string TStepPhoneUserPassSIP::SentPhone() const {
       .phone;
 }
 
-bool TStepPhoneUserPassSIP::OwnRuleHolds() const {
+bool TStepPhoneUserPassSIP::PageRuleHolds() const {
   return SipNumberProblem(Operator(), SentPhone()).empty();
 }
 
