@@ -26,10 +26,10 @@ const AccountPage::Look kLook{
 // A login the SIP address cannot carry: the field and the character.
 const AddedText kSipLoginOutsideAscii{
     "SIP_LOGIN_OUTSIDE_ASCII",
-    "В поле «%1» есть знак «%2», которого нет в латинском алфавите: адрес SIP не может его "
-    "содержать. Проверьте раскладку клавиатуры: имя набирается латинскими буквами и цифрами.",
-    "The field \"%1\" holds \"%2\", which is not in the Latin alphabet: a SIP address cannot "
-    "hold it. Check the keyboard layout: the name is typed in Latin letters and digits."};
+    "«%1»: знака «%2» нет в латинском алфавите, адрес SIP его не примет. Проверьте раскладку "
+    "клавиатуры.",
+    "\"%1\": a SIP address cannot hold \"%2\", which is outside the Latin alphabet. Check the "
+    "keyboard layout."};
 
 }  // namespace
 
@@ -72,8 +72,9 @@ void SipAccountPage::AddPasswordBlock(QWidget* inner, const AddedText& caption, 
 
 void SipAccountPage::AddNotes(QWidget* inner, const AddedText& text) {
   CreateNotePanel(inner, 10, 185, 453, 36, kTextColour);
-  ShowNote(Services().addedText(text));
-  CreateWideNotePanel(inner, 10, 223, 453, 32, kRed);
+  note_ = Services().addedText(text);
+  ShowNote(note_);
+  CreateWideNotePanel(inner, 10, 185, 453, 70, kRed);
   HideWideNote();
   notesMade_ = true;
 }
@@ -96,10 +97,20 @@ bool SipAccountPage::OwnRuleHolds() const { return LoginRefusal().isEmpty() && P
 void SipAccountPage::UpdateNextButton() {
   AccountPage::UpdateNextButton();
   if (!notesMade_) return;
-  if (const QString refusal = Refusal(); !refusal.isEmpty())
-    ShowWideNote(refusal);
-  else if (const QString login = LoginRefusal(); !login.isEmpty())
-    ShowWideNote(login);
-  else
-    ShowOwnWarning();
+  QString warning = Refusal();
+  if (warning.isEmpty()) warning = LoginRefusal();
+  if (warning.isEmpty()) warning = OwnWarning();
+  if (warning.isEmpty()) {
+    HideWideNote();
+    ShowNote(note_);
+  } else {
+    HideNote();
+    ShowWideNote(warning);
+    // The note's text wraps inside its white panel, the same margin on either side.
+    NotePanels& notes = Host().Notes();
+    if (notes.WideNoteLabel && notes.WideNoteInnerPanel)
+      notes.WideNoteLabel->resize(
+          notes.WideNoteInnerPanel->width() - 2 * notes.WideNoteLabel->x(),
+          notes.WideNoteLabel->height());
+  }
 }

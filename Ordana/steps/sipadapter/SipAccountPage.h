@@ -30,7 +30,8 @@ class SipAccountPage : public AccountPage {
   QLabel* laLogin = nullptr;
   QLabel* laPassword = nullptr;
 
-  // The base's NEXT rule; then the wide note: the refused value, else the page's own warning.
+  // The base's NEXT rule; then the wide note: the refused value, else the page's own warning,
+  // else the note.
   void UpdateNextButton() override;
   // The note on a login the SIP address cannot carry; empty when it can.
   QString LoginRefusal() const;
@@ -44,10 +45,11 @@ class SipAccountPage : public AccountPage {
                 const QString& shown);
   // The password block at top, both edits holding the wizard state's password.
   void AddPasswordBlock(QWidget* inner, const AddedText& caption, int top);
-  // The note panel with text, and the hidden wide note below it for the page's warnings.
+  // The note panel with text, and the wide note for the page's warnings: in the note's place and
+  // the room below it (a refusal takes up to four lines), shown instead of the note.
   void AddNotes(QWidget* inner, const AddedText& text);
-  // The wide note while no value is refused: none unless the page has a warning of its own.
-  virtual void ShowOwnWarning() { HideWideNote(); }
+  // The page's own warning while no value is refused; empty: none.
+  virtual QString OwnWarning() const { return {}; }
   // The login rule and the page's own (PageRuleHolds) beside the refused values.
   bool OwnRuleHolds() const final;
   // A rule of the page's own (the operator's number rule, say): NEXT waits for it too.
@@ -57,4 +59,5 @@ class SipAccountPage : public AccountPage {
  private:
   TProviderSIP operator_;
   bool notesMade_ = false;  // the wide note is the page's
+  QString note_;            // the note panel's text
 };

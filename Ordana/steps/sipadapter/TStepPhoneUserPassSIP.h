@@ -21,7 +21,7 @@ class TStepPhoneUserPassSIP : public SipAccountPage {
   // The number as the set-up will send it passes the operator's number rule.
   bool PageRuleHolds() const override;
   // The red note on a number the operator's rule refuses.
-  void ShowOwnWarning() override;
+  QString OwnWarning() const override;
 
  private:
   void PhoneChanged();
