@@ -1,12 +1,14 @@
 // The SIP adapter's telephony from its branch's main menu, with the whole wizard in the lab's
 // PC namespace: the router at 192.168.1.1 and the sample adapter R-5300 TMV at 192.168.1.10 on a
-// link of its own. The user picks the operator and types the account; the wizard resets the
-// adapter, writes the account, network and clock, checks the registration and gives the adapter a
-// new console password. On a network with a DHCP server the adapter, which used DHCP before, is
-// switched back to it after the reset and found again by its MAC.
+// link of its own. The user picks the operator and types the account; the wizard asks before the
+// factory reset ("Меню" leaves the adapter as it is), then resets the adapter, writes the account,
+// network and clock, checks the registration and gives the adapter a new console password. On a
+// network with a DHCP server the adapter, which used DHCP before, is switched back to it after
+// the reset and found again by its MAC.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <fstream>
@@ -50,9 +52,9 @@ std::map<QString, QString> SipFile(const QString& path) {
   return values;
 }
 
-// The search finds the router and the adapter; the adapter is chosen in the list and its family's
-// main menu leads to the operator page.
-void WalkToTheOperatorPage(E2eWizard& wizard) {
+// The search finds the router and the adapter; the adapter is chosen in the list, and its branch
+// page is on the screen.
+void WalkToTheBranchPage(E2eWizard& wizard) {
   E2eStartTheSearch(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(E2eOnPage(wizard, "DeviceList"));
@@ -68,6 +70,12 @@ void WalkToTheOperatorPage(E2eWizard& wizard) {
   EXPECT_TRUE(E2ePageShowsLabel(wizard, QString::fromUtf8("SIP-адаптер")));
   EXPECT_FALSE(E2ePageShowsLabel(wizard, QString::fromUtf8("Голосовой шлюз")));
   wizard.Shot("branch");
+}
+
+// The branch page's main menu leads to the operator page.
+void WalkToTheOperatorPage(E2eWizard& wizard) {
+  WalkToTheBranchPage(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.Menu());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
   EXPECT_EQ(wizard.PageName(), "Main_Menu_Voip");
@@ -115,6 +123,21 @@ std::vector<std::string> SetupAfterTheReset(const std::string& gateway) {
       "config system reload"};
 }
 
+// The sessions of the adapter that sent the factory reset.
+std::size_t ResetsOf(const E2eDevice& adapter) {
+  return E2eSessionsWith(adapter, "config system default").size();
+}
+
+// The question before the reset: what it erases, and Next or Menu. Nothing was reset yet.
+void ExpectTheResetQuestion(E2eWizard& wizard, const E2eDevice& adapter, std::size_t resets) {
+  ASSERT_TRUE(E2eOnPage(wizard, "SipResetQuestion"));
+  E2eExpectPageSays(wizard, {"сброшен к заводским настройкам", "учётную запись SIP",
+                             "правила набора номера", "Далее", "Меню"});
+  ASSERT_NE(wizard.Button("NEXT"), nullptr);
+  ASSERT_NE(wizard.Button("MENU"), nullptr);
+  EXPECT_EQ(ResetsOf(adapter), resets) << "no reset before the answer";
+}
+
 void ExpectNoSecretIn(E2eWizard& wizard) {
   const std::string log = wizard.ReadFile("LOG.TXT");
   EXPECT_NE(log.find("Step:  SipSetup"), std::string::npos);
@@ -151,6 +174,10 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     ASSERT_TRUE(wizard.Next());
     EnterTheAccount(wizard);
     if (::testing::Test::HasFatalFailure()) return;
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Shot("reset-question");
+    ASSERT_TRUE(wizard.Next());
     // The PPP check finds that the PC dials nothing itself, so the set-up names OK and the
     // diagnosis follows at once; it names Yes: the adapter registered.
     ASSERT_TRUE(E2eOnPage(wizard, "SipDevicePass", 180000));
@@ -234,6 +261,9 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
     wizard.Fill("edSIP_PASSWORD2", kSipPassword);
     wizard.Shot("card");
     ASSERT_TRUE(wizard.Next());
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
     // The set-up names OK (the PC dials nothing itself) and the diagnosis follows at once.
     ASSERT_TRUE(E2eOnPage(wizard, "SipNoInternet", 180000));
     wizard.Shot("no-server");
@@ -289,4 +319,55 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
   // asked nothing: the retail chain's registration is not queried.
   EXPECT_LT(moved, journal.rfind(" open "));
   EXPECT_EQ(sessions.back(), (std::vector<std::string>{"admin", "6381", "logout"}));
+}
+
+// The reset is asked first, every time: "Меню" on the question leaves the adapter as it is (no
+// line after the search's identifications), and the branch page's "Далее" leads to the telephony.
+// A login typed with a Russian layout never reaches the adapter: the account page holds NEXT back
+// and says why.
+TEST_F(SipAdapter, TheResetIsAskedFirstAndMenuLeavesTheAdapterUntouched) {
+  NetLab lab;
+  lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
+  E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
+  E2eDevice adapter(lab, E2eDevice::ModelProfile("R-5300 TMV"), "192.168.1.10");
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheBranchPage(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    E2eExpectPageSays(wizard, {"Далее"});
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipProvider"));
+    wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+    ASSERT_TRUE(wizard.Next());
+
+    ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
+    wizard.Fill("edPHONE", kPhone);
+    // Typed with a Russian layout (set as a paste would: the test's key events are ASCII only).
+    auto* login = qobject_cast<QLineEdit*>(wizard.Field("edSIP_LOGIN"));
+    ASSERT_NE(login, nullptr);
+    login->setText(QString::fromUtf8("алиса"));
+    wizard.Fill("edSIP_PASSWORD", kSipPassword);
+    wizard.Fill("edSIP_PASSWORD2", kSipPassword);
+    wizard.Shot("login-outside-ascii");
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_FALSE(wizard.Button("NEXT")->isEnabled());
+    EXPECT_TRUE(E2ePageShowsLabel(wizard, QString::fromUtf8("раскладку клавиатуры")));
+    wizard.Fill("edSIP_LOGIN", kLogin);
+    ASSERT_TRUE(wizard.Next());
+
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(wizard.PageName(), "Main_Menu_Voip");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("Step:  SipSetup"), std::string::npos);
+    EXPECT_EQ(log.find("Step:  Sip_CheckPcDial"), std::string::npos);
+    wizard.Exit();
+  });
+  // The search's and the choice's identifications only.
+  const auto sessions = adapter.Sessions();
+  EXPECT_EQ(sessions.size(), 2u) << E2eListing(adapter.Lines());
+  EXPECT_EQ(ResetsOf(adapter), 0u);
+  for (const std::string& line : adapter.Lines())
+    EXPECT_EQ(line.find("config"), std::string::npos) << line;
 }
