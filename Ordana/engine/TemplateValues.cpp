@@ -369,6 +369,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     }
     if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES" || key == "SIP_HELP_DESK")
       return SipValue(s, key, src);
+    if (key == "SIP_ADAPTER_NETWORK") return Esc(s.SipAdapterNetworkNote);
     if (key == "WAN_CONNECT_PARAMS")
       return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC"
                                          : "WAN_CONNECT_PARAMS_DYNAMIC");

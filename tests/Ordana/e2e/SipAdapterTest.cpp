@@ -94,7 +94,7 @@ std::vector<std::string> WithoutTheTime(std::vector<std::string> lines) {
 }
 
 // The set-up's lines after the reset, from the login with the factory password to the reload;
-// gateway is the PC's, and a PC without DNS servers of its own gives the adapter none.
+// gateway is the PC's, and a PC without DNS servers of its own gives the adapter none (no line).
 std::vector<std::string> SetupAfterTheReset(const std::string& gateway) {
   return {
       "admin",
@@ -116,8 +116,6 @@ std::vector<std::string> SetupAfterTheReset(const std::string& gateway) {
       "config network hostname R-5300-TMV",
       "config network show",
       "config network gateway " + gateway,
-      "config network dns primary 0.0.0.0",
-      "config network dns secondary 0.0.0.0",
       "config system time year ...",
       "config sip save number 2",
       "config system reload"};
@@ -191,7 +189,9 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     // The password action names Next.
     ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 180000));
     wizard.Shot("done");
-    E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10"});
+    E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10",
+                               "Основной шлюз адаптера — 192.168.1.1",
+                               "DNS-серверов у этого компьютера нет"});
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
     EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);
@@ -324,12 +324,15 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
 // The reset is asked first, every time: "Меню" on the question leaves the adapter as it is (no
 // line after the search's identifications), and the branch page's "Далее" leads to the telephony.
 // A login typed with a Russian layout never reaches the adapter: the account page holds NEXT back
-// and says why.
-TEST_F(SipAdapter, TheResetIsAskedFirstAndMenuLeavesTheAdapterUntouched) {
+// and says why. Asked again and answered "Далее", the set-up runs on a PC without a default route
+// and DNS servers: the adapter is given neither (no 0.0.0.0), and the result page says so.
+TEST_F(SipAdapter, TheResetIsAskedFirstAndAPcWithoutGatewayOrDnsGivesTheAdapterNone) {
   NetLab lab;
   lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
   E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
   E2eDevice adapter(lab, E2eDevice::ModelProfile("R-5300 TMV"), "192.168.1.10");
+  // The lines the adapter had when "Меню" left the question.
+  const std::string untouchedFile = lab.WorkDirectory() + "/untouched.txt";
   E2eRun(lab, [&](E2eWizard& wizard) {
     WalkToTheBranchPage(wizard);
     if (::testing::Test::HasFatalFailure()) return;
@@ -362,12 +365,45 @@ TEST_F(SipAdapter, TheResetIsAskedFirstAndMenuLeavesTheAdapterUntouched) {
     const std::string log = wizard.ReadFile("LOG.TXT");
     EXPECT_EQ(log.find("Step:  SipSetup"), std::string::npos);
     EXPECT_EQ(log.find("Step:  Sip_CheckPcDial"), std::string::npos);
+    std::ofstream(untouchedFile) << E2eListing(adapter.Lines());
+
+    // Asked again: the account the page keeps, then "Далее" on the question.
+    ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SipProvider"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
+    ASSERT_TRUE(wizard.Next());
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipDevicePass", 180000));
+    ASSERT_TRUE(wizard.Press("SKIP"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 60000));
+    wizard.Shot("done-without-gateway-and-dns");
+    E2eExpectPageSays(wizard, {"Телефония настроена", "нет основного шлюза",
+                               "DNS-серверов у этого компьютера нет"});
     wizard.Exit();
   });
-  // The search's and the choice's identifications only.
+  // Before the second question's answer: the search's and the choice's identifications only.
+  const std::string untouched = netlab::ReadWholeFile(untouchedFile);
+  EXPECT_EQ(untouched.find("config"), std::string::npos) << untouched;
   const auto sessions = adapter.Sessions();
-  EXPECT_EQ(sessions.size(), 2u) << E2eListing(adapter.Lines());
-  EXPECT_EQ(ResetsOf(adapter), 0u);
-  for (const std::string& line : adapter.Lines())
-    EXPECT_EQ(line.find("config"), std::string::npos) << line;
+  ASSERT_GE(sessions.size(), 4u) << E2eListing(adapter.Lines());
+  EXPECT_EQ(ResetsOf(adapter), 1u);
+  EXPECT_EQ(sessions[2],
+            (std::vector<std::string>{"admin", "6381", "config network show",
+                                      "config system default", "config system reload"}));
+  // The account after the reset: no gateway, no DNS line.
+  const std::vector<std::string> account = WithoutTheTime(sessions[3]);
+  EXPECT_EQ(E2eMissingInOrder(account, {std::string("config sip account ") + kPhone + " user " +
+                                            kLogin + " password " + kSipPassword,
+                                        "config network show", "config system time year ...",
+                                        "config system reload"}),
+            "")
+      << E2eListing(account);
+  for (const std::string& line : account) {
+    EXPECT_EQ(line.rfind("config network gateway", 0), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("config network dns", 0), std::string::npos) << line;
+    EXPECT_EQ(line.find("0.0.0.0"), std::string::npos) << line;
+  }
 }
