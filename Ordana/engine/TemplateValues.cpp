@@ -163,6 +163,7 @@ const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
                                         "MODEM_IP",
                                         "NOT_SUPPORTED_DEVICE_IP",
                                         "SIP_PHONE_IP",
+                                        "SIP_ADAPTER_PASSWORD",
                                         "MENU_ADVICE",
                                         "UNCHANGED_SETTINGS"};
 

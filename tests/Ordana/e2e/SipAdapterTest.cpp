@@ -191,7 +191,8 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     wizard.Shot("done");
     E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10",
                                "Основной шлюз адаптера — 192.168.1.1",
-                               "DNS-серверов у этого компьютера нет"});
+                               "DNS-серверов у этого компьютера нет",
+                               "Адаптер защищён вашим паролем"});
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
     EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);
@@ -325,7 +326,8 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
 // line after the search's identifications), and the branch page's "Далее" leads to the telephony.
 // A login typed with a Russian layout never reaches the adapter: the account page holds NEXT back
 // and says why. Asked again and answered "Далее", the set-up runs on a PC without a default route
-// and DNS servers: the adapter is given neither (no 0.0.0.0), and the result page says so.
+// and DNS servers: the adapter is given neither (no 0.0.0.0), and the result page says so, and
+// that the adapter's password, whose page was skipped, is the factory one.
 TEST_F(SipAdapter, TheResetIsAskedFirstAndAPcWithoutGatewayOrDnsGivesTheAdapterNone) {
   NetLab lab;
   lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
@@ -380,8 +382,10 @@ TEST_F(SipAdapter, TheResetIsAskedFirstAndAPcWithoutGatewayOrDnsGivesTheAdapterN
     ASSERT_TRUE(wizard.Press("SKIP"));
     ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 60000));
     wizard.Shot("done-without-gateway-and-dns");
+    // The password page was skipped: the adapter's console keeps the factory password.
     E2eExpectPageSays(wizard, {"Телефония настроена", "нет основного шлюза",
-                               "DNS-серверов у этого компьютера нет"});
+                               "DNS-серверов у этого компьютера нет", "Пароль адаптера — заводской",
+                               "«Пароль устройства»"});
     wizard.Exit();
   });
   // Before the second question's answer: the search's and the choice's identifications only.
