@@ -386,6 +386,10 @@ class TSetup {
   bool SkipLineDiag = false;
   std::string PfaDiagTable;
   uint8_t SipPppState = 0;
+  // What the SIP adapter's last set-up gave the adapter of the network (a lease, or the PC's
+  // gateway and DNS servers and which the PC lacked), as its result pages say it; empty until a
+  // set-up wrote the account.
+  std::string SipAdapterNetworkNote;
   uint8_t AdslDiagState = 0;
   std::string R5301VlIp, R5301VlMac;
   // Created by the VoIP steps' start-up hook (see VoipSipFactory).

@@ -163,6 +163,7 @@ const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
                                         "MODEM_IP",
                                         "NOT_SUPPORTED_DEVICE_IP",
                                         "SIP_PHONE_IP",
+                                        "SIP_ADAPTER_PASSWORD",
                                         "MENU_ADVICE",
                                         "UNCHANGED_SETTINGS"};
 
@@ -369,6 +370,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     }
     if (key == "SIP_WWW" || key == "SIP_EMAIL" || key == "SIP_PHONES" || key == "SIP_HELP_DESK")
       return SipValue(s, key, src);
+    if (key == "SIP_ADAPTER_NETWORK") return Esc(s.SipAdapterNetworkNote);
     if (key == "WAN_CONNECT_PARAMS")
       return text(s.WanIpSettings.Static ? "WAN_CONNECT_PARAMS_STATIC"
                                          : "WAN_CONNECT_PARAMS_DYNAMIC");

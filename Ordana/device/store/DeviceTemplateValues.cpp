@@ -18,6 +18,18 @@ QString FullName(TDev& device, TXMLDevice& database) {
   return ip + LangText("PASSWORD_ERROR") + ".";
 }
 
+// The SIP adapter's console password as its result page says it.
+const AddedText kSipAdapterPasswordFactory{
+    "SIP_ADAPTER_PASSWORD_FACTORY",
+    "Пароль адаптера — заводской. Задайте свой в пункте «Пароль устройства» главного меню, чтобы "
+    "никто в вашей сети не мог изменить настройки адаптера.",
+    "The adapter's password is the factory one. Set your own with \"Device password\" in the main "
+    "menu, so that nobody on your network can change the adapter's settings."};
+const AddedText kSipAdapterPasswordOwn{"SIP_ADAPTER_PASSWORD_OWN",
+                                       "Адаптер защищён вашим паролем, не заводским.",
+                                       "The adapter is protected by your own password, not the "
+                                       "factory one."};
+
 QString FirmwareUpdate(TDev& device, TSetup& state, TXMLDevice& database) {
   QString value;
   if (device.CheckFirmware(state, database) == 2) value = LangText("FIRMWARE_UPDATE1");
@@ -46,6 +58,10 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
   if (key == "UNCHANGED_SETTINGS")
     return ProjectText(record.NUM_WIFI > 0 ? addedtexts::kUnchangedPasswordAndWifi
                                            : addedtexts::kUnchangedPassword);
+  // The SIP adapter's result page: whether its console still takes the factory password.
+  if (key == "SIP_ADAPTER_PASSWORD")
+    return ProjectText(device->Password == state.FactoryPassword ? kSipAdapterPasswordFactory
+                                                                 : kSipAdapterPasswordOwn);
   if (key == "SETUP_HPAV")
     return record.NUM_PW > 0 ? std::optional(LangText("SETUP_HPAV")) : std::nullopt;
   if (key == "FIRMWARE_UPDATE1") return FirmwareUpdate(*device, state, database);

@@ -8,6 +8,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/SipAccount.h"
 
 namespace {
 
@@ -21,6 +22,14 @@ const AccountPage::Look kLook{
     .refusalInNotePanel = true,  // no red label under the block: the wide note names the value
     .passwordChecked = false,    // only a control character is refused
 };
+
+// A login the SIP address cannot carry: the field and the character.
+const AddedText kSipLoginOutsideAscii{
+    "SIP_LOGIN_OUTSIDE_ASCII",
+    "«%1»: знака «%2» нет в латинском алфавите, адрес SIP его не примет. Проверьте раскладку "
+    "клавиатуры.",
+    "\"%1\": a SIP address cannot hold \"%2\", which is outside the Latin alphabet. Check the "
+    "keyboard layout."};
 
 }  // namespace
 
@@ -63,17 +72,45 @@ void SipAccountPage::AddPasswordBlock(QWidget* inner, const AddedText& caption, 
 
 void SipAccountPage::AddNotes(QWidget* inner, const AddedText& text) {
   CreateNotePanel(inner, 10, 185, 453, 36, kTextColour);
-  ShowNote(Services().addedText(text));
-  CreateWideNotePanel(inner, 10, 223, 453, 32, kRed);
+  note_ = Services().addedText(text);
+  ShowNote(note_);
+  CreateWideNotePanel(inner, 10, 185, 453, 70, kRed);
   HideWideNote();
   notesMade_ = true;
 }
 
+QString SipAccountPage::LoginRefusal() const {
+  if (!edLogin || !laLogin) return {};
+  const QByteArray login = edLogin->text().toUtf8();
+  const std::optional<std::size_t> at = sipaccount::NonAsciiAt(login.toStdString());
+  if (!at) return {};
+  const QString before = QString::fromUtf8(login.left(static_cast<qsizetype>(*at)));
+  const QString rest = edLogin->text().mid(before.size());
+  const QString character = rest.left(rest.at(0).isHighSurrogate() ? 2 : 1);
+  QString field = laLogin->text().trimmed();
+  while (field.endsWith(':')) field.chop(1);
+  return Services().addedText(kSipLoginOutsideAscii).arg(field.trimmed(), character);
+}
+
+bool SipAccountPage::OwnRuleHolds() const { return LoginRefusal().isEmpty() && PageRuleHolds(); }
+
 void SipAccountPage::UpdateNextButton() {
   AccountPage::UpdateNextButton();
   if (!notesMade_) return;
-  if (const QString refusal = Refusal(); !refusal.isEmpty())
-    ShowWideNote(refusal);
-  else
-    ShowOwnWarning();
+  QString warning = Refusal();
+  if (warning.isEmpty()) warning = LoginRefusal();
+  if (warning.isEmpty()) warning = OwnWarning();
+  if (warning.isEmpty()) {
+    HideWideNote();
+    ShowNote(note_);
+  } else {
+    HideNote();
+    ShowWideNote(warning);
+    // The note's text wraps inside its white panel, the same margin on either side.
+    NotePanels& notes = Host().Notes();
+    if (notes.WideNoteLabel && notes.WideNoteInnerPanel)
+      notes.WideNoteLabel->resize(
+          notes.WideNoteInnerPanel->width() - 2 * notes.WideNoteLabel->x(),
+          notes.WideNoteLabel->height());
+  }
 }

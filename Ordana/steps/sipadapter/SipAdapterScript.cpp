@@ -1,9 +1,11 @@
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
 
 #include <QDate>
+#include <QStringList>
 #include <exception>
 
 #include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/steps/shared/SipAccount.h"
 #include "Ordana/steps/sipadapter/AdapterAddress.h"
@@ -16,6 +18,35 @@ namespace {
 
 const char* const kAlways = "always";
 const char* const kNoAddress = "0.0.0.0";
+
+// What the set-up gave the adapter of the network, for the result pages.
+const AddedText kNetworkByDhcp{
+    "SIP_ADAPTER_NETWORK_DHCP",
+    "Адрес в сети, основной шлюз и DNS-серверы адаптер получает от DHCP-сервера вашей сети.",
+    "The adapter takes its address, default gateway and DNS servers from your network's DHCP "
+    "server."};
+const AddedText kPcGateway{"SIP_ADAPTER_GATEWAY",
+                           "Основной шлюз адаптера — %1, как у этого компьютера.",
+                           "The adapter's default gateway is %1, as this computer's."};
+const AddedText kNoPcGateway{
+    "SIP_ADAPTER_NO_GATEWAY",
+    "У этого компьютера нет основного шлюза, и в адаптер шлюз не записан: без него адаптер не "
+    "выйдет за пределы вашей сети к серверу оператора.",
+    "This computer has no default gateway, so none was written into the adapter: without one "
+    "the adapter does not reach the operator's server outside your network."};
+const AddedText kPcDns{"SIP_ADAPTER_DNS", "DNS-серверы адаптера — %1, как у этого компьютера.",
+                       "The adapter's DNS servers are %1, as this computer's."};
+const AddedText kNoPcDns{
+    "SIP_ADAPTER_NO_DNS",
+    "DNS-серверов у этого компьютера нет, и в адаптер они не записаны: без них адаптер может не "
+    "найти сервер оператора по имени.",
+    "This computer has no DNS servers, so none were written into the adapter: without them the "
+    "adapter may not find the operator's server by its name."};
+
+// A PC's address that it really has: dotted, and not 0.0.0.0 (none).
+bool GivenAddress(const std::string& address) {
+  return address != kNoAddress && platform::net::Ipv4Address::Parse(address).has_value();
+}
 std::vector<Line> Templates(const SipTemplate& values,
                             const std::vector<std::pair<std::string, std::string>>& gated,
                             const Lookup& lookup) {
@@ -50,6 +81,10 @@ Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
   if (reset.size() != 2) throw CommandValueError("the model lacks the reset or the reload");
   plan.setDefault = reset[0];
   plan.reload = reset[1];
+  // The login and the number are the user parts of SIP addresses: the rule of the account page.
+  for (const std::string* user : {&values.Get().user, &values.Get().number})
+    if (const std::string problem = sipaccount::SipLoginProblem(*user); !problem.empty())
+      throw CommandValueError(problem);
   if (name == SipTemplate::kLoginDomainOperator) {
     // The login's domain becomes the SIP server: a host name, nothing else (the rule its page
     // holds the login to).
@@ -100,26 +135,48 @@ std::vector<Line> ClockLines(const QDateTime& now, bool ownDhcp, const Lookup& l
   return lines;
 }
 
-std::vector<Line> NetworkLines(const std::string& gateway,
-                               const std::function<std::vector<std::string>()>& dnsServers,
-                               const Lookup& lookup,
-                               const std::function<void(const std::string&)>& log) {
-  std::vector<Line> lines;
-  if (platform::net::Ipv4Address::Parse(gateway))
-    lines.push_back({"config network gateway " + gateway});
+PcNetwork PcNetworkOf(const std::string& gateway,
+                      const std::function<std::vector<std::string>()>& dnsServers,
+                      const std::function<void(const std::string&)>& log) {
+  PcNetwork network;
+  if (GivenAddress(gateway))
+    network.gateway = gateway;
   else
-    log("The PC's gateway \"" + gateway + "\" is no address: the adapter's is not set");
+    log("The PC has no gateway (\"" + gateway + "\"): the adapter's is not set");
   std::vector<std::string> dns;
   try {
     dns = dnsServers();
   } catch (const std::exception& e) {
     log(std::string("The PC's DNS servers cannot be read: ") + e.what());
   }
-  const std::string dns1 = !dns.empty() ? dns[0] : kNoAddress;
-  const std::string dns2 = dns.size() > 1 ? dns[1] : kNoAddress;
-  if (const auto text = lookup("DNS", "DNS1")) lines.push_back({*text + " " + dns1});
-  if (const auto text = lookup("DNS", "DNS2")) lines.push_back({*text + " " + dns2});
+  for (const std::string& server : dns)
+    if (GivenAddress(server) && network.dns.size() < 2) network.dns.push_back(server);
+  if (network.dns.empty()) log("The PC has no DNS server: the adapter's are not set");
+  return network;
+}
+
+std::vector<Line> NetworkLines(const PcNetwork& network, const Lookup& lookup) {
+  std::vector<Line> lines;
+  if (!network.gateway.empty()) lines.push_back({"config network gateway " + network.gateway});
+  const char* const keys[] = {"DNS1", "DNS2"};
+  for (std::size_t i = 0; i < network.dns.size(); ++i)
+    if (const auto text = lookup("DNS", keys[i])) lines.push_back({*text + " " + network.dns[i]});
   return lines;
+}
+
+QString NetworkNote(const std::optional<PcNetwork>& fromPc,
+                    const std::function<QString(const AddedText&)>& text) {
+  if (!fromPc) return text(kNetworkByDhcp);
+  const auto joined = [](const std::vector<std::string>& items) {
+    QStringList list;
+    for (const std::string& item : items) list << QString::fromStdString(item);
+    return list.join(", ");
+  };
+  const QString gateway = fromPc->gateway.empty()
+                              ? text(kNoPcGateway)
+                              : text(kPcGateway).arg(QString::fromStdString(fromPc->gateway));
+  const QString dns = fromPc->dns.empty() ? text(kNoPcDns) : text(kPcDns).arg(joined(fromPc->dns));
+  return gateway + " " + dns;
 }
 
 consolelines::SentLines SendAccount(const Plan& plan, const SendList& send,

@@ -6,6 +6,7 @@
 // sends them in is here too.
 
 #include <QDateTime>
+#include <QString>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "Ordana/steps/shared/SipTemplate.h"
 
 class TProviderSIP;
+struct AddedText;
 
 namespace sipscript {
 
@@ -47,13 +49,25 @@ Plan BuildPlan(const TProviderSIP& provider, const SipTemplate& values,
 // The clock set to now; the own-DHCP operator's adapter also leaves its time server.
 std::vector<Line> ClockLines(const QDateTime& now, bool ownDhcp, const Lookup& lookup);
 
-// The network lines of a static adapter: the PC's gateway (left out, logged, where it is no
-// dotted address) and the PC's two DNS servers, read after it (0.0.0.0 where it has fewer, or
-// where they cannot be read: logged).
-std::vector<Line> NetworkLines(const std::string& gateway,
-                               const std::function<std::vector<std::string>()>& dnsServers,
-                               const Lookup& lookup,
-                               const std::function<void(const std::string&)>& log);
+// What a static adapter is given of the PC's network: the PC's gateway and its first two DNS
+// servers, each only where the PC has one. A PC without one gives none, never 0.0.0.0.
+struct PcNetwork {
+  std::string gateway;           // empty: the PC has none
+  std::vector<std::string> dns;  // none, one or two
+};
+// The PC's gateway (none, logged, where it is no dotted address or 0.0.0.0) and its DNS servers,
+// read after it (the dotted ones other than 0.0.0.0; none, logged, where they cannot be read).
+PcNetwork PcNetworkOf(const std::string& gateway,
+                      const std::function<std::vector<std::string>()>& dnsServers,
+                      const std::function<void(const std::string&)>& log);
+// The network lines of a static adapter: the gateway line and a DNS line for each server given.
+std::vector<Line> NetworkLines(const PcNetwork& network, const Lookup& lookup);
+// What the set-up gave the adapter of the network, as its result pages say it: fromPc none, the
+// adapter takes its address, gateway and DNS by DHCP; else what was written from the PC, and for
+// what the PC had not, that nothing was written and what the adapter lacks then. text gives the
+// added texts.
+QString NetworkNote(const std::optional<PcNetwork>& fromPc,
+                    const std::function<QString(const AddedText&)>& text);
 
 // One list sent over the write session by the policy.
 using SendList = std::function<consolelines::SentLines(const std::vector<Line>&,

@@ -21,6 +21,7 @@ using sipadapter::kFactoryAddress;
 
 StepResult TSASIPSetup::Work() {
   TSetup& state = *Services().setup;
+  state.SipAdapterNetworkNote.clear();
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
   if (const std::string why = sipscript::NothingSent(provider, state.SipPhone); !why.empty())
     return LoggedOutcome("ConnectError", why);
@@ -66,16 +67,23 @@ StepResult TSASIPSetup::Work() {
   const auto dnsServers = [this] {
     return sipadapter::PcDnsServers(ReadPcAdapters(), Device().AdapterId);
   };
+  // The PC's network where the adapter takes a fixed address; none: it said it takes DHCP.
+  std::optional<sipscript::PcNetwork> fromPc;
   const SentLines sent = sipscript::SendAccount(
       *plan,
       [&](const std::vector<Line>& lines, const SendPolicy& write) {
         return SendLines(console, lines, write);
       },
-      [&] { return sipscript::NetworkLines(Device().AdapterGate, dnsServers, lookup, log); },
+      [&] {
+        fromPc = sipscript::PcNetworkOf(Device().AdapterGate, dnsServers, log);
+        return sipscript::NetworkLines(*fromPc, lookup);
+      },
       [&] { return sipscript::ClockLines(Services().waits->Now(), ownDhcp, lookup); });
   if (sent.end == SentLines::End::Unanswered)
     return LoggedOutcome("ConnectError", "The adapter stopped answering at \"" + sent.failedLine +
                                              "\": its SIP account is not written whole");
+  state.SipAdapterNetworkNote =
+      sipscript::NetworkNote(fromPc, Services().addedText).toStdString();
   console.SendLast(plan->reload.text);
   console.Close();
   Pause(2000);

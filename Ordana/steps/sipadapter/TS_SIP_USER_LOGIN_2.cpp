@@ -76,7 +76,7 @@ void TS_SIP_USER_LOGIN_2::AddDomain(QWidget* inner) {
   edDomain->setText(QString::fromStdString(GravitelDomainShown(state.SipDefaultDomain, suffix)));
 }
 
-bool TS_SIP_USER_LOGIN_2::OwnRuleHolds() const {
+bool TS_SIP_USER_LOGIN_2::PageRuleHolds() const {
   if (Operator().NAME_PROVIDER != kMango || !edLogin) return true;
   return MangoLoginAcceptable(edLogin->text().toStdString());
 }

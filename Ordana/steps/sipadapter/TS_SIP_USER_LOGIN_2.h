@@ -17,7 +17,7 @@ class TS_SIP_USER_LOGIN_2 : public SipAccountPage {
 
  protected:
   void Build(QWidget* inner) override;
-  bool OwnRuleHolds() const override;
+  bool PageRuleHolds() const override;
 
  private:
   void AddDomain(QWidget* inner);

@@ -54,7 +54,7 @@ std::string TStepPhoneUserPassSIP::SentPhone() const {
       .phone;
 }
 
-bool TStepPhoneUserPassSIP::OwnRuleHolds() const {
+bool TStepPhoneUserPassSIP::PageRuleHolds() const {
   return SipNumberProblem(Operator(), SentPhone()).empty();
 }
 
@@ -63,15 +63,12 @@ void TStepPhoneUserPassSIP::PhoneChanged() {
   UpdateNextButton();
 }
 
-void TStepPhoneUserPassSIP::ShowOwnWarning() {
+QString TStepPhoneUserPassSIP::OwnWarning() const {
   // Nothing typed yet is no mistake to name; NEXT waits all the same.
   const std::string sent = SentPhone();
-  if (sent.empty() || SipNumberProblem(Operator(), sent).empty())
-    HideWideNote();
-  else if (IsSipnet(Operator()))
-    ShowWideNote(QStringLiteral("В поле SIP ID вводить только цифры"));
-  else
-    ShowWideNote(Services().addedText(kSipNumberDigits));
+  if (sent.empty() || SipNumberProblem(Operator(), sent).empty()) return {};
+  if (IsSipnet(Operator())) return QStringLiteral("В поле SIP ID вводить только цифры");
+  return Services().addedText(kSipNumberDigits);
 }
 
 void TStepPhoneUserPassSIP::Apply(QObject*, bool&) {

@@ -19,9 +19,9 @@ class TStepPhoneUserPassSIP : public SipAccountPage {
  protected:
   void Build(QWidget* inner) override;
   // The number as the set-up will send it passes the operator's number rule.
-  bool OwnRuleHolds() const override;
+  bool PageRuleHolds() const override;
   // The red note on a number the operator's rule refuses.
-  void ShowOwnWarning() override;
+  QString OwnWarning() const override;
 
  private:
   void PhoneChanged();

@@ -46,6 +46,23 @@ TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
   EXPECT_EQ(Value("UNKNOWN_KEY"), std::nullopt);
 }
 
+// The SIP adapter's result page says whether its console still takes the factory password (the
+// password page skipped on an adapter that had it) or the user's own.
+TEST_F(CurrentDeviceKeys, TheSipAdaptersPasswordIsNamedFactoryOrOwn) {
+  state->CurrentDevice = &device;
+  state->FactoryPassword = "6381";
+  for (const auto& [password, factory] : std::initializer_list<std::pair<const char*, bool>>{
+           {"6381", true}, {"Adapt3r", false}, {"", false}, {"63810", false}}) {
+    device.Password = password;
+    const std::optional<QString> said = Value("SIP_ADAPTER_PASSWORD");
+    ASSERT_TRUE(said.has_value()) << password;
+    EXPECT_EQ(said->contains("заводской."), factory) << said->toStdString();
+    EXPECT_EQ(said->contains("«Пароль устройства»"), factory) << said->toStdString();
+    EXPECT_EQ(said->contains("вашим паролем"), !factory) << said->toStdString();
+    EXPECT_FALSE(said->contains(password) && *password) << "no password on the page";
+  }
+}
+
 // The result page's advice, and what it says the set-up left unchanged, name Wi-Fi only for a
 // model that has it.
 TEST_F(CurrentDeviceKeys, TheMenuAdviceNamesWifiOnlyForAModelWithWifi) {

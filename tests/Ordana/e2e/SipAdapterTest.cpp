@@ -1,12 +1,14 @@
 // The SIP adapter's telephony from its branch's main menu, with the whole wizard in the lab's
 // PC namespace: the router at 192.168.1.1 and the sample adapter R-5300 TMV at 192.168.1.10 on a
-// link of its own. The user picks the operator and types the account; the wizard resets the
-// adapter, writes the account, network and clock, checks the registration and gives the adapter a
-// new console password. On a network with a DHCP server the adapter, which used DHCP before, is
-// switched back to it after the reset and found again by its MAC.
+// link of its own. The user picks the operator and types the account; the wizard asks before the
+// factory reset ("Меню" leaves the adapter as it is), then resets the adapter, writes the account,
+// network and clock, checks the registration and gives the adapter a new console password. On a
+// network with a DHCP server the adapter, which used DHCP before, is switched back to it after
+// the reset and found again by its MAC.
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLineEdit>
 #include <QTest>
 #include <QXmlStreamReader>
 #include <fstream>
@@ -50,9 +52,9 @@ std::map<QString, QString> SipFile(const QString& path) {
   return values;
 }
 
-// The search finds the router and the adapter; the adapter is chosen in the list and its family's
-// main menu leads to the operator page.
-void WalkToTheOperatorPage(E2eWizard& wizard) {
+// The search finds the router and the adapter; the adapter is chosen in the list, and its branch
+// page is on the screen.
+void WalkToTheBranchPage(E2eWizard& wizard) {
   E2eStartTheSearch(wizard);
   if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(E2eOnPage(wizard, "DeviceList"));
@@ -68,6 +70,12 @@ void WalkToTheOperatorPage(E2eWizard& wizard) {
   EXPECT_TRUE(E2ePageShowsLabel(wizard, QString::fromUtf8("SIP-адаптер")));
   EXPECT_FALSE(E2ePageShowsLabel(wizard, QString::fromUtf8("Голосовой шлюз")));
   wizard.Shot("branch");
+}
+
+// The branch page's main menu leads to the operator page.
+void WalkToTheOperatorPage(E2eWizard& wizard) {
+  WalkToTheBranchPage(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
   ASSERT_TRUE(wizard.Menu());
   ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
   EXPECT_EQ(wizard.PageName(), "Main_Menu_Voip");
@@ -86,7 +94,7 @@ std::vector<std::string> WithoutTheTime(std::vector<std::string> lines) {
 }
 
 // The set-up's lines after the reset, from the login with the factory password to the reload;
-// gateway is the PC's, and a PC without DNS servers of its own gives the adapter none.
+// gateway is the PC's, and a PC without DNS servers of its own gives the adapter none (no line).
 std::vector<std::string> SetupAfterTheReset(const std::string& gateway) {
   return {
       "admin",
@@ -108,11 +116,24 @@ std::vector<std::string> SetupAfterTheReset(const std::string& gateway) {
       "config network hostname R-5300-TMV",
       "config network show",
       "config network gateway " + gateway,
-      "config network dns primary 0.0.0.0",
-      "config network dns secondary 0.0.0.0",
       "config system time year ...",
       "config sip save number 2",
       "config system reload"};
+}
+
+// The sessions of the adapter that sent the factory reset.
+std::size_t ResetsOf(const E2eDevice& adapter) {
+  return E2eSessionsWith(adapter, "config system default").size();
+}
+
+// The question before the reset: what it erases, and Next or Menu. Nothing was reset yet.
+void ExpectTheResetQuestion(E2eWizard& wizard, const E2eDevice& adapter, std::size_t resets) {
+  ASSERT_TRUE(E2eOnPage(wizard, "SipResetQuestion"));
+  E2eExpectPageSays(wizard, {"сброшен к заводским настройкам", "учётную запись SIP",
+                             "правила набора номера", "Далее", "Меню"});
+  ASSERT_NE(wizard.Button("NEXT"), nullptr);
+  ASSERT_NE(wizard.Button("MENU"), nullptr);
+  EXPECT_EQ(ResetsOf(adapter), resets) << "no reset before the answer";
 }
 
 void ExpectNoSecretIn(E2eWizard& wizard) {
@@ -151,6 +172,10 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     ASSERT_TRUE(wizard.Next());
     EnterTheAccount(wizard);
     if (::testing::Test::HasFatalFailure()) return;
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Shot("reset-question");
+    ASSERT_TRUE(wizard.Next());
     // The PPP check finds that the PC dials nothing itself, so the set-up names OK and the
     // diagnosis follows at once; it names Yes: the adapter registered.
     ASSERT_TRUE(E2eOnPage(wizard, "SipDevicePass", 180000));
@@ -164,7 +189,10 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     // The password action names Next.
     ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 180000));
     wizard.Shot("done");
-    E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10"});
+    E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10",
+                               "Основной шлюз адаптера — 192.168.1.1",
+                               "DNS-серверов у этого компьютера нет",
+                               "Адаптер защищён вашим паролем"});
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
     EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);
@@ -234,6 +262,9 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
     wizard.Fill("edSIP_PASSWORD2", kSipPassword);
     wizard.Shot("card");
     ASSERT_TRUE(wizard.Next());
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
     // The set-up names OK (the PC dials nothing itself) and the diagnosis follows at once.
     ASSERT_TRUE(E2eOnPage(wizard, "SipNoInternet", 180000));
     wizard.Shot("no-server");
@@ -289,4 +320,94 @@ TEST_F(SipAdapter, AnAdapterOnDhcpIsSwitchedBackToDhcpAndFoundByItsMac) {
   // asked nothing: the retail chain's registration is not queried.
   EXPECT_LT(moved, journal.rfind(" open "));
   EXPECT_EQ(sessions.back(), (std::vector<std::string>{"admin", "6381", "logout"}));
+}
+
+// The reset is asked first, every time: "Меню" on the question leaves the adapter as it is (no
+// line after the search's identifications), and the branch page's "Далее" leads to the telephony.
+// A login typed with a Russian layout never reaches the adapter: the account page holds NEXT back
+// and says why. Asked again and answered "Далее", the set-up runs on a PC without a default route
+// and DNS servers: the adapter is given neither (no 0.0.0.0), and the result page says so, and
+// that the adapter's password, whose page was skipped, is the factory one.
+TEST_F(SipAdapter, TheResetIsAskedFirstAndAPcWithoutGatewayOrDnsGivesTheAdapterNone) {
+  NetLab lab;
+  lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
+  E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
+  E2eDevice adapter(lab, E2eDevice::ModelProfile("R-5300 TMV"), "192.168.1.10");
+  // The lines the adapter had when "Меню" left the question.
+  const std::string untouchedFile = lab.WorkDirectory() + "/untouched.txt";
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheBranchPage(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    E2eExpectPageSays(wizard, {"Далее"});
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipProvider"));
+    wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+    ASSERT_TRUE(wizard.Next());
+
+    ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
+    wizard.Fill("edPHONE", kPhone);
+    // Typed with a Russian layout (set as a paste would: the test's key events are ASCII only).
+    auto* login = qobject_cast<QLineEdit*>(wizard.Field("edSIP_LOGIN"));
+    ASSERT_NE(login, nullptr);
+    login->setText(QString::fromUtf8("алиса"));
+    wizard.Fill("edSIP_PASSWORD", kSipPassword);
+    wizard.Fill("edSIP_PASSWORD2", kSipPassword);
+    wizard.Shot("login-outside-ascii");
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_FALSE(wizard.Button("NEXT")->isEnabled());
+    EXPECT_TRUE(E2ePageShowsLabel(wizard, QString::fromUtf8("раскладку клавиатуры")));
+    wizard.Fill("edSIP_LOGIN", kLogin);
+    ASSERT_TRUE(wizard.Next());
+
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    EXPECT_EQ(wizard.PageName(), "Main_Menu_Voip");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("Step:  SipSetup"), std::string::npos);
+    EXPECT_EQ(log.find("Step:  Sip_CheckPcDial"), std::string::npos);
+    std::ofstream(untouchedFile) << E2eListing(adapter.Lines());
+
+    // Asked again: the account the page keeps, then "Далее" on the question.
+    ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SipProvider"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
+    ASSERT_TRUE(wizard.Next());
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipDevicePass", 180000));
+    ASSERT_TRUE(wizard.Press("SKIP"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 60000));
+    wizard.Shot("done-without-gateway-and-dns");
+    // The password page was skipped: the adapter's console keeps the factory password.
+    E2eExpectPageSays(wizard, {"Телефония настроена", "нет основного шлюза",
+                               "DNS-серверов у этого компьютера нет", "Пароль адаптера — заводской",
+                               "«Пароль устройства»"});
+    wizard.Exit();
+  });
+  // Before the second question's answer: the search's and the choice's identifications only.
+  const std::string untouched = netlab::ReadWholeFile(untouchedFile);
+  EXPECT_EQ(untouched.find("config"), std::string::npos) << untouched;
+  const auto sessions = adapter.Sessions();
+  ASSERT_GE(sessions.size(), 4u) << E2eListing(adapter.Lines());
+  EXPECT_EQ(ResetsOf(adapter), 1u);
+  EXPECT_EQ(sessions[2],
+            (std::vector<std::string>{"admin", "6381", "config network show",
+                                      "config system default", "config system reload"}));
+  // The account after the reset: no gateway, no DNS line.
+  const std::vector<std::string> account = WithoutTheTime(sessions[3]);
+  EXPECT_EQ(E2eMissingInOrder(account, {std::string("config sip account ") + kPhone + " user " +
+                                            kLogin + " password " + kSipPassword,
+                                        "config network show", "config system time year ...",
+                                        "config system reload"}),
+            "")
+      << E2eListing(account);
+  for (const std::string& line : account) {
+    EXPECT_EQ(line.rfind("config network gateway", 0), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("config network dns", 0), std::string::npos) << line;
+    EXPECT_EQ(line.find("0.0.0.0"), std::string::npos) << line;
+  }
 }

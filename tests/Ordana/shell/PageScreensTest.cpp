@@ -404,15 +404,20 @@ const SipPage kSipPages[] = {
 
 class SipPageIn : public PageIn<SipPage> {};
 
+// The SIP page of step for the operator numbered provider, with the stores its family keeps.
+void OpenSipPage(PageScreens& f, int32_t step, int32_t provider) {
+  f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
+  f.services.familyStores.Keep(DialPlanStores::kFamily, CreateDialPlanStores(f.services));
+  f.stores->ProviderSIP->Load();  // as the operator page before them has it
+  f.setup->SipProviderIndex = provider;
+  f.factory->RunStep(step);
+}
+
 TEST_P(SipPageIn, TheSipPagesKeepTheirControlsApartAndWhole) {
   const std::string& language = Language();
   const SipPage& page = Param();
   PageScreens f(language, "R-5300 TMV");
-  f.services.familyStores.Keep(SipAdapterStores::kFamily, CreateSipAdapterStores(f.services));
-  f.services.familyStores.Keep(DialPlanStores::kFamily, CreateDialPlanStores(f.services));
-  f.stores->ProviderSIP->Load();  // as the operator page before them has it
-  f.setup->SipProviderIndex = page.provider;
-  f.factory->RunStep(page.step);
+  OpenSipPage(f, page.step, page.provider);
   ASSERT_EQ(f.PageName(), page.name);
   EXPECT_TRUE(f.messages.empty()) << page.name << ": " << f.messages.front().toStdString();
   auto* twice = qobject_cast<QCheckBox*>(f.main->findChild<QWidget*>("cbPASSWORD"));
@@ -423,6 +428,55 @@ TEST_P(SipPageIn, TheSipPagesKeepTheirControlsApartAndWhole) {
 INSTANTIATE_TEST_SUITE_P(Pages, SipPageIn,
                          ::testing::Combine(kLanguages, ::testing::ValuesIn(kSipPages)),
                          PageCaseName<SipPage>);
+
+// A login the SIP address cannot carry: the account pages' wide note says so whole, with the
+// longest caption an operator gives the login too.
+struct SipLoginPage {
+  int32_t step;
+  const char* name;
+  int32_t provider;
+  const char* caption;  // the login's caption as the operator retitles it; nullptr: the page's own
+  const char* shot;
+};
+const SipLoginPage kSipLoginPages[] = {
+    {3302, "SipPhoneUserPass", 1, nullptr, "SipPhoneUserPass-login-outside-ascii"},
+    {3302, "SipPhoneUserPass", 1, "Имя (логин) или номер подарочной карты",
+     "SipPhoneUserPass-login-outside-ascii-long-caption"},
+    {3303, "SipUserLogin", 2, "Имя пользователя (в формате \"user@domain\")",
+     "SipUserLogin-login-outside-ascii-long-caption"},
+};
+
+class SipLoginPageIn : public PageIn<SipLoginPage> {};
+
+TEST_P(SipLoginPageIn, TheNoteOnALoginOutsideAsciiShowsWhole) {
+  const std::string& language = Language();
+  const SipLoginPage& page = Param();
+  PageScreens f(language, "R-5300 TMV");
+  OpenSipPage(f, page.step, page.provider);
+  ASSERT_EQ(f.PageName(), page.name);
+  auto* login = qobject_cast<QLineEdit*>(
+      f.main->findChild<QWidget*>(page.step == 3302 ? "edSIP_LOGIN" : "edSIP_LOGIN2"));
+  ASSERT_NE(login, nullptr);
+  if (page.caption)
+    for (QLabel* label : f.main->findChildren<QLabel*>())
+      if (label->isVisible() && label->geometry().bottom() < login->geometry().top() &&
+          label->geometry().top() >= login->geometry().top() - 22 && label->x() == login->x()) {
+        label->setText(QString::fromUtf8(page.caption));
+        label->adjustSize();
+      }
+  login->setText(QString::fromUtf8("алиса"));
+  const NotePanels& notes = f.main->Notes();
+  ASSERT_NE(notes.WideNotePanel, nullptr);
+  ASSERT_FALSE(notes.WideNotePanel->isHidden());
+  EXPECT_FALSE(pagelayout::CutsItsText(notes.WideNoteLabel))
+      << notes.WideNoteLabel->text().toStdString();
+  Screenshot(*f.main,
+             QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Pages, SipLoginPageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kSipLoginPages)),
+                         PageCaseName<SipLoginPage>);
 
 // The provider page as a first visit shows it: no provider chosen yet, each list with its prompt.
 TEST_P(PageScreensIn, TheProviderPageShowsItsPromptsOnTheLists) {

@@ -270,13 +270,13 @@ TEST_F(SipAdapterInRig, TheSampleAccountIsWrittenAfterAResetThenCheckedAndThePas
                   (std::vector<std::string>{"config network show", "config system default",
                                             "config system reload"}));
         std::vector<std::string> second = sessions[1];
-        ASSERT_GE(second.size(), 22u);
+        ASSERT_GE(second.size(), 20u);
         EXPECT_TRUE(std::regex_match(
-            second[19],
+            second[17],
             std::regex(
                 R"(config system time year \d{4} month \d{1,2} day \d{1,2} hour \d{1,2} minute \d{1,2} second \d{1,2})")))
-            << second[19];
-        second[19] = "config system time";
+            << second[17];
+        second[17] = "config system time";
         EXPECT_EQ(second, (std::vector<std::string>{
                               "config user password",
                               kOldPassword,
@@ -295,11 +295,14 @@ TEST_F(SipAdapterInRig, TheSampleAccountIsWrittenAfterAResetThenCheckedAndThePas
                               "config network hostname R-5300-TMV",
                               "config network show",
                               "config network gateway 192.168.1.1",
-                              "config network dns primary 0.0.0.0",
-                              "config network dns secondary 0.0.0.0",
                               "config system time",
                               "config sip save number 2",
                               "config system reload"}));
+        // The lab's PC has no DNS server: the adapter is given none, and the note says so.
+        const QString note = QString::fromStdString(state.SipAdapterNetworkNote);
+        EXPECT_TRUE(note.contains("192.168.1.1")) << state.SipAdapterNetworkNote;
+        EXPECT_TRUE(note.contains(QString::fromUtf8("DNS-серверов у этого компьютера нет")))
+            << state.SipAdapterNetworkNote;
 
         const StepRun diag = rig.steps.Run("sip_diag_a", kDiagOutcomes);
         EXPECT_EQ(diag.outcome, std::optional<std::string>("Yes"));

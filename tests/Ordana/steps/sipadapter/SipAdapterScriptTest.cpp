@@ -1,6 +1,6 @@
 // Why the set-up sends nothing: no provider, or a number its operator's rule refuses. The network
-// lines of a static SIP adapter: the PC's gateway where it is an address, and the
-// PC's two DNS servers with 0.0.0.0 for each one missing, also when they cannot be read. The
+// lines of a static SIP adapter: the PC's gateway and up to two of its DNS servers, each only
+// where the PC has one (never 0.0.0.0), and the result pages' note on what the adapter got. The
 // write session's lists in their order, the network lines only to a static adapter, none after
 // the adapter fell silent.
 #include <gtest/gtest.h>
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/steps/sipadapter/SipAdapterScript.h"
 
 namespace {
@@ -47,7 +48,7 @@ TEST(AdapterSetupRefusal, NamesAMissingProviderOrANumberTheOperatorsRuleRefuses)
     EXPECT_EQ(sipscript::NothingSent(c.provider, c.phone), c.why) << c.phone;
 }
 
-TEST(AdapterNetworkLines, TakeThePcsGatewayAndTwoDnsServers) {
+TEST(AdapterNetworkLines, GiveThePcsGatewayAndDnsServersOnlyWhereItHasThem) {
   struct Case {
     const char* name;
     std::string gateway;
@@ -68,35 +69,78 @@ TEST(AdapterNetworkLines, TakeThePcsGatewayAndTwoDnsServers) {
                 "10.0.0.1",
                 {"10.0.0.2"},
                 false,
-                {"config network gateway 10.0.0.1", "config network dns1 10.0.0.2",
-                 "config network dns2 0.0.0.0"},
+                {"config network gateway 10.0.0.1", "config network dns1 10.0.0.2"},
                 0},
            Case{"a gateway that is no address",
                 "10.0.0.1 _mask 0.0.0.0",
-                {},
+                {"10.0.0.2"},
                 false,
-                {"config network dns1 0.0.0.0", "config network dns2 0.0.0.0"},
+                {"config network dns1 10.0.0.2"},
+                1},
+           // A PC without a default route and without DNS servers.
+           Case{"no gateway and no servers", "0.0.0.0", {}, false, {}, 2},
+           Case{"an empty gateway and servers of no address",
+                "",
+                {"0.0.0.0", "fe80::1", "10.0.0.3"},
+                false,
+                {"config network dns1 10.0.0.3"},
                 1},
            Case{"servers that cannot be read",
                 "10.0.0.1",
                 {},
                 true,
-                {"config network gateway 10.0.0.1", "config network dns1 0.0.0.0",
-                 "config network dns2 0.0.0.0"},
-                1},
+                {"config network gateway 10.0.0.1"},
+                2},
        }) {
     std::vector<std::string> log;
-    const std::vector<consolelines::Line> lines = sipscript::NetworkLines(
+    const sipscript::PcNetwork network = sipscript::PcNetworkOf(
         c.gateway,
         [&] {
           if (c.unreadable) throw std::runtime_error("no adapters");
           return c.servers;
         },
-        AdapterCommand, [&](const std::string& line) { log.push_back(line); });
+        [&](const std::string& line) { log.push_back(line); });
     std::vector<std::string> texts;
-    for (const consolelines::Line& line : lines) texts.push_back(line.text);
+    for (const consolelines::Line& line : sipscript::NetworkLines(network, AdapterCommand))
+      texts.push_back(line.text);
     EXPECT_EQ(texts, c.lines) << c.name;
+    for (const std::string& text : texts)
+      EXPECT_EQ(text.find("0.0.0.0"), std::string::npos) << c.name << ": " << text;
     EXPECT_EQ(log.size(), c.logged) << c.name;
+  }
+}
+
+// The result pages' note says what the adapter was given: a lease, or the PC's gateway and DNS
+// servers, and for each the PC lacks that none was written and what the adapter misses.
+TEST(AdapterNetworkNote, SaysWhatTheAdapterGotAndWhatThePcHadNot) {
+  struct Case {
+    const char* name;
+    std::optional<sipscript::PcNetwork> fromPc;
+    std::vector<const char*> says, saysNot;
+  };
+  const std::vector<const char*> none = {"нет основного шлюза", "DNS-серверов у этого компьютера нет"};
+  for (const Case& c : {
+           Case{"DHCP", std::nullopt, {"DHCP-сервера"}, none},
+           Case{"both",
+                sipscript::PcNetwork{"10.0.0.1", {"10.0.0.2", "10.0.0.3"}},
+                {"Основной шлюз адаптера — 10.0.0.1", "DNS-серверы адаптера — 10.0.0.2, 10.0.0.3"},
+                none},
+           Case{"no DNS",
+                sipscript::PcNetwork{"10.0.0.1", {}},
+                {"Основной шлюз адаптера — 10.0.0.1", "DNS-серверов у этого компьютера нет",
+                 "по имени"},
+                {"нет основного шлюза"}},
+           Case{"neither",
+                sipscript::PcNetwork{},
+                {"нет основного шлюза", "за пределы вашей сети", "DNS-серверов у этого компьютера нет"},
+                {"0.0.0.0", "DHCP"}},
+       }) {
+    const QString note = sipscript::NetworkNote(
+        c.fromPc, [](const AddedText& text) { return BuiltInText(text, "RUSSIAN"); });
+    for (const char* part : c.says)
+      EXPECT_TRUE(note.contains(QString::fromUtf8(part))) << c.name << ": " << note.toStdString();
+    for (const char* part : c.saysNot)
+      EXPECT_FALSE(note.contains(QString::fromUtf8(part))) << c.name << ": " << note.toStdString();
   }
 }
 

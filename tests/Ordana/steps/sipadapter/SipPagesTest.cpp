@@ -615,6 +615,65 @@ TEST(SipAccountPages, AValueTheSetupsRefuseHoldsNextBackNamingItsField) {
   }
 }
 
+// A login the SIP address cannot carry (a letter typed with a Russian layout, any character
+// outside ASCII): both account pages hold NEXT back and name the field and the character with a
+// word on the keyboard layout; the adapter's set-up over what the page leaves refuses exactly the
+// same logins, before anything is sent.
+TEST(SipAccountPages, ALoginOutsideAsciiHoldsNextBackAsTheAdaptersSetupRefusesIt) {
+  const struct {
+    const char* login;
+    const char* character;  // "": taken
+  } cases[] = {
+      {"alice74", ""},
+      {"al ice+1@x", ""},
+      {"алиса", "а"},
+      {"alicе", "е"},  // the last letter is a Cyrillic "е"
+      {"jos\xc3\xa9", "\xc3\xa9"},
+      {"a\xf0\x9f\x93\x9e", "\xf0\x9f\x93\x9e"},
+  };
+  const sipscript::Lookup lookup = [](const std::string& section, const std::string& key) {
+    return std::optional<std::string>(section + " " + key + " <SIP_USER> <SIP_NUMBER>");
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.login);
+    const bool taken = *c.character == 0;
+    SipRig rig;
+    auto& number = rig.OpenAccount<TStepPhoneUserPassSIP>(1, "sip_phone_user_pass");
+    number.edPhone->setText("74950001122");
+    number.edLogin->setText(QString::fromUtf8(c.login));
+    EXPECT_EQ(rig.View().nextEnabled, taken);
+    if (taken) {
+      EXPECT_EQ(rig.WideNote(), QString());
+    } else {
+      const QString note = rig.WideNote();
+      EXPECT_TRUE(note.contains(number.laLogin->text())) << note.toStdString();
+      EXPECT_TRUE(note.contains(QString::fromUtf8("«") + QString::fromUtf8(c.character) + "»"))
+          << note.toStdString();
+      EXPECT_TRUE(note.contains(QString::fromUtf8("раскладку"))) << note.toStdString();
+    }
+    SipRig::Leave(number);
+    const TSetup& state = rig.Setup();
+    bool refused = false;
+    try {
+      (void)sipscript::BuildPlan(
+          number.Operator(),
+          SipTemplate(SipTemplate::AccountValues(number.Operator(), state.SipLogin, state.SipPhone,
+                                                 state.SipPassword, state.SipDefaultDomain)),
+          "admin", lookup, [](const std::string&) {});
+    } catch (const CommandValueError&) {
+      refused = true;
+    }
+    EXPECT_EQ(refused, !taken) << "the adapter's set-up";
+    EXPECT_EQ(SipLoginProblem(state.SipLogin).empty(), taken);
+
+    // The login page, where the login is the number too.
+    auto& login = rig.OpenAccount<TS_SIP_USER_LOGIN_2>(9, "step_sip_user_login_2");
+    login.edLogin->setText(QString::fromUtf8(c.login));
+    EXPECT_EQ(rig.View().nextEnabled, taken) << "the login page";
+    EXPECT_EQ(rig.WideNote().contains(QString::fromUtf8("раскладку")), !taken);
+  }
+}
+
 // The typed domain of the operator that asks for one is held to the same rule.
 TEST(SipAccountPages, AControlCharacterInTheTypedDomainHoldsNextBack) {
   SipRig rig;
