@@ -4,6 +4,8 @@
 // address), checks the registration and shows the line's state on the main menu.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -140,6 +142,26 @@ TEST_F(GatewaySip, AWrongPasswordIsALoginErrorAfterOnePass) {
             1)
       << "one pass";
   EXPECT_TRUE(E2eSessionsWith(walk.device, "sys reboot").empty()) << "no restart";
+}
+
+// The refusal page says "Нажмите Назад и введите имя и пароль": Back leads to the account page
+// the operator's branch shows, with the account as typed, not to the operator page.
+TEST_F(GatewaySip, BackFromALoginRefusalIsTheAccountPage) {
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    EnterTheAccount(wizard, "wrong-Pass1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipLoginRefused", 120000));
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipPhoneUserPass"));
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewaySipLoginRefused"),
+              "GatewayCheckSipProvider");
+    auto* login = E2eOn<QLineEdit>(wizard, "edSIP_LOGIN");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text().toStdString(), kLogin);
+    wizard.Shot("account-again");
+    wizard.Exit();
+  });
 }
 
 // The menu's web line opens the gateway's own web interface at its address in the browser and
