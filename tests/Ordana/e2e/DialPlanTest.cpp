@@ -285,16 +285,14 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
     EXPECT_TRUE(::Setup->VoipSip->ManualCodes);
     ASSERT_TRUE(wizard.Next());
 
-    // The carrier page's box leads to the typed access codes and their check.
+    // The carrier page offers no box for typed access codes, which no rule would take: the
+    // rules dial with the plan's own prefixes, and the route page's note names them.
     ASSERT_TRUE(E2eOnPage(wizard, "Voip_Carrier"));
-    Set(wizard, "VOGSIP_LD_cbMANUAL", true);
-    ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(E2eOnPage(wizard, "Voip_AccessCodes"));
-    Type(wizard, "edVOGSIP_LongDistance", "8");
-    Type(wizard, "edVOGSIP_International", "10");
-    wizard.Shot("access-codes");
+    EXPECT_EQ(E2eOn<QAbstractButton>(wizard, "VOGSIP_LD_cbMANUAL"), nullptr);
+    wizard.Shot("carrier");
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "Voip_LongRoute"));
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Voip_IsManualAccessCodes"), "Voip_LongRoute");
     // The note names the plan's own prefixes, never the plan's name.
     EXPECT_TRUE(E2ePageShowsLabel(wizard, "после 8, международный — после 10,"));
     WriteTheRules(wizard);
