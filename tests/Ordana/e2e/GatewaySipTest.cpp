@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QTextBrowser>
 
 #include <algorithm>
 #include <string>
@@ -85,15 +86,25 @@ TEST_F(GatewaySip, TheSampleAccountIsWrittenAndRegisters) {
   walk.Run([&](E2eWizard& wizard) {
     EnterTheAccount(wizard, kSipPassword);
     if (HasFatalFailure()) return;
-    // Set-up, diagnosis and state: back on the main menu with the SIP line registered.
+    // Set-up and diagnosis: the result page says the account was written and names the
+    // registration state the gateway reported; its Menu reads the state for the main menu.
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipDone", 120000));
+    const QString page = wizard.Main().Browser()->toPlainText();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("записал учётную запись SIP")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("Шлюз сообщает: «Register status: Register OK».")))
+        << page.toStdString();
+    wizard.Shot("done");
+    ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
     wizard.Shot("final-menu");
     ASSERT_NE(::Setup, nullptr);
     EXPECT_TRUE(::Setup->SipStatusOpen);
     EXPECT_FALSE(E2ePageShowsLabel(wizard, "Отсутствует")) << "no mark on the SIP line";
     const std::vector<std::string> steps = E2eStepsRun(wizard);
-    const std::vector<std::string> chain = {"GatewaySipIsFax", "GatewaySipFax", "GatewaySipSetup",
-                                            "GatewaySipDiag", "GatewaySipStatus"};
+    const std::vector<std::string> chain = {"GatewaySipIsFax", "GatewaySipFax",
+                                            "GatewaySipSetup", "GatewaySipDiag",
+                                            "GatewaySipDone",  "GatewaySipStatus"};
     EXPECT_EQ(E2eMissingInOrder(steps, chain), "") << E2eListing(steps);
     EXPECT_EQ(::Setup->SipDiagFlag, 1) << "STUN behind the private WAN address";
 
