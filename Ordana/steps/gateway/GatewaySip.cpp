@@ -6,6 +6,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/SipAccount.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -31,6 +32,10 @@ void CheckValues(const SipTemplate::Values& values) {
   for (const auto& [value, what] : fields)
     if (platform::net::HasControlCharacter(*value))
       throw CommandValueError(std::string("the ") + what + " holds a control character");
+  // The user and the number are the user parts of SIP addresses: the rule of the account page.
+  for (const std::string* user : {&values.user, &values.number})
+    if (const std::string problem = sipaccount::SipLoginProblem(*user); !problem.empty())
+      throw CommandValueError(problem);
 }
 
 std::string Signal(const std::string& rest) { return kSignal + rest; }

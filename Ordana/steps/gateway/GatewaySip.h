@@ -5,7 +5,8 @@
 // and the DTMF mode some operators need), and the registration state the gateway reports.
 //
 // The values go into their lines here: an account or provider record with a control character in
-// any of its values is refused (CommandValueError) before the gateway is reached.
+// any of its values, or a user or number outside ASCII (the account page's login rule,
+// sipaccount::SipLoginProblem), is refused (CommandValueError) before the gateway is reached.
 
 #include <functional>
 #include <optional>

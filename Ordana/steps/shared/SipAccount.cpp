@@ -95,6 +95,19 @@ bool MangoLoginAcceptable(const std::string& login) {
   return at != std::string::npos && at > 0 && LoginServerFits(LoginServer(login));
 }
 
+std::optional<std::size_t> NonAsciiAt(std::string_view value) {
+  for (std::size_t i = 0; i < value.size(); ++i)
+    if (static_cast<unsigned char>(value[i]) >= 0x80) return i;
+  return std::nullopt;
+}
+
+std::string SipLoginProblem(const std::string& login) {
+  if (const std::optional<std::size_t> at = NonAsciiAt(login))
+    return "the SIP login holds a character outside ASCII at byte " + std::to_string(*at + 1) +
+           ": a SIP address cannot carry it";
+  return {};
+}
+
 bool DigitsOnly(const std::string& phone) {
   return std::all_of(phone.begin(), phone.end(), [](char c) { return c >= '0' && c <= '9'; });
 }

@@ -5,7 +5,10 @@
 // domain (the one appended to a login, or to a typed domain) is its DEFAULT_DOMAIN in
 // providersip.xml, so the data names it, not the code.
 
+#include <cstddef>
+#include <optional>
 #include <string>
+#include <string_view>
 
 class TProviderSIP;
 
@@ -61,6 +64,14 @@ bool LoginServerFits(const std::string& server);
 // The login rule of the operator whose login is user@domain: a user before its first "@" and, after
 // it, a server that LoginServerFits, so that the page refuses what the set-up would.
 bool MangoLoginAcceptable(const std::string& login);
+// The SIP account lines of the adapter and the gateway carry the login as the user part of a SIP
+// address, which holds ASCII characters only: a letter typed with another keyboard layout (a
+// Russian "а" for an "f") cannot reach the operator. Where value first breaks that rule (the index
+// of the byte that starts the first character outside ASCII), nullopt when it fits.
+std::optional<std::size_t> NonAsciiAt(std::string_view value);
+// Why a SIP login cannot go into the account lines, empty when it can: the rule of its page and of
+// the set-up that writes it.
+std::string SipLoginProblem(const std::string& login);
 // Whether a SIP number holds digits 0-9 only (an empty one does).
 bool DigitsOnly(const std::string& phone);
 

@@ -190,6 +190,17 @@ TEST(GatewaySipSetup, ALoginWithALineBreakSendsNothing) {
   EXPECT_TRUE(gateway.Logged("control character"));
 }
 
+// A login typed with the Russian layout, which no SIP address carries: nothing is sent, and the
+// log says why (the account page holds it back by the same rule).
+TEST(GatewaySipSetup, ALoginOutsideAsciiSendsNothing) {
+  SipGatewayRig gateway;
+  gateway.State().SipLogin = "фдшсу74";
+  EXPECT_EQ(gateway.Run(kSetup, kSetupOutcomes).outcome,
+            std::optional<std::string>("DeviceNotPresent"));
+  EXPECT_EQ(gateway.console->SessionCount(), 0u);
+  EXPECT_TRUE(gateway.Logged("outside ASCII"));
+}
+
 TEST(GatewaySipSetup, AGatewayThatIsGoneIsNotPresent) {
   SipGatewayRig gateway;
   gateway.console->Stop();

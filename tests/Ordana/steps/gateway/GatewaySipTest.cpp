@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Ordana/device/store/TComList.h"
@@ -242,6 +243,27 @@ TEST(GatewaySipAccount, AValueWithAControlCharacterIsRefusedWhole) {
   values.proxy = "proxy\n";
   EXPECT_THROW(gatewaysip::SipAccountLines(values, {}), CommandValueError);
   EXPECT_THROW(gatewaysip::StunFallbackLines(values, "Example SIP"), CommandValueError);
+}
+
+// The user and the number go into SIP addresses, which carry ASCII only: a login typed with the
+// Russian layout is refused as its page refuses it; the password goes as typed.
+TEST(GatewaySipAccount, AUserOrNumberOutsideAsciiIsRefusedAsOnItsPage) {
+  const TProviderSIP provider = Provider("Example SIP");
+  for (const auto& [field, value, refused] :
+       std::vector<std::tuple<std::string SipTemplate::Values::*, std::string, bool>>{
+           {&SipTemplate::Values::user, "фдшсу74", true},
+           {&SipTemplate::Values::number, "74950001122ё", true},
+           {&SipTemplate::Values::user, "alice74", false},
+           {&SipTemplate::Values::password, "Пароль1", false}}) {
+    SipTemplate::Values values = ValuesOf(provider);
+    values.*field = value;
+    if (refused) {
+      EXPECT_THROW(gatewaysip::SipAccountLines(values, {}), CommandValueError) << value;
+      EXPECT_THROW(gatewaysip::StunFallbackLines(values, "Example SIP"), CommandValueError);
+    } else {
+      EXPECT_NO_THROW(gatewaysip::SipAccountLines(values, {})) << value;
+    }
+  }
 }
 
 TEST(GatewaySipAccount, TheStunFallbackGivesTelphinItsProxy) {
