@@ -268,6 +268,22 @@ const AddedText kGatewayRouterNote{
     "network."};
 const AddedText kNoFreeSubnet{"VOG_NO_FREE_SUBNET", "Не могу найти свободную подсеть!",
                               "Cannot find a free subnet!"};
+const AddedText kGatewayWanReported{"VOG_WAN_REPORTED", "Шлюз сообщает о подключении: «%1».",
+                                    "The gateway reports its connection as \"%1\"."};
+const AddedText kGatewayWanNotReported{"VOG_WAN_NOT_REPORTED",
+                                       "Шлюз не сообщил, в каком состоянии его подключение.",
+                                       "The gateway did not report the state of its connection."};
+const AddedText kGatewayLanMoved{
+    "VOG_LAN_MOVED",
+    "Адрес, который выдал провайдер, оказался в сети компьютера и шлюза, и мастер перенёс сеть "
+    "шлюза на свободную подсеть: теперь у шлюза адрес %1.",
+    "The provider's address fell into the network of the PC and the gateway, so the wizard moved "
+    "the gateway's network to a free subnet: the gateway's address is now %1."};
+const AddedText kSipRegReported{"VOG_SIP_REG_REPORTED", "Шлюз сообщает: «%1».",
+                                "The gateway reports \"%1\"."};
+const AddedText kSipRegNotReported{"VOG_SIP_REG_NOT_REPORTED",
+                                   "Шлюз не сообщил состояние регистрации.",
+                                   "The gateway did not report its registration state."};
 
 const AddedText kHpavProtected{"laHQL_PW_STATUS_ON", "Ваша сеть HomePlug AV защищена.",
                                "Your HomePlug AV network is protected."};
@@ -349,7 +365,8 @@ std::span<const AddedText* const> All() {
       &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox,
       &kCodecG729, &kCodecG729Note, &kCodecG711, &kCodecG711Note,
       &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
-      &kNoFreeSubnet,
+      &kNoFreeSubnet, &kGatewayWanReported, &kGatewayWanNotReported, &kGatewayLanMoved,
+      &kSipRegReported, &kSipRegNotReported,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
       &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,

@@ -134,6 +134,13 @@ extern const AddedText kGatewayRouter;
 extern const AddedText kGatewayRouterNote;
 // The gateway's LAN subnet could not be moved out of the WAN's.
 extern const AddedText kNoFreeSubnet;
+// The gateway's page after its Internet set-up: the WAN state it reported (%1), or none; the
+// address its LAN moved to (%1). The SIP result page: the registration state it reported, or none.
+extern const AddedText kGatewayWanReported;
+extern const AddedText kGatewayWanNotReported;
+extern const AddedText kGatewayLanMoved;
+extern const AddedText kSipRegReported;
+extern const AddedText kSipRegNotReported;
 // The powerline adapter page of routers with a HomePlug AV part: the protection state, the
 // adapters found (or the note that none were) and the two ways to set the network up. The
 // explanation names the default network password in place of %1.

@@ -412,6 +412,13 @@ class TSetup {
   bool InternetOk = true;
   std::string UnsupportedDeviceIp;
   uint8_t SipDiagFlag = 0;  // 1: the SIP set-up used STUN, for the SIP diagnosis
+  // What the VoIP gateway reported last, for the pages that follow: its WAN state as the model
+  // names it ("WAN state: login refused"; empty when its reply showed none, or it did not
+  // answer), the LAN address its LAN moved to because the WAN took its subnet (empty: no move),
+  // and its SIP line's registration state ("Register status: Register OK"; empty: none read).
+  std::string GatewayWanState;
+  std::string GatewayLanMovedTo;
+  std::string SipRegState;
   bool WlanModeN = true;
   bool FaxMode = false;
   std::string RouteGateEntry;

@@ -279,6 +279,27 @@ QString PcRoutes() {
   return text + "</ul>";
 }
 
+// A paragraph naming what the device reported (reported, with the value as %1), or that it
+// reported nothing (none).
+QString ReportParagraph(const std::string& value, const AddedText& reported,
+                        const AddedText& none) {
+  const QString text =
+      value.empty() ? ProjectText(none) : ProjectText(reported).arg(QString::fromStdString(value));
+  return "<p>" + HtmlEscape(text) + "</p>";
+}
+
+// What the gateway reported about its WAN connection, and where its LAN moved, as page text.
+QString GatewayWanReport(const TSetup& s) {
+  QString text = ReportParagraph(s.GatewayWanState, addedtexts::kGatewayWanReported,
+                                 addedtexts::kGatewayWanNotReported);
+  if (!s.GatewayLanMovedTo.empty())
+    text += "<p>" +
+            HtmlEscape(ProjectText(addedtexts::kGatewayLanMoved)
+                           .arg(QString::fromStdString(s.GatewayLanMovedTo))) +
+            "</p>";
+  return text;
+}
+
 }  // namespace
 
 QString AdapterTable(const std::vector<PcAdapter>& adapters) {
@@ -433,6 +454,10 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       return s.HpavMode == 2 ? "Сеть выключена"
                              : (s.Nmk != s.DefaultNmk ? "Защищенная сеть" : "Открытая сеть");
     if (key == "HPAV_NMK") return s.HpavMode == 2 ? QString("-") : Esc(s.Nmk);
+    if (key == "GATEWAY_WAN_STATE") return GatewayWanReport(s);
+    if (key == "SIP_REG_STATE")
+      return ReportParagraph(s.SipRegState, addedtexts::kSipRegReported,
+                             addedtexts::kSipRegNotReported);
     if (key == "STATUS_SIP")
       return s.SipStatusOpen ? QString()
                              : "<p>Далее вам будет предложено настроить подключение к оператору "

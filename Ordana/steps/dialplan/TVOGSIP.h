@@ -36,8 +36,8 @@ class TVOGSIP {
   TCityRec City;
   TDialRulesList Rules;
   std::string PlanVariant;  // "_" and the chosen variant; empty for a country of one plan
-  // The long-distance carrier pages: the carrier page's box for typing the access codes, and the
-  // codes typed. Kept for those pages only; no step sends them.
+  // The long-distance carrier pages: whether access codes are typed (the carrier page offers no
+  // box for them and leaves it false, as no dial rule would take them), and the codes typed.
   bool AccessCodesManual = false;
   std::string LongDistanceCode;
   std::string InternationalCode;

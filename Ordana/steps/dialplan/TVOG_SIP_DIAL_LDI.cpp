@@ -1,6 +1,5 @@
 #include "Ordana/steps/dialplan/TVOG_SIP_DIAL_LDI.h"
 
-#include <QCheckBox>
 #include <QHeaderView>
 #include <QTableWidget>
 
@@ -16,7 +15,6 @@ constexpr int kLeft = 25, kTop = 28;
 }  // namespace
 
 void TVOG_SIP_DIAL_LDI::Build(QWidget* inner) {
-  const TVOGSIP& plan = dialpages::PlanOf(*Services().setup);
   AddCaption(inner, "laVOGSIP_TELECOMS", kTop, kLeft);
   sgTELECOMS =
       AddGrid(inner, "sgTELECOMS", kTop, kLeft, inner->width() - 50, inner->height() - 100);
@@ -41,15 +39,8 @@ void TVOG_SIP_DIAL_LDI::Build(QWidget* inner) {
     sgTELECOMS->setItem(at, 2, new QTableWidgetItem(QStringLiteral("8")));
   }
   if (!carriers.empty()) sgTELECOMS->selectRow(sgTELECOMS->rowCount() - 1);
-
-  VOGSIP_LD_cbMANUAL = AddCheckBox(inner, "VOGSIP_LD_cbMANUAL", inner->height() - 60, kLeft);
-  VOGSIP_LD_cbMANUAL->resize(inner->width() - 2 * kLeft, VOGSIP_LD_cbMANUAL->height());
-  VOGSIP_LD_cbMANUAL->setChecked(plan.AccessCodesManual);
-  const auto manualChanged = [this] { sgTELECOMS->setEnabled(!VOGSIP_LD_cbMANUAL->isChecked()); };
-  manualChanged();
-  QObject::connect(VOGSIP_LD_cbMANUAL, &QCheckBox::toggled, VOGSIP_LD_cbMANUAL, manualChanged);
 }
 
 void TVOG_SIP_DIAL_LDI::Apply(QObject*, bool&) {
-  dialpages::PlanOf(*Services().setup).AccessCodesManual = VOGSIP_LD_cbMANUAL->isChecked();
+  dialpages::PlanOf(*Services().setup).AccessCodesManual = false;
 }

@@ -1,11 +1,11 @@
 #pragma once
-// The long-distance carriers of the dial-code database, with a box for typing the access codes
-// instead (the carriers' rows are then out of use). The database lists no carriers yet, so the
-// grid shows its header over an empty list. The box is kept in the plan for the next decision.
+// The long-distance carriers of the dial-code database. The database lists no carriers yet, so the
+// grid shows its header over an empty list. No box for typing access codes is offered: the dial
+// rules dial with the chosen plan's own prefixes, which the routing pages' notes name, so typed
+// codes would go nowhere; leaving the page says no codes were typed.
 
 #include "Ordana/shell/TStepPage.h"
 
-class QCheckBox;
 class QTableWidget;
 
 class TVOG_SIP_DIAL_LDI : public TStepPage {
@@ -15,7 +15,6 @@ class TVOG_SIP_DIAL_LDI : public TStepPage {
   void Apply(QObject* sender, bool& proceed) override;
 
   QTableWidget* sgTELECOMS = nullptr;
-  QCheckBox* VOGSIP_LD_cbMANUAL = nullptr;
 
  protected:
   void Build(QWidget* inner) override;

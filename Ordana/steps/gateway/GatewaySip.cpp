@@ -6,6 +6,7 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/SipAccount.h"
 #include "Platform/net/ConsoleText.h"
 #include "Platform/net/Ipv4Address.h"
 
@@ -31,6 +32,10 @@ void CheckValues(const SipTemplate::Values& values) {
   for (const auto& [value, what] : fields)
     if (platform::net::HasControlCharacter(*value))
       throw CommandValueError(std::string("the ") + what + " holds a control character");
+  // The user and the number are the user parts of SIP addresses: the rule of the account page.
+  for (const std::string* user : {&values.user, &values.number})
+    if (const std::string problem = sipaccount::SipLoginProblem(*user); !problem.empty())
+      throw CommandValueError(problem);
 }
 
 std::string Signal(const std::string& rest) { return kSignal + rest; }
@@ -167,13 +172,30 @@ RegVerdict JudgeRegStatus(const RegStatus& status) {
   return RegVerdict::Other;
 }
 
+std::string RegStateLine(const std::string& reply) {
+  for (std::size_t from = 0; from < reply.size();) {
+    std::size_t end = reply.find_first_of("\r\n", from);
+    if (end == std::string::npos) end = reply.size();
+    std::string line = reply.substr(from, end - from);
+    while (!line.empty() && (line.front() == ' ' || line.front() == '\t')) line.erase(0, 1);
+    while (!line.empty() && (line.back() == ' ' || line.back() == '\t')) line.pop_back();
+    if (line.starts_with("Register status:") || line.starts_with("Register error code:"))
+      return line;
+    from = end + 1;
+  }
+  return {};
+}
+
 RegReading ReadRegistration(const std::string& failedLine, const std::string& lastReply) {
   const bool answered = failedLine != kRegStatus;
-  const RegStatus status = ParseRegStatus(answered ? lastReply : std::string());
-  return {JudgeRegStatus(status), !answered           ? std::string("no answer")
-                                  : status.registered ? std::string("registered")
-                                  : status.code       ? "error code " + std::to_string(*status.code)
-                                                      : std::string("no error code")};
+  const std::string reply = answered ? lastReply : std::string();
+  const RegStatus status = ParseRegStatus(reply);
+  return {JudgeRegStatus(status),
+          !answered           ? std::string("no answer")
+          : status.registered ? std::string("registered")
+          : status.code       ? "error code " + std::to_string(*status.code)
+                              : std::string("no error code"),
+          RegStateLine(reply)};
 }
 
 RegReading ReadRegistration(const consolelines::SentLines& asked) {

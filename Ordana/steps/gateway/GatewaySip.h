@@ -5,7 +5,8 @@
 // and the DTMF mode some operators need), and the registration state the gateway reports.
 //
 // The values go into their lines here: an account or provider record with a control character in
-// any of its values is refused (CommandValueError) before the gateway is reached.
+// any of its values, or a user or number outside ASCII (the account page's login rule,
+// sipaccount::SipLoginProblem), is refused (CommandValueError) before the gateway is reached.
 
 #include <functional>
 #include <optional>
@@ -102,7 +103,13 @@ struct RegReading {
   RegVerdict verdict = RegVerdict::Other;
   // How the log shows the pass: "no answer", "registered", "error code N" or "no error code".
   std::string shown;
+  // The reply's line of the state as the gateway words it ("Register status: Register OK");
+  // empty when it shows none.
+  std::string line;
 };
+// The first line of a "voice sip regstatus 1" reply that states the registration ("Register
+// status: ..." or "Register error code: ..."), without its line end; empty for none.
+std::string RegStateLine(const std::string& reply);
 RegReading ReadRegistration(const std::string& failedLine, const std::string& lastReply);
 // The same for the pass as it was sent.
 RegReading ReadRegistration(const consolelines::SentLines& asked);

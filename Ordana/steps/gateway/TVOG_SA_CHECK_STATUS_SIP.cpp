@@ -8,6 +8,7 @@
 StepResult TVOG_SA_CHECK_STATUS_SIP::Work() {
   TSetup& state = *Services().setup;
   state.SipStatusOpen = false;
+  state.SipRegState.clear();
   const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (Stopped()) return LoggedStop("before the SIP registration was read");
@@ -16,7 +17,8 @@ StepResult TVOG_SA_CHECK_STATUS_SIP::Work() {
   const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(),
                                     {.timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (Stopped()) return LoggedStop("while the SIP registration was read");
-  state.SipStatusOpen =
-      gatewaysip::ReadRegistration(asked).verdict == gatewaysip::RegVerdict::Registered;
+  const gatewaysip::RegReading reg = gatewaysip::ReadRegistration(asked);
+  state.SipRegState = reg.line;
+  state.SipStatusOpen = reg.verdict == gatewaysip::RegVerdict::Registered;
   return StepResult::Outcome(state.SipStatusOpen ? "Opend" : "Closed");
 }

@@ -1,6 +1,7 @@
 #include "Ordana/steps/gateway/TVOG_SA_CHECK_WAN_STATUS.h"
 
 #include "Ordana/engine/StepServiceAccess.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/gateway/BridgeAddresses.h"
@@ -15,6 +16,9 @@ constexpr std::chrono::seconds kRenewalLimit{30};
 }  // namespace
 
 StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
+  TSetup& setup = *Services().setup;
+  setup.GatewayWanState.clear();
+  setup.GatewayLanMovedTo.clear();
   for (int moves = 0;; ++moves) {
     const WanState state = ReadState();
     if (Stopped()) return LoggedStop("while the gateway's WAN state was read");
@@ -28,6 +32,7 @@ StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
     if (Stopped()) return LoggedStop("while the gateway's LAN subnet was moved");
     if (!moved) return freeSubnetFound ? StepResult::Outcome("not1") : NoFreeSubnet();
     DeviceMovedTo(*moved);
+    setup.GatewayLanMovedTo = *moved;
     FollowToNewSubnet(*moved);
     if (!Pause(kAfterMoveMs)) return LoggedStop("after the gateway's LAN subnet was moved");
   }
@@ -56,6 +61,8 @@ void TVOG_SA_CHECK_WAN_STATUS::FollowToNewSubnet(const std::string& gateway) {
 }
 
 TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
+  std::string& reported = Services().setup->GatewayWanState;
+  reported.clear();
   const std::optional<std::string> query =
       ModelCommand("CH_INTERNET", "CH_WAN_STATUS", IfMissing::Log);
   if (!query || query->empty()) return WanState::Other;
@@ -68,9 +75,20 @@ TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
   Log(*query);
   const SentLines sent = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  reported = ReportedState(sent.lastReply);
+  if (!reported.empty()) Log("The gateway reports \"" + reported + "\"");
   if (ReplyShows(sent.lastReply, "CH_INTERNET", "STATUS_1")) return WanState::Up;
   if (ReplyShows(sent.lastReply, "CH_INTERNET", "STATUS_6")) return WanState::SameSubnet;
   return WanState::Other;
+}
+
+std::string TVOG_SA_CHECK_WAN_STATUS::ReportedState(const std::string& reply) const {
+  for (int state = 0; state <= kLastState; ++state) {
+    const std::optional<std::string> marker =
+        ModelCommand("CH_INTERNET", "STATUS_" + std::to_string(state));
+    if (marker && !marker->empty() && reply.find(*marker) != std::string::npos) return *marker;
+  }
+  return {};
 }
 
 std::optional<std::string> TVOG_SA_CHECK_WAN_STATUS::MoveLan(bool& freeSubnetFound) {

@@ -25,7 +25,8 @@ constexpr int kRebootRetryMs = 5000;
 StepResult TVOG_SIP_SA_DIAG::Work() {
   using gatewaysip::NatNext;
   using gatewaysip::RegVerdict;
-  const TSetup& state = *Services().setup;
+  TSetup& state = *Services().setup;
+  state.SipRegState.clear();
   const bool bridge = state.BridgeMode != 0;
   const bool stun = state.SipDiagFlag != 0;
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
@@ -45,6 +46,7 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
         gatewaysip::ReadRegistration(SendLines(console, gatewaysip::RegQueryLines(), query));
     if (Stopped()) return LoggedStop("while the SIP registration was asked");
     Log("SIP registration, pass " + std::to_string(pass) + ": " + reg.shown);
+    state.SipRegState = reg.line;
     if (reg.verdict == RegVerdict::Registered) return Reported("Yes", true);
     if (const std::optional<std::string> outcome = gatewaysip::FinalOutcome(reg.verdict))
       return StepResult::Outcome(*outcome);

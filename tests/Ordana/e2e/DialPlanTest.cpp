@@ -205,6 +205,19 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
     EXPECT_TRUE(shown.locked) << "a verdict locks the keypad";
     wizard.Shot("player-internet");
 
+    // An international number as the routing page's note says to dial it, after 8-10: no
+    // long-distance rule takes it on the way (Dial finds every key open), and once it ends the
+    // international rule sends it over the Internet without the plan's prefix (the registry names
+    // no operator's international prefix).
+    Dial(wizard, "81049301234567");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eWaitUntil([&] { return Shown(wizard).locked; }, 20000))
+        << "no verdict: " << Shown(wizard).line1;
+    shown = Shown(wizard);
+    EXPECT_EQ(shown.line1, "Правило обнаружено.");
+    EXPECT_EQ(shown.line2, "Номер 49301234567 будет направлен через Интернет.");
+    wizard.Shot("player-international");
+
     Set(wizard, "rbT", true);
     Dial(wizard, "83432123456");
     shown = Shown(wizard);
@@ -230,7 +243,7 @@ TEST_F(DialPlan, TheChosenCityAndRoutesReachTheGatewayAsItsPolicies) {
                           {"[2-79]xxxxxx", 1, "\"\"", 2, "7495"},
                           {"<8>499xxxxxxx", 1, "8", 2, "7"},
                           {"8800xxxxxxx", 1, "\"\"", 0, "\"\""},
-                          {"<8>xxxxxxxxxx", 2, "7", 0, "\"\""},
+                          {"<8>[02-9]xxxxxxxxx", 2, "7", 0, "\"\""},
                           {"<810>x.", 2, "\"\"", 0, "\"\""}});
     ASSERT_EQ(expected.size(), 3u + 1u + 8u * 28u);
     EXPECT_EQ(TheWriteReceived(walk.device, expected.size()), expected)
@@ -272,16 +285,14 @@ TEST_F(DialPlan, ATypedCityCodeIsCheckedBeforeItIsUsed) {
     EXPECT_TRUE(::Setup->VoipSip->ManualCodes);
     ASSERT_TRUE(wizard.Next());
 
-    // The carrier page's box leads to the typed access codes and their check.
+    // The carrier page offers no box for typed access codes, which no rule would take: the
+    // rules dial with the plan's own prefixes, and the route page's note names them.
     ASSERT_TRUE(E2eOnPage(wizard, "Voip_Carrier"));
-    Set(wizard, "VOGSIP_LD_cbMANUAL", true);
-    ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(E2eOnPage(wizard, "Voip_AccessCodes"));
-    Type(wizard, "edVOGSIP_LongDistance", "8");
-    Type(wizard, "edVOGSIP_International", "10");
-    wizard.Shot("access-codes");
+    EXPECT_EQ(E2eOn<QAbstractButton>(wizard, "VOGSIP_LD_cbMANUAL"), nullptr);
+    wizard.Shot("carrier");
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "Voip_LongRoute"));
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "Voip_IsManualAccessCodes"), "Voip_LongRoute");
     // The note names the plan's own prefixes, never the plan's name.
     EXPECT_TRUE(E2ePageShowsLabel(wizard, "после 8, международный — после 10,"));
     WriteTheRules(wizard);

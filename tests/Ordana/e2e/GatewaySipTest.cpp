@@ -4,6 +4,9 @@
 // address), checks the registration and shows the line's state on the main menu.
 #include <gtest/gtest.h>
 
+#include <QLineEdit>
+#include <QTextBrowser>
+
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -83,15 +86,25 @@ TEST_F(GatewaySip, TheSampleAccountIsWrittenAndRegisters) {
   walk.Run([&](E2eWizard& wizard) {
     EnterTheAccount(wizard, kSipPassword);
     if (HasFatalFailure()) return;
-    // Set-up, diagnosis and state: back on the main menu with the SIP line registered.
+    // Set-up and diagnosis: the result page says the account was written and names the
+    // registration state the gateway reported; its Menu reads the state for the main menu.
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipDone", 120000));
+    const QString page = wizard.Main().Browser()->toPlainText();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("записал учётную запись SIP")))
+        << page.toStdString();
+    EXPECT_TRUE(page.contains(QString::fromUtf8("Шлюз сообщает: «Register status: Register OK».")))
+        << page.toStdString();
+    wizard.Shot("done");
+    ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
     wizard.Shot("final-menu");
     ASSERT_NE(::Setup, nullptr);
     EXPECT_TRUE(::Setup->SipStatusOpen);
     EXPECT_FALSE(E2ePageShowsLabel(wizard, "Отсутствует")) << "no mark on the SIP line";
     const std::vector<std::string> steps = E2eStepsRun(wizard);
-    const std::vector<std::string> chain = {"GatewaySipIsFax", "GatewaySipFax", "GatewaySipSetup",
-                                            "GatewaySipDiag", "GatewaySipStatus"};
+    const std::vector<std::string> chain = {"GatewaySipIsFax", "GatewaySipFax",
+                                            "GatewaySipSetup", "GatewaySipDiag",
+                                            "GatewaySipDone",  "GatewaySipStatus"};
     EXPECT_EQ(E2eMissingInOrder(steps, chain), "") << E2eListing(steps);
     EXPECT_EQ(::Setup->SipDiagFlag, 1) << "STUN behind the private WAN address";
 
@@ -140,6 +153,26 @@ TEST_F(GatewaySip, AWrongPasswordIsALoginErrorAfterOnePass) {
             1)
       << "one pass";
   EXPECT_TRUE(E2eSessionsWith(walk.device, "sys reboot").empty()) << "no restart";
+}
+
+// The refusal page says "Нажмите Назад и введите имя и пароль": Back leads to the account page
+// the operator's branch shows, with the account as typed, not to the operator page.
+TEST_F(GatewaySip, BackFromALoginRefusalIsTheAccountPage) {
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    EnterTheAccount(wizard, "wrong-Pass1");
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipLoginRefused", 120000));
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipPhoneUserPass"));
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewaySipLoginRefused"),
+              "GatewayCheckSipProvider");
+    auto* login = E2eOn<QLineEdit>(wizard, "edSIP_LOGIN");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text().toStdString(), kLogin);
+    wizard.Shot("account-again");
+    wizard.Exit();
+  });
 }
 
 // The menu's web line opens the gateway's own web interface at its address in the browser and

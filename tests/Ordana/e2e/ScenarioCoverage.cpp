@@ -37,6 +37,11 @@ const std::map<std::string, std::string> kKnownGaps = {
     // No outcome of the search steps names the node list, and the page keeps the node grid as
     // hidden as the search left it: reached only by a button it would show nothing for.
     {"new_list_ip", "no transition of the scenario leads to its step (NodeList)"},
+    // The carrier page offers no box for typed access codes (the dial rules dial with the plan's
+    // own prefixes), so its decision never names Manual: the access-code page and its check
+    // wait for rules that take typed codes.
+    {"vog_sip_dial_ldi_manual", "the carrier page offers no box for typed access codes"},
+    {"vog_sip_sa_ch2_dial_ldi_manual", "the carrier page offers no box for typed access codes"},
 };
 
 // Step types with a class that the sample scenario places nowhere, because a scenario of this

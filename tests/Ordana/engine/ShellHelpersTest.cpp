@@ -341,6 +341,23 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   EXPECT_EQ(v("HQL_PW_NEW_NMK"), "<P>Пароль сети изменён.</P>");
 }
 
+// What the gateway reported, in its own words (a device's text, no markup), or that it reported
+// nothing; the move of its LAN only where one was made.
+TEST(TemplateValues, WhatTheGatewayReported) {
+  TemplateWorld v;
+  TSetup& s = *v.setup;
+  EXPECT_EQ(v("GATEWAY_WAN_STATE"),
+            "<p>Шлюз не сообщил, в каком состоянии его подключение.</p>");
+  s.GatewayWanState = "WAN state: login <refused>";
+  EXPECT_EQ(v("GATEWAY_WAN_STATE"),
+            "<p>Шлюз сообщает о подключении: «WAN state: login &lt;refused&gt;».</p>");
+  s.GatewayLanMovedTo = "192.168.2.1";
+  EXPECT_NE(v("GATEWAY_WAN_STATE").indexOf("теперь у шлюза адрес 192.168.2.1."), -1);
+  EXPECT_EQ(v("SIP_REG_STATE"), "<p>Шлюз не сообщил состояние регистрации.</p>");
+  s.SipRegState = "Register status: Register OK";
+  EXPECT_EQ(v("SIP_REG_STATE"), "<p>Шлюз сообщает: «Register status: Register OK».</p>");
+}
+
 TEST(TemplateValues, OutsideDataIsEscapedButOwnMarkupStays) {
   TemplateWorld v;
   TSetup& s = *v.setup;

@@ -629,6 +629,44 @@ TEST_P(PageScreensIn, TheGatewayInternetPagesKeepTheirControlsApart) {
   }
 }
 
+// The gateway's pages that name what it reported: the Internet set-up's "not connected yet" with
+// the WAN state and the address its LAN moved to (or that it reported no state, and nothing of a
+// move), and the SIP result page with the registration state.
+TEST_P(PageScreensIn, TheGatewayReportPagesNameWhatTheGatewayReported) {
+  const std::string language = GetParam();
+  PageScreens f(language, "R-5301VL-Q1");
+  TSetup& s = *f.setup;
+  const ResultFill fill(s);
+  s.GatewayWanState = "WAN state: same subnet as LAN";
+  s.GatewayLanMovedTo = "192.168.2.1";
+  f.factory->RunStep(3375);
+  ASSERT_EQ(f.PageName(), "GwInet_WanNotConnected");
+  QString shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(
+      ProjectText(addedtexts::kGatewayWanReported).arg("WAN state: same subnet as LAN")))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayLanMoved).arg("192.168.2.1")))
+      << shown.toStdString();
+  ShootPage(f, language, "GwInet_WanNotConnected-moved");
+
+  s.GatewayWanState.clear();
+  s.GatewayLanMovedTo.clear();
+  f.factory->RunStep(3375);
+  shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanNotReported)))
+      << shown.toStdString();
+  EXPECT_FALSE(shown.contains("192.168.2.1")) << shown.toStdString();
+
+  s.SipRegState = "Register status: Register OK";
+  f.factory->RunStep(3416);
+  ASSERT_EQ(f.PageName(), "GatewaySipDone");
+  shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(
+      ProjectText(addedtexts::kSipRegReported).arg("Register status: Register OK")))
+      << shown.toStdString();
+  ShootPage(f, language, "GatewaySipDone");
+}
+
 // The gateway's codec and mode pages, each in both of its states.
 struct ModePage {
   int32_t step;

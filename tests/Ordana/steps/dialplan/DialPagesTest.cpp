@@ -569,18 +569,20 @@ TEST(CallRoutesTitle, TypedCodesAddNoCityToTheTitle) {
 
 // ---- The long-distance carrier pages
 
-TEST(CarrierPages, TheGridHasNoCarriersAndTheBoxIsKept) {
+// The dial rules dial with the plan's own prefixes: the page offers no box for typed access codes
+// (they would be taken and go nowhere), and leaving it leads on to the long-distance route.
+TEST(CarrierPages, TheGridHasNoCarriersAndNoBoxForCodesNoRuleTakes) {
   DialRig rig;
+  rig.Plan().AccessCodesManual = true;
   auto& page = rig.Show<TVOG_SIP_DIAL_LDI>("vog_sip_dial_ldi");
   ASSERT_EQ(page.sgTELECOMS->columnCount(), 3);
   EXPECT_EQ(page.sgTELECOMS->horizontalHeaderItem(1)->text(), "Междугородние");
   EXPECT_EQ(page.sgTELECOMS->rowCount(), 0) << "no carriers: an empty list under the header";
   EXPECT_TRUE(page.sgTELECOMS->isEnabled());
-  page.VOGSIP_LD_cbMANUAL->click();
-  EXPECT_FALSE(page.sgTELECOMS->isEnabled());
+  EXPECT_EQ(page.Inner()->findChild<QCheckBox*>(), nullptr) << "no box for typed codes";
   rig.Leave(page);
-  EXPECT_TRUE(rig.Plan().AccessCodesManual);
-  EXPECT_EQ(rig.Run(kCh1Ldi, {"Next", "Manual"}).outcome, std::optional<std::string>("Manual"));
+  EXPECT_FALSE(rig.Plan().AccessCodesManual);
+  EXPECT_EQ(rig.Run(kCh1Ldi, {"Next", "Manual"}).outcome, std::optional<std::string>("Next"));
 }
 
 TEST(CarrierPages, TheAccessCodePageShowsTheFaultAndKeepsTheCodes) {
@@ -602,9 +604,11 @@ TEST(CarrierPages, TheAccessCodePageShowsTheFaultAndKeepsTheCodes) {
 
 // ---- Every page's layout
 
-// The visible controls of the page's panel that overlap, leave it or cut their text.
-std::vector<std::string> LayoutProblems(StepRig& rig, TStepPage& page) {
-  return pagelayout::InnerPanelProblems(page.Inner(), rig.Pages().Notes(), 3);
+// The visible controls of the page's panel that overlap, leave it or cut their text; the carrier
+// page shows its caption and grid alone.
+std::vector<std::string> LayoutProblems(StepRig& rig, TStepPage& page, const std::string& type) {
+  return pagelayout::InnerPanelProblems(page.Inner(), rig.Pages().Notes(),
+                                        type == "vog_sip_dial_ldi" ? 2 : 3);
 }
 
 TEST(DialPagesLayout, KeepTheirControlsApartAndInsideThePanel) {
@@ -616,7 +620,7 @@ TEST(DialPagesLayout, KeepTheirControlsApartAndInsideThePanel) {
     rig.Plan().CityCodeCheck = 2;    // the manual code page's note shows
     rig.Plan().AccessCodeCheck = 1;  // and the access-code page's
     auto& page = rig.Show<TStepPage>(type);
-    EXPECT_EQ(LayoutProblems(rig, page), std::vector<std::string>{}) << type;
+    EXPECT_EQ(LayoutProblems(rig, page, type), std::vector<std::string>{}) << type;
   }
 }
 

@@ -272,17 +272,27 @@ devsim::DeviceProfile SameSubnetProfile(const std::string& then, bool refuseAll)
   return profile;
 }
 
+// The state the gateway reported, in the model's words, stays for the page that follows.
 TEST(GatewayWanState, IsReadOnASessionOfItsOwn) {
-  for (const auto& [reply, outcome] :
-       {std::pair{kStatus1, "1"}, std::pair{std::string("WAN state: login refused"), "not1"},
-        std::pair{std::string("nonsense"), "not1"}}) {
+  const struct {
+    std::string reply;
+    const char* outcome;
+    std::string reported;
+  } cases[] = {{kStatus1, "1", kStatus1},
+               {"WAN state: login refused\r\n# ", "not1", "WAN state: login refused"},
+               {"nonsense", "not1", ""}};
+  for (const auto& [reply, outcome, reported] : cases) {
     devsim::DeviceProfile profile = ModelProfile(kModel);
     RuleOf(profile, "wan status").numberedReplies.clear();
     RuleOf(profile, "wan status").reply = reply;
     GatewayRig gateway(std::move(profile));
+    gateway.rig.Setup().GatewayWanState = "from an earlier run";
+    gateway.rig.Setup().GatewayLanMovedTo = "192.168.9.1";
     EXPECT_EQ(gateway.Run("vog_sa_check_wan_status", kWanOutcomes).outcome,
               std::optional<std::string>(outcome))
         << reply;
+    EXPECT_EQ(gateway.rig.Setup().GatewayWanState, reported) << reply;
+    EXPECT_EQ(gateway.rig.Setup().GatewayLanMovedTo, "") << "no move in this run";
     gateway.LinesUpTo("sys quit");
     EXPECT_EQ(gateway.SessionLines(1), (std::vector<std::string>{"wan status", "sys quit"}));
     EXPECT_TRUE(gateway.rig.Messages().empty());

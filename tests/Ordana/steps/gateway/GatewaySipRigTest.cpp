@@ -190,6 +190,17 @@ TEST(GatewaySipSetup, ALoginWithALineBreakSendsNothing) {
   EXPECT_TRUE(gateway.Logged("control character"));
 }
 
+// A login typed with the Russian layout, which no SIP address carries: nothing is sent, and the
+// log says why (the account page holds it back by the same rule).
+TEST(GatewaySipSetup, ALoginOutsideAsciiSendsNothing) {
+  SipGatewayRig gateway;
+  gateway.State().SipLogin = "фдшсу74";
+  EXPECT_EQ(gateway.Run(kSetup, kSetupOutcomes).outcome,
+            std::optional<std::string>("DeviceNotPresent"));
+  EXPECT_EQ(gateway.console->SessionCount(), 0u);
+  EXPECT_TRUE(gateway.Logged("outside ASCII"));
+}
+
 TEST(GatewaySipSetup, AGatewayThatIsGoneIsNotPresent) {
   SipGatewayRig gateway;
   gateway.console->Stop();
@@ -280,6 +291,10 @@ TEST_P(GatewaySipDiag, NamesWhereTheRegistrationFails) {
   EXPECT_EQ(gateway.Count("sys reboot"), c.reboots);
   EXPECT_EQ(gateway.Count("voice config signal stunact 1 0"), c.fallbacks);
   EXPECT_EQ(gateway.Count("voice config signal save 1"), c.fallbacks);
+  // The registration state the gateway reported last stays for the result page.
+  if (c.outcome == std::string("Yes")) {
+    EXPECT_EQ(gateway.State().SipRegState, "Register status: Register OK");
+  }
   // A gateway still restarting when the step gave up has not finished its boot.
   if (c.outcome != std::string("DeviceNotResponse")) {
     EXPECT_EQ(gateway.console->BootCount(), static_cast<unsigned>(c.reboots));
@@ -434,6 +449,7 @@ TEST(GatewaySipStatus, ARefusedAccountIsClosed) {
   gateway.State().SipStatusOpen = true;
   EXPECT_EQ(gateway.Run(kStatus, kStatusOutcomes).outcome, std::optional<std::string>("Closed"));
   EXPECT_FALSE(gateway.State().SipStatusOpen);
+  EXPECT_NE(gateway.State().SipRegState, "") << "the refusal as the gateway words it";
   gateway.LinesUpTo("sys quit");
   EXPECT_EQ(GatewaySessionLines(gateway, 1),
             (std::vector<std::string>{"voice sip sigreg 1", "voice sip regstatus 1", "sys quit"}));

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Ordana/device/store/TComList.h"
@@ -244,6 +245,27 @@ TEST(GatewaySipAccount, AValueWithAControlCharacterIsRefusedWhole) {
   EXPECT_THROW(gatewaysip::StunFallbackLines(values, "Example SIP"), CommandValueError);
 }
 
+// The user and the number go into SIP addresses, which carry ASCII only: a login typed with the
+// Russian layout is refused as its page refuses it; the password goes as typed.
+TEST(GatewaySipAccount, AUserOrNumberOutsideAsciiIsRefusedAsOnItsPage) {
+  const TProviderSIP provider = Provider("Example SIP");
+  for (const auto& [field, value, refused] :
+       std::vector<std::tuple<std::string SipTemplate::Values::*, std::string, bool>>{
+           {&SipTemplate::Values::user, "фдшсу74", true},
+           {&SipTemplate::Values::number, "74950001122ё", true},
+           {&SipTemplate::Values::user, "alice74", false},
+           {&SipTemplate::Values::password, "Пароль1", false}}) {
+    SipTemplate::Values values = ValuesOf(provider);
+    values.*field = value;
+    if (refused) {
+      EXPECT_THROW(gatewaysip::SipAccountLines(values, {}), CommandValueError) << value;
+      EXPECT_THROW(gatewaysip::StunFallbackLines(values, "Example SIP"), CommandValueError);
+    } else {
+      EXPECT_NO_THROW(gatewaysip::SipAccountLines(values, {})) << value;
+    }
+  }
+}
+
 TEST(GatewaySipAccount, TheStunFallbackGivesTelphinItsProxy) {
   const auto values =
       ValuesOf(Provider("TELPHIN", "stun.example.invalid", "proxy.example.invalid"));
@@ -316,6 +338,8 @@ TEST(GatewaySipNat, TheStunStateNamesTheNatType) {
 }
 
 // A pass reads only the state query's own reply: one left unanswered shows no state.
+// The pass reads the state query's own reply: its verdict, the log's word for it and the reply's
+// state line in the gateway's words, for the result page.
 TEST(GatewaySipPass, ReadsTheStateQuerysReplyAndShowsItInTheLog) {
   struct Case {
     const char* failedLine;
@@ -323,26 +347,33 @@ TEST(GatewaySipPass, ReadsTheStateQuerysReplyAndShowsItInTheLog) {
     RegVerdict verdict;
     const char* shown;
     std::optional<std::string> outcome;
+    const char* line;
   };
   for (const Case& c : {
-           Case{"", "Register status: Register OK\r\n", RegVerdict::Registered, "registered",
-                "Yes"},
+           Case{"", "Register status: Register OK\r\n", RegVerdict::Registered, "registered", "Yes",
+                "Register status: Register OK"},
+           Case{"", "voice sip regstatus 1\r\n  Register status: Register OK \r\n# ",
+                RegVerdict::Registered, "registered", "Yes", "Register status: Register OK"},
            Case{"", "Register error code: 401", RegVerdict::LoginRefused, "error code 401",
-                "LoginPassError"},
+                "LoginPassError", "Register error code: 401"},
            Case{"", "Register error code: 404", RegVerdict::NumberRefused, "error code 404",
-                "NumberError"},
-           Case{"", "Register error code: -1", RegVerdict::NoServer, "error code -1", std::nullopt},
-           Case{"", "Register status: idle\r\n", RegVerdict::Other, "no error code", std::nullopt},
+                "NumberError", "Register error code: 404"},
+           Case{"", "Register error code: -1", RegVerdict::NoServer, "error code -1", std::nullopt,
+                "Register error code: -1"},
+           Case{"", "Register status: idle\r\n", RegVerdict::Other, "no error code", std::nullopt,
+                "Register status: idle"},
+           Case{"", "% unknown command", RegVerdict::Other, "no error code", std::nullopt, ""},
            // The registration line's reply is stale when the state query went unanswered.
            Case{gatewaysip::kRegStatus, "Register status: Register OK\r\n", RegVerdict::Other,
-                "no answer", std::nullopt},
+                "no answer", std::nullopt, ""},
            // The first query unanswered is no state query left unanswered.
            Case{gatewaysip::kSigReg, "Register error code: 403", RegVerdict::LoginRefused,
-                "error code 403", "LoginPassError"},
+                "error code 403", "LoginPassError", "Register error code: 403"},
        }) {
     const gatewaysip::RegReading reading = gatewaysip::ReadRegistration(c.failedLine, c.reply);
     EXPECT_EQ(reading.verdict, c.verdict) << c.reply;
     EXPECT_EQ(reading.shown, c.shown) << c.reply;
+    EXPECT_EQ(reading.line, c.line) << c.reply;
     EXPECT_EQ(gatewaysip::FinalOutcome(reading.verdict), c.outcome) << c.reply;
     // The pass as it was sent reads the same.
     consolelines::SentLines asked;

@@ -69,6 +69,8 @@ TEST_F(GatewaySubnet, AWanAddressInsideTheLanMovesTheLanAndThePcFollows) {
         EXPECT_EQ(run.error, "");
         EXPECT_EQ(run.outcome, std::optional<std::string>("1"));
         EXPECT_EQ(gateway.device.IP, "192.168.3.1");
+        EXPECT_EQ(gateway.rig.Setup().GatewayLanMovedTo, "192.168.3.1");
+        EXPECT_EQ(gateway.rig.Setup().GatewayWanState, "WAN state: connected");
         const auto& log = gateway.rig.Log();
         EXPECT_NE(std::find(log.begin(), log.end(), "Release/Renew"), log.end());
         EXPECT_TRUE(gateway.rig.Messages().empty());

@@ -354,6 +354,19 @@ TVOGSIP ShippedPlan(const std::string& country, const std::string& variant, cons
   return plan;
 }
 
+const std::string kMoscowArea = "Москва и населенные пункты с московскими номерами";
+
+// A place of the shipped database, its plan expanded with the sample operator's codes (8 becomes
+// 7, 810 stays 810).
+struct ShippedPlace {
+  const char* country;
+  const char* variant;
+  std::string area;
+  const char* city;
+  std::string Name() const { return std::string(country) + variant + " / " + city; }
+  TVOGSIP Plan() const { return ShippedPlan(country, variant, area, city, "7", "810"); }
+};
+
 TEST(DialRulePlayer, OnTheShippedPlanALongDistanceNumberIsDecidedAtItsLastDigit) {
   PlayerRig rig{ShippedPlan("Россия", "_Основной",
                             "Москва и населенные пункты с московскими номерами", "Москва (495)",
@@ -378,12 +391,9 @@ TEST(DialRulePlayer, OnTheShippedPlanALongDistanceNumberIsDecidedAtItsLastDigit)
 // 810 stays 810): the number each route dials, as the player shows it, loses the trunk prefix
 // the Internet side replaces and keeps it on the city line.
 TEST(ShippedDialCodes, TypedNumbersAndTheNumberDialled) {
-  const std::string moscow = "Москва и населенные пункты с московскими номерами";
+  const std::string moscow = kMoscowArea;
   struct Case {
-    const char* country;
-    const char* variant;
-    std::string area;
-    const char* city;
+    ShippedPlace place;
     const char* typed;
     LinesUp lines;
     std::string shown;
@@ -392,53 +402,141 @@ TEST(ShippedDialCodes, TypedNumbersAndTheNumberDialled) {
   const std::string internet = " будет направлен через Интернет.";
   const std::string reserve = " будет направлен через Интернет";  // after the line's alarm
   for (const Case& c : std::vector<Case>{
-           {"Россия", "_Основной", "Санкт-Петербург", "Санкт-Петербург", "88121234567",
-            LinesUp::Both, "Номер 78121234567" + internet},
-           {"Россия", "_Основной", moscow, "Москва (495)", "88121234567", LinesUp::Both,
+           {{"Россия", "_Основной", "Санкт-Петербург", "Санкт-Петербург"},
+            "88121234567",
+            LinesUp::Both,
             "Номер 78121234567" + internet},
-           {"Россия", "_Основной", moscow, "Москва (495)", "81044201234567", LinesUp::Both,
+           {{"Россия", "_Основной", moscow, "Москва (495)"},
+            "88121234567",
+            LinesUp::Both,
+            "Номер 78121234567" + internet},
+           {{"Россия", "_Основной", moscow, "Москва (495)"},
+            "81044201234567",
+            LinesUp::Both,
             "Номер 81044201234567" + internet},
-           {"Россия", "_Основной", moscow, "Москва (495)", "2234567", LinesUp::Both,
+           {{"Россия", "_Основной", moscow, "Москва (495)"},
+            "2234567",
+            LinesUp::Both,
             "Номер 2234567" + city},
-           {"Россия", "_Основной", moscow, "Москва (495)", "2234567", LinesUp::InternetOnly,
+           {{"Россия", "_Основной", moscow, "Москва (495)"},
+            "2234567",
+            LinesUp::InternetOnly,
             "Номер 74952234567" + reserve},
-           {"Россия", "_Основной", moscow, "Москва (495)", "84991234567", LinesUp::InternetOnly,
+           {{"Россия", "_Основной", moscow, "Москва (495)"},
+            "84991234567",
+            LinesUp::InternetOnly,
             "Номер 74991234567" + reserve},
-           {"Россия", "_Основной", moscow, "Москва (11-значный набор)", "84951234567",
-            LinesUp::Both, "Номер 84951234567" + city},
-           {"Россия", "_Основной", moscow, "Москва (11-значный набор)", "84951234567",
-            LinesUp::InternetOnly, "Номер 74951234567" + reserve},
-           {"Россия", "_Основной", moscow, "Москва (11-значный набор)", "88121234567",
-            LinesUp::Both, "Номер 78121234567" + internet},
-           {"Россия", "_Сокращённый", moscow, "Москва (495)", "84951234567", LinesUp::Both,
+           {{"Россия", "_Основной", moscow, "Москва (11-значный набор)"},
+            "84951234567",
+            LinesUp::Both,
             "Номер 84951234567" + city},
-           {"Россия", "_Сокращённый", moscow, "Москва (495)", "84951234567", LinesUp::InternetOnly,
+           {{"Россия", "_Основной", moscow, "Москва (11-значный набор)"},
+            "84951234567",
+            LinesUp::InternetOnly,
             "Номер 74951234567" + reserve},
-           {"Россия", "_Сокращённый", moscow, "Москва (495)", "88121234567", LinesUp::Both,
+           {{"Россия", "_Основной", moscow, "Москва (11-значный набор)"},
+            "88121234567",
+            LinesUp::Both,
             "Номер 78121234567" + internet},
-           {"Россия", "_Сокращённый", moscow, "Москва (495)", "1044201234567", LinesUp::Both,
+           {{"Россия", "_Сокращённый", moscow, "Москва (495)"},
+            "84951234567",
+            LinesUp::Both,
+            "Номер 84951234567" + city},
+           {{"Россия", "_Сокращённый", moscow, "Москва (495)"},
+            "84951234567",
+            LinesUp::InternetOnly,
+            "Номер 74951234567" + reserve},
+           {{"Россия", "_Сокращённый", moscow, "Москва (495)"},
+            "88121234567",
+            LinesUp::Both,
+            "Номер 78121234567" + internet},
+           {{"Россия", "_Сокращённый", moscow, "Москва (495)"},
+            "1044201234567",
+            LinesUp::Both,
             "Номер 81044201234567" + internet},
-           {"Беларусь", "", "Минская", "Минск", "80291234567", LinesUp::Both,
+           {{"Беларусь", "", "Минская", "Минск"},
+            "80291234567",
+            LinesUp::Both,
             "Номер 375291234567" + internet},
-           {"Беларусь", "", "Минская", "Минск", "80172123456", LinesUp::Both,
+           {{"Беларусь", "", "Минская", "Минск"},
+            "80172123456",
+            LinesUp::Both,
             "Номер 80172123456" + city},
-           {"Беларусь", "", "Минская", "Минск", "80172123456", LinesUp::InternetOnly,
+           {{"Беларусь", "", "Минская", "Минск"},
+            "80172123456",
+            LinesUp::InternetOnly,
             "Номер 375172123456" + reserve},
-           {"Казахстан", "", "Карагандинская", "Караганда", "87172123456", LinesUp::Both,
+           {{"Беларусь", "", "Минская", "Минск"},
+            "81044201234567",
+            LinesUp::Both,
+            "Номер 81044201234567" + internet},
+           {{"Казахстан", "", "Карагандинская", "Караганда"},
+            "87172123456",
+            LinesUp::Both,
             "Номер 77172123456" + internet},
-           {"Казахстан", "", "Карагандинская", "Караганда", "87212123456", LinesUp::Both,
+           {{"Казахстан", "", "Карагандинская", "Караганда"},
+            "81044201234567",
+            LinesUp::Both,
+            "Номер 81044201234567" + internet},
+           {{"Казахстан", "", "Карагандинская", "Караганда"},
+            "87212123456",
+            LinesUp::Both,
             "Номер 77212123456" + internet},
-           {"Украина", "", "Київ", "Київ", "0441234567", LinesUp::Both,
+           {{"Украина", "", "Київ", "Київ"},
+            "0441234567",
+            LinesUp::Both,
             "Номер 380441234567" + internet},
-           {"Украина", "", "Київ", "Київ", "00441234567", LinesUp::Both,
+           {{"Украина", "", "Київ", "Київ"},
+            "00441234567",
+            LinesUp::Both,
             "Номер 810441234567" + internet},
        }) {
-    SCOPED_TRACE(std::string(c.country) + c.variant + " / " + c.city + ": " + c.typed);
-    PlayerRig rig{ShippedPlan(c.country, c.variant, c.area, c.city, "7", "810")};
+    SCOPED_TRACE(c.place.Name() + ": " + c.typed);
+    PlayerRig rig{c.place.Plan()};
     EXPECT_TRUE(rig.log.empty()) << rig.log.front();
     rig.player.SetLines(c.lines);
     rig.player.NumberChanged(std::string(c.typed) + "#");
     EXPECT_EQ(rig.shown.line2, c.shown);
+  }
+}
+
+// An international number dialled key by key, as the routing page's note says to dial it, in
+// every shipped plan that has one: no long-distance rule takes it on the way (the keypad stays
+// open at every key), and once it ends the international rule sends it over the Internet with the
+// operator's international prefix in place of the plan's own.
+TEST(ShippedDialCodes, AnInternationalNumberDialledKeyByKeyTakesTheInternationalRule) {
+  const std::string moscow = kMoscowArea;
+  struct Case {
+    ShippedPlace place;
+    const char* typed;
+    const char* rule;
+  };
+  for (const Case& c : std::vector<Case>{
+           {{"Россия", "_Основной", moscow, "Москва (495)"}, "81049301234567", "<810>x."},
+           {{"Россия", "_Основной", "Санкт-Петербург", "Санкт-Петербург"},
+            "81049301234567",
+            "<810>x."},
+           {{"Россия", "_Основной", moscow, "Москва (11-значный набор)"},
+            "81049301234567",
+            "<810>x."},
+           {{"Россия", "_Сокращённый", moscow, "Москва (495)"}, "1049301234567", "<10>x."},
+           {{"Беларусь", "", "Минская", "Минск"}, "81049301234567", "<810>x."},
+           {{"Казахстан", "", "Карагандинская", "Караганда"}, "81049301234567", "<810>x."},
+           {{"Украина", "", "Київ", "Київ"}, "0049301234567", "<00>x."},
+       }) {
+    SCOPED_TRACE(c.place.Name() + ": " + c.typed);
+    PlayerRig rig{c.place.Plan()};
+    EXPECT_TRUE(rig.log.empty()) << rig.log.front();
+    for (const char key : std::string(c.typed)) {
+      rig.Press(std::string(1, key));
+      ASSERT_FALSE(rig.keypadLocked) << "decided at \"" << rig.text << "\": " << rig.shown.line2;
+    }
+    ASSERT_TRUE(rig.player.MatchedRule());
+    EXPECT_EQ(rig.player.MatchedRule()->Rule, c.rule);
+    rig.FireMore();
+    EXPECT_EQ(rig.shown,
+              (PlayerMessages{kFound, "Номер 81049301234567 будет направлен через Интернет.", "",
+                              false}));
   }
 }
 
@@ -455,7 +553,7 @@ TEST(ShippedDialCodes, TheSlotsOfTheTrunkPrefixRules) {
     const char* second;
   };
   for (const Case& c : std::vector<Case>{
-           {"_Основной", "Москва (495)", "<8>xxxxxxxxxx", "2 7", "0 \"\""},
+           {"_Основной", "Москва (495)", "<8>[02-9]xxxxxxxxx", "2 7", "0 \"\""},
            {"_Основной", "Москва (495)", "<810>x.", "2 810", "0 \"\""},
            {"_Основной", "Москва (495)", "<8>499xxxxxxx", "1 8", "2 7"},
            {"_Основной", "Москва (11-значный набор)", "<8>49[59]xxxxxxx", "1 8", "2 7"},
