@@ -8,6 +8,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/PasswordPair.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/AccountRules.h"
 #include "Ordana/steps/shared/SipAccount.h"
 
 namespace {
@@ -30,6 +31,15 @@ const AddedText kSipLoginOutsideAscii{
     "клавиатуры.",
     "\"%1\": a SIP address cannot hold \"%2\", which is outside the Latin alphabet. Check the "
     "keyboard layout."};
+
+// A password typed with another keyboard layout: a hint, as on the Internet login page; the
+// operator decides whether it takes such a password.
+const AddedText kSipPasswordNonLatin{
+    "SIP_PASSWORD_NON_LATIN",
+    "В пароле есть буквы не латинского алфавита. Проверьте раскладку клавиатуры: пароль SIP "
+    "обычно набирается латинскими буквами, и оператор может не принять другой.",
+    "The password holds letters outside the Latin alphabet. Check the keyboard layout: a SIP "
+    "password is usually typed in Latin letters, and the operator may refuse another."};
 
 }  // namespace
 
@@ -100,6 +110,9 @@ void SipAccountPage::UpdateNextButton() {
   QString warning = Refusal();
   if (warning.isEmpty()) warning = LoginRefusal();
   if (warning.isEmpty()) warning = OwnWarning();
+  const bool hint = warning.isEmpty() && Password && Password->Edit &&
+                    accountrules::HoldsNonLatinLetter(Password->Edit->text());
+  if (hint) warning = Services().addedText(kSipPasswordNonLatin);
   if (warning.isEmpty()) {
     HideWideNote();
     ShowNote(note_);
@@ -108,6 +121,7 @@ void SipAccountPage::UpdateNextButton() {
     ShowWideNote(warning);
     // The note's text wraps inside its white panel, the same margin on either side.
     NotePanels& notes = Host().Notes();
+    if (notes.WideNoteLabel) SetTextColour(notes.WideNoteLabel, hint ? kTextColour : kRed);
     if (notes.WideNoteLabel && notes.WideNoteInnerPanel)
       notes.WideNoteLabel->resize(
           notes.WideNoteInnerPanel->width() - 2 * notes.WideNoteLabel->x(),

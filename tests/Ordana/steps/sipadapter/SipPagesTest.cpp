@@ -674,6 +674,39 @@ TEST(SipAccountPages, ALoginOutsideAsciiHoldsNextBackAsTheAdaptersSetupRefusesIt
   }
 }
 
+// A password typed with another keyboard layout is the operator's to judge: both account pages
+// let NEXT through but say so with a word on the layout, as the Internet login page does.
+TEST(SipAccountPages, APasswordOutsideTheLatinAlphabetIsTakenWithAWordOnTheLayout) {
+  const struct {
+    const char* password;
+    bool hinted;
+  } cases[] = {
+      {"S1p-secret", false},
+      {"Пароль1", true},
+      {"secrеt", true},  // a Cyrillic "е"
+      {"12345", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.password);
+    SipRig rig;
+    auto& number = rig.OpenAccount<TStepPhoneUserPassSIP>(1, "sip_phone_user_pass");
+    number.edPhone->setText("74950001122");
+    number.edLogin->setText("alice74");
+    number.Password->Edit->setText(QString::fromUtf8(c.password));
+    number.Password->Confirmation->setText(QString::fromUtf8(c.password));
+    EXPECT_TRUE(rig.View().nextEnabled);
+    EXPECT_EQ(rig.WideNote().contains(QString::fromUtf8("раскладку")), c.hinted)
+        << rig.WideNote().toStdString();
+
+    auto& login = rig.OpenAccount<TS_SIP_USER_LOGIN_2>(9, "step_sip_user_login_2");
+    login.edLogin->setText("1001");
+    login.Password->Edit->setText(QString::fromUtf8(c.password));
+    login.Password->Confirmation->setText(QString::fromUtf8(c.password));
+    EXPECT_EQ(rig.WideNote().contains(QString::fromUtf8("раскладку")), c.hinted)
+        << "the login page: " << rig.WideNote().toStdString();
+  }
+}
+
 // The typed domain of the operator that asks for one is held to the same rule.
 TEST(SipAccountPages, AControlCharacterInTheTypedDomainHoldsNextBack) {
   SipRig rig;
