@@ -211,6 +211,7 @@ const Page kInputPages[] = {
     {2669, "FirmwareNotSupported", "VRX960N EE"},
     {2670, "FirmwareCurrent", "VRX960N EE"},
     {2671, "FirmwareKept", "VRX960N EE"},
+    {2031, "FirmwareUpdateAttention", "R-5300"},
     {2640, "NodeList", "R-5300"},
     {2801, "Eth_RouteList", "VRX724W EE"},
     {2802, "Eth_Route", "VRX724W EE"},
