@@ -62,6 +62,12 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
         << "the screen shows " << wizard.PageName();
     wizard.Shot("menu");
     ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareAttention"))
+        << "the line asks before it flashes";
+    E2eExpectPageSays(wizard, {kOld, kNew, "Не выключайте роутер"});
+    EXPECT_EQ(E2eCount(device.Lines(), "sys update 1"), 0) << "nothing is flashed before NEXT";
+    wizard.Shot("firmware-question");
+    ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareDone", kChainMs));
     wizard.Shot("result");
     const std::vector<std::string> steps = E2eStepsRun(wizard);

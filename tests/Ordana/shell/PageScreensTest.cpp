@@ -212,6 +212,8 @@ const Page kInputPages[] = {
     {2670, "FirmwareCurrent", "VRX960N EE"},
     {2671, "FirmwareKept", "VRX960N EE"},
     {2031, "FirmwareUpdateAttention", "R-5300"},
+    {3435, "GatewayFirmwareAttention", "R-5301VL-Q1"},
+    {3810, "SlvLine_FirmwareAttention", "SALVANTO"},
     {2640, "NodeList", "R-5300"},
     {2801, "Eth_RouteList", "VRX724W EE"},
     {2802, "Eth_Route", "VRX724W EE"},
