@@ -192,6 +192,42 @@ const AddedText kStoppedPartWritten{
 const AddedText kStoppedSetupFinished{
     "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
     "Stopped. The set-up of the device was finished before stopping."};
+const AddedText kFirmwareStopQuestion{
+    "STOP_FIRMWARE_QUESTION",
+    "Идёт загрузка микропрограммы в устройство. Остановить, когда загрузка и перезапуск "
+    "закончатся?",
+    "A firmware image is going to the device. Stop once the upload and the restart are done?"};
+const AddedText kStoppedFirmwareTaken{
+    "STOPPED_FIRMWARE_TAKEN",
+    "Остановлено. Устройство получило микропрограмму %1 и перезапустилось на ней.",
+    "Stopped. The device took the firmware %1 and restarted on it."};
+const AddedText kStoppedFirmwareUnconfirmed{
+    "STOPPED_FIRMWARE_UNCONFIRMED",
+    "Остановлено. Микропрограмма %1 отправлена в устройство, но устройство не подтвердило, что "
+    "работает на ней. Не выключайте его несколько минут, затем проверьте версию.",
+    "Stopped. The firmware %1 was sent to the device, but the device did not confirm that it runs "
+    "it. Leave it on for a few minutes, then check its version."};
+const AddedText kStoppedResetFirmwareTaken{
+    "STOPPED_RESET_FIRMWARE_TAKEN",
+    "Остановлено. Настройки устройства сброшены к заводским, устройство получило микропрограмму "
+    "%1 и перезапускается на ней.",
+    "Stopped. The device was reset to its factory settings, took the firmware %1 and restarts on "
+    "it."};
+const AddedText kStoppedResetFirmwareRefused{
+    "STOPPED_RESET_FIRMWARE_REFUSED",
+    "Остановлено. Настройки устройства сброшены к заводским; микропрограмму оно не приняло и "
+    "работает на прежней, %1.",
+    "Stopped. The device was reset to its factory settings; it did not take the firmware and runs "
+    "the earlier one, %1."};
+const AddedText kStoppedGatewayFirmwareTaken{
+    "STOPPED_GATEWAY_FIRMWARE_TAKEN",
+    "Остановлено. Шлюз получил микропрограмму и перезапустился: он работает на %1, пароль шлюза "
+    "снова заводской.",
+    "Stopped. The gateway took the firmware and restarted: it runs %1, and its password is the "
+    "factory one again."};
+const AddedText kFirmwareUpdatedFromTo{
+    "FIRMWARE_UPDATED_FROM_TO", "Микропрограмма устройства обновлена: до обновления %1, теперь %2.",
+    "The device's firmware was updated: %1 before, %2 now."};
 
 const AddedText kDialCodesUnreadable{
     "DIAL_CODES_UNREADABLE",
@@ -358,6 +394,9 @@ std::span<const AddedText* const> All() {
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
       &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
+      &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
+      &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused, &kStoppedGatewayFirmwareTaken,
+      &kFirmwareUpdatedFromTo,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,

@@ -94,6 +94,17 @@ extern const AddedText kStopWaiting;
 extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 extern const AddedText kStoppedSetupFinished;
+// A firmware image going to the device: the question a stop asks meanwhile, and what the device
+// holds once the transfer and its restart are over ("%1" the version named).
+extern const AddedText kFirmwareStopQuestion;
+extern const AddedText kStoppedFirmwareTaken;
+extern const AddedText kStoppedFirmwareUnconfirmed;
+extern const AddedText kStoppedResetFirmwareTaken;
+extern const AddedText kStoppedResetFirmwareRefused;
+extern const AddedText kStoppedGatewayFirmwareTaken;
+// The Internet result page after a firmware update on the way ("%1" the version before, "%2"
+// the version now).
+extern const AddedText kFirmwareUpdatedFromTo;
 
 // The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
 // access-code page.

@@ -116,11 +116,22 @@ enum class DeviceLeft {
   SetupFinished,
 };
 
+// What the device holds once a firmware transfer has ended: the text (with "%1".. filled from
+// values) a stop that waited for the transfer says in place of the general one.
+struct DeviceHeld {
+  const AddedText* text = nullptr;
+  std::vector<std::string> values;
+};
+
 // Writes to the device under way (TStepAlgoritm::DeviceWrite). A stop asked meanwhile waits for
 // the last of them to end, so the device is left whole.
 struct DeviceWrites {
-  // Writes open now, and how many of them are a whole set-up rather than one batch of lines.
-  int open = 0, setups = 0;
+  // Writes open now, how many of them are a whole set-up rather than one batch of lines, and how
+  // many a firmware image going to the device.
+  int open = 0, setups = 0, firmware = 0;
+  // What the firmware transfer that ended last left on the device; cleared as the next action
+  // starts with nothing open.
+  std::optional<DeviceHeld> held;
   // The running action has begun writing.
   bool begun = false;
   // The stop that waits for the writes' end, and what the device is then left with.

@@ -205,6 +205,9 @@ class TSetup {
   std::string DhcpPoolStart, DhcpPoolSize;
   std::string WanMac;
   bool NeedFirmwareUpdate = false;
+  // The firmware the device ran before the update the Internet set-up under way made; empty when
+  // it made none (the set-up's firmware check clears it).
+  std::string FirmwareUpdatedFrom;
   QString DiagDir;
   bool ManualMode = false;
   std::string RasPrompt = "ras>";
@@ -380,6 +383,9 @@ class TSetup {
   std::vector<std::string> RefusedSetupLines;
   std::string DeviceWanMac;
   bool UpdateFirmwareChosen = false;
+  // The user chose on the update page to keep the firmware the device runs: no update, and no
+  // reset before one, follows however old the firmware is.
+  bool UpdateFirmwareKept = false;
   // The firmware to update to: the version before the newest of the current model (the firmware
   // check and the device choice pick it).
   std::string UpdateFirmware;

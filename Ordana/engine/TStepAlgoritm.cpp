@@ -18,7 +18,10 @@ void TStepAlgoritm::Execute() {
     explicit Running(int& c) : count(c) { ++count; }
     ~Running() { --count; }
   } running(svc.actionsRunning);
-  if (svc.writes.open == 0) svc.writes.begun = false;
+  if (svc.writes.open == 0) {
+    svc.writes.begun = false;
+    svc.writes.held.reset();
+  }
   if (frame_ == Frame::Shown) ShowFrame();
   if (GaugeSeconds() > 0 && svc.view) svc.view->SetGaugeMax(GaugeSeconds());
   if (!RunsInServiceMode() && svc.setup && svc.setup->ServiceMode) return;
@@ -127,11 +130,22 @@ void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind) {
   if (!writing_) writing_ = std::make_unique<DeviceWrite>(Services(), kind);
 }
 
+void TStepAlgoritm::FirmwareTransferBegins() {
+  if (!writing_) writing_ = std::make_unique<DeviceWrite>(Services(), DeviceWrite::Kind::Firmware);
+}
+
+void TStepAlgoritm::FirmwareTransferEnds(const AddedText& held, std::vector<std::string> values) {
+  if (!writing_) return;
+  Services().writes.held = DeviceHeld{&held, std::move(values)};
+  writing_.reset();
+}
+
 TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
     : services_(services), kind_(kind) {
   DeviceWrites& writes = services_.writes;
   ++writes.open;
   if (kind_ == Kind::Setup) ++writes.setups;
+  if (kind_ == Kind::Firmware) ++writes.firmware;
   writes.begun = true;
 }
 
@@ -149,8 +163,9 @@ TStepAlgoritm::DeviceWrite::~DeviceWrite() {
   DeviceWrites& writes = services_.writes;
   --writes.open;
   if (kind_ == Kind::Setup) --writes.setups;
+  if (kind_ == Kind::Firmware) --writes.firmware;
   if (!writes.pending) return;
-  const bool batchDone = kind_ == Kind::Batch && BatchEndStops().count(&writes) > 0;
+  const bool batchDone = kind_ != Kind::Setup && BatchEndStops().count(&writes) > 0;
   if (writes.open > 0 && !batchDone) return;
   const auto stop = std::move(writes.pending);
   writes.pending = nullptr;
@@ -159,6 +174,28 @@ TStepAlgoritm::DeviceWrite::~DeviceWrite() {
 }
 
 bool DeviceWriting(const StepServices& services) { return services.writes.open > 0; }
+
+const AddedText& StopQuestion(const StepServices& services) {
+  return services.writes.firmware > 0 ? addedtexts::kFirmwareStopQuestion
+                                      : addedtexts::kStopQuestion;
+}
+
+StopNote StoppedNote(const StepServices& services, DeviceLeft left) {
+  const std::optional<DeviceHeld>& held = services.writes.held;
+  if (held && held->text) {
+    QString shown = services.addedText(*held->text);
+    QString logged = QString::fromUtf8(held->text->english);
+    for (const std::string& value : held->values) {
+      shown = shown.arg(QString::fromStdString(value));
+      logged = logged.arg(QString::fromStdString(value));
+    }
+    return {shown, logged.toStdString()};
+  }
+  const AddedText& said = left == DeviceLeft::Unchanged     ? addedtexts::kStoppedUnchanged
+                          : left == DeviceLeft::PartWritten ? addedtexts::kStoppedPartWritten
+                                                            : addedtexts::kStoppedSetupFinished;
+  return {services.addedText(said), said.english};
+}
 
 bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop) {
   DeviceWrites& writes = services.writes;

@@ -14,6 +14,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Ordana/engine/TStep.h"
 
@@ -42,6 +43,15 @@ class StepResult {
 bool StopRequested(const StepServices& services);
 // Whether the running action is writing to the device now.
 bool DeviceWriting(const StepServices& services);
+// The question a stop asks while the device is being written: the firmware's while an image goes
+// to the device.
+const AddedText& StopQuestion(const StepServices& services);
+// What a stop that found the device left so says: the text, and its English form for the log.
+struct StopNote {
+  QString shown;
+  std::string logged;
+};
+StopNote StoppedNote(const StepServices& services, DeviceLeft left);
 // Runs stop at the first point where the device is whole: now when nothing is being written,
 // else as the write under way ends; stop hears what the device was left with. False, and stop
 // dropped, when an earlier stop waits already.
@@ -58,7 +68,8 @@ class TStepAlgoritm : public TStep {
   // set-up is taken whole.
   class DeviceWrite {
    public:
-    enum class Kind { Batch, Setup };
+    // Firmware: an image going to the device and the device's restart on it, taken whole.
+    enum class Kind { Batch, Setup, Firmware };
     explicit DeviceWrite(StepServices& services, Kind kind = Kind::Batch);
     ~DeviceWrite();
     DeviceWrite(const DeviceWrite&) = delete;
@@ -108,6 +119,12 @@ class TStepAlgoritm : public TStep {
   // From here until the step names its outcome (or its Work() ends without one) it writes to the
   // device as one whole of the kind: a stop asked meanwhile waits for that end.
   void WritingUntilDone(DeviceWrite::Kind kind);
+  // From here the device takes a firmware image and restarts on it: a stop asked meanwhile asks
+  // the firmware's question and waits for FirmwareTransferEnds (or the step's outcome).
+  void FirmwareTransferBegins();
+  // The transfer and the restart are over: a stop that waited says held, with its values, of the
+  // device, and comes now (Stopped() then holds). Nothing when no transfer began.
+  void FirmwareTransferEnds(const AddedText& held, std::vector<std::string> values);
 
  private:
   void ShowFrame();

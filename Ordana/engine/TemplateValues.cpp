@@ -151,6 +151,7 @@ const char* const kExampleNumber = "2345678";
 const char* const kDeviceLayerKeys[] = {"SETUP_WLAN",
                                         "SETUP_HPAV",
                                         "FIRMWARE_UPDATE1",
+                                        "FIRMWARE_UPDATED",
                                         "RAS_VERSION_NEW",
                                         "RAS_VERSION_OLD",
                                         "PRODUCT_MODEL",

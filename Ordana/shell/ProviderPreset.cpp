@@ -41,6 +41,7 @@ void LoadProviderPreset(TSetup& setup, TfmMAIN& main) {
   setup.Provider.clear();
   setup.Tariff.clear();
   setup.UpdateFirmwareChosen = false;
+  setup.UpdateFirmwareKept = false;
   setup.SaveWlanFile = true;
   const QString name = main.FindProviderPresetFile();
   if (name.isEmpty()) return;

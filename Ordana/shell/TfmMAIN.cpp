@@ -841,7 +841,7 @@ void TfmMAIN::AskStop(StopBy by) {
   BuildStopControls();
   if (stopQuestion_->isVisible() && askedBy_ == StopBy::Close) by = StopBy::Close;
   askedBy_ = by;
-  stopQuestionText_->setText(svc_.addedText(addedtexts::kStopQuestion));
+  stopQuestionText_->setText(svc_.addedText(::StopQuestion(svc_)));
   stopYes_->setText(svc_.addedText(addedtexts::kStopYes));
   stopNo_->setText(svc_.addedText(addedtexts::kStopNo));
   stopNote_->hide();
@@ -873,10 +873,8 @@ void TfmMAIN::StopWhole(StopBy by) {
 void TfmMAIN::ApplyStop(DeviceLeft left) {
   stopPending_ = false;
   btStop_->setEnabled(true);
-  const AddedText& said = left == DeviceLeft::Unchanged     ? addedtexts::kStoppedUnchanged
-                          : left == DeviceLeft::PartWritten ? addedtexts::kStoppedPartWritten
-                                                            : addedtexts::kStoppedSetupFinished;
-  svc_.writeLog(std::string("The user stopped the action: ") + said.english);
+  const ::StopNote said = ::StoppedNote(svc_, left);
+  svc_.writeLog("The user stopped the action: " + said.logged);
   if (pendingBy_ == StopBy::Close) {
     closing_ = true;
     HideStopControls();
@@ -890,7 +888,7 @@ void TfmMAIN::ApplyStop(DeviceLeft left) {
   svc_.requestCancel();
   userStopped_ = true;
   btStop_->hide();
-  ShowStopNote(svc_.addedText(said));
+  ShowStopNote(said.shown);
   btStopBack_->setText(svc_.addedText(addedtexts::kStopBack));
   btStopBack_->setEnabled(false);
   btStopBack_->show();

@@ -2,6 +2,7 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/AdviceTexts.h"
+#include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TXMLLang.h"
@@ -65,6 +66,15 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
   if (key == "SETUP_HPAV")
     return record.NUM_PW > 0 ? std::optional(LangText("SETUP_HPAV")) : std::nullopt;
   if (key == "FIRMWARE_UPDATE1") return FirmwareUpdate(*device, state, database);
+  // The update the Internet set-up made on its way, from the version before to the one now.
+  if (key == "FIRMWARE_UPDATED") {
+    if (state.FirmwareUpdatedFrom.empty() || state.FirmwareUpdatedFrom == device->Firmware)
+      return QString();
+    return "<p>" +
+           HtmlEscape(ProjectText(addedtexts::kFirmwareUpdatedFromTo)
+                          .arg(Text(state.FirmwareUpdatedFrom), Text(device->Firmware))) +
+           "</p>";
+  }
   if (key == "PRODUCT_MODEL")
     return Text(record.OfficialName.empty() ? device->Model : record.OfficialName);
   if (key == "PRODUCT_MODEL_SECOND") return Text(record.OfficialName);

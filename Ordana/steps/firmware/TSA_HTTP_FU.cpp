@@ -1,5 +1,6 @@
 #include "Ordana/steps/firmware/TSA_HTTP_FU.h"
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
@@ -29,7 +30,12 @@ StepResult TSA_HTTP_FU::Work() {
     return StepResult::Outcome("Next");
   }
 
-  if (ResetToFactory(device)) {
+  if (Stopped()) return LoggedStop("before the firmware update: the device is left as it is");
+  // The reset and the image are one whole: a stop asked meanwhile waits for the upload and the
+  // device's restart, then says what the device holds.
+  FirmwareTransferBegins();
+  const bool reset = ResetToFactory(device);
+  if (reset) {
     svc.waits->Wait(kResetWaitMs);
     DeviceResetToFactory();
   }
@@ -48,7 +54,18 @@ StepResult TSA_HTTP_FU::Work() {
     device.Login = "admin";
     device.Password = state.FactoryPassword;
     device.Firmware = state.TargetFirmware;
+    FirmwareTransferEnds(
+        reset ? addedtexts::kStoppedResetFirmwareTaken : addedtexts::kStoppedFirmwareTaken,
+        {state.TargetFirmware});
+  } else if (reset) {
+    FirmwareTransferEnds(addedtexts::kStoppedResetFirmwareRefused, {device.Firmware});
+  } else {
+    FirmwareTransferEnds(addedtexts::kStoppedUnchanged, {});
   }
+  if (Stopped())
+    return LoggedStop(uploaded
+                          ? "after the firmware upload: the device took " + state.TargetFirmware
+                          : "after the firmware upload: the device did not take the image");
   return StepResult::Outcome("Next");
 }
 

@@ -5,6 +5,7 @@
 #include "Ordana/engine/TSetup.h"
 
 #include <stdexcept>
+#include <utility>
 
 namespace {
 
@@ -17,7 +18,9 @@ std::string TSA_IS_NEED_FU::Decide(TSetup& state, const DecisionStores& stores) 
   TDev& device = *state.CurrentDevice;
   device.SearchFirmware = device.Firmware;
   const bool chosen = state.UpdateFirmwareChosen && !state.UpdateFirmware.empty();
-  if (FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir)) &&
+  // The user's choice to keep the firmware stands: the update and its factory reset are declined.
+  const bool kept = std::exchange(state.UpdateFirmwareKept, false);
+  if (!kept && FirmwareFoldersPresent(QString::fromStdString(state.ProgramDir)) &&
       (chosen || device.CheckFirmware(state, stores.Models()) == 0))
     return "YES";
   if (device.IP != kFactoryAddress) {

@@ -35,8 +35,11 @@ void TStepWeb2Radio::Build(QWidget* inner) {
   rbCHANGEMP->setChecked(true);
   TSetup& state = *Services().setup;
   state.UpdateFirmwareChosen = true;
+  state.UpdateFirmwareKept = false;
   // A click or a key changes the checked button; the choice follows it.
-  QObject::connect(rbCHANGEMP, &QRadioButton::toggled, buttons_,
-                   [&state](bool checked) { state.UpdateFirmwareChosen = checked; });
+  QObject::connect(rbCHANGEMP, &QRadioButton::toggled, buttons_, [&state](bool checked) {
+    state.UpdateFirmwareChosen = checked;
+    state.UpdateFirmwareKept = !checked;
+  });
   buttons_->show();
 }

@@ -1,7 +1,8 @@
 #pragma once
 // The HTML page that asks whether to update the device's firmware: the page's text in a browser
 // made shorter, and under it two radio buttons, update (checked) or keep. The choice is the
-// wizard state's UpdateFirmwareChosen from the moment the page shows.
+// wizard state's UpdateFirmwareChosen (update) and UpdateFirmwareKept (keep) from the moment the
+// page shows.
 
 #include <QPointer>
 

@@ -8,6 +8,7 @@
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewayFirmware.h"
 
@@ -43,6 +44,8 @@ bool TSA_SIP_UPDATE_FW::FetchAndReload(const std::string& updateLine) {
     return true;
   }
   // The gateway's answer to the fetch is not judged: the version it reports after the restart is.
+  // From here a stop waits for the restart and the version the gateway then reports.
+  FirmwareTransferBegins();
   const SentLines fetched = SendLines(console, {Line{updateLine}}, {});
   if (fetched.end == SentLines::End::Stopped) return false;
   console.Close();
@@ -57,6 +60,21 @@ bool TSA_SIP_UPDATE_FW::FetchAndReload(const std::string& updateLine) {
 }
 
 StepResult TSA_SIP_UPDATE_FW::Work() {
+  const StepResult result = Update();
+  // What the gateway holds once the transfer is over, for a stop that waited for it.
+  TSetup& state = *Services().setup;
+  const TDev& device = Device();
+  if (confirmed_)
+    FirmwareTransferEnds(addedtexts::kStoppedGatewayFirmwareTaken, {device.Firmware});
+  else
+    FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {state.TargetFirmware});
+  if (Stopped() && result.ResultKind() == StepResult::Kind::Outcome)
+    return LoggedStop(confirmed_ ? "after the gateway's firmware update: it runs " + device.Firmware
+                                 : "after the gateway was told to fetch its firmware");
+  return result;
+}
+
+StepResult TSA_SIP_UPDATE_FW::Update() {
   TSetup& state = *Services().setup;
   TDev& device = Device();
 
@@ -114,5 +132,6 @@ StepResult TSA_SIP_UPDATE_FW::Work() {
     return LoggedOutcome("No", "The gateway reports firmware \"" + firmware + "\", not \"" +
                                    state.TargetFirmware + "\"");
   device.Firmware = state.TargetFirmware;
+  confirmed_ = true;
   return Leave(console, "Next");
 }

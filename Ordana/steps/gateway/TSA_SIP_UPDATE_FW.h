@@ -3,6 +3,8 @@
 // (the first file PROSHIVKA.INI lists for the firmware before the newest) on the PC's address
 // toward the gateway, the gateway is told by "update ftp" to fetch it and by "reload" to start
 // it, and the wizard logs in again with the factory password to read the version it reports.
+// From the fetch on, a stop asked meanwhile waits for the restart and that version, and then says
+// what the gateway holds.
 // The console dialogue runs over a blocking session of the step's own (exit "logout"); the
 // server stops when the step ends, on every path.
 
@@ -26,4 +28,9 @@ class TSA_SIP_UPDATE_FW : public BlockingConsoleAction {
   std::string PcAddress() const;
   // Has the gateway fetch the image and restart; false when the step is to stop.
   bool FetchAndReload(const std::string& updateLine);
+  // The update itself; Work() then says what the gateway holds to a stop that waited.
+  StepResult Update();
+
+  // The gateway came back reporting the target firmware.
+  bool confirmed_ = false;
 };

@@ -5,6 +5,7 @@
 
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 
 namespace {
@@ -52,45 +53,67 @@ StepResult T9108_SA_UpdateMP::Work() {
     }
     HandleEvent([this, success] { UploadDone(success); });
   };
+  // A cut upload can leave the router without a firmware: a stop waits for the transfer, the
+  // restart and the version the router then reports.
+  FirmwareTransferBegins();
   starting_ = true;
   ftp.StartUpload(kFtpPort);
   starting_ = false;
-  if (startFailed_) return LoggedOutcome("FtpUpdateError", "The firmware upload did not start");
+  if (startFailed_) {
+    FirmwareTransferEnds(addedtexts::kStoppedUnchanged, {});
+    if (Stopped()) return LoggedStop("the firmware upload did not start");
+    return LoggedOutcome("FtpUpdateError", "The firmware upload did not start");
+  }
   return StepResult::Later();
 }
 
 void T9108_SA_UpdateMP::UploadDone(bool success) {
+  std::string image;
+  Device().GetNewestFirmware(Devices().Models(), image);
   // The router restarts with the files it took; the session to it has gone with the restart.
   if (!Pause(kAfterUploadMs)) {
     Log("Stopped: while the router restarted after its firmware upload");
     return;
   }
   if (!success) {
-    NameOutcome("Error");
+    FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {image});
+    if (Stopped())
+      Log("Stopped after the firmware upload: the router did not confirm " + image);
+    else
+      NameOutcome("Error");
     return;
   }
   if (!Pause(kRestartMs)) {
     Log("Stopped: while the router restarted after its firmware upload");
     return;
   }
-  ReadVersionBack();
+  const bool read = ReadVersionBack();
   Services().setup->UpdateFirmwareChosen = false;
+  if (read)
+    FirmwareTransferEnds(addedtexts::kStoppedFirmwareTaken, {Device().Firmware});
+  else
+    FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {image});
+  if (Stopped()) {
+    Log("Stopped after the firmware update: the router runs " + Device().Firmware);
+    return;
+  }
   NameOutcome("OK");
 }
 
-void T9108_SA_UpdateMP::ReadVersionBack() {
+bool T9108_SA_UpdateMP::ReadVersionBack() {
   KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
   if (!console) {
     Log("The router does not answer after its firmware update: its version is not read");
-    return;
+    return false;
   }
   const SentLines shown = SendLines(console, std::vector<std::string>{kVersionCommand},
                                     {.timeOutMs = kUpdateCommandMs});
   std::string model, firmware;
   if (!shown || !TDev::ParseAtsh(shown.lastReply, model, firmware)) {
     Log("The router did not report its firmware after the update");
-    return;
+    return false;
   }
   Device().Firmware = firmware;
   Log("The router runs the firmware " + firmware);
+  return true;
 }

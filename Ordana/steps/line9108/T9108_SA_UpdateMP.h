@@ -3,8 +3,9 @@
 // FTP side on port 1221, the transfer uploads the files PROSHIVKA.INI lists for the model and the
 // firmware chosen, and the step names its one outcome when the transfer reports its end: "OK"
 // once the router took them and came back (the device record then holds the version it reports),
-// "Error" when it did not. A router that cannot be
-// logged in to, or a transfer that cannot start, gives "FtpUpdateError" at once.
+// "Error" when it did not. From the upload on, a stop asked meanwhile waits for the transfer,
+// the restart and the version read back, and then says what the router holds. A router that
+// cannot be logged in to, or a transfer that cannot start, gives "FtpUpdateError" at once.
 
 #include <string>
 
@@ -22,8 +23,8 @@ class T9108_SA_UpdateMP : public ConsoleAction {
   // The transfer's end: the router's restart waited for, then the outcome.
   void UploadDone(bool success);
   // The device record takes the version the restarted router reports, for the pages after the
-  // update; a router that does not tell keeps the record as it was (the log says so).
-  void ReadVersionBack();
+  // update; a router that does not tell keeps the record as it was (the log says so): false.
+  bool ReadVersionBack();
 
   bool starting_ = false;
   bool startFailed_ = false;

@@ -13,6 +13,7 @@ std::string TSACheckUpdateMP::Decide(TSetup& state, const DecisionStores& stores
   TDev& device = *state.CurrentDevice;
   TXMLDevice& database = stores.Models();
   device.SearchFirmware = device.Firmware;
+  state.FirmwareUpdatedFrom.clear();
   if (!database.FindModel(device.Model, state.ModelNode)) {
     svc.writeLog("[013] " + svc.languageText("DeviceNotSupported").toStdString() + ": " +
                  device.Model);

@@ -1,5 +1,6 @@
 #include "Ordana/steps/router/TSAUpdateMP.h"
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
@@ -30,12 +31,21 @@ StepResult TSAUpdateMP::Work() {
     ftp.OnDone = nullptr;
     HandleEvent([this, success] { FtpDone(success); });
   };
+  // A cut upload can leave the device without a firmware: a stop waits for the transfer's end.
+  FirmwareTransferBegins();
   ftp.StartUpload(21);
   return StepResult::Later();
 }
 
 void TSAUpdateMP::FtpDone(bool success) {
+  std::string image;
+  Device().GetNewestFirmware(Devices().Models(), image);
   if (!success) {
+    FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {image});
+    if (Stopped()) {
+      Services().writeLog("Stopped after the firmware upload: the device did not confirm " + image);
+      return;
+    }
     NameOutcome("FtpUpdateError");
     return;
   }
@@ -43,10 +53,17 @@ void TSAUpdateMP::FtpDone(bool success) {
   TSetup& state = *svc.setup;
   svc.waits->Wait(20000);
   state.UpdateFirmwareChosen = false;
+  state.FirmwareUpdatedFrom = Device().SearchFirmware;
   if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
     const bool reset = RomReset();
     RenewAdapter();
     if (reset) DeviceResetToFactory();
+  }
+  FirmwareTransferEnds(addedtexts::kStoppedFirmwareTaken, {image});
+  if (Stopped()) {
+    svc.writeLog("Stopped after the firmware update: the device took " + image +
+                 " and restarted on it");
+    return;
   }
   NameOutcome("AlgorithmGetParams");
 }

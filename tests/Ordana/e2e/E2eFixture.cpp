@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBrowser>
 #include <QThread>
+#include <QTimer>
 #include <algorithm>
 #include <charconv>
 #include <chrono>
@@ -43,6 +44,7 @@
 #include "Ordana/shell/MenuWidgets.h"
 #include "Ordana/steps/shell/TStepMenu.h"
 #include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/WizardProgram.h"
 #include "tests/BuildPaths.h"
@@ -592,6 +594,61 @@ bool E2eWaitUntil(const std::function<bool()>& holds, int timeoutMs) {
     QThread::msleep(5);
   }
   return true;
+}
+
+E2eStopWhen::E2eStopWhen(E2eWizard& wizard, By by, std::function<bool()> ready)
+    : wizard_(wizard), by_(by), ready_(std::move(ready)) {
+  auto* timer = new QTimer;
+  timer_.reset(timer);
+  timer->setInterval(5);
+  QObject::connect(timer, &QTimer::timeout, [this] { Check(); });
+  timer->start();
+}
+
+E2eStopWhen::~E2eStopWhen() = default;
+
+void E2eStopWhen::Check() {
+  TfmMAIN& main = wizard_.Main();
+  if (!stopped_) {
+    if (!ready_()) return;
+    if (by_ == By::CloseBox) {
+      QTest::mouseClick(wizard_.Field("imClose"), Qt::LeftButton);
+    } else {
+      if (!main.StopButton() || !main.StopButton()->isVisible()) return;
+      main.StopButton()->click();
+    }
+    stopped_ = true;
+  } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
+    if (auto* text = main.StopQuestion()->findChild<QLabel*>()) question_ = text->text();
+    static_cast<QTimer*>(timer_.get())->stop();
+    main.StopYesButton()->click();
+  }
+}
+
+bool E2eStoppedChainEnded(E2eWizard& wizard, int timeoutMs) {
+  TfmMAIN& main = wizard.Main();
+  return E2eWaitUntil(
+      [&main] {
+        return main.StopBackButton() && main.StopBackButton()->isVisible() &&
+               main.StopBackButton()->isEnabled();
+      },
+      timeoutMs);
+}
+
+void E2eExpectFirmwareStopSaid(E2eWizard& wizard, const E2eStopWhen& user, const AddedText& held,
+                               const char* version) {
+  ASSERT_TRUE(E2eStoppedChainEnded(wizard)) << "the chain ends after the stop";
+  EXPECT_EQ(user.Question(), BuiltInText(addedtexts::kFirmwareStopQuestion, "RUSSIAN"))
+      << "the wizard asked before stopping the transfer";
+  QLabel* note = wizard.Main().StopNote();
+  ASSERT_NE(note, nullptr);
+  EXPECT_EQ(note->text(), BuiltInText(held, "RUSSIAN").arg(QString::fromUtf8(version)));
+}
+
+bool E2eJournalHas(const E2eDevice& device, const std::string& text) {
+  // The file as it stands: Journal() waits for it to settle, which would hold the wizard's
+  // events.
+  return netlab::ReadWholeFile(device.JournalPath()).find(text) != std::string::npos;
 }
 
 std::vector<std::string> E2eStepsRun(E2eWizard& wizard) {

@@ -45,6 +45,7 @@
 
 #include "Ordana/engine/WaitServices.h"
 
+struct AddedText;
 class QComboBox;
 class QPushButton;
 class TfmMAIN;
@@ -272,6 +273,38 @@ class E2eFolderPickingTest : public ::testing::Test {
 
 // Pumps the wizard's events until the condition holds; false when it never did.
 bool E2eWaitUntil(const std::function<bool()>& holds, int timeoutMs = 60000);
+
+// The user stops the wizard once ready() holds (the progress panel's stop button while it shows,
+// or the close box) and answers the question a write asks with "Да"; the question's text is
+// kept. The checks run from the wizard's event loop while the test waits.
+class E2eStopWhen {
+ public:
+  enum class By { StopButton, CloseBox };
+  E2eStopWhen(E2eWizard& wizard, By by, std::function<bool()> ready);
+  ~E2eStopWhen();
+  E2eStopWhen(const E2eStopWhen&) = delete;
+  E2eStopWhen& operator=(const E2eStopWhen&) = delete;
+  // The question the wizard asked; empty when it asked none.
+  const QString& Question() const { return question_; }
+
+ private:
+  void Check();
+  E2eWizard& wizard_;
+  By by_;
+  std::function<bool()> ready_;
+  bool stopped_ = false;
+  QString question_;
+  std::unique_ptr<QObject> timer_;
+};
+
+// The chain a stop ended has ended: the stop's way back is offered.
+bool E2eStoppedChainEnded(E2eWizard& wizard, int timeoutMs = 120000);
+// A stop asked while a firmware image went to the device: the chain ends, the wizard asked the
+// firmware's question first, and the note then says held, with the version, of the device.
+void E2eExpectFirmwareStopSaid(E2eWizard& wizard, const E2eStopWhen& user, const AddedText& held,
+                               const char* version);
+// Whether the device's journal, as it stands, holds the text.
+bool E2eJournalHas(const E2eDevice& device, const std::string& text);
 
 // The shown control of that name and type on the page built last: each page's panel lies over
 // those of the pages before it, which keep their controls.

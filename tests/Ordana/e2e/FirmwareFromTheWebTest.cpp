@@ -3,6 +3,7 @@
 // the image goes up through the device's web upload form after a factory reset over the console.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QRadioButton>
 #include <QTextBrowser>
 
@@ -14,6 +15,7 @@
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 #include "tests/BuildPaths.h"
@@ -135,6 +137,49 @@ TEST_F(FirmwareFromTheWeb, AnOldFirmwareIsUploadedThroughTheWebForm) {
                       " content \"" + std::string(kNew) + "\\x0a"),
             std::string::npos)
       << post;
+}
+
+// The user ticks "keep the firmware": no factory reset, no upload, the page says the firmware is
+// kept, and the menu follows.
+TEST_F(FirmwareFromTheWeb, KeepingTheFirmwareNeitherResetsNorUploads) {
+  E2eWalk walk("VRX960N EE-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheUpdateChoice(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Tick("rbNOCHANGEMP", true);
+    EXPECT_FALSE(::Setup->UpdateFirmwareChosen);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "FirmwareKept")) << "the choice is kept";
+    E2eExpectPageSays(wizard, {kOld});
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+    ASSERT_TRUE(wizard.Menu());
+    EXPECT_TRUE(E2eWaitForTheMainMenu(wizard));
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, "sys default"), 0) << E2eListing(lines);
+  EXPECT_EQ(WebRequests(walk.device), std::vector<std::string>{}) << "no image goes up";
+}
+
+// "Отмена" once the router has been reset for the update asks first; "Да" lets the upload and the
+// restart end, and the note says what the router now holds; no page claims more.
+TEST_F(FirmwareFromTheWeb, ACancelDuringTheUpdateAsksAndSaysWhatTheRouterReceived) {
+  E2eWalk walk("VRX960N EE-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheUpdateChoice(wizard);
+    if (HasFatalFailure()) return;
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton,
+                     [&] { return E2eJournalHas(walk.device, "sys default"); });
+    ASSERT_TRUE(wizard.Next());
+    E2eExpectFirmwareStopSaid(wizard, user, addedtexts::kStoppedResetFirmwareTaken, kNew);
+    if (HasFatalFailure()) return;
+    EXPECT_NE(wizard.PageName(), "WebUpdateDone") << "no page after the stop";
+    wizard.Shot("stopped-update");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("Nothing was changed on the device"), std::string::npos) << log;
+    wizard.Exit();
+  });
+  ASSERT_EQ(WebRequests(walk.device).size(), 1u) << "the started update went out whole";
 }
 
 TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {

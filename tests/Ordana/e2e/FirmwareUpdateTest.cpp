@@ -2,10 +2,15 @@
 // firmware over the device's FTP first, reads the device again and then sets it up.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QTextBrowser>
 
+#include <string>
+
 #include "tests/Ordana/e2e/E2eFixture.h"
+#include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 
@@ -15,21 +20,108 @@ namespace {
 
 using FirmwareUpdate = E2eWalkTest;
 
+constexpr const char* kOld = "V1.0(AA.1) | 01/01/2008";
+constexpr const char* kNew = "V2.0(AB.1) | 01/06/2009";
+
+// Walks to the firmware page of the old-firmware router (the README's path to the login page).
+void WalkToTheFirmwarePage(E2eWizard& wizard) {
+  wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+  E2eWalkToTheTariff(wizard);
+  E2eEnterLogin(wizard, "alice", "Pa55-word");
+  ASSERT_TRUE(E2eOnPage(wizard, "FirmwareUpdateAttention"))
+      << "the old firmware asks for the update first";
+}
+
+// What the router reports it runs, asked over its console.
+std::string RouterFirmware(const std::string& password) {
+  TOvTel console(password);
+  console.SetHost("192.168.1.1");
+  console.SetPassword(password);
+  if (console.Connect(2, "exit") != 0) return "no console";
+  std::string reply;
+  console.SendCommandReply("sys atsh", 10000, reply);
+  console.Disconnect();
+  return reply;
+}
+
+// The image is going to the router.
+bool Uploading(E2eWizard& wizard) {
+  return wizard.ReadFile("LOG.TXT").find("FTP: FWN_1\\R-5300\\ras.bin") != std::string::npos;
+}
+
+// The page offers the way back to the login page before it.
+TEST_F(FirmwareUpdate, TheFirmwarePageLeadsBackToTheLoginPage) {
+  E2eWalk walk("R-5300-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFirmwarePage(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Back());
+    EXPECT_TRUE(E2eOnPage(wizard, "LoginPassword"));
+    wizard.Exit();
+  });
+}
+
+// A close while the image goes to the router asks as a set-up write does; "Да" lets the transfer
+// and the router's restart end, the log says what the router holds, and the window closes with
+// nothing sent after the update.
+TEST_F(FirmwareUpdate, ACloseDuringTheUploadAsksAndClosesOnceTheRouterRunsTheImage) {
+  E2eWalk walk("R-5300-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFirmwarePage(wizard);
+    if (HasFatalFailure()) return;
+    TfmMAIN& main = wizard.Main();
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    const std::string password = ::Setup->CurrentDevice->Password;
+    E2eStopWhen user(wizard, E2eStopWhen::By::CloseBox, [&] { return Uploading(wizard); });
+    ASSERT_TRUE(wizard.Next());
+    EXPECT_TRUE(E2eWaitUntil([&] { return !main.isVisible(); }, 120000))
+        << "the window closes; the log:\n"
+        << wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(user.Question(), BuiltInText(addedtexts::kFirmwareStopQuestion, "RUSSIAN"))
+        << "the wizard asked before stopping the upload";
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_NE(log.find("The user stopped the action: Stopped. The device took the firmware " +
+                       std::string(kNew) + " and restarted on it."),
+              std::string::npos)
+        << log;
+    EXPECT_EQ(log.find("Step:  GetParams"), std::string::npos) << "nothing runs after the stop";
+    EXPECT_NE(RouterFirmware(password).find(kNew), std::string::npos)
+        << "the router took the image whole";
+  });
+  for (const std::string& line : walk.device.Lines())
+    EXPECT_NE(line.rfind("wan node", 0), 0u) << "no set-up after the stop: " << line;
+}
+
+// "Отмена" during the upload asks too; the note then says what the router holds.
+TEST_F(FirmwareUpdate, ACancelDuringTheUploadAsksAndSaysTheRouterTookTheImage) {
+  E2eWalk walk("R-5300-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFirmwarePage(wizard);
+    if (HasFatalFailure()) return;
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton, [&] { return Uploading(wizard); });
+    ASSERT_TRUE(wizard.Next());
+    E2eExpectFirmwareStopSaid(wizard, user, addedtexts::kStoppedFirmwareTaken, kNew);
+    if (HasFatalFailure()) return;
+    wizard.Shot("stopped-upload");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(log.find("Step:  GetParams"), std::string::npos) << log;
+    wizard.Exit();
+  });
+}
+
 TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {
   E2eWalk walk("R-5300-old-firmware");
   walk.Run([&](E2eWizard& wizard) {
-    wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
-    E2eWalkToTheTariff(wizard);
-    E2eEnterLogin(wizard, "alice", "Pa55-word");
-    ASSERT_TRUE(E2eOnPage(wizard, "FirmwareUpdateAttention"))
-        << "the old firmware asks for the update first";
+    WalkToTheFirmwarePage(wizard);
+    if (HasFatalFailure()) return;
     wizard.Shot("firmware-update");
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "InternetConnectionSuccess", 240000));
     wizard.Shot("result-after-update");
+    E2eExpectPageSays(wizard, {"Микропрограмма устройства обновлена", kOld, kNew});
     ASSERT_NE(::Setup, nullptr);
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
-    EXPECT_EQ(::Setup->CurrentDevice->Firmware, "V2.0(AB.1) | 01/06/2009")
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew)
         << "the device reports the new version after its reboot";
     EXPECT_TRUE(
         wizard.Main().Browser()->toPlainText().contains(QString::fromUtf8("Интернет работает")));

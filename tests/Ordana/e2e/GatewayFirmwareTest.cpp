@@ -9,11 +9,16 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <QLabel>
+#include <QPushButton>
+
 #include <string>
 #include <vector>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 namespace gateway_firmware_walk {
@@ -22,6 +27,7 @@ using netlab::NetLab;
 
 namespace {
 
+constexpr const char* kOld = "V3.60(BFE.0) | 01/10/2010";
 constexpr const char* kNew = "V3.70(BFE.1) | 05/04/2011";
 
 // The suite of the gateway's SIP chain keeps its own fixture; this one is the update's.
@@ -48,10 +54,17 @@ TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWi
     ASSERT_NE(::Setup, nullptr);
     const std::string image = ::Setup->ProgramDir + "FWN_1/R-5301VL-Q1/ras.bin";
     ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention")) << "the line asks first";
+    E2eExpectPageSays(wizard,
+                      {kOld, kNew, "пароль шлюза снова станет заводским", "Не выключайте шлюз"});
+    EXPECT_EQ(E2eCount(walk.device.Lines(), "reload"), 0) << "nothing is flashed before NEXT";
+    wizard.Shot("gateway-firmware-question");
+    ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareDone", 120000));
     wizard.Shot("gateway-firmware-done");
-    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewayFirmwareCheck"), "GatewayFirmwareUpdate")
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "GatewayFirmwareCheck"), "GatewayFirmwareAttention")
         << "114 names Yes";
+    E2eExpectPageSays(wizard, {kOld});
     ASSERT_NE(::Setup, nullptr);
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew);
@@ -64,7 +77,8 @@ TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWi
     wizard.Exit();
 
     EXPECT_EQ(
-        E2eMissingInOrder(walk.device.Lines(), {"update ftp -user Routelynx -password "
+        E2eMissingInOrder(walk.device.Lines(), {"show version", "logout",
+                                                "update ftp -user Routelynx -password "
                                                 "qowmehtruvn -ip 192.168.1.2 -file \"" +
                                                     image + "\"",
                                                 "logout", "reload", "show version", "logout"}),
@@ -75,6 +89,41 @@ TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWi
     EXPECT_NE(journal.find("first line: " + std::string(kNew)), std::string::npos)
         << "the gateway fetched the image from the PC's port 21";
   });
+}
+
+// "Отмена" while the gateway fetches its image asks first; "Да" lets the fetch, the restart and
+// the version read end, and the note says what the gateway holds. A second click reads the
+// version from the gateway and finds it current: no second update.
+TEST_F(GatewaySipFirmware, ACancelSaysWhatTheGatewayHoldsAndASecondClickFindsItCurrent) {
+  E2eWalk walk("R-5301VL-Q1-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    TfmMAIN& main = wizard.Main();
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention"));
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton,
+                     [&] { return E2eJournalHas(walk.device, "update ftp"); });
+    ASSERT_TRUE(wizard.Next());
+    E2eExpectFirmwareStopSaid(wizard, user, addedtexts::kStoppedGatewayFirmwareTaken, kNew);
+    if (HasFatalFailure()) return;
+    wizard.Shot("gateway-firmware-stopped");
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the gateway";
+    EXPECT_EQ(::Setup->CurrentDevice->Password, ::Setup->FactoryPassword);
+    EXPECT_NE(wizard.PageName(), "GatewayFirmwareDone");
+
+    main.StopBackButton()->click();
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention"));
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareCurrent"))
+        << "the gateway reports the new version: no second update";
+    E2eExpectPageSays(wizard, {kNew});
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eCount(walk.device.Lines(), "reload"), 1) << E2eListing(walk.device.Lines());
 }
 
 }  // namespace

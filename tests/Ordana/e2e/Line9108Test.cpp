@@ -15,6 +15,7 @@
 
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
@@ -62,6 +63,12 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
         << "the screen shows " << wizard.PageName();
     wizard.Shot("menu");
     ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareAttention"))
+        << "the line asks before it flashes";
+    E2eExpectPageSays(wizard, {kOld, kNew, "Не выключайте роутер"});
+    EXPECT_EQ(E2eCount(device.Lines(), "sys update 1"), 0) << "nothing is flashed before NEXT";
+    wizard.Shot("firmware-question");
+    ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareDone", kChainMs));
     wizard.Shot("result");
     const std::vector<std::string> steps = E2eStepsRun(wizard);
@@ -110,6 +117,32 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
                              [head](const std::string& line) { return line.rfind(head, 0) == 0; }))
         << head << "\n"
         << E2eListing(lines);
+}
+
+// "Отмена" while the image goes to the router asks first; "Да" lets the upload, the restart and
+// the version read end, and the note says what the router now runs; no result page follows.
+TEST(RouterFamilies, ACancelDuringThe9108UploadAsksAndSaysWhatTheRouterRuns) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  E2eDevice device(lab, OnCommandFtpProfile(lab));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+    E2eTestHostsAreTheDevice(wizard);
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareAttention"));
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton, [&] {
+      return wizard.ReadFile("LOG.TXT").find("FTP: FWN_1\\SALVANTO\\ras.bin") != std::string::npos;
+    });
+    ASSERT_TRUE(wizard.Next());
+    E2eExpectFirmwareStopSaid(wizard, user, addedtexts::kStoppedFirmwareTaken, kNew);
+    if (HasFatalFailure()) return;
+    EXPECT_NE(wizard.PageName(), "SlvLine_FirmwareDone");
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the router";
+    wizard.Exit();
+  });
 }
 
 }  // namespace

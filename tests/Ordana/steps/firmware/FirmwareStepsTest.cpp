@@ -175,8 +175,12 @@ TEST(IsNeedUpdate, TheChoiceOrAnOldFirmwareWithFoldersElseTheDevicesRole) {
     const char* ip;
     int wireless;
     const char* outcome;
+    bool kept = false;  // the user chose on the update page to keep the firmware
   };
   const Case cases[] = {
+      // Keeping the firmware stands however old it is: no update, no reset before one.
+      {kOld, true, false, kOld, "192.168.1.1", 0, "NO", true},
+      {kOld, true, false, kOld, "192.168.1.2", 1, "NO_AP", true},
       {kNew, true, true, kOld, "192.168.1.1", 0, "YES"},
       {kNew, false, true, kOld, "192.168.1.1", 0, "NO"},
       {kNew, false, true, kOld, "192.168.1.2", 2, "NO_BRIDGE"},
@@ -191,14 +195,16 @@ TEST(IsNeedUpdate, TheChoiceOrAnOldFirmwareWithFoldersElseTheDevicesRole) {
   for (const Case& c : cases) {
     FirmwareRig rig("R-5300", c.firmware, c.folder);
     rig.Setup().UpdateFirmwareChosen = c.chosen;
+    rig.Setup().UpdateFirmwareKept = c.kept;
     rig.Setup().UpdateFirmware = c.image;
     rig.device.IP = c.ip;
     rig.device.WirelessMode = static_cast<uint8_t>(c.wireless);
     const StepRun run = rig.Run("algoritm_is_need_fu", kNeedOutcomes);
     EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome))
-        << c.firmware << (c.folder ? " with" : " without") << " folder, chosen " << c.chosen << ", "
-        << c.ip << " mode " << c.wireless;
+        << c.firmware << (c.folder ? " with" : " without") << " folder, chosen " << c.chosen
+        << ", kept " << c.kept << ", " << c.ip << " mode " << c.wireless;
     EXPECT_EQ(rig.device.SearchFirmware, c.firmware) << "the firmware before any update is kept";
+    EXPECT_FALSE(rig.Setup().UpdateFirmwareKept) << "the choice is used once";
   }
 }
 
@@ -236,13 +242,16 @@ TEST(UpdateChoicePage, TheChoiceFollowsTheButtonsUnderTheShorterBrowser) {
   EXPECT_FALSE(u.intersects(browser->geometry()));
   EXPECT_LE(k.bottom(), panel->height() - 1);
 
+  EXPECT_FALSE(rig.Setup().UpdateFirmwareKept);
   QTest::mouseClick(keep, Qt::LeftButton, {}, QPoint(8, keep->height() / 2));
   EXPECT_TRUE(keep->isChecked());
   EXPECT_FALSE(rig.Setup().UpdateFirmwareChosen);
+  EXPECT_TRUE(rig.Setup().UpdateFirmwareKept);
   update->setFocus();
   QTest::keyClick(update, Qt::Key_Space);
   EXPECT_TRUE(update->isChecked());
   EXPECT_TRUE(rig.Setup().UpdateFirmwareChosen);
+  EXPECT_FALSE(rig.Setup().UpdateFirmwareKept);
 
   // The next HTML page has the whole panel again, without the buttons.
   rig.Run("html", {"NEXT"}, "html\\fw.htm");

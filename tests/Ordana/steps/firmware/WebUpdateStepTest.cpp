@@ -127,8 +127,9 @@ TEST(WebUpdate, ARejectedResetKeepsTheAddressAndPassword) {
   EXPECT_EQ(rig.device.Firmware, kNew);
 }
 
-// A stop during the wait for the reset: cancel only shortens the wait and the image still goes
-// up; the wizard ending or its exit sends nothing more.
+// A stop during the wait for the reset: cancel only shortens the wait, the image still goes up
+// (the reset and the image are one whole) and the chain ends there, with no page claiming more;
+// the wizard ending or its exit sends nothing more.
 TEST(WebUpdate, EndAndExitDuringTheResetWaitSendNoImageWhileCancelOnlyShortensIt) {
   for (const StopKind kind : {StopKind::Cancel, StopKind::End, StopKind::Exit}) {
     WebUpdateRig rig;
@@ -137,8 +138,7 @@ TEST(WebUpdate, EndAndExitDuringTheResetWaitSendNoImageWhileCancelOnlyShortensIt
     rig.Services().waits = &waits;
     const StepRun run = rig.Update();
     const bool cancel = kind == StopKind::Cancel;
-    EXPECT_EQ(run.outcome, cancel ? std::optional<std::string>("Next") : std::nullopt)
-        << StopName(kind);
+    EXPECT_EQ(run.outcome, std::nullopt) << StopName(kind);
     EXPECT_EQ(rig.console.WebRequests().size(), cancel ? 1u : 0u) << StopName(kind);
     EXPECT_EQ(rig.device.Firmware, cancel ? kNew : kOld) << StopName(kind);
   }
