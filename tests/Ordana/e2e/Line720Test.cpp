@@ -224,6 +224,10 @@ TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
     }
     ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings", kChainMs));
     wizard.Fill("edNAME_WLAN", "R720-home");
+    // A key of 7 characters is no WPA key: NEXT holds it back on the page.
+    wizard.Fill("edWLAN_KEY", "1234567");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings"));
     wizard.Fill("edWLAN_KEY", "R720-wifi-key");
     wizard.Shot("wifi-settings");
     ASSERT_TRUE(wizard.Next());
@@ -241,6 +245,7 @@ TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
   const std::vector<std::string> lines = walk.device.Lines();
   // The typed network and key with the sample's own security (WPA), on the
   // channel the survey leaves freest.
+  EXPECT_EQ(E2eCount(lines, "wlan wpa 1234567"), 0) << E2eListing(lines);
   EXPECT_EQ(E2eMissingInOrder(lines, {"wlan survey", "sys opmode 0", "wlan essid R720-home",
                                       "wlan wpa R720-wifi-key",
                                       "wlan chid " + std::to_string(TBestChannel::Choose(kSurvey)),
