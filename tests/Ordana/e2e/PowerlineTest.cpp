@@ -43,7 +43,7 @@ const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
 const std::string kRefusedOnceKey = "QRST-UVWX-YZAB-CDEF";
 const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused = QStringLiteral(
-    "Введите пароль сети: он может содержать только латинские буквы, цифры и знак «-».");
+    "Введите пароль сети: от 8 до 64 символов, только латинские буквы, цифры и знак «-».");
 
 using Powerline = E2eWalkTest;
 
