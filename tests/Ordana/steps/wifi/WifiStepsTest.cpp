@@ -132,10 +132,22 @@ TEST(WlanPage, TheBoxShowsAndStoresTheChoice) {
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->cbWLAN->isChecked());
   EXPECT_EQ(page->laNote->text(), "<SetWLANOff>");
+  EXPECT_TRUE(rig.View().nextEnabled);
   page->cbWLAN->click();
   EXPECT_FALSE(rig.Setup().WlanOff);
+  EXPECT_FALSE(rig.View().nextEnabled) << "NEXT would switch the radio off unasked";
   page->cbWLAN->click();
   EXPECT_TRUE(rig.Setup().WlanOff);
+  EXPECT_TRUE(rig.View().nextEnabled);
+}
+
+// Unticked at the start, NEXT waits for the box.
+TEST(WlanPage, NextWaitsForTheBox) {
+  SampleStoresRig rig("R-5302W");
+  rig.Setup().WlanOff = false;
+  auto* page = dynamic_cast<TStepWLAN*>(rig.Run("wlan", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(rig.View().nextEnabled);
 }
 
 // The settings page of a model, with the newest firmware's commands.
