@@ -62,7 +62,8 @@ void T720_SA_WLAN_SETUP::FillSummary(int mode) {
 
 StepResult T720_SA_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
-  const int mode = state.WlanSecurity;
+  // The switch-off the user asked for on its own page, else the settings page's mode.
+  const int mode = state.WlanOff ? kOff : state.WlanSecurity;
   // Built before the router is touched: a value no console line can take sends nothing.
   const std::optional<std::vector<std::string>> lines =
       BuiltLines([&] { return BuildWlanCommands(mode); }, "The Wi-Fi settings");

@@ -218,6 +218,8 @@ void TStepWLANsetup::Apply(QObject* sender, bool& proceed) {
     proceed = false;
     return;
   }
+  // NEXT asks for the settings shown: a switch-off asked for earlier no longer stands.
+  if (IsNext(sender)) state.WlanOff = false;
   for (int mode = 0; mode < 5; ++mode)
     if (p >= 0 && Position[static_cast<std::size_t>(mode)] == p)
       state.WlanSecurity = static_cast<uint8_t>(mode);

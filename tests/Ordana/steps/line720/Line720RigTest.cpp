@@ -607,14 +607,21 @@ TEST(Wlan720, TheSetupWritesTheSecurityOfItsModeWithAKeyItsLinesTake) {
   }
 }
 
+// The off mode of the page, or the switch-off asked for on its own page whatever mode the
+// settings page shows: only the radio off and the bridge restart.
 TEST(Wlan720, OffSendsOnlyTheRadioOffAndTheBridgeRestart) {
-  Rig720 device;
-  device.State().WlanSecurity = 4;
-  const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
-  EXPECT_EQ(run.outcome, std::optional<std::string>("Off"));
-  EXPECT_EQ(device.LinesThrough("reload bridge"),
-            (std::vector<std::string>{"wlan active off", "reload bridge"}));
-  EXPECT_FALSE(std::filesystem::exists(device.wlan.FileName()));
+  for (const auto& [security, off] : {std::pair{4, false}, std::pair{0, true}}) {
+    SCOPED_TRACE(security);
+    Rig720 device;
+    device.State().WlanSecurity = static_cast<uint8_t>(security);
+    device.State().WlanKey = "wpa2-key-1";
+    device.State().WlanOff = off;
+    const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Off"));
+    EXPECT_EQ(device.LinesThrough("reload bridge"),
+              (std::vector<std::string>{"wlan active off", "reload bridge"}));
+    EXPECT_FALSE(std::filesystem::exists(device.wlan.FileName()));
+  }
 }
 
 }  // namespace
