@@ -29,13 +29,18 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
 const AddedText kWlanKeyRefusedWpa{
-    "WLAN_KEY_REFUSED_WPA",
-    "Ключ WPA должен содержать от 8 до 63 символов: латинские буквы, цифры и знаки, без пробелов.",
-    "A WPA key holds 8 to 63 characters: Latin letters, digits and signs, no blanks."};
-const AddedText kWlanKeyRefusedWep{
-    "WLAN_KEY_REFUSED_WEP",
-    "Ключ WEP должен содержать ровно 13 символов: латинские буквы, цифры и знаки, без пробелов.",
-    "A WEP key holds exactly 13 characters: Latin letters, digits and signs, no blanks."};
+    "WLAN_KEY_REFUSED_WPA", "Ключ WPA: от 8 до 63 символов (%1) или 64 шестнадцатеричные цифры.",
+    "A WPA key: 8 to 63 characters (%1) or 64 hexadecimal digits."};
+const AddedText kWlanKeyRefusedWep{"WLAN_KEY_REFUSED_WEP", "Ключ WEP: %1 символов (%2)%3.",
+                                   "A WEP key: %1 characters (%2)%3."};
+const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS", "латинские буквы, цифры, знаки",
+                                   "Latin letters, digits, signs"};
+const AddedText kWlanKeyCharactersBlank{"WLAN_KEY_CHARACTERS_BLANK",
+                                        "латинские буквы, цифры, знаки, пробелы между ними",
+                                        "Latin letters, digits, signs, blanks between them"};
+const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " либо %1 шестнадцатеричных цифр",
+                               ", or %1 hexadecimal digits"};
+const AddedText kWlanKeyLengthsOr{"WLAN_KEY_LENGTHS_OR", "%1 или %2", "%1 or %2"};
 const AddedText kVpnServerRefused{
     "VPN_SERVER_REFUSED",
     "Адрес VPN-сервера не принят: введите имя сервера (латинские буквы, цифры, дефисы и точки) "
@@ -380,6 +385,7 @@ std::span<const AddedText* const> All() {
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kWlanFileNone, &kTitleVersion,
       &kTitleSetup,
       &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep, &kVpnServerRefused,
+      &kWlanKeyCharacters, &kWlanKeyCharactersBlank, &kWlanKeyWepHex, &kWlanKeyLengthsOr,
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,

@@ -25,9 +25,14 @@ extern const AddedText kDiagPathNotFolder;
 extern const AddedText kDiagPathNotWritable;
 extern const AddedText kWlanWepWarning;
 extern const AddedText kWlanNoNetworks;  // the network list when the survey found none
-// The key page back from the check: the key it held was refused.
+// A Wi-Fi key the rule refuses: what a WPA key ("%1" the characters) and a WEP key ("%1" its
+// lengths, "%2" the characters, "%3" the hexadecimal form or nothing) may be.
 extern const AddedText kWlanKeyRefusedWpa;
 extern const AddedText kWlanKeyRefusedWep;
+extern const AddedText kWlanKeyCharacters;       // without a blank
+extern const AddedText kWlanKeyCharactersBlank;  // with blanks between the characters
+extern const AddedText kWlanKeyWepHex;           // "%1" the numbers of digits
+extern const AddedText kWlanKeyLengthsOr;        // "%1 or %2"
 // The VPN server page back from the set-up: the server it held was refused.
 extern const AddedText kVpnServerRefused;
 // The contract's MAC: a typed character that is no hexadecimal digit; a group address.

@@ -84,7 +84,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("algoritm_is_need_device_pass", "TSAIsNeedDevicePass"),                        // 58
       Action("algoritm_set_wlan_off", "TSASetWLANOFF"),                                     // 59
       Action("algoritm_is_wlan_present", "TSAIsWLANPresent"),                               // 60
-      Page("wlan", "TStepWLAN"),                                                            // 61
+      Page("wlan", "TStepWLAN", NextRule::UpdateNextButton),                                // 61
       Page("wlan_setup", "TStepWLANsetup"),                                                 // 62
       Action("algoritm_wlan_setup", "TSAWLANsetup"),                                        // 63
       Action("algoritm_is_need_provider", "TSAIsNeedProvider"),                             // 64

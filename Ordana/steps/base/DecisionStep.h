@@ -37,6 +37,11 @@ class DecisionStores {
   TComList& Commands() const { return devices_.Commands(); }
   TXML_WLAN& Wlan() const { return devices_.Wlan(); }
   ReplyLabelTexts& ReplyLabels() const { return devices_.ReplyLabels(); }
+  // The current model's command text (DeviceContext::ModelCommand).
+  std::optional<std::string> ModelCommand(const std::string& section,
+                                          const std::string& key) const {
+    return devices_.ModelCommand(section, key);
+  }
 
  private:
   const DeviceContext& devices_;

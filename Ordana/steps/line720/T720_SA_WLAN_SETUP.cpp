@@ -6,6 +6,7 @@
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 #include "Ordana/steps/shared/WifiSummary.h"
 
 namespace {
@@ -17,7 +18,6 @@ constexpr int kAfterReloadMs = 5000;
 constexpr int kReloadMs = 80000;
 constexpr int kOff = 4;
 constexpr int kOpen = 3;
-constexpr std::size_t kWep128KeyAbove = 9;
 
 }  // namespace
 
@@ -31,7 +31,7 @@ std::vector<std::string> T720_SA_WLAN_SETUP::BuildWlanCommands(int mode) const {
   static const char* const kSecurity[] = {"WLAN_SEC_WPA2", "WLAN_SEC_WPA", "WLAN_SEC_WEP128",
                                           "WLAN_SEC_NO"};
   std::string security = mode >= 0 && mode < kOff ? kSecurity[mode] : "";
-  if (mode == 2 && state.WlanKey.size() <= kWep128KeyAbove) security = "WLAN_SEC_WEP64";
+  if (mode == 2 && wifikeys::IsWep64Key(state.WlanKey)) security = "WLAN_SEC_WEP64";
   std::vector<std::string> lines;
   const auto add = [&](const char* section, const std::string& key) {
     for (std::string& line : ModelLines(section, key, values, IfMissing::Log))
@@ -42,6 +42,9 @@ std::vector<std::string> T720_SA_WLAN_SETUP::BuildWlanCommands(int mode) const {
   add("WLAN_COM1", security);
   add("WLAN_GATE", "CHID");
   add("WLAN_GATE", "ON");
+  // The key goes out as typed, or nothing does.
+  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey,
+                     wifikeys::OwnKeyLines(Lookup()));
   return lines;
 }
 
@@ -59,7 +62,8 @@ void T720_SA_WLAN_SETUP::FillSummary(int mode) {
 
 StepResult T720_SA_WLAN_SETUP::Work() {
   TSetup& state = *Services().setup;
-  const int mode = state.WlanSecurity;
+  // The switch-off the user asked for on its own page, else the settings page's mode.
+  const int mode = state.WlanOff ? kOff : state.WlanSecurity;
   // Built before the router is touched: a value no console line can take sends nothing.
   const std::optional<std::vector<std::string>> lines =
       BuiltLines([&] { return BuildWlanCommands(mode); }, "The Wi-Fi settings");

@@ -70,5 +70,11 @@ const AddedText kKeyNote{"laHQL_PW2_DAK_NOTE",
                          "HomePlug AV network built on the Internet centre."};
 const AddedText kKeyRegistered{"laHQL_PW2_DAK_TWICE", "Такой ключ уже есть в списке.",
                                "This DAK code is in the list already."};
+const AddedText kSwitchOffQuestion{
+    "HQL_PW_OFF_QUESTION",
+    "Выключить сеть powerline? Все адаптеры сети, в том числе приставка IP-телевидения через "
+    "powerline, потеряют связь с интернет-центром.",
+    "Switch the powerline network off? Every adapter of the network, an IPTV set-top box over "
+    "powerline among them, loses its link to the Internet centre."};
 
 }  // namespace networkdialog

@@ -34,5 +34,7 @@ extern const AddedText kYesAnswer;
 extern const AddedText kKeyCaption;
 extern const AddedText kKeyNote;
 extern const AddedText kKeyRegistered;
+// Asked before the router's powerline part is switched off.
+extern const AddedText kSwitchOffQuestion;
 
 }  // namespace networkdialog

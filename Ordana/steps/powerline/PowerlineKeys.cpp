@@ -26,11 +26,15 @@ bool IsValidDak(std::string_view dak) {
 }
 
 bool IsValidBridgeNmk(std::string_view nmk) {
-  // An empty password would go out as "plc setnmk  <key>" and "plc confignmk ".
-  return !nmk.empty() && std::all_of(nmk.begin(), nmk.end(), IsBridgeKeyCharacter);
+  // The routers' generations take 8 to 64 characters (an empty password would go out as
+  // "plc setnmk  <key>" and "plc confignmk ").
+  return nmk.size() >= kNmkMinLength && nmk.size() <= kNmkMaxLength &&
+         std::all_of(nmk.begin(), nmk.end(), IsBridgeKeyCharacter);
 }
 
-BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks) {
+BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks,
+                            std::string_view defaultNmk) {
+  if (!defaultNmk.empty() && SameIgnoringCase(nmk, defaultNmk)) return kDefaultNmk;
   if (!IsValidBridgeNmk(nmk)) return kBadNmk;
   for (const std::string& dak : daks)
     if (!IsValidDak(dak)) return kBadDak;

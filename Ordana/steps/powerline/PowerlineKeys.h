@@ -23,16 +23,19 @@ inline constexpr std::size_t kNmkMinLength = 8;
 // The signs an NMK may hold besides the Latin letters and digits.
 inline constexpr std::string_view kNmkMarks = "~!@#$%^&*()_-+=\\|/.,`";
 
-// What the bridge check found (the wizard state's PowerlineCheck).
-enum BridgeCheck : int16_t { kKeysValid = 0, kBadDak = 1, kBadNmk = 2 };
+// What the bridge check found (the wizard state's PowerlineCheck): kDefaultNmk the default
+// password, which every HomePlug AV device has and which protects nothing.
+enum BridgeCheck : int16_t { kKeysValid = 0, kBadDak = 1, kBadNmk = 2, kDefaultNmk = 3 };
 
 // Rule A: a DAK without blanks of at least kDakLength digits, letters a-z/A-Z and "-".
 bool IsValidDak(std::string_view dak);
-// Rule A: an NMK of digits, letters a-z/A-Z and "-" only, not empty (no key line can carry an
-// empty one).
+// Rule A: an NMK of digits, letters a-z/A-Z and "-" only, kNmkMinLength to kNmkMaxLength of them,
+// as the routers' generations take it.
 bool IsValidBridgeNmk(std::string_view nmk);
-// Rule A over the whole input: the NMK first (kBadNmk), then each DAK in order (kBadDak).
-BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks);
+// Rule A over the whole input: the NMK first (kBadNmk; kDefaultNmk for defaultNmk in any case,
+// where one is given), then each DAK in order (kBadDak).
+BridgeCheck CheckBridgeKeys(std::string_view nmk, const std::vector<std::string>& daks,
+                            std::string_view defaultNmk = {});
 
 // The four groups of the key edits joined with "-".
 std::string JoinDak(const std::vector<std::string>& groups);

@@ -11,6 +11,8 @@
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/ProviderLogo.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
+#include "Ordana/steps/powerline/UserQuestion.h"
 
 namespace {
 
@@ -95,7 +97,16 @@ void THQL_PW_S_MAC_LIST::Build(QWidget* inner) {
   (state.HpavSecureChoice ? rbEncrypt : rbWizard)->setChecked(true);
 }
 
-void THQL_PW_S_MAC_LIST::Apply(QObject*, bool&) {
+void THQL_PW_S_MAC_LIST::Apply(QObject* sender, bool& proceed) {
+  // Switching the part off cuts every adapter off at once: it is asked first.
+  StepServices& services = Services();
+  if (sender && sender->objectName().toUpper() == "PW_OFF" &&
+      !powerline::AskUser(services, services.addedText(networkdialog::kSwitchOffQuestion),
+                          services.addedText(networkdialog::kYesAnswer),
+                          services.addedText(networkdialog::kNoAnswer), 500, 200)) {
+    proceed = false;
+    return;
+  }
   Services().setup->HpavSecureChoice = rbEncrypt && rbEncrypt->isChecked() ? 1 : 0;
   if (sgMAC_LIST) {
     sgMAC_LIST->hide();

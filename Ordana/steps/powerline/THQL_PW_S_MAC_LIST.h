@@ -2,7 +2,7 @@
 // The powerline adapter page of routers with a HomePlug AV part: whether the network is
 // protected, the adapters the first reading found (or a note that none were), and the choice
 // between a set-up by the wizard and one with the adapters' ENCRYPT buttons, stored when the
-// page is left.
+// page is left. Its switch-off asks first: every adapter loses its link at once.
 
 #include "Ordana/shell/TStepPage.h"
 

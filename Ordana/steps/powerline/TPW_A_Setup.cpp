@@ -20,10 +20,15 @@ std::optional<std::vector<std::string>> TPW_A_Setup::KeyLines(bool& valueRefused
   // refused one goes back to the key page with the page's own message.
   const auto refuse = [&](pk::BridgeCheck kind) {
     valueRefused = true;
-    const pk::BridgeCheck check = pk::CheckBridgeKeys(state.Nmk, state.PowerlineDaks);
+    const pk::BridgeCheck check =
+        pk::CheckBridgeKeys(state.Nmk, state.PowerlineDaks, state.DefaultNmk);
     state.PowerlineCheck = check == pk::kKeysValid ? kind : check;
     return std::nullopt;
   };
+  if (pk::CheckBridgeKeys(state.Nmk, {}, state.DefaultNmk) == pk::kDefaultNmk) {
+    Log("The network password is the default one, which protects no network: nothing is written");
+    return refuse(pk::kDefaultNmk);
+  }
   if (!pk::IsValidBridgeNmk(state.Nmk) || !pk::SendableWord(state.Nmk)) {
     Log("The network password cannot be sent: it breaks the bridge's key rule");
     return refuse(pk::kBadNmk);

@@ -10,6 +10,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/powerline/DakLists.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/RegisteredKeys.h"
@@ -71,7 +72,6 @@ void TPW_ListDAK::Build(QWidget* inner) {
 
   edNMK = new QLineEdit;
   edNMK->setObjectName("edNMK");
-  edNMK->setMaxLength(static_cast<int>(pk::kNmkMaxLength));
   const int nmkTop = listTop + kListHeight + 25;
   laNMK = PlaceInput(inner, edNMK, "laNMK", nmkTop, kLeft, listWidth + 6 + kButtonWidth);
   PowerlineStores& stores = FamilyStoresOf<PowerlineStores>();
@@ -83,6 +83,11 @@ void TPW_ListDAK::Build(QWidget* inner) {
     ShowNoteColored(Services().languageText("NMK_DAK_ERR1"), kRed);
   else if (state.PowerlineCheck == pk::kBadNmk)
     ShowNoteColored(Services().languageText("NMK_DAK_ERR2"), kRed);
+  else if (state.PowerlineCheck == pk::kDefaultNmk)
+    ShowNoteColored(Services()
+                        .addedText(networkdialog::kNmkIsDefault)
+                        .arg(QString::fromStdString(state.DefaultNmk)),
+                    kRed);
   else
     ShowCommonNote();
 }

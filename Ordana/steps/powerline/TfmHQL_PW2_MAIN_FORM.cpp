@@ -71,7 +71,6 @@ TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
   edNMK->setGeometry(kLeft, 80, kLeftWidth, 22);
-  edNMK->setMaxLength(static_cast<int>(pk::kNmkMaxLength));
   powerlineforms::StyleInput(*edNMK);
 
   NotePanel = new QWidget(this);
@@ -178,16 +177,20 @@ void TfmHQL_PW2_MAIN_FORM::edNMKChange() {
   const bool next =
       mode == 2 ||
       (charactersTaken && pk::SecondGenerationNmkOk(typed, hooks.state->DefaultNmk, mode == 0));
-  const bool refused =
-      mode == 0 && !typed.empty() && (!charactersTaken || typed.size() < pk::kNmkMinLength);
-  laMes->setText(refused
-                     ? Text(nd::kNmkAllowed)
-                           .arg(static_cast<int>(pk::kNmkMinLength))
-                           .arg(static_cast<int>(pk::kNmkMaxLength))
-                           .arg(QString::fromLatin1(pk::kNmkMarks.data(),
-                                                    static_cast<qsizetype>(pk::kNmkMarks.size())))
-                     : Text(nd::kDialogNote));
-  SetTextColour(laMes, refused ? kRefusedColour : kTextColour);
+  const bool isDefault = mode == 0 && typed == hooks.state->DefaultNmk;
+  const bool refused = mode == 0 && !typed.empty() &&
+                       (!charactersTaken || typed.size() < pk::kNmkMinLength ||
+                        typed.size() > pk::kNmkMaxLength);
+  laMes->setText(isDefault ? Text(nd::kNmkIsDefault)
+                                 .arg(QString::fromStdString(hooks.state->DefaultNmk))
+                 : refused ? Text(nd::kNmkAllowed)
+                                 .arg(static_cast<int>(pk::kNmkMinLength))
+                                 .arg(static_cast<int>(pk::kNmkMaxLength))
+                                 .arg(QString::fromLatin1(
+                                     pk::kNmkMarks.data(),
+                                     static_cast<qsizetype>(pk::kNmkMarks.size())))
+                           : Text(nd::kDialogNote));
+  SetTextColour(laMes, refused || isDefault ? kRefusedColour : kTextColour);
   if (hooks.enableNext) hooks.enableNext(next);
 }
 

@@ -50,7 +50,6 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   rbSECURED = Radio(this, "rbSECURED", QStringLiteral("Защищенная сеть            Пароль сети:"));
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
-  edNMK->setMaxLength(static_cast<int>(powerlinekeys::kNmkMaxLength));
   powerlineforms::StyleInput(*edNMK);
   laSECURED = ModeText(this, "laSECURED",
                        QStringLiteral("Рекомендуемый режим. Сеть HomePlug AV будет защищена от "

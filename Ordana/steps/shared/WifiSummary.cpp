@@ -6,6 +6,7 @@
 #include "Ordana/device/store/WlanSettingsFile.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 
 namespace wifisummary {
 
@@ -14,7 +15,7 @@ std::string SecurityLineKey(uint8_t security, const std::string& key) {
     case 0:
       return "WLAN_SEC_NO";
     case 1:
-      return key.size() < 10 ? "WLAN_SEC_WEP64" : "WLAN_SEC_WEP128";
+      return wifikeys::IsWep64Key(key) ? "WLAN_SEC_WEP64" : "WLAN_SEC_WEP128";
     case 2:
     case 4:
       return "WLAN_SEC_WPA";

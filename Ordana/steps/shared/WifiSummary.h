@@ -15,8 +15,9 @@ struct StepServices;
 namespace wifisummary {
 
 // The key of the WLAN_COM1 console line for a network's security code and key: WLAN_SEC_NO,
-// WLAN_SEC_WEP64 (a WEP key of fewer than 10 characters), WLAN_SEC_WEP128, WLAN_SEC_WPA (WPA,
-// WPA-PSK) or WLAN_SEC_WPA2 (WPA2, WPA2-PSK); empty for any other code, which has no line.
+// WLAN_SEC_WEP64 (a WEP key of 5 characters or 10 digits, wifikeys::IsWep64Key), WLAN_SEC_WEP128,
+// WLAN_SEC_WPA (WPA, WPA-PSK) or WLAN_SEC_WPA2 (WPA2, WPA2-PSK); empty for any other code, which
+// has no line.
 std::string SecurityLineKey(uint8_t security, const std::string& key);
 
 // The value of the WLAN_COM1/WLAN_BAND line's <BAND> for a network's band code: "b", "g" or "bg"

@@ -1,6 +1,7 @@
 #include "Ordana/steps/wifi/JoinPlans.h"
 
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 #include "Ordana/steps/shared/WifiSummary.h"
 
 namespace joinplans {
@@ -19,6 +20,11 @@ void AddNetworkLines(wan::WanPlan& plan, const TWLAN& network) {
   const std::string security = wifisummary::SecurityLineKey(network.Security, network.Key);
   if (!security.empty()) Line(plan, "WLAN_COM1", security);
   plan.values.Set("KEY", network.Key);
+}
+
+void CheckNetworkKey(const TWLAN& network, const wan::CommandLookup& lookup) {
+  wifikeys::CheckKey(wifikeys::KindOfSecurity(network.Security), network.Key,
+                     wifikeys::JoinKeyLines(lookup));
 }
 
 wan::WanPlan LinkPlan(const TSetup& state, const TWLAN& network) {

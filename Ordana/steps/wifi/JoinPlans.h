@@ -15,6 +15,10 @@ namespace joinplans {
 // for (wifisummary::SecurityLineKey) sends none.
 void AddNetworkLines(wan::WanPlan& plan, const TWLAN& network);
 
+// Throws CommandValueError unless the network's key fits the model's key lines (the shared key
+// rule, wifikeys::JoinKeyLines): a set-up calls it as it builds its lines.
+void CheckNetworkKey(const TWLAN& network, const wan::CommandLookup& lookup);
+
 // The uplink's link: the client operation mode, the band, the network, the clone line (the
 // router's own WAN MAC, WithFactoryClone) and, for a static WAN address, that address.
 wan::WanPlan LinkPlan(const TSetup& state, const TWLAN& network);

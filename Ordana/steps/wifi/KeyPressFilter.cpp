@@ -42,4 +42,21 @@ void InstallKeyPressFilter(TStepPage& page, QLineEdit& edit, std::function<const
   edit.installEventFilter(new KeyPressGate(page, edit, std::move(noteKey)));
 }
 
+bool SayRefusedCharacter(TStepPage& page, const QLineEdit& key, wifikeys::KeyKind kind,
+                         const wifikeys::KeyLines& lines) {
+  if (kind == wifikeys::KeyKind::None ||
+      !wifikeys::HoldsRefusedCharacter(key.text().toStdString(), lines))
+    return false;
+  page.ShowNoteColored(wifikeys::KeyNote(page.Services(), kind, lines), kRed);
+  return true;
+}
+
+bool KeyTaken(TStepPage& page, QLineEdit& key, wifikeys::KeyKind kind,
+              const wifikeys::KeyLines& lines) {
+  if (wifikeys::KeyFits(kind, key.text().toStdString(), lines)) return true;
+  page.ShowNoteColored(wifikeys::KeyNote(page.Services(), kind, lines), kRed);
+  key.setFocus();
+  return false;
+}
+
 }  // namespace wifipages

@@ -11,6 +11,7 @@
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
 #include "Ordana/device/store/WlanSettingsFile.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 #include "Ordana/steps/shared/WifiSummary.h"
 #include "Ordana/steps/wifi/OwnWifiLines.h"
 
@@ -36,9 +37,11 @@ StepResult TSAWLANsetup::Work() {
   const std::string key = CommandKey(mode);
   if (key.empty())
     throw std::runtime_error("Wi-Fi security mode " + std::to_string(mode) + " is unknown");
-  // Built before the session opens: a value the console cannot take stops the step with nothing
-  // sent.
+  // Built before the session opens: a value the console cannot take, a key the lines do not take
+  // as typed among them, stops the step with nothing sent.
   const std::vector<std::string> lines = commands.AddCommands("WLAN", key);
+  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey,
+                     wifikeys::OwnKeyLines(Lookup()));
   if (lines.empty()) {
     Log("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
     return StepResult::Outcome(

@@ -50,6 +50,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
   add("WLAN_COM1", "WLAN_ESSID");
   lines.AddValue("SSID", network.Ssid);
   // A security the device has no line for (6: another kind) sends none.
+  joinplans::CheckNetworkKey(network, commands);
   if (const std::string key = wifisummary::SecurityLineKey(network.Security, network.Key);
       !key.empty())
     add("WLAN_COM1", key);

@@ -14,6 +14,7 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
   const auto gate = BuiltLines(
       [&] {
         if (off) return std::vector<std::string>();
+        joinplans::CheckNetworkKey(*network, Lookup());
         return wan::RenderWanPlan(joinplans::GatePlan(*network), Lookup(IfMissing::Log)).lines;
       },
       "The Wi-Fi gateway settings");

@@ -44,6 +44,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
   // line can take stops the set-up with nothing changed.
   const auto batches = BuiltLines(
       [&] {
+        joinplans::CheckNetworkKey(*network, Lookup());
         std::vector<std::string> link =
             wan::RenderWanPlan(joinplans::LinkPlan(state, *network), Commands()).lines;
         std::vector<std::string> connection =

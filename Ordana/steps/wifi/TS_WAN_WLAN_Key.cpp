@@ -10,6 +10,7 @@
 #include <initializer_list>
 #include <stdexcept>
 
+#include "Ordana/device/DeviceContext.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
@@ -23,7 +24,7 @@ namespace {
 const QColor kRed(255, 0, 0);
 const QColor kButtonText(102, 102, 102);
 constexpr int kLeft = 27, kWidth = 330, kChannelLeft = 380;
-constexpr int kWpaKeyLength = 63, kWepKeyLength = 13, kNameLength = 32;
+constexpr int kNameLength = 32;
 constexpr int kItemWep = 2, kItemNone = 3, kItemOther = 4;
 
 }  // namespace
@@ -40,6 +41,10 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   mode_ = state.WlanMode;
   const TWLAN network = state.CurrentWlan.value_or(TWLAN{});
+  const DeviceContext& devices = Devices();
+  keyLines_ = wifikeys::JoinKeyLines([&devices](const std::string& section, const std::string& key) {
+    return devices.ModelCommand(section, key);
+  });
 
   edSSID = new QLineEdit;
   edSSID->setObjectName("edWAN_WLAN_SSID");
@@ -117,8 +122,9 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
     if (control) control->setEnabled(editable);
 
   wifipages::InstallKeyPressFilter(*this, *edSSID, [] { return "WLAN_KEY_PRESS_ERROR_NAME"; });
-  // The key takes the filter once a WPA or WEP item was chosen.
-  wifipages::InstallKeyPressFilter(*this, *edKey, [this] { return keyNote_; });
+  // The key is taken as typed, never cut or stripped: a character it can never hold is said at
+  // once, and NEXT holds back a key the rule refuses.
+  QObject::connect(edKey, &QLineEdit::textEdited, edKey, [this] { KeyEdited(); });
   QObject::connect(cbSecurity, &QComboBox::currentIndexChanged, cbSecurity,
                    [this] { SecurityChanged(); });
   QObject::connect(cbPath, &QCheckBox::toggled, cbPath, [this] { PathBoxChanged(); });
@@ -130,25 +136,17 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
 }
 
 void TS_WAN_WLAN_Key::SayWhatTheCheckRefused(const TWLAN& network) {
-  const std::string fault = wifirules::CheckUplinkNameAndKey(network.Security, network.Ssid,
-                                                             network.Key, network.SsidKept);
-  if (fault == "ErrorWLAN_KEY_WPA")
-    ShowNoteColored(Services().addedText(addedtexts::kWlanKeyRefusedWpa), kRed);
-  else if (fault == "ErrorWLAN_KEY_WEP")
-    ShowNoteColored(Services().addedText(addedtexts::kWlanKeyRefusedWep), kRed);
+  const std::string fault = wifirules::CheckUplinkNameAndKey(
+      network.Security, network.Ssid, network.Key, keyLines_, network.SsidKept);
+  if (fault == "ErrorWLAN_KEY_WPA" || fault == "ErrorWLAN_KEY_WEP")
+    ShowNoteColored(
+        wifikeys::KeyNote(Services(), wifikeys::KindOfSecurity(network.Security), keyLines_), kRed);
   else if (fault == "ErrorWLAN_NAME")
     ShowNoteColored(Services().languageText("edWAN_WLAN_SSID"), kRed);
 }
 
 void TS_WAN_WLAN_Key::SecurityChanged() {
   const int item = cbSecurity->currentIndex();
-  if (item == 0 || item == 1) {
-    edKey->setMaxLength(kWpaKeyLength);
-    keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";
-  } else if (item == kItemWep) {
-    edKey->setMaxLength(kWepKeyLength);
-    keyNote_ = "WLAN_KEY_PRESS_ERROR_WEP";
-  }
   const bool key = item >= 0 && item <= kItemWep;
   edKey->setVisible(key);
   laKey->setVisible(key);
@@ -160,6 +158,21 @@ void TS_WAN_WLAN_Key::SecurityChanged() {
   laChannel->setVisible(ChannelShown());
   PathBoxChanged();
   NameChanged();
+  if (!IsNoteShown()) KeyEdited();
+}
+
+wifikeys::KeyKind TS_WAN_WLAN_Key::KeyKind() const {
+  const std::optional<uint8_t> security = wifirules::SecurityOfItem(cbSecurity->currentIndex());
+  return security ? wifikeys::KindOfSecurity(*security) : wifikeys::KeyKind::None;
+}
+
+bool TS_WAN_WLAN_Key::IsNoteShown() const {
+  const QWidget* note = Host().Notes().NotePanel;
+  return note && !note->isHidden();
+}
+
+void TS_WAN_WLAN_Key::KeyEdited() {
+  if (!wifipages::SayRefusedCharacter(*this, *edKey, KeyKind(), keyLines_)) NameChanged();
 }
 
 void TS_WAN_WLAN_Key::PathBoxChanged() {
@@ -185,8 +198,13 @@ void TS_WAN_WLAN_Key::Browse() {
   state.DesktopDir = QFileInfo(chosen).absolutePath().toStdString();
 }
 
-void TS_WAN_WLAN_Key::Apply(QObject*, bool&) {
+void TS_WAN_WLAN_Key::Apply(QObject* sender, bool& proceed) {
   TSetup& state = *Services().setup;
+  // The key goes to the router on NEXT only: there it must fit the model's lines as typed.
+  if (IsNext(sender) && !wifipages::KeyTaken(*this, *edKey, KeyKind(), keyLines_)) {
+    proceed = false;
+    return;
+  }
   if (!state.CurrentWlan) state.CurrentWlan.emplace();
   TWLAN& network = *state.CurrentWlan;
   const int item = cbSecurity->currentIndex();

@@ -4,11 +4,13 @@
 // settings go to a text file. The mode decides what shows: a surveyed network (uplink, WAD, new
 // network) keeps its name and security unless its security is unknown; a network the router
 // makes with generated values, or adds to an existing one, may be renamed. The name warns while
-// it is typed and vetoes nothing: the check after the page judges it.
+// it is typed and vetoes nothing: the check after the page judges it. The key is taken as typed and
+// held to the shared key rule of the model's lines: NEXT holds back a key the rule refuses.
 
 #include <QString>
 
 #include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 
 class QCheckBox;
 class QComboBox;
@@ -49,7 +51,13 @@ class TS_WAN_WLAN_Key : public TStepPage {
   bool FileShown() const;
   bool ChannelShown() const;
 
+  // The kind of key the selected item sends.
+  wifikeys::KeyKind KeyKind() const;
+  bool IsNoteShown() const;
+  // Says at once a character the key can never hold (the note stays until it is gone).
+  void KeyEdited();
+
   int mode_ = 2;
-  bool nameKept_ = false;          // the surveyed name is shown as it is and cannot be changed
-  const char* keyNote_ = nullptr;  // what a dropped key character shows; none before WPA or WEP
+  bool nameKept_ = false;        // the surveyed name is shown as it is and cannot be changed
+  wifikeys::KeyLines keyLines_;  // what the model's key lines take
 };

@@ -11,8 +11,11 @@ void TStepWLAN::Build(QWidget* inner) {
   cbWLAN = AddCheckBox(inner, "cbWLAN", 30, 27);
   cbWLAN->resize(400, 30);
   cbWLAN->setChecked(state.WlanOff);
-  QObject::connect(cbWLAN, &QCheckBox::toggled, cbWLAN,
-                   [this](bool checked) { Services().setup->WlanOff = checked; });
+  // NEXT switches the radio off at once: it goes on only while the box says so.
+  QObject::connect(cbWLAN, &QCheckBox::toggled, cbWLAN, [this](bool checked) {
+    Services().setup->WlanOff = checked;
+    UpdateNextButton();
+  });
   laNote = new QLabel(inner);
   laNote->setTextFormat(Qt::PlainText);
   laNote->setWordWrap(true);
@@ -23,3 +26,5 @@ void TStepWLAN::Build(QWidget* inner) {
   laNote->show();
   cbWLAN->setFocus();
 }
+
+void TStepWLAN::UpdateNextButton() { EnableNextButton(cbWLAN && cbWLAN->isChecked()); }

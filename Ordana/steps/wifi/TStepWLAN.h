@@ -1,6 +1,6 @@
 #pragma once
 // The page that asks whether the device's Wi-Fi is to be switched off; every click stores the
-// choice.
+// choice, and NEXT, which switches it off, goes on only while the box is ticked.
 
 #include "Ordana/shell/TStepPage.h"
 
@@ -13,6 +13,8 @@ class TStepWLAN : public TStepPage {
 
   QCheckBox* cbWLAN = nullptr;
   QLabel* laNote = nullptr;
+
+  void UpdateNextButton() override;
 
  protected:
   void Build(QWidget* inner) override;

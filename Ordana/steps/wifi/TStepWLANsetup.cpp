@@ -22,8 +22,6 @@
 namespace {
 
 const QColor kRed(255, 0, 0);
-constexpr int kWpaKeyLength = 63;
-constexpr int kWepKeyLength = 13;
 constexpr int kChannels = 11;
 constexpr int kModeOff = 4;
 // The mode the page offers where nothing read or kept says otherwise: the device's Wi-Fi on,
@@ -87,6 +85,10 @@ void TStepWLANsetup::Build(QWidget* inner) {
   const bool scan = device && device->Device.WLAN_SCAN;
   WepAvailable = !Devices().ModelCommand("WLAN", "WEP").value_or("").empty();
   Position = Positions(WepAvailable);
+  const DeviceContext& devices = Devices();
+  keyLines_ = wifikeys::OwnKeyLines([&devices](const std::string& section, const std::string& key) {
+    return devices.ModelCommand(section, key);
+  });
 
   Top = 27;
   cbSecurity = new QComboBox;
@@ -160,7 +162,9 @@ void TStepWLANsetup::Build(QWidget* inner) {
   edKey->setText(QString::fromStdString(state.WlanKey));
   if (edKey->text().isEmpty() && !held) edKey->setText(MakeDefaultWlanKey());
   wifipages::InstallKeyPressFilter(*this, *edName, [] { return "WLAN_KEY_PRESS_ERROR_NAME"; });
-  wifipages::InstallKeyPressFilter(*this, *edKey, [this] { return keyNote_; });
+  // The key is taken as typed, never cut or stripped: a character it can never hold is said at
+  // once, and NEXT holds back a key the rule refuses.
+  QObject::connect(edKey, &QLineEdit::textEdited, edKey, [this] { KeyEdited(); });
 
   cbSecurity->setCurrentIndex(StartPosition(state));
   const int channel = scan || held ? state.WlanChannelNo - 1 : 6;
@@ -176,16 +180,8 @@ void TStepWLANsetup::Build(QWidget* inner) {
 void TStepWLANsetup::SecurityChanged() {
   const TSetup& state = *Services().setup;
   const int p = cbSecurity->currentIndex();
-  if (p == Position[0] || p == Position[1]) {
-    edKey->setMaxLength(kWpaKeyLength);
-    keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";
-  } else if (p == Position[2]) {
-    edKey->setText(edKey->text().left(kWepKeyLength));
-    edKey->setMaxLength(kWepKeyLength);
-    keyNote_ = "WLAN_KEY_PRESS_ERROR_WEP";
-  } else {
-    HideNote();
-  }
+  HideNote();
+  if (KeyKind() != wifikeys::KeyKind::None) KeyEdited();
   wepWarned_ = p >= 0 && p == Position[2];
   const QWidget* note = Host().Notes().NotePanel;
   laWepWarning->setVisible(wepWarned_ && (!note || note->isHidden()));
@@ -202,9 +198,28 @@ void TStepWLANsetup::SecurityChanged() {
   if (cbModeN) cbModeN->setVisible(p != Position[4]);
 }
 
-void TStepWLANsetup::Apply(QObject*, bool&) {
+wifikeys::KeyKind TStepWLANsetup::KeyKind() const {
+  const int p = cbSecurity->currentIndex();
+  for (int mode = 0; mode < 5; ++mode)
+    if (p >= 0 && Position[static_cast<std::size_t>(mode)] == p)
+      return wifikeys::KindOfOwnMode(mode);
+  return wifikeys::KeyKind::None;
+}
+
+void TStepWLANsetup::KeyEdited() {
+  if (!wifipages::SayRefusedCharacter(*this, *edKey, KeyKind(), keyLines_)) HideNote();
+}
+
+void TStepWLANsetup::Apply(QObject* sender, bool& proceed) {
   TSetup& state = *Services().setup;
   const int p = cbSecurity->currentIndex();
+  // The key goes to the device on NEXT only: there it must fit the model's lines as typed.
+  if (IsNext(sender) && !wifipages::KeyTaken(*this, *edKey, KeyKind(), keyLines_)) {
+    proceed = false;
+    return;
+  }
+  // NEXT asks for the settings shown: a switch-off asked for earlier no longer stands.
+  if (IsNext(sender)) state.WlanOff = false;
   for (int mode = 0; mode < 5; ++mode)
     if (p >= 0 && Position[static_cast<std::size_t>(mode)] == p)
       state.WlanSecurity = static_cast<uint8_t>(mode);

@@ -1,13 +1,14 @@
 #pragma once
 // The device's Wi-Fi settings page: security mode, network name, key, channel, the 802.11n
 // option of two models and the settings text file. The values reach the wizard state when the
-// page is left. WEP is offered where the model has it, with a warning that it does not protect
+// page is left; NEXT holds back a key the shared key rule refuses for the model's lines. WEP is offered where the model has it, with a warning that it does not protect
 // the network.
 
 #include <array>
 #include <string>
 
 #include "Ordana/shell/TStepPage.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 
 class QCheckBox;
 class QComboBox;
@@ -50,8 +51,13 @@ class TStepWLANsetup : public TStepPage {
   bool HasModeN() const;
   bool Salvanto() const;
 
+  // The kind of key the selected mode sends.
+  wifikeys::KeyKind KeyKind() const;
+  // Says at once a character the key can never hold (the note stays until it is gone).
+  void KeyEdited();
+
   std::string model_;
-  const char* keyNote_ = "WLAN_KEY_PRESS_ERROR_WPA";  // what a dropped key character shows
+  wifikeys::KeyLines keyLines_;  // what the model's Wi-Fi lines take as a key
   bool wepWarned_ = false;  // WEP is chosen: the warning shows unless a key note stands there
 
  protected:

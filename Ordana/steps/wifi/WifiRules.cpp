@@ -22,10 +22,6 @@ bool IsPrintableText(const std::string& text, std::size_t min, std::size_t max) 
   return true;
 }
 
-bool IsWepKey(const std::string& key) { return IsPrintableText(key, 13, 13); }
-
-bool IsWpaKey(const std::string& key) { return IsPrintableText(key, 8, 63); }
-
 bool IsUplinkName(const std::string& name) {
   if (name.empty() || name.size() > 32) return false;
   for (unsigned char c : name)
@@ -57,20 +53,10 @@ bool IsAcceptedKeyPress(char16_t code) {
 }
 
 std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name, const std::string& key,
-                                  bool surveyedName) {
-  switch (security) {
-    case 1:
-      if (!IsWepKey(key)) return "ErrorWLAN_KEY_WEP";
-      break;
-    case 2:
-    case 3:
-    case 4:
-    case 5:
-      if (!IsWpaKey(key)) return "ErrorWLAN_KEY_WPA";
-      break;
-    default:
-      break;
-  }
+                                  const wifikeys::KeyLines& lines, bool surveyedName) {
+  const wifikeys::KeyKind kind = wifikeys::KindOfSecurity(security);
+  if (!wifikeys::KeyFits(kind, key, lines))
+    return kind == wifikeys::KeyKind::Wep ? "ErrorWLAN_KEY_WEP" : "ErrorWLAN_KEY_WPA";
   const bool nameFits = surveyedName ? IsSurveyedName(name) : IsUplinkName(name);
   return nameFits ? "Next" : "ErrorWLAN_NAME";
 }

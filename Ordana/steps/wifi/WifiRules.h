@@ -1,25 +1,24 @@
 #pragma once
 // The rules for Wi-Fi names and keys, and the security list of the uplink's key page.
 //
-// Content (what reaches the device) takes printable ASCII without the blank, codes 33 to 126.
-// The pages' key filters also let the editing keys through (Ctrl+A, Ctrl+C, Backspace, Ctrl+V,
-// Ctrl+X, Ctrl+Z) so that editing works, but as content those codes would reach the device's
-// console, so the content rules refuse them.
+// A name's content (what reaches the device) takes printable ASCII without the blank, codes 33 to
+// 126. The name's key filter also lets the editing keys through (Ctrl+A, Ctrl+C, Backspace,
+// Ctrl+V, Ctrl+X, Ctrl+Z) so that editing works, but as content those codes would reach the
+// device's console, so the content rules refuse them. The keys follow the shared key rule
+// (Ordana/steps/shared/WifiKeys.h).
 
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/shared/WifiKeys.h"
+
 namespace wifirules {
 
 // Every character is printable ASCII without the blank (33 to 126), and the length is within
 // min and max.
 bool IsPrintableText(const std::string& text, std::size_t min, std::size_t max);
-// A WEP key: exactly 13 printable characters.
-bool IsWepKey(const std::string& key);
-// A WPA pre-shared key: 8 to 63 printable characters.
-bool IsWpaKey(const std::string& key);
 // A network name of the uplink: 1 to 32 characters, each a Latin letter, a digit, a blank or one
 // of ". [ ] _ - + ! @".
 bool IsUplinkName(const std::string& name);
@@ -36,11 +35,11 @@ bool IsAcceptedKeyPress(char16_t code);
 
 // The outcome of the uplink's name and key check for a record's security code: "Next" or the
 // first fault ("ErrorWLAN_NAME", "ErrorWLAN_KEY_WEP", "ErrorWLAN_KEY_WPA"). Every security whose
-// key goes to the device (WEP, WPA, WPA2, WPA-PSK, WPA2-PSK) takes the key rule first; every one
-// takes the name rule, the uplink name rule for a name the user typed, the surveyed name rule for
-// a name the page kept from the survey (surveyedName).
+// key goes to the device (WEP, WPA, WPA2, WPA-PSK, WPA2-PSK) takes the key rule of the lines that
+// write it (wifikeys) first; every one takes the name rule, the uplink name rule for a name the
+// user typed, the surveyed name rule for a name the page kept from the survey (surveyedName).
 std::string CheckUplinkNameAndKey(uint8_t security, const std::string& name, const std::string& key,
-                                  bool surveyedName = false);
+                                  const wifikeys::KeyLines& lines, bool surveyedName = false);
 
 // One item of the key page's security list: its language text and the security code it stands
 // for.

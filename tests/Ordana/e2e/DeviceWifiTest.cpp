@@ -159,6 +159,52 @@ TEST_F(DeviceWifi, WithoutARecommendationTheLeastLoadedChannelIsUsed) {
        channel);
 }
 
+// The Wi-Fi page has its way back to the menu; its "Выключить Wi-Fi" asks first, on a page of its
+// own whose BACK returns to the Wi-Fi page and whose NEXT waits for the box. A key the device's
+// lines do not take as typed (7 characters) is held back on the page; 64 hexadecimal digits go
+// out whole.
+TEST_F(DeviceWifi, ThePageLeadsBackAndAsksBeforeTheWifiGoesOff) {
+  E2eWalk walk("VRX718S EE");
+  const std::string hexKey(64, 'a');
+  walk.Run([&](E2eWizard& wizard) {
+    ASSERT_TRUE(wizard.Start());
+    for (const char* page : {"Preparation", "Notes", "DeviceFound"}) {
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(E2eOnPage(wizard, page)) << page;
+    }
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiSettings", kChainMs));
+    wizard.Fill("edWLAN_KEY", "1234567");
+    wizard.Tick("cbWLAN_PATH", false);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiSettings")) << "a 7-character key is held back";
+    wizard.Fill("edWLAN_KEY", QString::fromStdString(hexKey));
+    ASSERT_TRUE(wizard.Press("WLAN_OFF"));
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiOff"));
+    wizard.Shot("wifi-off-question");
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_FALSE(wizard.Button("NEXT")->isEnabled()) << "nothing switched off unasked";
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiSettings")) << "back to the Wi-Fi page";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanDone", kChainMs));
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
+    ASSERT_TRUE(E2eOnPage(wizard, "DeviceWifiSettings", kChainMs));
+    ASSERT_TRUE(wizard.Menu()) << "the page leads back to the menu";
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, "wlan active 0"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "wlan security wpa2 1234567"), 0) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan security wpa2 " + hexKey, "wlan save"}), "")
+      << E2eListing(lines);
+}
+
 // A PC without the desktop folder: the device gets its settings, no folder is made, and the
 // result page says the file the user asked for was not written and why.
 TEST_F(DeviceWifi, WithoutADesktopFolderThePageSaysTheFileWasNotWritten) {

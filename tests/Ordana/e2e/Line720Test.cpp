@@ -224,6 +224,10 @@ TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
     }
     ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings", kChainMs));
     wizard.Fill("edNAME_WLAN", "R720-home");
+    // A key of 7 characters is no WPA key: NEXT holds it back on the page.
+    wizard.Fill("edWLAN_KEY", "1234567");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings"));
     wizard.Fill("edWLAN_KEY", "R720-wifi-key");
     wizard.Shot("wifi-settings");
     ASSERT_TRUE(wizard.Next());
@@ -241,12 +245,42 @@ TEST_P(R720Wifi, IsWrittenOnItsChosenChannel) {
   const std::vector<std::string> lines = walk.device.Lines();
   // The typed network and key with the sample's own security (WPA), on the
   // channel the survey leaves freest.
+  EXPECT_EQ(E2eCount(lines, "wlan wpa 1234567"), 0) << E2eListing(lines);
   EXPECT_EQ(E2eMissingInOrder(lines, {"wlan survey", "sys opmode 0", "wlan essid R720-home",
                                       "wlan wpa R720-wifi-key",
                                       "wlan chid " + std::to_string(TBestChannel::Choose(kSurvey)),
                                       "wlan active on", "reload"}),
             "")
       << E2eListing(lines);
+}
+
+// "Выключить Wi-Fi" asks first on a page of its own (NEXT waits for its box, "Меню" on the
+// settings page leads back), then switches the radio off: no Wi-Fi settings are written.
+TEST(R720WifiOff, IsAskedFirstAndSwitchesOnlyTheRadioOff) {
+  NETLAB_REQUIRE_LAB();
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("Wi-Fi"));
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanSettings", kChainMs));
+    ASSERT_NE(wizard.Button("MENU"), nullptr) << "the page leads back to the menu";
+    ASSERT_TRUE(wizard.Press("WLAN_OFF"));
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_WlanOff"));
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_FALSE(wizard.Button("NEXT")->isEnabled()) << "nothing switched off unasked";
+    wizard.Tick("cbWLAN", true);
+    wizard.Shot("wifi-off");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "WlanOffDone", kChainMs)) << "; the log:\n"
+                                                            << wizard.ReadFile("LOG.TXT");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"wlan active off", "reload bridge"}), "")
+      << E2eListing(lines);
+  for (const char* line : {"wlan essid", "wlan wpa", "wlan active on"})
+    for (const std::string& sent : lines) EXPECT_NE(sent.rfind(line, 0), 0u) << sent;
 }
 
 INSTANTIATE_TEST_SUITE_P(RouterFamilies, R720Wifi, ::testing::Values("WifiLine", "Password"),

@@ -84,8 +84,11 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "WlanSetup"));
     wizard.Shot("wifi-settings");
+    ASSERT_NE(wizard.Button("MENU"), nullptr) << "the page leads back to the menu";
     ASSERT_TRUE(wizard.Press("WLAN_OFF"));
     ASSERT_TRUE(E2eOnPage(wizard, "Wlan"));
+    ASSERT_NE(wizard.Button("NEXT"), nullptr);
+    EXPECT_FALSE(wizard.Button("NEXT")->isEnabled()) << "nothing switched off unasked";
     wizard.Tick("cbWLAN", true);
     wizard.Shot("wifi-off");
     ASSERT_TRUE(wizard.Next());

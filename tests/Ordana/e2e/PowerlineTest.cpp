@@ -43,7 +43,7 @@ const std::string kRefusedKey = "ZZZZ-ZZZZ-ZZZZ-ZZZZ";
 const std::string kRefusedOnceKey = "QRST-UVWX-YZAB-CDEF";
 const std::string kRouterNmk = "Kvartira-7731";
 const QString kNmkRefused = QStringLiteral(
-    "Введите пароль сети: он может содержать только латинские буквы, цифры и знак «-».");
+    "Введите пароль сети: от 8 до 64 символов, только латинские буквы, цифры и знак «-».");
 
 using Powerline = E2eWalkTest;
 
@@ -339,6 +339,31 @@ TEST_F(Powerline, TheFirstGenerationRouterRegistersTheTypedKeys) {
     expected.push_back(line);
   EXPECT_EQ(PlcLines(walk.device.Lines()), expected) << E2eListing(walk.device.Lines());
   PrintWalkTime("first", started);
+}
+
+// "Выключить" on the adapter page: the router's powerline part, and every adapter's link with it,
+// goes off only once the user said "Да" to the question.
+TEST_F(Powerline, TheFirstGenerationRouterSwitchesOffOnlyAfterYes) {
+  E2eWalk walk(kFirstGeneration);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTheAdapterPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.answer = false;
+    ASSERT_TRUE(wizard.Press("PW_OFF"));
+    ASSERT_EQ(wizard.asked.size(), 1u);
+    EXPECT_TRUE(wizard.asked[0].startsWith(QString::fromUtf8("Выключить сеть powerline?")));
+    ASSERT_TRUE(E2eOnPage(wizard, "PW1_MacList")) << "\"Нет\" stays on the page";
+    wizard.answer = true;
+    ASSERT_TRUE(wizard.Press("PW_OFF"));
+    ASSERT_EQ(wizard.asked.size(), 2u);
+    ASSERT_TRUE(E2eWaitUntil([&] { return wizard.PageId() != E2eStep("PW1_MacList"); }, kChainMs));
+    EXPECT_EQ(E2eStepAfter(E2eStepsRun(wizard), "PW1_MacList"), "PW1_SetOff");
+    wizard.Exit();
+  });
+  // The reading, then one switch-off: the one after "Да".
+  std::vector<std::string> expected = kFirstReading;
+  expected.push_back("plc switch off");
+  EXPECT_EQ(PlcLines(walk.device.Lines()), expected) << E2eListing(walk.device.Lines());
 }
 
 // The password and keys of an earlier run are kept while the part is back on the default

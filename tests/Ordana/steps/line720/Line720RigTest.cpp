@@ -566,13 +566,27 @@ struct SetupCase {
   std::string securityLine;
 };
 
-TEST(Wlan720, TheSetupWritesTheSecurityOfItsMode) {
+// WEP: 5 characters and 10 digits go to the 64-bit line, 13 and 26 to the 128-bit one. The
+// router's Wi-Fi page has no check after it: the set-up itself holds back a key its lines do not
+// take as it is (no security line expected), and sends nothing.
+TEST(Wlan720, TheSetupWritesTheSecurityOfItsModeWithAKeyItsLinesTake) {
+  const std::string hex64(64, 'a'), hex26(26, 'F');
   for (const SetupCase& c : std::vector<SetupCase>{{0, "wpa2-key-1", "wlan wpa2 wpa2-key-1"},
                                                    {1, "wpa-key-12", "wlan wpa wpa-key-12"},
-                                                   {2, "0123456789", "wlan wep128 0123456789"},
-                                                   {2, "012345678", "wlan wep64 012345678"},
-                                                   {3, "", "wlan security none"}}) {
-    SCOPED_TRACE(c.securityLine);
+                                                   {1, "my key 123", "wlan wpa my key 123"},
+                                                   {0, hex64, "wlan wpa2 " + hex64},
+                                                   {2, "0123456789", "wlan wep64 0123456789"},
+                                                   {2, "abcde", "wlan wep64 abcde"},
+                                                   {2, "abcdefghijklm", "wlan wep128 abcdefghijklm"},
+                                                   {2, hex26, "wlan wep128 " + hex26},
+                                                   {3, "", "wlan security none"},
+                                                   {1, "1234567", ""},
+                                                   {0, std::string(64, 'k'), ""},
+                                                   {1, " mykey123", ""},
+                                                   {2, "012345678", ""},
+                                                   {2, "abcdefghijkl", ""}}) {
+    SCOPED_TRACE(c.key);
+    const bool taken = !c.securityLine.empty();
     Rig720 device;
     TSetup& state = device.State();
     state.WlanSecurity = static_cast<uint8_t>(c.mode);
@@ -580,23 +594,34 @@ TEST(Wlan720, TheSetupWritesTheSecurityOfItsMode) {
     state.WlanKey = c.key;
     state.WlanChannel = "11";
     const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
-    EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+    EXPECT_EQ(run.outcome, std::optional<std::string>(taken ? "Next" : "DeviceNotResponse"));
+    EXPECT_EQ(std::filesystem::exists(device.wlan.FileName()), taken);
+    if (!taken) {
+      EXPECT_EQ(device.console->Journal().Received().find("wlan"), std::string::npos);
+      continue;
+    }
     EXPECT_EQ(device.LinesThrough("reload"),
               (std::vector<std::string>{"sys opmode 0", "wlan essid home", c.securityLine,
                                         "wlan chid 11", "wlan active on", "reload"}));
     EXPECT_EQ(state.WlanStatusOpen, c.mode == 3);
-    EXPECT_TRUE(std::filesystem::exists(device.wlan.FileName()));
   }
 }
 
+// The off mode of the page, or the switch-off asked for on its own page whatever mode the
+// settings page shows: only the radio off and the bridge restart.
 TEST(Wlan720, OffSendsOnlyTheRadioOffAndTheBridgeRestart) {
-  Rig720 device;
-  device.State().WlanSecurity = 4;
-  const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
-  EXPECT_EQ(run.outcome, std::optional<std::string>("Off"));
-  EXPECT_EQ(device.LinesThrough("reload bridge"),
-            (std::vector<std::string>{"wlan active off", "reload bridge"}));
-  EXPECT_FALSE(std::filesystem::exists(device.wlan.FileName()));
+  for (const auto& [security, off] : {std::pair{4, false}, std::pair{0, true}}) {
+    SCOPED_TRACE(security);
+    Rig720 device;
+    device.State().WlanSecurity = static_cast<uint8_t>(security);
+    device.State().WlanKey = "wpa2-key-1";
+    device.State().WlanOff = off;
+    const StepRun run = device.Run("720_sa_wlan_setup", {"Next", "Off", "DeviceNotResponse"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Off"));
+    EXPECT_EQ(device.LinesThrough("reload bridge"),
+              (std::vector<std::string>{"wlan active off", "reload bridge"}));
+    EXPECT_FALSE(std::filesystem::exists(device.wlan.FileName()));
+  }
 }
 
 }  // namespace

@@ -94,6 +94,38 @@ TEST(AdapterPage, ApplyStoresTheChoice) {
   }
 }
 
+// "Выключить" cuts every adapter off at once: the page asks first, and goes on only on "Да".
+TEST(AdapterPage, SwitchingOffAsksFirst) {
+  for (const bool yes : {false, true}) {
+    StepRig rig;
+    rig.Setup().PowerlineFound = {"00:11:22:33:44:55"};
+    THQL_PW_S_MAC_LIST* page = Show(rig);
+    ASSERT_NE(page, nullptr);
+    rig.MessageBox().answer = yes;
+    QObject off;
+    off.setObjectName("PW_OFF");
+    bool proceed = true;
+    page->Apply(&off, proceed);
+    EXPECT_EQ(proceed, yes);
+    ASSERT_EQ(rig.MessageBox().asked.size(), 1u);
+    EXPECT_TRUE(rig.MessageBox().asked[0].text.startsWith(
+        QString::fromUtf8("Выключить сеть powerline? Все адаптеры сети")));
+    EXPECT_EQ(rig.MessageBox().asked[0].ok, QString::fromUtf8("Да"));
+    EXPECT_EQ(rig.MessageBox().asked[0].cancel, QString::fromUtf8("Нет"));
+    EXPECT_EQ(page->sgMAC_LIST == nullptr, yes) << "the list stays while the page does";
+  }
+  // NEXT asks nothing.
+  StepRig rig;
+  THQL_PW_S_MAC_LIST* page = Show(rig);
+  ASSERT_NE(page, nullptr);
+  QObject next;
+  next.setObjectName("NEXT");
+  bool proceed = true;
+  page->Apply(&next, proceed);
+  EXPECT_TRUE(proceed);
+  EXPECT_TRUE(rig.MessageBox().asked.empty());
+}
+
 // With or without the explanation of the default password, and with the grid or the note that
 // no adapter was found, every control stays inside the panel, apart and whole.
 TEST(AdapterPage, EveryVariantFitsThePanel) {

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 #include <algorithm>
@@ -13,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/steps/powerline/PowerlineKeys.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/powerline/TPW_ListDAK.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -97,7 +99,15 @@ INSTANTIATE_TEST_SUITE_P(
                       KeyCheckCase{"PasswordFirst", "a#b", {"bad"}, "Error", 2},
                       KeyCheckCase{"BlankInPassword", "Dom 4521", {}, "Error", 2},
                       KeyCheckCase{
-                          "SecondKey", "Dom-4521", {"ab12-cd34-ef56-gh78", "ab12"}, "Error", 1}),
+                          "SecondKey", "Dom-4521", {"ab12-cd34-ef56-gh78", "ab12"}, "Error", 1},
+                      // The routers' generations' 8 to 64 characters, and never the default
+                      // password of every HomePlug AV device (in any case).
+                      KeyCheckCase{"TwoCharacters", "ab", {}, "Error", 2},
+                      KeyCheckCase{"SevenCharacters", "Dom-452", {}, "Error", 2},
+                      KeyCheckCase{"SixtyFiveCharacters", std::string(65, 'k'), {}, "Error", 2},
+                      KeyCheckCase{"SixtyFourCharacters", std::string(64, 'k'), {}, "Next", 0},
+                      KeyCheckCase{"DefaultPassword", "HomePlugAV", {}, "Error", 3},
+                      KeyCheckCase{"DefaultPasswordLowerCase", "homeplugav", {}, "Error", 3}),
     [](const auto& info) { return std::string(info.param.name); });
 
 struct SetupCase {
@@ -162,6 +172,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "1"},
         SetupCase{"BlankInPassword", "Dom 4521", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
         SetupCase{"EmptyPassword", "", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
+        SetupCase{"TwoCharacterPassword", "ab", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
+        SetupCase{"DefaultPassword", "HomePlugAV", {"ab12-cd34-ef56-gh78"}, false, {}, "0"},
         SetupCase{"ControlInKey", "Dom-4521", {"ab12-cd34-ef56-gh78\r\nsys"}, false, {}, "0"},
         SetupCase{"LoginRefused", "Dom-4521", {"ab12-cd34-ef56-gh78"}, true, {}, "0"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -272,6 +284,26 @@ TEST(BridgeKeyPage, AddsValidNewKeysAndKeepsTheListOnLeaving) {
   bridge.State().Nmk.clear();
   EXPECT_TRUE(bridge.rig.Services().familyStores.Of<PowerlineStores>().XmlPw.Load());
   EXPECT_EQ(bridge.State().Nmk, "Dom-4521");
+}
+
+// Back from the check with the default password: the page says in red, as the third generation's
+// page does, that it protects no network; back with a short one, what a password may be.
+TEST(BridgeKeyPage, SaysWhyTheCheckRefusedThePassword) {
+  for (const auto& [check, note] :
+       {std::pair{powerlinekeys::kDefaultNmk,
+                  "Ключ «HomePlugAV» есть на всех устройствах HomePlug AV и сеть не защищает: "
+                  "введите свой ключ или выберите открытую сеть."},
+        std::pair{powerlinekeys::kBadNmk, "<NMK_DAK_ERR2>"}}) {
+    BridgeRig bridge;
+    bridge.rig.Services().languageText = [](const QString& key) { return "<" + key + ">"; };
+    bridge.State().Nmk = check == powerlinekeys::kDefaultNmk ? "HomePlugAV" : "ab";
+    bridge.State().PowerlineCheck = check;
+    const StepRun run = bridge.Run("pw_listdak", {"NEXT"});
+    ASSERT_NE(dynamic_cast<TPW_ListDAK*>(run.step), nullptr) << run.error;
+    const NotePanels& notes = bridge.rig.Pages().Notes();
+    ASSERT_TRUE(notes.NotePanel && !notes.NotePanel->isHidden());
+    EXPECT_EQ(notes.NoteLabel->text().toStdString(), note);
+  }
 }
 
 // A key listed already is the same key in either case: the set-up sends it in upper case, so a

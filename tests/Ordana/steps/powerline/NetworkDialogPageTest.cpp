@@ -91,24 +91,30 @@ TEST(NetworkDialogPage, TheModeBoxSetsThePasswordAndNext) {
   const QString note = QString::fromUtf8(
       "Пароль сети: от 8 до 64 знаков, латинские буквы, цифры и знаки ~!@#$%^&*()_-+=\\|/.,`, без "
       "пробелов.");
+  // The default password is refused with the note the third generation's page shows for it.
+  const QString defaultNote = QString::fromUtf8(
+      "Ключ «HomePlugAV» есть на всех устройствах HomePlug AV и сеть не защищает: введите свой "
+      "ключ или выберите открытую сеть.");
   const QString dialogNote = form.laMes->text();
   struct KeyCase {
-    const char* typed;
+    std::string typed;
     bool next;
-    bool noted;
+    const QString* shown;
   };
-  for (const KeyCase& c : std::vector<KeyCase>{{"abcde#12", true, false},
-                                               {"ab cde#1", false, true},
-                                               {"мой ключ", false, true},
-                                               {"ключ12345678", false, true},
-                                               {"short", false, true},
-                                               {"HomePlugAV", false, false},
-                                               {"", false, false}}) {
+  for (const KeyCase& c : std::vector<KeyCase>{{"abcde#12", true, &dialogNote},
+                                               {std::string(64, 'k'), true, &dialogNote},
+                                               {std::string(65, 'k'), false, &note},
+                                               {"ab cde#1", false, &note},
+                                               {"мой ключ", false, &note},
+                                               {"ключ12345678", false, &note},
+                                               {"short", false, &note},
+                                               {"HomePlugAV", false, &defaultNote},
+                                               {"", false, &dialogNote}}) {
     SCOPED_TRACE(c.typed);
-    form.edNMK->setText(QString::fromUtf8(c.typed));
-    EXPECT_EQ(form.edNMK->text(), QString::fromUtf8(c.typed)) << "nothing typed is dropped";
+    form.edNMK->setText(QString::fromStdString(c.typed));
+    EXPECT_EQ(form.edNMK->text(), QString::fromStdString(c.typed)) << "nothing typed is dropped";
     EXPECT_EQ(rig.NextEnabled(), c.next);
-    EXPECT_EQ(form.laMes->text(), c.noted ? note : dialogNote);
+    EXPECT_EQ(form.laMes->text(), *c.shown);
   }
 
   form.cbPW_MODE->setCurrentIndex(2);

@@ -48,8 +48,21 @@ TEST(PowerlineKeys, TheBridgeCheckLooksAtThePasswordFirstThenEachKey) {
       {"Dom 4521", {"ab12-cd34-ef56-gh78"}, pk::kBadNmk},
       {"Dom\t4521", {}, pk::kBadNmk},
       {"Dom-4521", {"ab12-cd34-ef56-gh78", "ab12-cd34"}, pk::kBadDak},
+      // The routers' generations' length: 8 to 64 characters.
+      {"ab", {}, pk::kBadNmk},
+      {"Dom-452", {}, pk::kBadNmk},
+      {"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", {}, pk::kKeysValid},
+      {"kkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkkk", {}, pk::kBadNmk},
   };
   for (const BridgeCase& c : cases) EXPECT_EQ(pk::CheckBridgeKeys(c.nmk, c.daks), c.check) << c.nmk;
+}
+
+// With the default password given, it is refused in any case: it protects no network.
+TEST(PowerlineKeys, TheBridgeCheckRefusesTheDefaultPasswordWhereItIsGiven) {
+  EXPECT_EQ(pk::CheckBridgeKeys("HomePlugAV", {}, "HomePlugAV"), pk::kDefaultNmk);
+  EXPECT_EQ(pk::CheckBridgeKeys("homeplugav", {"bad"}, "HomePlugAV"), pk::kDefaultNmk);
+  EXPECT_EQ(pk::CheckBridgeKeys("HomePlugAV", {}), pk::kKeysValid);
+  EXPECT_EQ(pk::CheckBridgeKeys("Dom-4521", {}, "HomePlugAV"), pk::kKeysValid);
 }
 
 TEST(PowerlineKeys, KeysAreSentUpperCased) {

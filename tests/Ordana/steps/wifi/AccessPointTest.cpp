@@ -210,6 +210,35 @@ TEST(ApSetup, AnotherKindOfSecuritySendsNoSecurityLine) {
   EXPECT_EQ(rig.Setup().WlanSec3, "-");
 }
 
+// An access point on a WEP network: the key goes out whole on the line of its size (26 digits on
+// the 128-bit line, 10 on the 64-bit one); a key of a length no WEP line takes sends nothing.
+TEST(ApSetup, AWepKeyGoesOutWholeOnTheLineOfItsSize) {
+  struct Case {
+    std::string key, line;  // line: "" for a key refused
+  };
+  for (const Case& c : {Case{"0123456789abcdef0123456789",
+                             "wlan security wep128 0123456789abcdef0123456789"},
+                        Case{"0123456789", "wlan security wep64 0123456789"},
+                        Case{"abcdefghijklm", "wlan security wep128 abcdefghijklm"},
+                        Case{"0123456789abcdef012345678", ""}, Case{"abcdefgh", ""}}) {
+    SCOPED_TRACE(c.key);
+    SetupRig rig;
+    rig.Setup().WlanMode = 4;
+    rig.Setup().NewDeviceIp = "192.168.1.80";
+    rig.Setup().CurrentWlan->Security = 1;
+    rig.Setup().CurrentWlan->Key = c.key;
+    if (c.line.empty()) {
+      ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("ConnectError"));
+      EXPECT_EQ(rig.console.SessionCount(), 0u);
+      continue;
+    }
+    ASSERT_EQ(rig.Run().outcome, std::optional<std::string>("OK"));
+    const std::vector<std::string> lines = rig.Lines("sys reload");
+    EXPECT_NE(std::find(lines.begin(), lines.end(), c.line), lines.end())
+        << testing::PrintToString(lines);
+  }
+}
+
 // A device that hangs up in the middle of the lines: nothing more goes out, no reload.
 TEST(ApSetup, ADeviceThatDropsTheLineEndsInConnectErrorWithNothingMoreSent) {
   devsim::DeviceProfile profile = ModelProfile(kModel);

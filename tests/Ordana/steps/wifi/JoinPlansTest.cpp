@@ -84,10 +84,10 @@ INSTANTIATE_TEST_SUITE_P(
                                 "wan ip static 10.1.2.7 255.255.255.0 10.1.2.1"}},
                       LinkCase{"ShortWepKey",
                                1,
-                               "123456789",
+                               "abcde",
                                false,
                                {"sys opmode 1", "wlan band g", "wlan essid ExampleNet",
-                                "wlan security wep64 123456789", "wan clone 000000000000"}},
+                                "wlan security wep64 abcde", "wan clone 000000000000"}},
                       // A security the router has no line for sends none; the name still goes.
                       LinkCase{"OtherSecurity",
                                6,

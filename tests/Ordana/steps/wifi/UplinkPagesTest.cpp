@@ -454,7 +454,7 @@ TEST(UplinkKeyPage, ASurveyedWpa2PskNetworkKeepsItsNameAndKindAndTakesTheTypedKe
   EXPECT_TRUE(page.cbPath->isHidden());
   EXPECT_TRUE(page.edPath->isHidden());
   EXPECT_FALSE(page.edKey->isHidden());
-  EXPECT_EQ(page.edKey->maxLength(), 63);
+  EXPECT_GT(page.edKey->maxLength(), 64) << "the key is never cut as it is typed";
   EXPECT_EQ(rig.Note(), "") << "a name the rule takes warns of nothing";
   page.edKey->setFocus();
   QTest::keyClicks(page.edKey, "Pa55-word");
@@ -533,6 +533,11 @@ struct RefusedCase {
 
 class UplinkKeyPageBack : public ::testing::TestWithParam<RefusedCase> {};
 
+// What the key rule says on a model without key lines of its own: no blank, 13 WEP characters.
+constexpr const char* kWpaNote =
+    "Ключ WPA: от 8 до 63 символов (латинские буквы, цифры, знаки) или 64 шестнадцатеричные цифры.";
+constexpr const char* kWepNote = "Ключ WEP: 13 символов (латинские буквы, цифры, знаки).";
+
 TEST_P(UplinkKeyPageBack, SaysWhatTheCheckRefused) {
   const RefusedCase& c = GetParam();
   PageRig rig;
@@ -551,9 +556,8 @@ TEST_P(UplinkKeyPageBack, SaysWhatTheCheckRefused) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, UplinkKeyPageBack,
-    ::testing::Values(RefusedCase{5, "short", addedtexts::kWlanKeyRefusedWpa.russian},
-                      RefusedCase{4, "", addedtexts::kWlanKeyRefusedWpa.russian},
-                      RefusedCase{1, "0123456789", addedtexts::kWlanKeyRefusedWep.russian},
+    ::testing::Values(RefusedCase{5, "short", kWpaNote}, RefusedCase{4, "", kWpaNote},
+                      RefusedCase{1, "0123456789", kWepNote},
                       RefusedCase{5, "long-enough", ""}));
 
 TEST(UplinkKeyPage, AWpaNetworkShowsAsWpaPskAndLeavesAsIt) {
@@ -573,24 +577,25 @@ TEST(UplinkKeyPage, AnUnknownKindLetsTheUserChooseNameAndKind) {
   EXPECT_TRUE(page.edKey->isHidden());
   page.cbSecurity->setCurrentIndex(2);
   EXPECT_FALSE(page.edKey->isHidden());
-  EXPECT_EQ(page.edKey->maxLength(), 13);
   rig.Leave(page);
   EXPECT_EQ(rig.Setup().CurrentWlan->Security, 1);
 }
 
-TEST(UplinkKeyPage, TheFiltersDropWhatNoNameOrKeyHoldsAndSaySo) {
+// The name's filter drops what no name holds; the key keeps what was typed and says at once what
+// it cannot hold (a model without key lines ending in the key carries no blank).
+TEST(UplinkKeyPage, TheNameFilterDropsWhatNoNameHoldsAndTheKeySaysWhatItCannotHold) {
   PageRig rig;
   TS_WAN_WLAN_Key& page = rig.KeyPage(1, TWLAN{});
   page.edKey->clear();
   page.edKey->setFocus();
   QTest::keyClicks(page.edKey, "ab cd");
-  EXPECT_EQ(page.edKey->text(), "abcd");
-  EXPECT_EQ(rig.Note(), "") << "the last key passed and hid the note";
-  QTest::keyClick(page.edKey, Qt::Key_Space);
-  EXPECT_EQ(rig.Note(), "<WLAN_KEY_PRESS_ERROR_WPA>");
+  EXPECT_EQ(page.edKey->text(), "ab cd") << "nothing typed is dropped";
+  EXPECT_TRUE(rig.Note().startsWith("Ключ WPA")) << rig.Note().toStdString();
   page.cbSecurity->setCurrentIndex(2);
-  QTest::keyClick(page.edKey, Qt::Key_Space);
-  EXPECT_EQ(rig.Note(), "<WLAN_KEY_PRESS_ERROR_WEP>");
+  EXPECT_TRUE(rig.Note().startsWith("Ключ WEP")) << rig.Note().toStdString();
+  page.edKey->selectAll();
+  QTest::keyClicks(page.edKey, "abcd");
+  EXPECT_EQ(rig.Note(), "") << "a key of allowed characters says nothing while it is typed";
   page.edSSID->setFocus();
   page.edSSID->end(false);
   QTest::keyClick(page.edSSID, Qt::Key_Space);

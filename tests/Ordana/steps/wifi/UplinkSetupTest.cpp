@@ -249,14 +249,36 @@ TEST_P(Security, FollowsTheCodeAndTheKeyLength) {
 
 INSTANTIATE_TEST_SUITE_P(
     Codes, Security,
+    // WEP by the key's size: 5 characters and 10 digits the 64-bit line, 13 and 26 the 128-bit one.
     ::testing::Values(SecurityCase{"Open", 0, "", {"wlan security none"}},
-                      SecurityCase{"WepOfNine", 1, "123456789", {"wlan security wep64 123456789"}},
+                      SecurityCase{"WepOfFive", 1, "abcde", {"wlan security wep64 abcde"}},
                       SecurityCase{
-                          "WepOfTen", 1, "1234567890", {"wlan security wep128 1234567890"}},
+                          "WepOfTenDigits", 1, "1234567890", {"wlan security wep64 1234567890"}},
+                      SecurityCase{"WepOfThirteen",
+                                   1,
+                                   "abcdefghijklm",
+                                   {"wlan security wep128 abcdefghijklm"}},
+                      SecurityCase{"WepOfTwentySixDigits",
+                                   1,
+                                   "0123456789abcdef0123456789",
+                                   {"wlan security wep128 0123456789abcdef0123456789"}},
                       SecurityCase{"WpaPsk", 4, "wpa-key-1", {"wlan security wpa wpa-key-1"}},
                       // A security the router has no line for: none, and the name goes once.
                       SecurityCase{"Other", 6, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A key no line of the router takes as it is (a WEP key of 9 characters, a WPA key of 7) goes
+// nowhere: the set-up ends before the router is reached.
+TEST(UplinkSetUp, AKeyTheLinesDoNotTakeReachesNoLine) {
+  for (const auto& [security, key] : {std::pair{1, "123456789"}, std::pair{5, "1234567"}}) {
+    SCOPED_TRACE(key);
+    UplinkRig rig;
+    Network(rig.State(), static_cast<uint8_t>(security), key);
+    const Run88 r = RunSetUp(rig);
+    EXPECT_EQ(r.run.outcome, std::optional<std::string>("ConnectError"));
+    EXPECT_EQ(rig.console->SessionCount(), 0u);
+  }
+}
 
 // ---- The provider's gateway and the routes ----
 

@@ -132,10 +132,22 @@ TEST(WlanPage, TheBoxShowsAndStoresTheChoice) {
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->cbWLAN->isChecked());
   EXPECT_EQ(page->laNote->text(), "<SetWLANOff>");
+  EXPECT_TRUE(rig.View().nextEnabled);
   page->cbWLAN->click();
   EXPECT_FALSE(rig.Setup().WlanOff);
+  EXPECT_FALSE(rig.View().nextEnabled) << "NEXT would switch the radio off unasked";
   page->cbWLAN->click();
   EXPECT_TRUE(rig.Setup().WlanOff);
+  EXPECT_TRUE(rig.View().nextEnabled);
+}
+
+// Unticked at the start, NEXT waits for the box.
+TEST(WlanPage, NextWaitsForTheBox) {
+  SampleStoresRig rig("R-5302W");
+  rig.Setup().WlanOff = false;
+  auto* page = dynamic_cast<TStepWLAN*>(rig.Run("wlan", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  EXPECT_FALSE(rig.View().nextEnabled);
 }
 
 // The settings page of a model, with the newest firmware's commands.
@@ -196,7 +208,9 @@ TEST(WlanSetupPage, AModelWithoutWepOffersFourModesAndStoresMode0ForASavedWep) {
   EXPECT_EQ(rig.Setup().WlanKey, "a-long-wpa-key");
 }
 
-TEST(WlanSetupPage, ChoosingWepCutsTheKeyAndWarnsThatItIsNotSecure) {
+// Choosing WEP keeps the key as it was typed (NEXT holds back one the WEP line does not take) and
+// warns that WEP does not protect the network.
+TEST(WlanSetupPage, ChoosingWepKeepsTheKeyAndWarnsThatItIsNotSecure) {
   SetupPage rig("R-5320W");
   rig.Setup().WlanSecurity = 0;
   rig.Setup().WlanKey = "abcdefghijklmnopqrst";
@@ -204,11 +218,10 @@ TEST(WlanSetupPage, ChoosingWepCutsTheKeyAndWarnsThatItIsNotSecure) {
   ASSERT_NE(page, nullptr);
   EXPECT_TRUE(page->WepAvailable);
   ASSERT_EQ(page->cbSecurity->count(), 5);
-  EXPECT_EQ(page->edKey->maxLength(), 63);
   EXPECT_TRUE(page->laWepWarning->isHidden());
   page->cbSecurity->setCurrentIndex(2);
-  EXPECT_EQ(page->edKey->text(), "abcdefghijklm");
-  EXPECT_EQ(page->edKey->maxLength(), 13);
+  EXPECT_EQ(page->edKey->text(), "abcdefghijklmnopqrst");
+  EXPECT_GT(page->edKey->maxLength(), 64);
   EXPECT_FALSE(page->laWepWarning->isHidden());
   page->cbSecurity->setCurrentIndex(0);
   EXPECT_TRUE(page->laWepWarning->isHidden());
@@ -286,16 +299,23 @@ TEST(WlanSetupPage, EmptyNameAndKeyGetFreshDefaults) {
   EXPECT_TRUE(page->edKey->text().startsWith("orvek-"));
 }
 
-TEST(WlanSetupPage, TheKeyFilterDropsABlankWithARedNote) {
+// The key keeps every character typed: a blank between characters is what the model's lines carry,
+// a letter no key holds is said at once in red. The name's filter still drops a blank.
+TEST(WlanSetupPage, TheKeyKeepsWhatWasTypedAndSaysWhatItCannotHold) {
   SetupPage rig("R-5302W");
   rig.Setup().WlanKey = "abc";
   TStepWLANsetup* page = rig.Open();
   ASSERT_NE(page, nullptr);
   page->edKey->setCursorPosition(3);
   QTest::keyClicks(page->edKey, "d e");
-  EXPECT_EQ(page->edKey->text(), "abcde");
-  ASSERT_TRUE(rig.Pages().Notes().NoteLabel);
-  EXPECT_EQ(rig.Pages().Notes().NoteLabel->text(), "<WLAN_KEY_PRESS_ERROR_WPA>");
+  EXPECT_EQ(page->edKey->text(), "abcd e");
+  ASSERT_TRUE(rig.Pages().Notes().NotePanel);
+  EXPECT_TRUE(rig.Pages().Notes().NotePanel->isHidden()) << "the line ends with the key";
+  QTest::sendKeyEvent(QTest::Click, page->edKey, Qt::Key_unknown, QStringLiteral("ж"),
+                      Qt::NoModifier);
+  EXPECT_EQ(page->edKey->text(), "abcd eж");
+  EXPECT_FALSE(rig.Pages().Notes().NotePanel->isHidden());
+  EXPECT_TRUE(rig.Pages().Notes().NoteLabel->text().startsWith("Ключ WPA"));
   QTest::keyClicks(page->edName, " ");
   EXPECT_EQ(rig.Pages().Notes().NoteLabel->text(), "<WLAN_KEY_PRESS_ERROR_NAME>");
 }

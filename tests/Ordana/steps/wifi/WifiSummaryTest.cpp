@@ -21,9 +21,10 @@ struct LineCase {
 TEST(WifiSummary, SecurityLineByCodeAndKeyLength) {
   const LineCase cases[] = {
       {0, "", "WLAN_SEC_NO"},
-      {1, "123456789", "WLAN_SEC_WEP64"},
-      {1, "1234567890", "WLAN_SEC_WEP128"},
+      {1, "abcde", "WLAN_SEC_WEP64"},
+      {1, "1234567890", "WLAN_SEC_WEP64"},
       {1, "abcdefghijklm", "WLAN_SEC_WEP128"},
+      {1, "0123456789abcdef0123456789", "WLAN_SEC_WEP128"},
       {2, "k", "WLAN_SEC_WPA"},
       {4, "k", "WLAN_SEC_WPA"},
       {3, "k", "WLAN_SEC_WPA2"},
