@@ -845,13 +845,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, IptvPageIn,
                                            std::string(page.name) + "_" + page.model);
                          });
 
-// The main menus with the port-forwarding line (the R-720W's is the longest of the sample), and
-// the rule page with a rule, with its editor open on a listed application and on one named by
-// hand.
+// The main menus with the port-forwarding line (the R-720W's is the longest of the sample), the
+// page of tables too long to write, and the rule page with a rule, with its editor open on a
+// listed application and on one named by hand.
 TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
   const std::string language = GetParam();
   for (const Page& page : std::initializer_list<Page>{{1101, "Main_Menu", "R-5300"},
-                                                      {1111, "Main_Menu_WanWifi", "R-720W"}}) {
+                                                      {1111, "Main_Menu_WanWifi", "R-720W"},
+                                                      {4117, "PF_TablesTooLong", "R-720W"}}) {
     PageScreens f(language, page.model);
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);
