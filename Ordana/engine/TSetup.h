@@ -342,6 +342,9 @@ class TSetup {
   bool ResultRoutesCleared = false;
   // The NAT line of the model's closing commands the last WAN set-up sent; empty: none.
   std::string ResultNat;
+  // The fixed WAN addresses the last ADSL set-up wrote into its routed channels, each as
+  // "address/mask"; empty: every channel takes its address from the provider.
+  std::vector<std::string> ResultFixedWan;
   bool WlanScanOn = false;
   std::string CheckMac;
   std::string CloneMac;

@@ -398,6 +398,14 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         routes += (routes.empty() ? "" : ", ") + route;
       return ResultValue(s, "WAN_ROUTES", routes);
     }
+    if (key == "WAN_FIXED_ADDRESS") {
+      if (s.ResultFixedWan.empty()) return QString();
+      std::string addresses;
+      for (const std::string& address : s.ResultFixedWan)
+        addresses += (addresses.empty() ? "" : ", ") + address;
+      return "<p>" + HtmlEscape(ProjectText(addedtexts::kWanFixedWritten)) + " <b>" +
+             Esc(addresses) + "</b></p>";
+    }
     if (key == "WAN_NAT") {
       if (s.ResultNat.empty()) return HtmlEscape(ProjectText(addedtexts::kWanNatLeft));
       return ResultValue(s, "WAN_NAT", ProjectText(addedtexts::kWanNatOn).toStdString());

@@ -166,6 +166,9 @@ TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
     wizard.Shot("address");
     ASSERT_TRUE(wizard.Next());
     WaitForAResultPage(wizard);
+    ASSERT_EQ(wizard.PageId(), E2eStep("InternetConnectionSuccess")) << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Постоянный адрес порта WAN", "10.20.30.40/255.255.255.0"});
+    wizard.Shot("result");
     wizard.Exit();
 
     const std::vector<std::string> lines = walk.device.Lines();

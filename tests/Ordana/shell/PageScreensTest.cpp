@@ -508,6 +508,43 @@ TEST_P(PageScreensIn, TheInternetResultPageSaysTheRoutersRoutesWereRemoved) {
   ShootPageEnd(f, language, "Eth_InternetConnectionSuccess-routes-removed");
 }
 
+// The result pages name what the set-up wrote: the ADSL router's fixed WAN address, and the
+// R-720W's VPN server, account and route after its reset, whose question page offers BACK.
+TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
+  const std::string language = GetParam();
+  const bool russian = language == "RUSSIAN";
+  {
+    PageScreens f(language, "R-5300");
+    TSetup& s = *f.setup;
+    const ResultFill fill(s);
+    s.ResultFixedWan = {"10.20.30.40/255.255.255.0"};
+    f.factory->RunStep(2010);
+    ASSERT_EQ(f.PageName(), "InternetConnectionSuccess");
+    const QString shown = f.main->Browser()->toPlainText();
+    EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kWanFixedWritten))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("10.20.30.40/255.255.255.0")) << shown.toStdString();
+    ShootPage(f, language, "InternetConnectionSuccess-fixed-address");
+  }
+  PageScreens f(language, "R-720W");
+  TSetup& s = *f.setup;
+  const ResultFill fill(s);
+  s.ResultVpnServer = "vpn.example.invalid";
+  s.ResultLogin = "alice";
+  s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
+  f.factory->RunStep(4401);
+  ASSERT_EQ(f.PageName(), "R720_InternetDone");
+  const QString shown = f.main->Browser()->toPlainText();
+  for (const char* value : {"vpn.example.invalid", "alice", "10.0.0.0/255.0.0.0"})
+    EXPECT_TRUE(shown.contains(value)) << value << "\n" << shown.toStdString();
+  EXPECT_TRUE(shown.contains(russian ? "VPN-сервер" : "VPN server")) << shown.toStdString();
+  ShootPageEnd(f, language, "R720_InternetDone");
+  f.factory->RunStep(4400);
+  ASSERT_EQ(f.PageName(), "R720_ResetQuestion");
+  const QString question = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(question.contains(russian ? "Назад" : "Back")) << question.toStdString();
+  ShootPage(f, language, "R720_ResetQuestion");
+}
+
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
 // route page adds to the step title), and the dial-rule player with a verdict on its lines. The
 // dialling type page is built without a device: it asks nothing then.
