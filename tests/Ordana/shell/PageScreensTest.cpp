@@ -545,6 +545,33 @@ TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
   ShootPage(f, language, "R720_ResetQuestion");
 }
 
+// The router's own static routes: named on the page before the set-up clears them, and on the
+// result page as removed beside the routes written.
+TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
+  const std::string language = GetParam();
+  PageScreens f(language, "VRX724W EE");
+  TSetup& s = *f.setup;
+  const ResultFill fill(s);
+  s.RouterRoutesShown = {"10.9.0.0/255.255.0.0", "10.11.0.0/255.255.0.0"};
+  f.factory->RunStep(2859);
+  ASSERT_EQ(f.PageName(), "Eth_RouterRoutes");
+  const QString before = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(before.contains("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0"))
+      << before.toStdString();
+  ShootPage(f, language, "Eth_RouterRoutes");
+  s.ResultRoutesRemoved = s.RouterRoutesShown;
+  s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
+  s.ResultRoutesCleared = true;
+  f.factory->RunStep(2830);
+  ASSERT_EQ(f.PageName(), "Eth_InternetConnectionSuccess");
+  const QString after = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(after.contains("10.0.0.0/255.0.0.0")) << after.toStdString();
+  EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList)
+                                 .arg("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0")))
+      << after.toStdString();
+  ShootPageEnd(f, language, "Eth_InternetConnectionSuccess-routes-replaced");
+}
+
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
 // route page adds to the step title), and the dial-rule player with a verdict on its lines. The
 // dialling type page is built without a device: it asks nothing then.
