@@ -115,6 +115,13 @@ const AddedText kWanDmzNotWritten{"WAN_DMZ_NOT_WRITTEN",
                                   "not switched on: the device does not take it from the wizard"};
 
 const AddedText kWanRoutesNone{"WAN_ROUTES_NONE", "не менялись", "not changed"};
+const AddedText kWanRoutesRemovedList{"WAN_ROUTES_REMOVED_LIST", "прежние удалены: %1",
+                                      "the earlier ones removed: %1"};
+const AddedText kWanRoutesNoneWritten{"WAN_ROUTES_NONE_WRITTEN", "новые не записаны",
+                                      "none written"};
+const AddedText kWanFixedWritten{"WAN_FIXED_WRITTEN",
+                                 "Постоянный адрес порта WAN, записанный в устройство:",
+                                 "The fixed WAN address written into the device:"};
 // The router's own static routes were cleared and none written: routes it learns otherwise (from
 // the provider's DHCP) are not its static ones, so the text says no more than that.
 const AddedText kWanRoutesRemoved{"WAN_ROUTES_REMOVED", "прежние удалены, новые не записаны",
@@ -389,7 +396,8 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
-      &kWanRoutesNone, &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
+      &kWanRoutesNone, &kWanFixedWritten, &kWanRoutesRemovedList, &kWanRoutesNoneWritten,
+      &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kUnchangedPasswordAndWifi, &kUnchangedPassword,

@@ -65,6 +65,12 @@ extern const AddedText kWanDmzNotWritten;
 // none written in their place; and the NAT: switched on by the set-up (the log names the model's
 // line) or left as it was.
 extern const AddedText kWanRoutesNone;
+// The result page's routes when the set-up removed the router's own: those removed, and where it
+// wrote none, that it wrote none.
+extern const AddedText kWanRoutesRemovedList;
+extern const AddedText kWanRoutesNoneWritten;
+// The ADSL result page's note of the fixed WAN address written into the channels.
+extern const AddedText kWanFixedWritten;
 extern const AddedText kWanRoutesRemoved;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;

@@ -345,6 +345,15 @@ class TSetup {
   bool ResultRoutesCleared = false;
   // The NAT line of the model's closing commands the last WAN set-up sent; empty: none.
   std::string ResultNat;
+  // The router's own static routes the page before the Ethernet set-up named, each as
+  // "network/mask": the set-up clears them once that page was shown for the same routes. A new
+  // tariff loaded forgets them, so a new set-up names them again.
+  std::vector<std::string> RouterRoutesShown;
+  // The router's own static routes the last Ethernet set-up cleared, each as "network/mask".
+  std::vector<std::string> ResultRoutesRemoved;
+  // The fixed WAN addresses the last ADSL set-up wrote into its routed channels, each as
+  // "address/mask"; empty: every channel takes its address from the provider.
+  std::vector<std::string> ResultFixedWan;
   bool WlanScanOn = false;
   std::string CheckMac;
   std::string CloneMac;

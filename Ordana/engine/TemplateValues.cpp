@@ -220,6 +220,13 @@ QString WlanFileResult(const TSetup& s, const TemplateSources& src) {
   return "<p>" + WlanFileFailureText(s) + "</p>";
 }
 
+// The items as one text, ", " between them.
+std::string Joined(const std::vector<std::string>& items) {
+  std::string text;
+  for (const std::string& item : items) text += (text.empty() ? "" : ", ") + item;
+  return text;
+}
+
 // A result value as the page shows it: one whose console line the device left unanswered says
 // it is not confirmed.
 QString ResultValue(const TSetup& s, const char* key, const std::string& value) {
@@ -413,14 +420,25 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
       if (key == name) return ResultValue(s, name, *field);
+    if (key == "ROUTER_ROUTES") return Esc(Joined(s.RouterRoutesShown));
+    if (key == "WAN_ROUTES" && !s.ResultRoutesRemoved.empty()) {
+      const QString removed = HtmlEscape(
+          ProjectText(addedtexts::kWanRoutesRemovedList).arg(QString::fromStdString(
+              Joined(s.ResultRoutesRemoved))));
+      if (s.ResultRoutes.empty())
+        return removed + "; " + HtmlEscape(ProjectText(addedtexts::kWanRoutesNoneWritten));
+      return ResultValue(s, "WAN_ROUTES", Joined(s.ResultRoutes)) + "; " + removed;
+    }
     if (key == "WAN_ROUTES") {
       if (s.ResultRoutes.empty())
         return HtmlEscape(ProjectText(s.ResultRoutesCleared ? addedtexts::kWanRoutesRemoved
                                                             : addedtexts::kWanRoutesNone));
-      std::string routes;
-      for (const std::string& route : s.ResultRoutes)
-        routes += (routes.empty() ? "" : ", ") + route;
-      return ResultValue(s, "WAN_ROUTES", routes);
+      return ResultValue(s, "WAN_ROUTES", Joined(s.ResultRoutes));
+    }
+    if (key == "WAN_FIXED_ADDRESS") {
+      if (s.ResultFixedWan.empty()) return QString();
+      return "<p>" + HtmlEscape(ProjectText(addedtexts::kWanFixedWritten)) + " <b>" +
+             Esc(Joined(s.ResultFixedWan)) + "</b></p>";
     }
     if (key == "WAN_NAT") {
       if (s.ResultNat.empty()) return HtmlEscape(ProjectText(addedtexts::kWanNatLeft));

@@ -193,6 +193,10 @@ void TfmProviders::cbPROVIDERChange() {
   TSetup& state = State(svc_);
   indexes_[2] = cbPROVIDER->currentIndex();
   state.Provider = cbPROVIDER->currentText();
+  // The tariff last chosen stays while its provider does (a return to the page, the same
+  // provider picked again); a provider new to the page starts from its first tariff.
+  const std::array<QString, 3> provider{state.Country, state.Town, state.Provider};
+  const QString kept = provider == tariffProvider_ ? state.Tariff : QString();
   Fill(cbTARIF, XMLProvider->FillTariffs(state.Country, state.Town, state.Provider));
   if (cbMANUAL->isChecked()) {
     ShowLogo(QString());
@@ -202,7 +206,8 @@ void TfmProviders::cbPROVIDERChange() {
     ShowLogo(logo);
   }
   EnableWithEntries(cbTARIF, false);
-  if (cbTARIF->count() > 0) cbTARIF->setCurrentIndex(0);
+  const int keptIndex = kept.isEmpty() ? -1 : cbTARIF->findText(kept);
+  if (cbTARIF->count() > 0) cbTARIF->setCurrentIndex(keptIndex >= 0 ? keptIndex : 0);
   cbTARIFChange();
   ShowPrompt(cbPROVIDER, paPROVIDER, kProviderPrompt);
 }
@@ -211,6 +216,7 @@ void TfmProviders::cbTARIFChange() {
   TSetup& state = State(svc_);
   indexes_[3] = cbTARIF->currentIndex();
   state.Tariff = cbTARIF->currentText();
+  if (cbTARIF->currentIndex() >= 0) tariffProvider_ = {state.Country, state.Town, state.Provider};
   if (cbMANUAL->isChecked())
     ShowLogo(QString());
   else

@@ -45,6 +45,8 @@ class TfmProviders : public QWidget {
   void EnableWithEntries(QComboBox* combo, bool selectSingle);
 
   std::array<int, 4> indexes_{-1, -1, -1, -1};
+  // The country, town and provider of the tariff last chosen.
+  std::array<QString, 3> tariffProvider_;
   QString locationCountry_;
   bool countryPicked_ = false;  // the user chose the country on the page
   StepServices* svc_ = nullptr;

@@ -150,6 +150,16 @@ void ReadDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& s
   stores.RulesList.ResolveHosts(stores.HostList);
 }
 
+std::string ListsNotAllRead(const PortForwardingStores& stores) {
+  std::string why;
+  if (stores.ServicesList.ServicesNotAllRead())
+    why = "the device lists more than " + std::to_string(kMaxListedServices) + " applications";
+  if (stores.HostList.LeasesNotAllRead())
+    why += (why.empty() ? "the device lists more than " : " and more than ") +
+           std::to_string(kMaxLeaseRows) + " static leases";
+  return why;
+}
+
 ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& stores,
                               const std::string& settingsFile) {
   const ListConsole lists = ListConsoleOver(console);

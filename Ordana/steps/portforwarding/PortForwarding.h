@@ -47,6 +47,13 @@ bool ScanHomeNetwork(PortForwardingStores& stores, const std::string& deviceIp,
 void ReadDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& stores,
                      const std::string& deviceIp, const std::string& settingsFile);
 
+// Why the device's lists, as last read, may not be written back: a table held more than the
+// reading keeps, and the write clears the device's tables first, so what was not read would be
+// lost. Empty when everything was read.
+std::string ListsNotAllRead(const PortForwardingStores& stores);
+// The outcome of a write refused for that reason, and the scenario's own where it has none.
+inline constexpr const char* kListsTooLong = "TablesTooLong";
+
 // What a write of the lists came to: the lines the device left unanswered before the apply (which
 // may restart it before it answers), and whether the apply restarted the device.
 struct ListsWritten {

@@ -100,6 +100,7 @@ std::optional<THost> LeaseRow(std::string_view line) {
 
 void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
   reservations_.clear();
+  leasesNotAllRead_ = false;
   std::optional<std::string> reply;
   if (kind == 5) {
     const auto command =
@@ -152,6 +153,7 @@ void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
     if (static_cast<int>(reservations_.size()) == kMaxLeaseRows) {
       console.Log("The lease table lists more than " + std::to_string(kMaxLeaseRows) +
                   " hosts: the rest are not read");
+      leasesNotAllRead_ = true;
       break;
     }
     if (reserved.insert(CaptionUpper(row->Mac)).second) reservations_.push_back(*row);

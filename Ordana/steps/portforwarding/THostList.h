@@ -65,6 +65,9 @@ class THostList : public CursorList<THost> {
   // The static leases the last ReadDhcpTable found on the device (MAC and address as listed), in
   // its order: what the user reserved there, written back beside the rules' hosts.
   const std::vector<THost>& Reservations() const { return reservations_; }
+  // Whether the last ReadDhcpTable left rows of the table unread (past kMaxLeaseRows): a write
+  // that clears the table would drop them.
+  bool LeasesNotAllRead() const { return leasesNotAllRead_; }
 
   // The scan's stages after the network scan, over what the search server found. The hosts at
   // the storage devices' addresses become storage devices named by their comment ("KDX-520":
@@ -81,6 +84,7 @@ class THostList : public CursorList<THost> {
   // The MACs listed, in upper case: a host's MAC is looked up once, not against every host.
   std::unordered_set<std::string> macs_;
   std::vector<THost> reservations_;
+  bool leasesNotAllRead_ = false;
 };
 
 // Whether address under mask lies in the /24 of deviceIp under the same mask (first three

@@ -34,5 +34,11 @@ StepResult TPFA_PREPARE::Work() {
   if (rules->Unanswered() > 0)
     return LoggedOutcome("DeviceNotResponse",
                          "The device left a listing unanswered: its rules are not known");
+  // Nor may it clear a table the reading did not take whole.
+  if (const std::string cut = portforwarding::ListsNotAllRead(stores); !cut.empty())
+    return LoggedOutcome(
+        AddedOutcome(portforwarding::kListsTooLong, "DeviceNotResponse",
+                     "the scenario has no page for tables longer than the wizard reads"),
+        "Nothing will be written: " + cut + ", more than the wizard reads");
   return StepResult::Outcome("Next");
 }

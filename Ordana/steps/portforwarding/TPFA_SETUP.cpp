@@ -11,6 +11,12 @@
 StepResult TPFA_SETUP::Work() {
   PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
   const TDev& device = Device();
+  // The write clears the device's tables first: one the reading did not take whole is left.
+  if (const std::string cut = portforwarding::ListsNotAllRead(stores); !cut.empty())
+    return LoggedOutcome(
+        AddedOutcome(portforwarding::kListsTooLong, "DeviceNotResponse",
+                     "the scenario has no page for tables longer than the wizard reads"),
+        "Nothing was written: " + cut + ", more than the wizard reads");
   ConnectPolicy policy = UsualPolicy(1, 5000);
   policy.exitCommand = "exit";
   KestrumConsole console = OpenConsole(policy);

@@ -183,6 +183,7 @@ class NatRulesNames {
 
 void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
                                  const std::filesystem::path& settingsFile) {
+  servicesNotAllRead_ = false;
   if (kind == 0) {
     RemoveCustom();
     const auto listing = console.send("config display custom-service", 8000, "Available");
@@ -196,6 +197,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
       if (added++ == kMaxListedServices) {
         console.Log("The custom-service listing holds more than " +
                     std::to_string(kMaxListedServices) + " services: the rest are not read");
+        servicesNotAllRead_ = true;
         break;
       }
       items_.push_back(std::make_shared<TService>(std::move(service)));
@@ -235,6 +237,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
       if (made == kMaxListedServices) {
         console.Log("The NAT server table lists more than " + std::to_string(kMaxListedServices) +
                     " applications: the rest are not read");
+        servicesNotAllRead_ = true;
         break;
       }
       service->Name = names.Of(service->FirstPort, service->LastPort);

@@ -43,6 +43,9 @@ class TServicesList : public CursorList<TService> {
   // read is skipped and logged; at most kMaxListedServices are added.
   void ReadServices(uint8_t kind, const ListConsole& console,
                     const std::filesystem::path& settingsFile);
+  // Whether the last ReadServices left entries of the device's listing unread (past
+  // kMaxListedServices): a write that clears the device's table would drop them.
+  bool ServicesNotAllRead() const { return servicesNotAllRead_; }
   // Kind 0 only: clears the device's forwarding (NAT server set 1, firewall set 2, custom
   // services 1 to 10) and writes each predefined or custom service a rule of rules uses as a
   // custom service of the device. A service whose name fails ServiceNameProblem, or whose
@@ -52,4 +55,7 @@ class TServicesList : public CursorList<TService> {
   // other sections stay as they are; the section is written whole in one go, COUNT with it. Throws
   // platform::win::IniFileError when the file cannot be written.
   void SaveNatRules(uint8_t kind, const std::filesystem::path& settingsFile) const;
+
+ private:
+  bool servicesNotAllRead_ = false;
 };

@@ -113,6 +113,14 @@ std::optional<SetupLines> BuildLines(
   return std::nullopt;
 }
 
+std::vector<std::string> FixedWanAddresses(const std::vector<std::unique_ptr<TPVC>>& channels) {
+  std::vector<std::string> addresses;
+  for (const auto& c : channels)
+    if (AsciiUpper(c->MODE) == "ROUTING" && AsciiUpper(c->WAN_IP_STATIC) == "TRUE")
+      addresses.push_back(c->WAN_IP + "/" + c->WAN_MASK);
+  return addresses;
+}
+
 bool BridgeWithoutDhcp(const std::vector<std::unique_ptr<TPVC>>& channels) {
   for (const auto& c : channels)
     if (AsciiUpper(c->MODE) == "BRIDGE" && AsciiUpper(c->LAN_DHCP) == "FALSE") return true;

@@ -82,6 +82,9 @@ std::optional<SetupLines> BuildLines(
     const std::function<std::string(const std::string& section, const std::string& key)>& command,
     const LogLine& log);
 
+// The fixed WAN addresses of the routed channels, each as "address/mask", in the channels' order:
+// what the set-up script wrote in place of an address from the provider.
+std::vector<std::string> FixedWanAddresses(const std::vector<std::unique_ptr<TPVC>>& channels);
 // Whether a bridged channel of the tariff wants the LAN DHCP server off.
 bool BridgeWithoutDhcp(const std::vector<std::unique_ptr<TPVC>>& channels);
 

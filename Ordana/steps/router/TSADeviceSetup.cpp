@@ -16,6 +16,7 @@ StepResult TSADeviceSetup::Work() {
   Devices().Channels().Save(state.StaticRouteNeeded);
   state.NeedFirmwareUpdate = false;
   state.RefusedSetupLines.clear();
+  state.ResultFixedWan.clear();
   // The command tables are those of the firmware the device runs now: a firmware update before
   // this step changed it since the identification.
   if (state.CurrentDevice) {
@@ -85,6 +86,7 @@ std::string TSADeviceSetup::Run() {
                        .onReply = refused_};
   if (auto end = devicesetup::Ended(console, SendLines(console, lines->script, resend), log_))
     return *end;
+  Services().setup->ResultFixedWan = devicesetup::FixedWanAddresses(Devices().Providers().ChannelList);
 
   const auto& channels = Devices().Providers().ChannelList;
   const SendPolicy whole = {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused_};

@@ -10,6 +10,8 @@
 StepResult TSALoadChannels::Work() {
   TSetup& state = *Services().setup;
   state.WanIpValid = false;
+  // A new set-up: the router's own routes are named again before they are cleared.
+  state.RouterRoutesShown.clear();
   const TDevice model = state.CurrentDevice ? state.CurrentDevice->Device : TDevice();
 
   if (state.WifiUplinkMode) {

@@ -547,6 +547,7 @@ std::string ClosingNatLine(const WanPlan& plan, const CommandLookup& lookup) {
 
 void ForgetWrittenRoutes(TSetup& state) {
   state.ResultRoutes.clear();
+  state.ResultRoutesRemoved.clear();
   state.ResultNat.clear();
   state.ResultRoutesCleared = false;
 }

@@ -84,11 +84,19 @@ void WanSetupActionOn<Session>::LogRoutesDropped(const std::string& routeList) c
 }
 
 template <class Session>
-void WanSetupActionOn<Session>::ClearRouterRoutes(ConsoleChannel& console,
-                                                  const consolelines::SendPolicy& policy) {
+std::string WanSetupActionOn<Session>::ListRouterRoutes(ConsoleChannel& console,
+                                                       const consolelines::SendPolicy& policy) {
   const std::optional<std::string> clear = this->ModelCommand("SROUTE", "CLEAR_ALL");
-  if (clear && !clear->empty() && this->ModelCommand("SROUTE", "STATUS"))
-    LogRoutesDropped(this->SendModelCommand(console, "SROUTE", "STATUS", {}, policy).lastReply);
+  if (!clear || clear->empty() || !this->ModelCommand("SROUTE", "STATUS")) return {};
+  return this->SendModelCommand(console, "SROUTE", "STATUS", {}, policy).lastReply;
+}
+
+template <class Session>
+void WanSetupActionOn<Session>::ClearRouterRoutes(ConsoleChannel& console,
+                                                  const consolelines::SendPolicy& policy,
+                                                  const std::string& listed) {
+  const std::optional<std::string> clear = this->ModelCommand("SROUTE", "CLEAR_ALL");
+  if (clear && !clear->empty()) LogRoutesDropped(listed);
   const consolelines::SentLines cleared =
       this->SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, policy);
   if (clear && !clear->empty() && cleared && cleared.skipped.empty())

@@ -74,11 +74,14 @@ class WanSetupActionOn : public Session {
   // routes in the same session: the log says those it listed are dropped. Nothing for an empty
   // reply.
   void LogRoutesDropped(const std::string& routeList) const;
-  // Clears the router's static routes with the model's line, listing them first for the log
-  // where the model has the list. A model without the line sends nothing, and a line left
-  // unanswered clears nothing sure: the result page counts the routes removed only once the
-  // router answered.
-  void ClearRouterRoutes(ConsoleChannel& console, const consolelines::SendPolicy& policy);
+  // The router's route list, read where the model has both the list and the line that clears
+  // the static routes; empty otherwise.
+  std::string ListRouterRoutes(ConsoleChannel& console, const consolelines::SendPolicy& policy);
+  // Clears the router's static routes with the model's line, the list read before (ListRouterRoutes)
+  // going to the log. A model without the line sends nothing, and a line left unanswered clears
+  // nothing sure: the result page counts the routes removed only once the router answered.
+  void ClearRouterRoutes(ConsoleChannel& console, const consolelines::SendPolicy& policy,
+                         const std::string& listed);
   // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and
   // log, into RouteGate; false when none was read.
   bool ReadRouteGate(wan::GateAsking ask);

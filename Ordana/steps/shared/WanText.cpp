@@ -102,6 +102,26 @@ bool ListsRoutes(const std::string& routeList, const std::string& lanName,
          kListedRoutesAbove;
 }
 
+std::vector<std::string> StaticRoutesListed(const std::string& routeTable) {
+  std::vector<std::string> routes;
+  std::size_t start = 0;
+  while (start < routeTable.size()) {
+    const std::size_t end = std::min(routeTable.find_first_of("\r\n", start), routeTable.size());
+    const std::vector<std::string> fields =
+        Fields(routeTable.substr(start, std::min(end - start, kRouteLineMax)));
+    start = end + 1;
+    if (fields.size() < 4) continue;
+    const std::string& destination = fields[0];
+    const std::string& mask = fields[2];
+    if (!platform::net::Ipv4Address::Parse(destination) ||
+        !platform::net::Ipv4Address::Parse(mask) || !IsGatewayAddress(destination) ||
+        !IsGatewayAddress(fields[1]) || fields[3].find('G') == std::string::npos)
+      continue;
+    routes.push_back(destination + "/" + mask);
+  }
+  return routes;
+}
+
 std::optional<std::string> ReadResultMac(const std::string& reply) {
   constexpr std::string_view kMacLabel = "MAC = ";
   constexpr std::string_view kFactoryDefault = "SpoofMAC type = Factory default";

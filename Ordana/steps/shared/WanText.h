@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace wan {
 
@@ -52,6 +53,12 @@ inline constexpr const char* kRouterLan = "br0";
 inline constexpr const char* kRouterWan = "eth1";
 bool ListsRoutes(const std::string& routeList, const std::string& lanName,
                  const std::string& wanName);
+
+// The static routes of a router's routing table ("Destination Gateway Genmask Flags ..." rows):
+// each row to a network other than the default one through a gateway (a "G" among its flags), as
+// "network/mask", in the table's order. The default route and the routes of the router's own
+// networks are no such route.
+std::vector<std::string> StaticRoutesListed(const std::string& routeTable);
 
 // The WAN MAC the result page shows from a router's "MAC"/"DISP" reply: the text after "MAC = "
 // up to the line's end, blanks around it dropped; empty for "SpoofMAC type = Factory default";

@@ -1,10 +1,13 @@
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
 #include "Ordana/steps/wan/PcDmz.h"
 
 StepResult TSAStaticRouteSetup::Stop(BlockingConsole& console) {
@@ -50,7 +53,15 @@ StepResult TSAStaticRouteSetup::Work() {
     Log("The WAN cable is not connected");
     return Leave(console, "CheckWAN");
   }
-  ClearRouterRoutes(console, kWhole);
+  // The router's own static routes are named on a page before they are cleared.
+  const std::string listed = ListRouterRoutes(console, kWhole);
+  const std::vector<std::string> own = wan::StaticRoutesListed(listed);
+  if (!own.empty() && own != state.RouterRoutesShown && HasTransition(kRouterRoutes)) {
+    state.RouterRoutesShown = own;
+    Log("The router holds static routes of its own: they are named before the set-up clears them");
+    return Leave(console, kRouterRoutes);
+  }
+  ClearRouterRoutes(console, kWhole, listed);
 
   const ethernetroutes::Routes routes = ethernetroutes::Prepare(RouteWork(console), state);
   if (routes.counted) timeOut_ = kLongTimeOutMs;
@@ -82,6 +93,8 @@ StepResult TSAStaticRouteSetup::Work() {
     return Leave(session, "DeviceNotResponse");
   }
   wan::KeepWrittenRoutes(state, script);
+  if (state.ResultRoutesCleared) state.ResultRoutesRemoved = own;
+  state.RouterRoutesShown.clear();
   SendModelCommand(session, "RELOAD", "RELOAD", {}, kWhole);
   return Leave(session, "Next");
 }

@@ -8,6 +8,10 @@
 // command, the DMZ for the PC, and the router reloads. The result page's WAN texts are filled on
 // the way (the password masked), the DMZ's among them.
 //
+// A router that holds static routes of its own names "RouterRoutes" first, nothing changed (where
+// the scenario has it): its page names them, and the set-up run again for the same routes clears
+// them; the result page names those removed.
+//
 // Outcomes: "CheckWAN" (the cable is down: nothing was changed), "GetGateErrorM" and
 // "GetGateErrorA" (no gateway learnt, manual and tariff mode), "DeviceNotResponse" (no login,
 // no answer to the cable check, an unknown connection type or a value no console line can take,
@@ -26,6 +30,7 @@ class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
   static constexpr int kTimeOutMs = 100000;
   // Once the router has been asked for its routes, each operation may take this long.
   static constexpr int kLongTimeOutMs = 200000;
+  static constexpr const char* kRouterRoutes = "RouterRoutes";
 
  protected:
   int GaugeSeconds() const override { return 200; }

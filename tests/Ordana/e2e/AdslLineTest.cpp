@@ -5,6 +5,7 @@
 // reads the line's state and sets the console's idle time.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLineEdit>
 #include <QRadioButton>
 
@@ -138,18 +139,25 @@ TEST_F(AdslLine, APppoaChannelRestartsAModelThatNeedsItBeforeTheInternetCheck) {
 
 // A tariff whose channel has a fixed WAN address shows the address page after the login; the
 // address goes to the device as the page holds it.
+// Through the main menu's Internet line to the fixed address tariff of Example ISP, its ports and
+// the account; ends on the address page.
+void WalkToTheFixedAddress(E2eWizard& wizard) {
+  E2eWalkToTheProvider(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  wizard.Choose("cbCOUNTRY", "Казахстан");
+  wizard.Choose("cbTOWN", "Алматы");
+  wizard.Choose("cbPROVIDER", "Example ISP");
+  wizard.Choose("cbTARIF", "Фиксированный адрес");
+  ASSERT_TRUE(wizard.Next());
+  E2eEnterLogin(wizard, "alice", "Pa55-word");
+  ASSERT_TRUE(E2eOnPage(wizard, "IPaddresses"));
+}
+
 TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
   E2eWalk walk("R-5300");
   walk.Run([&](E2eWizard& wizard) {
-    E2eWalkToTheProvider(wizard);
+    WalkToTheFixedAddress(wizard);
     if (HasFatalFailure()) return;
-    wizard.Choose("cbCOUNTRY", "Казахстан");
-    wizard.Choose("cbTOWN", "Алматы");
-    wizard.Choose("cbPROVIDER", "Example ISP");
-    wizard.Choose("cbTARIF", "Фиксированный адрес");
-    ASSERT_TRUE(wizard.Next());
-    E2eEnterLogin(wizard, "alice", "Pa55-word");
-    ASSERT_TRUE(E2eOnPage(wizard, "IPaddresses"));
     auto* address = qobject_cast<CEditIPAddr*>(wizard.Field("edIP"));
     ASSERT_NE(address, nullptr);
     QString shown;
@@ -158,12 +166,51 @@ TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
     wizard.Shot("address");
     ASSERT_TRUE(wizard.Next());
     WaitForAResultPage(wizard);
+    ASSERT_EQ(wizard.PageId(), E2eStep("InternetConnectionSuccess")) << wizard.PageName();
+    E2eExpectPageSays(wizard, {"Постоянный адрес порта WAN", "10.20.30.40/255.255.255.0"});
+    wizard.Shot("result");
     wizard.Exit();
 
     const std::vector<std::string> lines = walk.device.Lines();
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
       return line.find("10.20.30.40") != std::string::npos;
     })) << E2eListing(lines);
+  });
+}
+
+// A second set-up from the menu comes back to the provider page with the tariff set up before:
+// NEXT through its pages sets the fixed address up again, never another tariff of the provider.
+TEST_F(AdslLine, ASecondSetUpFromTheMenuKeepsTheFixedAddressTariff) {
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFixedAddress(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    WaitForAResultPage(wizard);
+    const std::size_t firstPass = walk.device.Lines().size();
+
+    ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("Provider")));
+    auto* tariff = qobject_cast<QComboBox*>(wizard.Field("cbTARIF"));
+    ASSERT_NE(tariff, nullptr);
+    EXPECT_EQ(tariff->currentText().toStdString(), "Фиксированный адрес");
+    wizard.Shot("provider-again");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "PVC"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "LoginPassword"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "IPaddresses")) << "the fixed address is asked again";
+    ASSERT_TRUE(wizard.Next());
+    WaitForAResultPage(wizard);
+    wizard.Exit();
+
+    const std::vector<std::string> lines = walk.device.Lines();
+    ASSERT_GT(lines.size(), firstPass);
+    const std::vector<std::string> second(lines.begin() + static_cast<long>(firstPass),
+                                          lines.end());
+    EXPECT_EQ(E2eMissingInOrder(second, {"wan node wanip static 10.20.30.40 255.255.255.0"}), "")
+        << E2eListing(second);
+    EXPECT_EQ(E2eCount(second, "wan node wanip dynamic"), 0) << E2eListing(second);
   });
 }
 

@@ -7,6 +7,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QLabel>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 #include <QThread>
 #include <algorithm>
@@ -219,6 +220,52 @@ TEST_F(EthernetInternet, APptpTariffWithTwoRoutesIsWrittenAndChecked) {
   EXPECT_EQ(E2eMissingInOrder(lines, kSetUpLines), "") << E2eListing(lines);
   EXPECT_EQ(E2eCount(lines, "ip route flush static"), 1) << E2eListing(lines);
   EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back at exit";
+}
+
+// The sample router's profile with a static route of its own in its routing table, written to
+// `dir`; the path.
+std::string ProfileWithOwnRoute(const QTemporaryDir& dir) {
+  std::string profile = netlab::ReadWholeFile(E2eDevice::ModelProfile(kModel));
+  const std::size_t vars = profile.find("[vars]\n");
+  EXPECT_NE(vars, std::string::npos) << "the sample profile holds the device's variables";
+  if (vars == std::string::npos) return {};
+  profile.insert(vars + 7,
+                 "routes = \"\\r\\n10.9.0.0        192.168.1.254   255.255.0.0     UG    br0\"\n");
+  const std::string path = dir.filePath("router-with-a-route.profile").toStdString();
+  std::ofstream(path) << profile;
+  return path;
+}
+
+// A router that holds a static route of its own: a page names it before the set-up, which has
+// not touched the routes yet; on NEXT the set-up replaces it, and the result page names it as
+// removed beside the tariff's route written.
+TEST_F(EthernetInternet, TheRoutersOwnRouteIsNamedBeforeItIsReplaced) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)}, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    E2eTestHostsAreTheDevice(wizard);
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EnterLoginAndCloneThePcMac(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouterRoutes", kChainMs));
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "Далее", "Меню"});
+    wizard.Shot("router-routes");
+    EXPECT_EQ(E2eCount(walk.device.Lines(), "ip route flush static"), 0)
+        << "nothing cleared before the page";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_InternetConnectionSuccess", kChainMs));
+    wizard.Shot("result");
+    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0", "прежние удалены: 10.9.0.0/255.255.0.0"});
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, "ip route flush static"), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip route show", "ip route flush static",
+                                      "ip route add 10.0.0.0 255.0.0.0 10.20.30.1"}),
+            "")
+      << E2eListing(lines);
 }
 
 // A tariff with a fixed WAN address and its own DNS server: the address page shows the tariff's

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QAbstractButton>
+#include <QComboBox>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -146,6 +147,9 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
     // and the Wi-Fi line is offered.
     E2eExpectPageSays(wizard, {"Интернет работает", "сбросил роутер",
                                "сеть Wi-Fi и пароль устройства в роутере заводские"});
+    // What was written: the account and the route typed.
+    E2eExpectPageSays(wizard, {"Имя пользователя:", "alice", "Статические маршруты:",
+                               "10.0.0.0/255.0.0.0"});
     const QString page = wizard.Main().Browser()->toPlainText();
     for (const char* absent : {"не меняла", "каналы"})
       EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;
@@ -197,6 +201,51 @@ TEST(RouterFamilies, TheR720IsLeftUntouchedWhenTheResetIsDeclined) {
   const std::vector<std::string> lines = walk.device.Lines();
   for (const char* line : {"sys reset", "wan clone ?", "reload"})
     EXPECT_EQ(E2eCount(lines, line), 0) << line << "\n" << E2eListing(lines);
+}
+
+// A second set-up from the menu: the provider page keeps the tariff set up before, BACK on the
+// reset question leads to the page before it, and the router gets that tariff's PPPoE account
+// again, never another tariff's.
+TEST(RouterFamilies, ASecondR720SetUpFromTheMenuKeepsItsTariff) {
+  NETLAB_REQUIRE_LAB();
+  E2eWalk walk(kModel, E2ePcWithMac(kPcMac));
+  std::size_t firstPass = 0;
+  walk.Run([&](E2eWizard& wizard) {
+    E2eTestHostsAreTheDevice(wizard);
+    WalkToTheResetQuestion(wizard, walk.device);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Back()) << "the reset question has BACK";
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
+    EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reset"), 0);
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_InternetDone", kChainMs));
+    firstPass = walk.device.Lines().size();
+
+    ASSERT_TRUE(E2eFromTheMenu(wizard, "Internet", E2eStep("R720_Provider")));
+    auto* tariff = qobject_cast<QComboBox*>(wizard.Field("cbTARIF"));
+    ASSERT_NE(tariff, nullptr);
+    EXPECT_EQ(tariff->currentText().toStdString(), "Телефония+Интернет");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_RouteList"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_InternetDone", kChainMs)) << "; the log:\n"
+                                                                  << wizard.ReadFile("LOG.TXT");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  ASSERT_GT(lines.size(), firstPass);
+  const std::vector<std::string> second(lines.begin() + static_cast<long>(firstPass), lines.end());
+  EXPECT_EQ(E2eMissingInOrder(second, {"sys reset", "wan protocol pppoe alice Pa55-word 1 0 0 "}),
+            "")
+      << E2eListing(second);
+  for (const std::string& line : second)
+    EXPECT_EQ(line.find("wan protocol pptp"), std::string::npos) << E2eListing(second);
 }
 
 // The Wi-Fi line: the survey read, the page with a network name and key typed, and the settings

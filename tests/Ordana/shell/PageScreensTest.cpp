@@ -565,6 +565,70 @@ TEST_P(PageScreensIn, TheInternetResultPageSaysTheRoutersRoutesWereRemoved) {
   ShootPageEnd(f, language, "Eth_InternetConnectionSuccess-routes-removed");
 }
 
+// The result pages name what the set-up wrote: the ADSL router's fixed WAN address, and the
+// R-720W's VPN server, account and route after its reset, whose question page offers BACK.
+TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
+  const std::string language = GetParam();
+  const bool russian = language == "RUSSIAN";
+  {
+    PageScreens f(language, "R-5300");
+    TSetup& s = *f.setup;
+    const ResultFill fill(s);
+    s.ResultFixedWan = {"10.20.30.40/255.255.255.0"};
+    f.factory->RunStep(2010);
+    ASSERT_EQ(f.PageName(), "InternetConnectionSuccess");
+    const QString shown = f.main->Browser()->toPlainText();
+    EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kWanFixedWritten))) << shown.toStdString();
+    EXPECT_TRUE(shown.contains("10.20.30.40/255.255.255.0")) << shown.toStdString();
+    ShootPage(f, language, "InternetConnectionSuccess-fixed-address");
+  }
+  PageScreens f(language, "R-720W");
+  TSetup& s = *f.setup;
+  const ResultFill fill(s);
+  s.ResultVpnServer = "vpn.example.invalid";
+  s.ResultLogin = "alice";
+  s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
+  f.factory->RunStep(4401);
+  ASSERT_EQ(f.PageName(), "R720_InternetDone");
+  const QString shown = f.main->Browser()->toPlainText();
+  for (const char* value : {"vpn.example.invalid", "alice", "10.0.0.0/255.0.0.0"})
+    EXPECT_TRUE(shown.contains(value)) << value << "\n" << shown.toStdString();
+  EXPECT_TRUE(shown.contains(russian ? "VPN-сервер" : "VPN server")) << shown.toStdString();
+  ShootPageEnd(f, language, "R720_InternetDone");
+  f.factory->RunStep(4400);
+  ASSERT_EQ(f.PageName(), "R720_ResetQuestion");
+  const QString question = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(question.contains(russian ? "Назад" : "Back")) << question.toStdString();
+  ShootPage(f, language, "R720_ResetQuestion");
+}
+
+// The router's own static routes: named on the page before the set-up clears them, and on the
+// result page as removed beside the routes written.
+TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
+  const std::string language = GetParam();
+  PageScreens f(language, "VRX724W EE");
+  TSetup& s = *f.setup;
+  const ResultFill fill(s);
+  s.RouterRoutesShown = {"10.9.0.0/255.255.0.0", "10.11.0.0/255.255.0.0"};
+  f.factory->RunStep(2859);
+  ASSERT_EQ(f.PageName(), "Eth_RouterRoutes");
+  const QString before = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(before.contains("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0"))
+      << before.toStdString();
+  ShootPage(f, language, "Eth_RouterRoutes");
+  s.ResultRoutesRemoved = s.RouterRoutesShown;
+  s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
+  s.ResultRoutesCleared = true;
+  f.factory->RunStep(2830);
+  ASSERT_EQ(f.PageName(), "Eth_InternetConnectionSuccess");
+  const QString after = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(after.contains("10.0.0.0/255.0.0.0")) << after.toStdString();
+  EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList)
+                                 .arg("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0")))
+      << after.toStdString();
+  ShootPageEnd(f, language, "Eth_InternetConnectionSuccess-routes-replaced");
+}
+
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local
 // route page adds to the step title), and the dial-rule player with a verdict on its lines. The
 // dialling type page is built without a device: it asks nothing then.
@@ -940,13 +1004,14 @@ INSTANTIATE_TEST_SUITE_P(Pages, IptvPageIn,
                                            std::string(page.name) + "_" + page.model);
                          });
 
-// The main menus with the port-forwarding line (the R-720W's is the longest of the sample), and
-// the rule page with a rule, with its editor open on a listed application and on one named by
-// hand.
+// The main menus with the port-forwarding line (the R-720W's is the longest of the sample), the
+// page of tables too long to write, and the rule page with a rule, with its editor open on a
+// listed application and on one named by hand.
 TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
   const std::string language = GetParam();
   for (const Page& page : std::initializer_list<Page>{{1101, "Main_Menu", "R-5300"},
-                                                      {1111, "Main_Menu_WanWifi", "R-720W"}}) {
+                                                      {1111, "Main_Menu_WanWifi", "R-720W"},
+                                                      {4117, "PF_TablesTooLong", "R-720W"}}) {
     PageScreens f(language, page.model);
     f.factory->RunStep(page.step);
     ASSERT_EQ(f.PageName(), page.name);

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -601,6 +602,83 @@ TEST(PortForwardingPrepare, AnUnansweredListingOrAGoneDeviceIsNotAnswering) {
   EXPECT_NE(gone.LogText().find("Connect error!"), std::string::npos);
   EXPECT_EQ(run.waits, (std::vector<int>{10, 10, 2000})) << "one more connect, 2000 ms later";
 }
+
+// The sample R-720W's console with a NAT server table of `ranges` rows and a lease table of
+// `leases` rows, each row a range or a lease of its own.
+devsim::DeviceProfile WithLongTables(int ranges, int leases) {
+  devsim::DeviceProfile profile = ModelProfile("R-720W");
+  const auto padded = [](int n) {
+    std::string number = std::to_string(n);
+    return number + std::string(8 - number.size(), ' ');
+  };
+  std::string nat = "NAT Server Table\r\nNo.     Server IP       Protocol Port Range";
+  for (int n = 1; n <= ranges; ++n)
+    nat += "\r\n" + padded(n) + "192.168.1.2     TCP+UDP " + std::to_string(20000 + 2 * n) + "-" +
+           std::to_string(20001 + 2 * n);
+  nat += "\r\n============================================";
+  std::string slease =
+      "Static DHCP Lease Table\r\n============================================\r\n"
+      "No.     MAC Address       IP Address";
+  for (int n = 1; n <= leases; ++n) {
+    char mac[32];
+    std::snprintf(mac, sizeof mac, "02:00:00:00:%02x:%02x", n / 256, n % 256);
+    slease += "\r\n" + padded(n) + mac + " 10.0." + std::to_string(n / 200) + "." +
+              std::to_string(n % 200 + 1);
+  }
+  slease += "\r\n============================================";
+  for (const auto& [command, reply] : {std::pair{"ip nat server disp", nat},
+                                       std::pair{"ip dhcp slease disp", slease}}) {
+    devsim::CommandRule rule;
+    rule.command = command;
+    rule.reply = reply;
+    profile.commands.insert(profile.commands.begin(), rule);
+  }
+  return profile;
+}
+
+struct LongTableCase {
+  int ranges, leases;
+  const char* outcome;  // of the preparation
+  const char* cut;      // what the log names; empty: nothing
+};
+
+class LongTables : public ::testing::TestWithParam<LongTableCase> {};
+
+// The write clears the NAT server table and the lease table before it writes what was read: a
+// table with more rows than the reading keeps is refused whole, before and at the set-up, and the
+// device hears no clear; a table the reading takes whole goes on to the rules.
+TEST_P(LongTables, AreNeverClearedPastWhatWasRead) {
+  const LongTableCase& c = GetParam();
+  ForwardingRig device("R-720W", WithLongTables(c.ranges, c.leases));
+  const std::vector<std::string> outcomes = {"DeviceNotResponse", "Next", "TablesTooLong"};
+  const StepRun prepared = device.Run("pfa_prepare", outcomes);
+  EXPECT_EQ(prepared.error, "");
+  EXPECT_EQ(prepared.outcome, std::optional<std::string>(c.outcome));
+  if (*c.cut) {
+    EXPECT_NE(device.LogText().find(c.cut), std::string::npos) << device.LogText();
+  } else {
+    EXPECT_EQ(device.LogText().find("more than the wizard reads"), std::string::npos);
+    return;
+  }
+  const unsigned sessions = device.console->SessionCount();
+  device.AddHomeNetwork();
+  device.TwoRules();
+  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten",
+                                               "TablesTooLong"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("TablesTooLong"));
+  EXPECT_EQ(device.console->SessionCount(), sessions) << "the set-up never reaches the device";
+  for (const std::string& line : ConsoleLines(*device.console, 0))
+    EXPECT_EQ(line.find("clearall"), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongTables,
+    ::testing::Values(
+        LongTableCase{64, 256, "Next", ""},
+        LongTableCase{65, 1, "TablesTooLong", "more than 64 applications"},
+        LongTableCase{1, 257, "TablesTooLong", "more than 256 static leases"},
+        LongTableCase{65, 257, "TablesTooLong",
+                      "more than 64 applications and more than 256 static leases"}));
 
 // A cancel while the preparation waits ends it there: no session, no outcome.
 TEST(PortForwardingPrepare, ACancelEndsItBeforeTheDeviceIsTouched) {

@@ -88,9 +88,42 @@ TEST(ProviderForm, ManualModeClearsAndRestoresTheChoice) {
   EXPECT_FALSE(rig.Setup().ManualMode);
   EXPECT_EQ(form.cbCOUNTRY->currentText(), "Россия");
   EXPECT_EQ(form.cbPROVIDER->currentText(), "Example ISP");
-  EXPECT_EQ(form.cbTARIF->currentIndex(), 0);  // the tariff list takes its first entry again
+  EXPECT_EQ(form.cbTARIF->currentText(), "Мост");  // the provider's tariff comes back with it
+  EXPECT_EQ(rig.Setup().Tariff, "Мост");
   EXPECT_TRUE(form.cbTARIF->isEnabled());
 }
+
+struct ReturnCase {
+  const char* model;
+  QString tariff;  // chosen on the first pass
+  QString provider;  // picked on the return ("": the page shown again as it was)
+  QString expected;  // the tariff selected after the return
+};
+
+class ProviderReturn : public ::testing::TestWithParam<ReturnCase> {};
+
+// Back on the page (from the menu for a second set-up), the tariff chosen before stays selected
+// while its provider does; a provider picked anew starts from its first tariff.
+TEST_P(ProviderReturn, KeepsTheTariffOfTheSameProvider) {
+  const ReturnCase& c = GetParam();
+  ProviderRig rig(c.model);
+  TfmProviders& form = rig.Page();
+  ProviderRig::Choose(form.cbCOUNTRY, "Россия");
+  ProviderRig::Choose(form.cbPROVIDER, "Example ISP");
+  ProviderRig::Choose(form.cbTARIF, c.tariff);
+  rig.Page();  // the page again, the state as the first pass left it
+  if (!c.provider.isEmpty()) ProviderRig::Choose(form.cbPROVIDER, c.provider);
+  EXPECT_EQ(form.cbTARIF->currentText(), c.expected);
+  EXPECT_EQ(rig.Setup().Tariff, c.expected);
+  EXPECT_TRUE(rig.View().nextEnabled);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SampleModels, ProviderReturn,
+    ::testing::Values(ReturnCase{"R-5300", "Мост", "", "Мост"},
+                      ReturnCase{"R-5300", "VPN", "Example ISP", "VPN"},
+                      ReturnCase{"R-720W", "Телефония+Интернет", "Sample Telecom", "Домашний PPPoE"},
+                      ReturnCase{"R-720W", "Телефония+Интернет", "", "Телефония+Интернет"}));
 
 // The location's country is the first choice, but it does not replace one the user made.
 TEST(ProviderForm, LocationCountryDoesNotOverrideTheUsersPick) {

@@ -19,6 +19,7 @@
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/OwnModelRig.h"
 #include "tests/Ordana/steps/wan/WanModel.h"
@@ -441,6 +442,68 @@ INSTANTIATE_TEST_SUITE_P(
                                  {{"wan cable", "route show", "route clear"}},
                                  false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The static routes a routing table holds: the rows to a network through a gateway; neither the
+// default route nor the routes of the router's own networks.
+TEST(StaticRoutesListed, AreTheRowsToANetworkThroughAGateway) {
+  const struct {
+    const char* table;
+    std::vector<std::string> routes;
+  } cases[] = {
+      {wantest::kRouteTable, {}},
+      {"Destination     Gateway         Genmask         Flags Iface\r\n"
+       "10.9.0.0        192.168.1.254   255.255.0.0     UG    br0\r\n"
+       "0.0.0.0         10.20.30.1      0.0.0.0         UG    eth1\r\n"
+       "10.0.0.0        10.20.30.1      255.0.0.0       UGH   eth1\r\n"
+       "192.168.1.0     0.0.0.0         255.255.255.0   U     br0",
+       {"10.9.0.0/255.255.0.0", "10.0.0.0/255.0.0.0"}},
+      {"10.9.0.0 192.168.1.254 255.255.0.0", {}},  // no flags
+      {"10.9.0.0 192.168.1.300 255.255.0.0 UG br0", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wan::StaticRoutesListed(c.table), c.routes) << c.table;
+}
+
+// A router with static routes of its own: the set-up names them first and changes nothing; run
+// again for the same routes (the page that named them passed) it clears them, and the result page
+// names those removed beside those written. A scenario without that page clears them at once.
+TEST(StaticRouteSetup, TheRoutersOwnRoutesAreNamedBeforeTheyAreCleared) {
+  const std::string table = std::string(wantest::kRouteTable) +
+                            "\n10.9.0.0        192.168.1.254   255.255.0.0     UG    0      0"
+                            "        0 br0";
+  std::vector<std::string> outcomes = kOutcomes;
+  outcomes.push_back("RouterRoutes");
+  WanRig w(Router(true, table));
+  PptpTariff(w.State());
+  const StepRun named = w.rig.Run("algoritm_static_route_setup", outcomes);
+  EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
+  EXPECT_EQ(w.State().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  EXPECT_EQ(FillTemplate(w.State(), "ROUTER_ROUTES", {}), "10.9.0.0/255.255.0.0");
+  ASSERT_EQ(w.Sessions().size(), 1u);
+  EXPECT_EQ(w.Sessions().front(), (std::vector<std::string>{"wan cable", "route show"}))
+      << "nothing is cleared before the page";
+
+  const StepRun cleared = w.rig.Run("algoritm_static_route_setup", outcomes);
+  EXPECT_EQ(cleared.outcome, std::optional<std::string>("Next"));
+  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+  const auto sessions = w.Sessions();
+  ASSERT_GE(sessions.size(), 2u);
+  EXPECT_EQ(std::vector<std::string>(sessions[1].begin(), sessions[1].begin() + 3),
+            (std::vector<std::string>{"wan cable", "route show", "route clear"}));
+  const TSetup& s = w.State();
+  EXPECT_EQ(s.ResultRoutesRemoved, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  EXPECT_TRUE(s.RouterRoutesShown.empty()) << "a later set-up names them again";
+  const QString shown = FillTemplate(s, "WAN_ROUTES", {});
+  for (const char* route : {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0", "10.9.0.0/255.255.0.0"})
+    EXPECT_TRUE(shown.contains(route)) << route << ": " << shown.toStdString();
+
+  WanRig plain(Router(true, table));
+  PptpTariff(plain.State());
+  EXPECT_EQ(plain.Run().outcome, std::optional<std::string>("Next"));
+  plain.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+  EXPECT_EQ(plain.State().ResultRoutesRemoved,
+            (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+}
 
 // An earlier step's event-driven session, still busy, holds the router's console: it is ended
 // with the exit command before the set-up logs in.
