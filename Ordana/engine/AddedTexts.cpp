@@ -190,8 +190,19 @@ const AddedText kStoppedPartWritten{
     "Остановлено. Настройки, отправленные до остановки, записаны в устройство, остальные — нет.",
     "Stopped. The settings sent so far were written to the device, the rest were not."};
 const AddedText kStoppedSetupFinished{
-    "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
-    "Stopped. The set-up of the device was finished before stopping."};
+    "STOPPED_SETUP_FINISHED",
+    "Остановлено. Начатая запись в устройство закончена целиком, дальше мастер ничего не делал.",
+    "Stopped. The write under way was finished whole; the wizard did nothing after it."};
+const AddedText kStopHoldsConnection{
+    "STOP_HOLDS_CONNECTION",
+    "Подключение к Интернету записано в устройство, но не проверено.",
+    "The Internet connection was written to the device but not checked."};
+const AddedText kStopHoldsGatewayRouter{
+    "STOP_HOLDS_GATEWAY_ROUTER",
+    "Шлюз переключён из режима моста в режим маршрутизатора и перезагружен; подключение к "
+    "Интернету в него ещё не записано.",
+    "The gateway was switched from bridge to router mode and restarted; no Internet connection "
+    "has been written to it yet."};
 
 const AddedText kDialCodesUnreadable{
     "DIAL_CODES_UNREADABLE",
@@ -342,6 +353,7 @@ std::span<const AddedText* const> All() {
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
       &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
+      &kStopHoldsConnection, &kStopHoldsGatewayRouter,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,

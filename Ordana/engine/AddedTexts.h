@@ -94,6 +94,10 @@ extern const AddedText kStopWaiting;
 extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 extern const AddedText kStoppedSetupFinished;
+// What the device holds after a set-up that a stop let finish: a WAN set-up's connection, the
+// gateway taken out of bridge mode.
+extern const AddedText kStopHoldsConnection;
+extern const AddedText kStopHoldsGatewayRouter;
 
 // The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
 // access-code page.

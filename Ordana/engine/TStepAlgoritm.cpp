@@ -1,10 +1,8 @@
 #include "Ordana/engine/TStepAlgoritm.h"
 
 #include <exception>
-#include <set>
 #include <stdexcept>
 
-#include "Ordana/engine/BatchEndStop.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
@@ -123,8 +121,9 @@ bool TStepAlgoritm::Pause(int milliseconds) {
   return Services().waits->Wait(milliseconds) && !Stopped();
 }
 
-void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind) {
+void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind, const AddedText* holds) {
   if (!writing_) writing_ = std::make_unique<DeviceWrite>(Services(), kind);
+  if (holds) Services().writes.holds = holds;
 }
 
 TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
@@ -135,26 +134,16 @@ TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
   writes.begun = true;
 }
 
-namespace {
-
-// The writes whose waiting stop comes at the end of the batch under way (BatchEndStop.h).
-std::set<const DeviceWrites*>& BatchEndStops() {
-  static std::set<const DeviceWrites*> stops;
-  return stops;
-}
-
-}  // namespace
-
 TStepAlgoritm::DeviceWrite::~DeviceWrite() {
   DeviceWrites& writes = services_.writes;
   --writes.open;
   if (kind_ == Kind::Setup) --writes.setups;
+  if (writes.open > 0) return;
+  writes.held = writes.holds;
+  writes.holds = nullptr;
   if (!writes.pending) return;
-  const bool batchDone = kind_ == Kind::Batch && BatchEndStops().count(&writes) > 0;
-  if (writes.open > 0 && !batchDone) return;
   const auto stop = std::move(writes.pending);
   writes.pending = nullptr;
-  BatchEndStops().erase(&writes);
   stop(writes.pendingLeft);
 }
 
@@ -163,42 +152,12 @@ bool DeviceWriting(const StepServices& services) { return services.writes.open >
 bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop) {
   DeviceWrites& writes = services.writes;
   if (writes.pending) return false;
-  BatchEndStops().erase(&writes);
   if (writes.open == 0) {
+    writes.held = nullptr;
     stop(writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged);
     return true;
   }
   writes.pendingLeft = writes.setups > 0 ? DeviceLeft::SetupFinished : DeviceLeft::PartWritten;
   writes.pending = std::move(stop);
   return true;
-}
-
-bool StopAtBatchEnd(StepServices& services, std::function<void(DeviceLeft)> stop) {
-  DeviceWrites& writes = services.writes;
-  if (writes.pending) return false;
-  // Nothing under way, or between two batches of a set-up: the device is whole now.
-  if (writes.open == writes.setups) {
-    BatchEndStops().erase(&writes);
-    stop(writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged);
-    return true;
-  }
-  writes.pendingLeft = DeviceLeft::PartWritten;
-  writes.pending = std::move(stop);
-  BatchEndStops().insert(&writes);
-  return true;
-}
-
-void BringStopToBatchEnd(StepServices& services) {
-  DeviceWrites& writes = services.writes;
-  if (!writes.pending) return;
-  writes.pendingLeft = DeviceLeft::PartWritten;
-  if (writes.open == writes.setups) {
-    // Between two batches: the stop comes now.
-    const auto stop = std::move(writes.pending);
-    writes.pending = nullptr;
-    BatchEndStops().erase(&writes);
-    stop(writes.pendingLeft);
-    return;
-  }
-  BatchEndStops().insert(&writes);
 }
