@@ -277,6 +277,20 @@ const AddedText kGatewayRouterNote{
     "Шлюз сам подключается к Интернету и раздаёт его компьютерам своей сети.",
     "The gateway connects to the Internet itself and shares it with the computers of its "
     "network."};
+const AddedText kGatewayNowBridge{
+    "VOG_MODE_NOW_BRIDGE",
+    "Сейчас шлюз работает в режиме моста. Переход в режим маршрутизатора перезагрузит шлюз.",
+    "The gateway works in bridge mode now. Switching it to router mode restarts it."};
+const AddedText kGatewayNowRouter{
+    "VOG_MODE_NOW_ROUTER",
+    "Сейчас шлюз работает в режиме маршрутизатора. Переход в режим моста перезагрузит шлюз.",
+    "The gateway works in router mode now. Switching it to bridge mode restarts it."};
+const AddedText kGatewayLeftBridge{
+    "VOG_LEFT_BRIDGE",
+    "Мастер вывел шлюз из режима моста: теперь шлюз работает как маршрутизатор и сам "
+    "устанавливает подключение к Интернету.",
+    "The wizard took the gateway out of bridge mode: it now works as a router and makes the "
+    "Internet connection itself."};
 const AddedText kNoFreeSubnet{"VOG_NO_FREE_SUBNET", "Не могу найти свободную подсеть!",
                               "Cannot find a free subnet!"};
 
@@ -361,6 +375,7 @@ std::span<const AddedText* const> All() {
       &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox,
       &kCodecG729, &kCodecG729Note, &kCodecG711, &kCodecG711Note,
       &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
+      &kGatewayNowBridge, &kGatewayNowRouter, &kGatewayLeftBridge,
       &kNoFreeSubnet,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,

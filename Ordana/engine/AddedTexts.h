@@ -136,6 +136,11 @@ extern const AddedText kGatewayBridge;
 extern const AddedText kGatewayBridgeNote;
 extern const AddedText kGatewayRouter;
 extern const AddedText kGatewayRouterNote;
+// The mode page's line on the mode the gateway reported and the restart the other one takes; the
+// result pages' line once the Internet line took the gateway out of bridge mode.
+extern const AddedText kGatewayNowBridge;
+extern const AddedText kGatewayNowRouter;
+extern const AddedText kGatewayLeftBridge;
 // The gateway's LAN subnet could not be moved out of the WAN's.
 extern const AddedText kNoFreeSubnet;
 // The powerline adapter page of routers with a HomePlug AV part: the protection state, the

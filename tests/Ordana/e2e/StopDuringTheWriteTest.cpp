@@ -7,6 +7,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTest>
 #include <QTimer>
 
@@ -87,23 +88,55 @@ const Chain kHql{"HqlL2tp",
                  {"wan node status", "sys stdio 6"},
                  {"записано в устройство", "не проверено"}};
 
+// The gateway's provider page on: the PPPoE tariff and its login, NEXT.
+void LogInOnTheGatewaysTariff(E2eWizard& wizard) {
+  E2eChooseTheTariff(wizard, "Телефония+Интернет");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Login"));
+  wizard.Fill("edLOGIN", "alice");
+  wizard.Fill("edPASSWORD", "Pa55-word");
+  ASSERT_TRUE(wizard.Next());
+}
+
 const Chain kGateway{"GatewayPppoe",
                      "R-5301VL-Q1",
                      [](E2eWizard& wizard) {
                        E2eWalkToTheGatewayProvider(wizard);
                        if (::testing::Test::HasFatalFailure()) return;
-                       E2eChooseTheTariff(wizard, "Телефония+Интернет");
-                       ASSERT_TRUE(wizard.Next());
-                       ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Login"));
-                       wizard.Fill("edLOGIN", "alice");
-                       wizard.Fill("edPASSWORD", "Pa55-word");
-                       ASSERT_TRUE(wizard.Next());
+                       LogInOnTheGatewaysTariff(wizard);
                      },
                      "wan ether ppp user alice",
                      {"wan ether ppp user alice", "wan ether ppp password Pa55-word",
                       "wan ether save", "sys rmtmgmt save", "sys netbios filter on"},
                      {"ip dhcp enif1 status", "wan status"},
                      {"записано в устройство", "не проверено"}};
+
+// The gateway answers as a bridge; the user takes it back to router mode and stops while the
+// gateway leaves bridge mode: the switch and its restart are one write.
+const Chain kGatewayBridge{
+    "GatewayLeavesBridge",
+    "R-5301VL-Q1-bridge",
+    [](E2eWizard& wizard) {
+      E2eWalkToTheMenu(wizard);
+      if (::testing::Test::HasFatalFailure()) return;
+      ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_ModeChoice"));
+      auto* router = E2eOn<QRadioButton>(wizard, "rbVOG_rbRouter");
+      ASSERT_NE(router, nullptr);
+      router->click();
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_SipProvider"));
+      wizard.Choose("cbPROVIDER_SIP", "Plain SIP");
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Codec"));
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Provider"));
+      LogInOnTheGatewaysTariff(wizard);
+    },
+    "sys opmode router",
+    {"sys opmode router", "wan spoofmac disp"},
+    {"wan ether ppp user alice", "wan ether save"},
+    {"режим маршрутизатора", "перезагружен", "не записано"}};
 
 class StopDuringTheWrite : public E2eWalkTest, public ::testing::WithParamInterface<Case> {};
 
@@ -181,7 +214,9 @@ INSTANTIATE_TEST_SUITE_P(Chains, StopDuringTheWrite,
                          ::testing::Values(Case{&kAdsl, Stop::Cancel}, Case{&kAdsl, Stop::Close},
                                            Case{&kHql, Stop::Cancel}, Case{&kHql, Stop::Close},
                                            Case{&kGateway, Stop::Cancel},
-                                           Case{&kGateway, Stop::Close}),
+                                           Case{&kGateway, Stop::Close},
+                                           Case{&kGatewayBridge, Stop::Cancel},
+                                           Case{&kGatewayBridge, Stop::Close}),
                          [](const auto& info) {
                            return std::string(info.param.chain->name) +
                                   (info.param.stop == Stop::Cancel ? "Cancel" : "Close");
