@@ -162,6 +162,13 @@ const AddedText kUnchangedPassword{"UNCHANGED_PASSWORD",
                                    "Пароль устройства эта настройка не меняла.",
                                    "This set-up did not change the device password."};
 
+const AddedText kRestartedForPassword{
+    "PASSWORD_RESTART",
+    "Чтобы новый пароль вступил в силу, мастер перезагрузил устройство: пока оно загружается "
+    "(около минуты), подключения к Интернету через него нет.",
+    "For the new password to take effect the wizard restarted the device: while it starts up "
+    "(about a minute) there is no Internet connection through it."};
+
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
     "The file with the Wi-Fi settings was not written: there is no folder \"%1\"."};
@@ -359,7 +366,7 @@ std::span<const AddedText* const> All() {
       &kWanRoutesNone, &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
-      &kUnchangedPasswordAndWifi, &kUnchangedPassword,
+      &kUnchangedPasswordAndWifi, &kUnchangedPassword, &kRestartedForPassword,
       &desktopproxy::kDirectConnectionOn, &desktopproxy::kDirectConnectionOff,
       &desktopproxy::kDirectConnectionNone, &desktopproxy::kDirectConnectionGnomeKept,
       &desktopproxy::kDirectConnectionKdeKept,

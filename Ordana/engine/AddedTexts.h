@@ -77,6 +77,9 @@ extern const AddedText kReportLogNotCopied;
 extern const AddedText kMacFormCaption;
 extern const AddedText kMacFormNote;
 
+// The password result page when the device restarted to take its new password.
+extern const AddedText kRestartedForPassword;
+
 // The Wi-Fi result page when the settings text file the user asked for was not written ("%1"
 // the folder): the folder is missing, or it takes no file.
 extern const AddedText kWlanFileNoFolder;

@@ -172,6 +172,8 @@ class TSetup {
   int32_t GeoNation = 0;
   std::string NewDevicePassword;
   std::string NewDevicePasswordRepeat;
+  // The device was told to restart so that its new password takes effect.
+  bool RestartedForPassword = false;
   std::string ProviderFile = "provider.xml";
   std::string DeviceFile = "device.xml";
 
