@@ -174,6 +174,13 @@ const AddedText kUnchangedPassword{"UNCHANGED_PASSWORD",
                                    "Пароль устройства эта настройка не меняла.",
                                    "This set-up did not change the device password."};
 
+const AddedText kRestartedForPassword{
+    "PASSWORD_RESTART",
+    "Чтобы новый пароль вступил в силу, мастер перезагрузил устройство: пока оно загружается "
+    "(около минуты), подключения к Интернету через него нет.",
+    "For the new password to take effect the wizard restarted the device: while it starts up "
+    "(about a minute) there is no Internet connection through it."};
+
 const AddedText kWlanFileNoFolder{
     "WLAN_FILE_NO_FOLDER", "Файл с параметрами сети Wi-Fi не записан: папки «%1» нет.",
     "The file with the Wi-Fi settings was not written: there is no folder \"%1\"."};
@@ -202,8 +209,19 @@ const AddedText kStoppedPartWritten{
     "Остановлено. Настройки, отправленные до остановки, записаны в устройство, остальные — нет.",
     "Stopped. The settings sent so far were written to the device, the rest were not."};
 const AddedText kStoppedSetupFinished{
-    "STOPPED_SETUP_FINISHED", "Остановлено. Настройка устройства была завершена перед остановкой.",
-    "Stopped. The set-up of the device was finished before stopping."};
+    "STOPPED_SETUP_FINISHED",
+    "Остановлено. Начатая запись в устройство закончена целиком, дальше мастер ничего не делал.",
+    "Stopped. The write under way was finished whole; the wizard did nothing after it."};
+const AddedText kStopHoldsConnection{
+    "STOP_HOLDS_CONNECTION",
+    "Подключение к Интернету записано в устройство, но не проверено.",
+    "The Internet connection was written to the device but not checked."};
+const AddedText kStopHoldsGatewayRouter{
+    "STOP_HOLDS_GATEWAY_ROUTER",
+    "Шлюз переключён из режима моста в режим маршрутизатора и перезагружен; подключение к "
+    "Интернету в него ещё не записано.",
+    "The gateway was switched from bridge to router mode and restarted; no Internet connection "
+    "has been written to it yet."};
 const AddedText kFirmwareStopQuestion{
     "STOP_FIRMWARE_QUESTION",
     "Идёт загрузка микропрограммы в устройство. Остановить, когда загрузка и перезапуск "
@@ -314,6 +332,20 @@ const AddedText kGatewayRouterNote{
     "Шлюз сам подключается к Интернету и раздаёт его компьютерам своей сети.",
     "The gateway connects to the Internet itself and shares it with the computers of its "
     "network."};
+const AddedText kGatewayNowBridge{
+    "VOG_MODE_NOW_BRIDGE",
+    "Сейчас шлюз работает в режиме моста. Переход в режим маршрутизатора перезагрузит шлюз.",
+    "The gateway works in bridge mode now. Switching it to router mode restarts it."};
+const AddedText kGatewayNowRouter{
+    "VOG_MODE_NOW_ROUTER",
+    "Сейчас шлюз работает в режиме маршрутизатора. Переход в режим моста перезагрузит шлюз.",
+    "The gateway works in router mode now. Switching it to bridge mode restarts it."};
+const AddedText kGatewayLeftBridge{
+    "VOG_LEFT_BRIDGE",
+    "Мастер вывел шлюз из режима моста: теперь шлюз работает как маршрутизатор и сам "
+    "устанавливает подключение к Интернету.",
+    "The wizard took the gateway out of bridge mode: it now works as a router and makes the "
+    "Internet connection itself."};
 const AddedText kNoFreeSubnet{"VOG_NO_FREE_SUBNET", "Не могу найти свободную подсеть!",
                               "Cannot find a free subnet!"};
 const AddedText kGatewayWanReported{"VOG_WAN_REPORTED", "Шлюз сообщает о подключении: «%1».",
@@ -400,7 +432,7 @@ std::span<const AddedText* const> All() {
       &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
-      &kUnchangedPasswordAndWifi, &kUnchangedPassword,
+      &kUnchangedPasswordAndWifi, &kUnchangedPassword, &kRestartedForPassword,
       &desktopproxy::kDirectConnectionOn, &desktopproxy::kDirectConnectionOff,
       &desktopproxy::kDirectConnectionNone, &desktopproxy::kDirectConnectionGnomeKept,
       &desktopproxy::kDirectConnectionKdeKept,
@@ -411,6 +443,7 @@ std::span<const AddedText* const> All() {
       &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
       &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused, &kStoppedGatewayFirmwareTaken,
       &kFirmwareUpdatedFromTo,
+      &kStopHoldsConnection, &kStopHoldsGatewayRouter,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,
@@ -418,6 +451,7 @@ std::span<const AddedText* const> All() {
       &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox,
       &kCodecG729, &kCodecG729Note, &kCodecG711, &kCodecG711Note,
       &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
+      &kGatewayNowBridge, &kGatewayNowRouter, &kGatewayLeftBridge,
       &kNoFreeSubnet, &kGatewayWanReported, &kGatewayWanNotReported, &kGatewayLanMoved,
       &kSipRegReported, &kSipRegNotReported,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,

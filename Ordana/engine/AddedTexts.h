@@ -88,6 +88,9 @@ extern const AddedText kReportLogNotCopied;
 extern const AddedText kMacFormCaption;
 extern const AddedText kMacFormNote;
 
+// The password result page when the device restarted to take its new password.
+extern const AddedText kRestartedForPassword;
+
 // The Wi-Fi result page when the settings text file the user asked for was not written ("%1"
 // the folder): the folder is missing, or it takes no file.
 extern const AddedText kWlanFileNoFolder;
@@ -116,6 +119,10 @@ extern const AddedText kStoppedGatewayFirmwareTaken;
 // The Internet result page after a firmware update on the way ("%1" the version before, "%2"
 // the version now).
 extern const AddedText kFirmwareUpdatedFromTo;
+// What the device holds after a set-up that a stop let finish: a WAN set-up's connection, the
+// gateway taken out of bridge mode.
+extern const AddedText kStopHoldsConnection;
+extern const AddedText kStopHoldsGatewayRouter;
 
 // The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
 // access-code page.
@@ -154,6 +161,11 @@ extern const AddedText kGatewayBridge;
 extern const AddedText kGatewayBridgeNote;
 extern const AddedText kGatewayRouter;
 extern const AddedText kGatewayRouterNote;
+// The mode page's line on the mode the gateway reported and the restart the other one takes; the
+// result pages' line once the Internet line took the gateway out of bridge mode.
+extern const AddedText kGatewayNowBridge;
+extern const AddedText kGatewayNowRouter;
+extern const AddedText kGatewayLeftBridge;
 // The gateway's LAN subnet could not be moved out of the WAN's.
 extern const AddedText kNoFreeSubnet;
 // The gateway's page after its Internet set-up: the WAN state it reported (%1), or none; the

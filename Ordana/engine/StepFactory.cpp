@@ -58,7 +58,7 @@ bool StepFactory::IsRegistered(uint16_t code) const {
 }
 
 void StepFactory::RunStep(int32_t stepId) {
-  if (svc_.exitFlag) return;
+  if (svc_.exitFlag || svc_.chainStopped) return;
 
   struct DepthGuard {
     int& depth;

@@ -137,6 +137,11 @@ struct DeviceWrites {
   // The stop that waits for the writes' end, and what the device is then left with.
   std::function<void(DeviceLeft)> pending;
   DeviceLeft pendingLeft = DeviceLeft::PartWritten;
+  // What the device holds once the set-up under way is done, in the words of the step writing it
+  // (TStepAlgoritm::WritingUntilDone); none: the stop's words alone. It moves to `held` as the
+  // last write ends, where the stop that waited for it reads it.
+  const AddedText* holds = nullptr;
+  const AddedText* setupHeld = nullptr;
 };
 
 struct StepServices {
@@ -205,6 +210,8 @@ struct StepServices {
 
   // Once set, RunStep does nothing; read by waits and the background thread.
   std::atomic<bool> exitFlag{false};
+  // A stop the user asked has come: RunStep runs no further step until the way back clears it.
+  bool chainStopped = false;
   DeviceWrites writes;
   // Step actions whose Execute() is under way (nested chains count each).
   int actionsRunning = 0;

@@ -172,6 +172,8 @@ class TSetup {
   int32_t GeoNation = 0;
   std::string NewDevicePassword;
   std::string NewDevicePasswordRepeat;
+  // The device was told to restart so that its new password takes effect.
+  bool RestartedForPassword = false;
   std::string ProviderFile = "provider.xml";
   std::string DeviceFile = "device.xml";
 
@@ -413,6 +415,10 @@ class TSetup {
   uint8_t IptvConnector = 0;
   uint8_t SipCodecChoice = 0;
   uint8_t BridgeMode = 0;
+  // The mode the gateway itself last reported (1: bridge), whatever the mode page chose since.
+  uint8_t GatewayBridgeShown = 0;
+  // The Internet line of this run took the gateway out of bridge mode.
+  bool GatewayLeftBridge = false;
   std::string PleaseWaitText;
   int32_t MenuChoice = 1;
   bool FinalMenu = false;

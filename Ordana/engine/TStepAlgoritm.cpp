@@ -1,10 +1,8 @@
 #include "Ordana/engine/TStepAlgoritm.h"
 
 #include <exception>
-#include <set>
 #include <stdexcept>
 
-#include "Ordana/engine/BatchEndStop.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/TSetup.h"
@@ -126,8 +124,9 @@ bool TStepAlgoritm::Pause(int milliseconds) {
   return Services().waits->Wait(milliseconds) && !Stopped();
 }
 
-void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind) {
+void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind, const AddedText* holds) {
   if (!writing_) writing_ = std::make_unique<DeviceWrite>(Services(), kind);
+  if (holds) Services().writes.holds = holds;
 }
 
 void TStepAlgoritm::FirmwareTransferBegins() {
@@ -149,27 +148,17 @@ TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
   writes.begun = true;
 }
 
-namespace {
-
-// The writes whose waiting stop comes at the end of the batch under way (BatchEndStop.h).
-std::set<const DeviceWrites*>& BatchEndStops() {
-  static std::set<const DeviceWrites*> stops;
-  return stops;
-}
-
-}  // namespace
-
 TStepAlgoritm::DeviceWrite::~DeviceWrite() {
   DeviceWrites& writes = services_.writes;
   --writes.open;
   if (kind_ == Kind::Setup) --writes.setups;
   if (kind_ == Kind::Firmware) --writes.firmware;
+  if (writes.open > 0) return;
+  writes.setupHeld = writes.holds;
+  writes.holds = nullptr;
   if (!writes.pending) return;
-  const bool batchDone = kind_ != Kind::Setup && BatchEndStops().count(&writes) > 0;
-  if (writes.open > 0 && !batchDone) return;
   const auto stop = std::move(writes.pending);
   writes.pending = nullptr;
-  BatchEndStops().erase(&writes);
   stop(writes.pendingLeft);
 }
 
@@ -194,48 +183,23 @@ StopNote StoppedNote(const StepServices& services, DeviceLeft left) {
   const AddedText& said = left == DeviceLeft::Unchanged     ? addedtexts::kStoppedUnchanged
                           : left == DeviceLeft::PartWritten ? addedtexts::kStoppedPartWritten
                                                             : addedtexts::kStoppedSetupFinished;
-  return {services.addedText(said), said.english};
+  // A set-up that went out whole may name what the device now holds.
+  const AddedText* holds =
+      left == DeviceLeft::SetupFinished ? services.writes.setupHeld : nullptr;
+  if (!holds) return {services.addedText(said), said.english};
+  return {services.addedText(said) + "\n" + services.addedText(*holds),
+          std::string(said.english) + " " + holds->english};
 }
 
 bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop) {
   DeviceWrites& writes = services.writes;
   if (writes.pending) return false;
-  BatchEndStops().erase(&writes);
   if (writes.open == 0) {
+    writes.setupHeld = nullptr;
     stop(writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged);
     return true;
   }
   writes.pendingLeft = writes.setups > 0 ? DeviceLeft::SetupFinished : DeviceLeft::PartWritten;
   writes.pending = std::move(stop);
   return true;
-}
-
-bool StopAtBatchEnd(StepServices& services, std::function<void(DeviceLeft)> stop) {
-  DeviceWrites& writes = services.writes;
-  if (writes.pending) return false;
-  // Nothing under way, or between two batches of a set-up: the device is whole now.
-  if (writes.open == writes.setups) {
-    BatchEndStops().erase(&writes);
-    stop(writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged);
-    return true;
-  }
-  writes.pendingLeft = DeviceLeft::PartWritten;
-  writes.pending = std::move(stop);
-  BatchEndStops().insert(&writes);
-  return true;
-}
-
-void BringStopToBatchEnd(StepServices& services) {
-  DeviceWrites& writes = services.writes;
-  if (!writes.pending) return;
-  writes.pendingLeft = DeviceLeft::PartWritten;
-  if (writes.open == writes.setups) {
-    // Between two batches: the stop comes now.
-    const auto stop = std::move(writes.pending);
-    writes.pending = nullptr;
-    BatchEndStops().erase(&writes);
-    stop(writes.pendingLeft);
-    return;
-  }
-  BatchEndStops().insert(&writes);
 }

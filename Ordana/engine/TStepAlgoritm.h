@@ -53,8 +53,10 @@ struct StopNote {
 };
 StopNote StoppedNote(const StepServices& services, DeviceLeft left);
 // Runs stop at the first point where the device is whole: now when nothing is being written,
-// else as the write under way ends; stop hears what the device was left with. False, and stop
-// dropped, when an earlier stop waits already.
+// else as the whole write under way ends (every batch of a set-up sent); stop hears what the
+// device was left with, and a set-up's words for what it holds wait in services.writes.setupHeld.
+// False, and stop dropped, when an earlier stop waits already. Every stop of the user (the
+// progress panel's, the close box, a transfer's) goes through here, so each ends alike.
 bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop);
 
 class TStepAlgoritm : public TStep {
@@ -117,8 +119,9 @@ class TStepAlgoritm : public TStep {
   // Waits milliseconds; false when the wait was cut or the step is to stop.
   bool Pause(int milliseconds);
   // From here until the step names its outcome (or its Work() ends without one) it writes to the
-  // device as one whole of the kind: a stop asked meanwhile waits for that end.
-  void WritingUntilDone(DeviceWrite::Kind kind);
+  // device as one whole of the kind: a stop asked meanwhile waits for that end. holds says what
+  // the device holds once it is done (a later call may name it once more is known).
+  void WritingUntilDone(DeviceWrite::Kind kind, const AddedText* holds = nullptr);
   // From here the device takes a firmware image and restarts on it: a stop asked meanwhile asks
   // the firmware's question and waits for FirmwareTransferEnds (or the step's outcome).
   void FirmwareTransferBegins();

@@ -378,6 +378,14 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "DIRECT_CONNECTION_TEXT") return DirectConnectionText(LastDesktopProxy());
     if (key == "REFUSED_SETUP_LINES") return RefusedSetupLines(s);
     if (key == "PC_ROUTES") return PcRoutes();
+    if (key == "PASSWORD_RESTART")
+      return s.RestartedForPassword
+                 ? "<p>" + HtmlEscape(ProjectText(addedtexts::kRestartedForPassword)) + "</p>"
+                 : QString();
+    if (key == "GATEWAY_LEFT_BRIDGE")
+      return s.GatewayLeftBridge
+                 ? "<p>" + HtmlEscape(ProjectText(addedtexts::kGatewayLeftBridge)) + "</p>"
+                 : QString();
     if (key == "WLAN_TEXT_1") return WlanFileText(s, src);
     if (key == "WLAN_FILE_RESULT") return WlanFileResult(s, src);
     if (key == "WLAN_SEC") {

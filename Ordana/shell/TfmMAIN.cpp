@@ -22,7 +22,6 @@
 #include <exception>
 
 #include "Ordana/shell/Gauge.h"
-#include "Ordana/engine/BatchEndStop.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TStepAlgoritm.h"
@@ -86,6 +85,7 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
   svc_.view = this;
   svc_.pages = this;
   svc_.exitFlag = false;
+  svc_.chainStopped = false;
   setWindowTitle("Routelynx");
   SetBackground(this, Qt::white);
 
@@ -776,6 +776,7 @@ void TfmMAIN::BuildStopControls() {
       if (svc_.actionsRunning > 0 || hooks_.deviceCallRunning() || lastPageId_ == 0) return;
       HideStopControls();
       userStopped_ = false;
+      svc_.chainStopped = false;
       if (svc_.factory) svc_.factory->RunStep(lastPageId_);
     });
   });
@@ -829,13 +830,9 @@ void TfmMAIN::StopButtonClick() {
 }
 
 void TfmMAIN::AskStop(StopBy by) {
-  // A stop that waits already: a close asked meanwhile turns it into a close, which waits only
-  // for the batch of lines under way.
+  // A stop that waits already: a close asked meanwhile turns it into a close at the same point.
   if (stopPending_) {
-    if (by == StopBy::Close) {
-      pendingBy_ = StopBy::Close;
-      BringStopToBatchEnd(svc_);
-    }
+    if (by == StopBy::Close) pendingBy_ = StopBy::Close;
     return;
   }
   BuildStopControls();
@@ -863,32 +860,36 @@ void TfmMAIN::StopWhole(StopBy by) {
     ShowStopNote(svc_.addedText(addedtexts::kStopWaiting));
     svc_.writeLog("Stop asked while the device is being written: it comes once the write ends");
   }
-  const auto stop = [this](DeviceLeft left) { ApplyStop(left); };
-  if (by == StopBy::Close)
-    StopAtBatchEnd(svc_, stop);
-  else
-    StopWhenWhole(svc_, stop);
+  // Both stops keep one rule: the whole write under way goes out, then no step runs.
+  StopWhenWhole(svc_, [this](DeviceLeft left) { ApplyStop(left); });
 }
 
 void TfmMAIN::ApplyStop(DeviceLeft left) {
   stopPending_ = false;
   btStop_->setEnabled(true);
+  svc_.chainStopped = true;
   const ::StopNote said = ::StoppedNote(svc_, left);
   svc_.writeLog("The user stopped the action: " + said.logged);
+  const QString text = said.shown;
   if (pendingBy_ == StopBy::Close) {
     closing_ = true;
     HideStopControls();
-    // The action sees the stop at once; the close itself runs from the event loop.
+    // The action sees the stop at once; the last word and the close run from the event loop.
     svc_.requestEnd();
     svc_.requestCancel();
     svc_.exitFlag = true;
-    QTimer::singleShot(0, this, [this] { Guarded([this] { imCloseClick(); }); });
+    QTimer::singleShot(0, this, [this, text] {
+      Guarded([this, &text] {
+        if (hooks_.message) hooks_.message(QStringLiteral("Сообщение"), text);
+        imCloseClick();
+      });
+    });
     return;
   }
   svc_.requestCancel();
   userStopped_ = true;
   btStop_->hide();
-  ShowStopNote(said.shown);
+  ShowStopNote(text);
   btStopBack_->setText(svc_.addedText(addedtexts::kStopBack));
   btStopBack_->setEnabled(false);
   btStopBack_->show();

@@ -126,11 +126,10 @@ ConsoleStep::SentLines ConsoleStep::SendModelCommand(ConsoleChannel& console,
 
 ConsoleStep::SentLines ConsoleStep::Send(ConsoleChannel& channel, const std::vector<Line>& lines,
                                          const SendPolicy& policy) {
-  // A list the device must take whole is a write: a stop asked meanwhile waits for its end. So
-  // is every list of a set-up under way, which a close stops between its lists.
+  // A list the device must take whole is a write: a stop asked meanwhile waits for its end (a
+  // set-up's lists are within the set-up's own write).
   std::optional<DeviceWrite> writing;
-  if ((policy.onCancel == OnCancel::Finish || Services().writes.setups > 0) && !lines.empty())
-    writing.emplace(Services());
+  if (policy.onCancel == OnCancel::Finish && !lines.empty()) writing.emplace(Services());
   return consolelines::SendLinesOver(channel, lines, policy, StepHooks());
 }
 

@@ -33,6 +33,7 @@ void GatewayModeAction::SwitchMode(KestrumConsole& console, const std::vector<st
   Log(lines.front());
   SendLines(console, lines, {.timeOutMs = kSwitchMs, .onCancel = OnCancel::Finish});
   Services().setup->BridgeMode = bridgeMode;
+  Services().setup->GatewayBridgeShown = static_cast<uint8_t>(bridgeMode);
   Pause(kAfterSwitchMs);
   console.Close();
   DeviceMovedTo(address);

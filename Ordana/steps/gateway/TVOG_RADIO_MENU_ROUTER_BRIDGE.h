@@ -1,6 +1,7 @@
 #pragma once
-// Whether the gateway is to work as a bridge or as a router, each with a note on what it means;
-// the page starts on the mode the gateway is in and stores the choice when it is left.
+// Whether the gateway is to work as a bridge or as a router, each with a note on what it means,
+// under a line that names the mode the gateway reported and says the other one restarts it; the
+// page starts on the mode the gateway is in and stores the choice when it is left.
 
 #include "Ordana/shell/TStepPage.h"
 

@@ -47,5 +47,7 @@ StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
   if (const auto problem = ModeProblem(second.lastReply))
     return LoggedOutcome("DeviceNotResponse", *problem);
   state.BridgeMode = gatewaymode::BridgeModeShown(second.lastReply) ? 1 : 0;
+  state.GatewayBridgeShown = state.BridgeMode;
+  state.GatewayLeftBridge = false;
   return StepResult::Outcome(state.BridgeMode ? "Bridge" : "Router");
 }

@@ -1,5 +1,6 @@
 #include "Ordana/steps/gateway/TVOG_SA_INTERNET_SETUP.h"
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
@@ -48,7 +49,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
   if (!ReadCable(console, gatewayinternet::CableQuery()).linked)
     return Failed("CheckWAN", "The gateway's WAN cable shows no link: nothing is changed");
 
-  WritingUntilDone(DeviceWrite::Kind::Setup);
+  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
   const gatewaywan::WanConsole wan{
       .send = [&](const std::vector<Line>& lines,
                   const SendPolicy& policy) { return SendLines(console, lines, policy); },

@@ -1,5 +1,6 @@
 #include "Ordana/steps/line720/T720_SA_INTERNET_SETUP.h"
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/ProviderGate.h"
@@ -37,7 +38,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   if (Stopped()) return LoggedStop("before the router's Internet connection was written");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
 
-  WritingUntilDone(DeviceWrite::Kind::Setup);
+  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
   if (Send(console, "ip route sroute clearall", kSetupLineMs) == 0) wan::KeepRoutesCleared(state);
   const bool routed = wan::RoutesWanted(state) && !wan::NoWanIp(state);
   if (routed) {

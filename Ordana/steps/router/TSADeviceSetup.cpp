@@ -4,6 +4,7 @@
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
@@ -84,15 +85,14 @@ std::string TSADeviceSetup::Run() {
                        .reconnectDelayMs = 500,
                        .logReplies = false,
                        .onReply = refused_};
+  // From the script on, the set-up is one whole: a stop waits for its last line.
+  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
   if (auto end = devicesetup::Ended(console, SendLines(console, lines->script, resend), log_))
     return *end;
   Services().setup->ResultFixedWan = devicesetup::FixedWanAddresses(Devices().Providers().ChannelList);
 
   const auto& channels = Devices().Providers().ChannelList;
   const SendPolicy whole = {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused_};
-  // A stop that came with the end of a batch ends the set-up there: the lists below would go
-  // out whole.
-  if (Stopped()) return devicesetup::Halted(log_);
   if (!channels.empty() && channels.front()->MTU != 0)
     SendLines(console, {"ip mtu " + std::to_string(channels.front()->MTU)}, whole);
 

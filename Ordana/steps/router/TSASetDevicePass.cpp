@@ -24,6 +24,7 @@ StepResult TSASetDevicePass::Work() {
   if (!devicepassword::Acceptable(state.NewDevicePassword, state.NewDevicePasswordRepeat))
     return StepResult::Outcome("DeviceLoginPassError");
   NewPassword = state.NewDevicePassword;
+  state.RestartedForPassword = false;
   IStepWaits& waits = *Services().waits;
   bool taken = false;
   {
@@ -50,8 +51,10 @@ StepResult TSASetDevicePass::Work() {
         // The device restarts and drops the session: no answer is expected.
         if (const std::string reboot =
                 ModelCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT").value_or("");
-            !reboot.empty())
+            !reboot.empty()) {
           console.Send(reboot, reply);
+          state.RestartedForPassword = true;  // the result page says the Internet drops meanwhile
+        }
         waits.Wait(1000);
         Device().Password = NewPassword;
       }

@@ -14,9 +14,8 @@ constexpr int kAfterApplyMs = 5000;
 StepResult TSLV_SA_SET_MODE::Work() {
   KestrumConsole console = OpenConsole(UsualPolicy(1));
   if (Stopped()) return LoggedStop("before the router's mode was set");
-  if (!console)
-    return LoggedOutcome("Next", "The router does not answer: its mode is left as it is");
-  bool settled = false;
+  if (!console) return NoAnswer("The router does not answer: its mode is left as it is");
+  bool settled = false, answered = false;
   {
     // The two lines and the router's time to apply them are one switch: a stop asked meanwhile
     // waits for its end and then says the switch was made, not that part of it was.
@@ -24,9 +23,16 @@ StepResult TSLV_SA_SET_MODE::Work() {
     const SentLines sent =
         SendLines(console, std::vector<std::string>{"sys mode gateway", "sys apply"},
                   {.timeOutMs = slv::kLineMs, .onCancel = OnCancel::Finish});
-    if (!sent) Log("The router did not answer every line of the mode switch");
+    answered = static_cast<bool>(sent);
     settled = Pause(kAfterApplyMs);
   }
   if (!settled || Stopped()) return LoggedStop("after the router's mode was set");
+  if (!answered)
+    return NoAnswer("The router did not answer every line of the mode switch: whether its mode "
+                    "changed is unknown");
   return StepResult::Outcome("Next");
+}
+
+StepResult TSLV_SA_SET_MODE::NoAnswer(const std::string& why) {
+  return LoggedOutcome(AddedOutcome("DeviceNotResponse", "Next", why), why);
 }

@@ -674,6 +674,18 @@ void E2eTypeAddress(E2eWizard& wizard, const QString& name, const QString& addre
   edit->SetText(address);
 }
 
+void E2eTypeInto(E2eWizard& wizard,
+                 std::initializer_list<std::pair<const char*, const char*>> edits) {
+  for (const auto& [name, text] : edits) {
+    auto* edit = E2eNewest<QLineEdit>(wizard, name);
+    ASSERT_NE(edit, nullptr) << name;
+    edit->setFocus();
+    edit->selectAll();
+    edit->del();
+    QTest::keyClicks(edit, text);
+  }
+}
+
 void E2eTestHostsAreTheDevice(E2eWizard& wizard) {
   wizard.SetSetting("REACH", "HOME_SITE", "192.168.1.1");
   wizard.SetSetting("REACH", "QUERY_HOST", "192.168.1.1");

@@ -34,9 +34,11 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -321,6 +323,10 @@ template <typename T>
 T* E2eOn(E2eWizard& wizard, const char* name) {
   return E2eNewest<T>(wizard, QString::fromUtf8(name));
 }
+// Types into the edits of the page on the screen (E2eNewest: the pages left may wait for their
+// deletion), key by key, each emptied first.
+void E2eTypeInto(E2eWizard& wizard,
+                 std::initializer_list<std::pair<const char*, const char*>> edits);
 // Sets the address into the address page's control of that name.
 void E2eTypeAddress(E2eWizard& wizard, const QString& name, const QString& address);
 // The Internet check's test hosts set to the device, which answers a ping.

@@ -163,6 +163,8 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
     auto* router = E2eOn<QRadioButton>(wizard, "rbVOG_rbRouter");
     ASSERT_TRUE(bridge && router);
     EXPECT_TRUE(bridge->isChecked()) << "the mode the gateway reported";
+    EXPECT_TRUE(E2ePageShowsLabel(wizard, "Сейчас шлюз работает в режиме моста. Переход в режим "
+                                          "маршрутизатора перезагрузит шлюз."));
     wizard.Shot("mode");
     router->click();
     ASSERT_TRUE(wizard.Next());
@@ -198,7 +200,9 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
     wizard.Shot("result");
     // The address, mask and DNS servers the gateway's WAN DHCP client reported.
     E2eExpectPageSays(wizard, {"Интернет работает", kGateway, "10.0.0.5", "255.255.255.0",
-                               "10.0.0.53", "10.0.0.54", kLogin});
+                               "10.0.0.53", "10.0.0.54", kLogin,
+                               "Мастер вывел шлюз из режима моста: теперь шлюз работает как "
+                               "маршрутизатор и сам устанавливает подключение к Интернету."});
     ASSERT_NE(::Setup, nullptr);
     EXPECT_TRUE(::Setup->InternetOk);
     EXPECT_EQ(::Setup->BridgeMode, 0) << "a router again";

@@ -53,24 +53,11 @@ void OpenTheKindMenu(E2eWizard& wizard) {
   ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
 }
 
-// Types into the edits of the page on the screen, key by key (the pages left may wait for their
-// deletion, so the newest edit of each name).
-void TypeInto(E2eWizard& wizard, std::initializer_list<std::pair<const char*, const char*>> edits) {
-  for (const auto& [name, text] : edits) {
-    auto* edit = E2eNewest<QLineEdit>(wizard, name);
-    ASSERT_NE(edit, nullptr) << name;
-    edit->setFocus();
-    edit->selectAll();
-    edit->del();
-    QTest::keyClicks(edit, text);
-  }
-}
-
 // The kind menu's 802.1X line and its login typed; the page stays on the screen.
 void TypeThe8021xLogin(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.ChooseMenuItem("8021X"));
   ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_8021x"));
-  TypeInto(wizard, {{"edLOGIN", kDot1xLogin},
+  E2eTypeInto(wizard, {{"edLOGIN", kDot1xLogin},
                     {"edWAN_WLAN_PASS", kDot1xPassword},
                     {"edMODEM_PASS2", kDot1xPassword}});
   if (::testing::Test::HasFatalFailure()) return;
@@ -81,7 +68,7 @@ void TypeThe8021xLogin(E2eWizard& wizard) {
 void TypeThePptpAccountFromTheMenu(E2eWizard& wizard, const char* server = kServer) {
   ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
   ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Pptp"));
-  TypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", server},
+  E2eTypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", server},
                     {"edWAN_WLAN_USER", kUser},
                     {"edWAN_WLAN_PASS", kPassword},
                     {"edMODEM_PASS2", kPassword}});

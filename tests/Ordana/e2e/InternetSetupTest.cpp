@@ -180,7 +180,9 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
         << "the chain ends after the stop";
     EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
     ASSERT_NE(main.StopNote(), nullptr);
-    EXPECT_EQ(main.StopNote()->text(), BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN"));
+    EXPECT_EQ(main.StopNote()->text(),
+              BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN") + "\n" +
+                  BuiltInText(addedtexts::kStopHoldsConnection, "RUSSIAN"));
     QLabel* note = main.StopNote();
     EXPECT_EQ(main.childAt(note->mapTo(&main, note->rect().center())), note)
         << "the note stands over the panel of the action that followed";
@@ -195,68 +197,6 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
       << E2eListing(lines);
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "ip dns query search.routelynx.example"), 0)
       << "nothing runs after the stop";
-}
-
-// The user closes the window with its close box while the set-up writes its script (account,
-// provider lines, port block, services) and answers "Да": the script goes out whole, then nothing
-// more reaches the device (no MTU or port-mapping line, no Internet check), the PC's changes are
-// rolled back, the exit is marked clean and the window closes; the log says what was written and
-// what not.
-TEST_F(InternetSetup, ACloseDuringTheWriteStopsAfterTheBatchAndCloses) {
-  E2eWalk walk("R-5300");
-  const std::string before = E2ePcState(walk.lab);
-  walk.Run([&](E2eWizard& wizard) {
-    E2eWalkToTheTariff(wizard);
-    TfmMAIN& main = wizard.Main();
-    bool closed = false, answered = false;
-    QTimer user;
-    user.setInterval(5);
-    QObject::connect(&user, &QTimer::timeout, [&] {
-      if (!closed) {
-        // The file as it stands: Journal() waits for it to settle, which would hold every
-        // tick of this timer and with it the wizard's events.
-        if (netlab::ReadWholeFile(walk.device.JournalPath()).find("wan node ppp user") ==
-            std::string::npos)
-          return;
-        QWidget* box = wizard.Field("imClose");
-        ASSERT_NE(box, nullptr);
-        QTest::mouseClick(box, Qt::LeftButton);
-        closed = true;
-      } else if (main.StopQuestion() && main.StopQuestion()->isVisible()) {
-        main.StopYesButton()->click();
-        answered = true;
-        user.stop();
-      }
-    });
-    user.start();
-    E2eEnterLogin(wizard, "alice", "Pa55-word");
-    EXPECT_TRUE(E2eWaitUntil([&] { return !main.isVisible(); }, 120000))
-        << "the window closes; the log:\n"
-        << wizard.ReadFile("LOG.TXT");
-    EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
-    EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
-        << "the exit is marked clean";
-    const std::string log = wizard.ReadFile("LOG.TXT");
-    EXPECT_NE(log.find("the rest of the set-up was not sent"), std::string::npos) << log;
-    EXPECT_EQ(log.find("Step:  SetInternetSettings"), std::string::npos) << log;
-  });
-  const std::vector<std::string> lines = walk.device.Lines();
-  EXPECT_EQ(E2eMissingInOrder(lines, {"wan node ppp user alice", "wan node ppp password Pa55-word",
-                                      "wan node save", "ip dns server 10.0.0.53",
-                                      "sys domainname isp.example.invalid"}),
-            "")
-      << "the script under way went out whole\n"
-      << E2eListing(lines);
-  // The script ends with the services; after it the session's exit and nothing more.
-  ASSERT_GE(lines.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(lines.end() - 2, lines.end()),
-            (std::vector<std::string>{"wan adsl opencmd multimode", "exit"}))
-      << E2eListing(lines);
-  for (const char* after :
-       {"ip mtu 1492", "ip dns query search.routelynx.example", "sys stdio 360"})
-    EXPECT_EQ(std::count(lines.begin(), lines.end(), after), 0) << after << "\n"
-                                                                << E2eListing(lines);
-  EXPECT_EQ(E2ePcState(walk.lab), before) << "the PC's changes are rolled back";
 }
 
 }  // namespace

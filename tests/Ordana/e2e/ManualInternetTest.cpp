@@ -259,17 +259,11 @@ TEST_F(ManualInternet, TheSalvantoGetsTheTypedPptpAccount) {
     for (const char* server : {"vpn-without-dot", kServer}) {
       ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
       ASSERT_TRUE(E2eOnPage(wizard, "ManualWan_SlvPptp"));
-      // Typed into this page's edits (the page left may wait for its deletion).
-      for (const auto& [name, text] :
-           {std::pair{"edWAN_WLAN_VPN_SERVER", server}, std::pair{"edWAN_WLAN_USER", kUser},
-            std::pair{"edWAN_WLAN_PASS", kPassword}, std::pair{"edMODEM_PASS2", kPassword}}) {
-        auto* edit = E2eNewest<QLineEdit>(wizard, name);
-        ASSERT_NE(edit, nullptr) << name;
-        edit->setFocus();
-        edit->selectAll();
-        edit->del();
-        QTest::keyClicks(edit, text);
-      }
+      E2eTypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", server},
+                           {"edWAN_WLAN_USER", kUser},
+                           {"edWAN_WLAN_PASS", kPassword},
+                           {"edMODEM_PASS2", kPassword}});
+      if (HasFatalFailure()) return;
       // MS-CHAP v2 (its item keeps the MPPE list shown), then MPPE 128.
       PickItem(wizard, "cbWAN_WLAN_AUTH", 4);
       PickItem(wizard, "cbWAN_WLAN_MPPE", 4);

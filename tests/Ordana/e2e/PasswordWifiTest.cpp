@@ -105,6 +105,32 @@ TEST_F(PasswordAndWifi, ANewPasswordIsSetAndTheNextLoginUsesItToSwitchWifiOff) {
       << E2eListing(lines);
 }
 
+// A model that restarts to take its new password: the result page says so and that its Internet
+// connection is down meanwhile; a model that takes the password as it runs says nothing of it.
+TEST_F(PasswordAndWifi, ThePasswordPageOfAModelThatRestartsSaysTheInternetDropsMeanwhile) {
+  for (const auto& [model, restarts] : {std::pair{"R-5320W", true}, std::pair{"R-5302W", false}}) {
+    E2eWalk walk(model);
+    walk.Run([&, restarts = restarts](E2eWizard& wizard) {
+      WalkToTheSearch(wizard);
+      ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound"));
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+      ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
+      SetNewPassword(wizard, "Neo42");
+      ASSERT_TRUE(E2eOnPage(wizard, "PasswordChangedWlan", 180000));
+      const char* restart = "мастер перезагрузил устройство: пока оно загружается (около минуты), "
+                            "подключения к Интернету через него нет";
+      const QString page = wizard.Main().Browser()->toPlainText();
+      EXPECT_EQ(page.contains(QString::fromUtf8(restart)), restarts) << page.toStdString();
+      if (restarts) wizard.Shot("password-restart");
+      wizard.Exit();
+    });
+    EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reboot"), restarts ? 1 : 0)
+        << model << "\n"
+        << E2eListing(walk.device.Lines());
+  }
+}
+
 TEST_F(PasswordAndWifi, TheWifiPageSendsItsLinesWithTheKeyAndKeepsItOutOfTheLog) {
   E2eWalk walk("R-5320W");
   const std::string key = "Wifi$ecret-42";

@@ -93,7 +93,7 @@ TEST(RouterFamilies, AVpnTariffRoutesTheProviderNetworksAndStartsTheUtility) {
 }
 
 // The SALVANTO 4G's mode line asks before the switch: NEXT switches the router to the Ethernet
-// router, MENU leaves it in its mode; either way the main menu follows.
+// router and a page says so before MENU leads back, MENU leaves it in its mode.
 class Salvanto4gMode : public ::testing::TestWithParam<bool> {};
 
 TEST_P(Salvanto4gMode, IsSwitchedToTheEthernetRouterOnlyWhenTheUserSaysSo) {
@@ -107,6 +107,13 @@ TEST_P(Salvanto4gMode, IsSwitchedToTheEthernetRouterOnlyWhenTheUserSaysSo) {
     E2eExpectPageSays(wizard, {"режим Ethernet-маршрутизатора", "sys mode gateway"});
     wizard.Shot("mode-question");
     ASSERT_TRUE(agreed ? wizard.Next() : wizard.Menu());
+    if (agreed) {
+      ASSERT_TRUE(E2eOnPage(wizard, "Slv_ModeDone"));
+      E2eExpectPageSays(wizard, {"Режим работы переключён", "SALVANTO 4G",
+                                 "работает как Ethernet-маршрутизатор"});
+      wizard.Shot("mode-done");
+      ASSERT_TRUE(wizard.Menu());
+    }
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(E2eStepAfter(steps, "Slv_GetMode"), "Slv_ModeQuestion");

@@ -756,6 +756,7 @@ TEST_P(GatewayModePageIn, TheGatewayModePagesKeepTheirControlsApart) {
   f.setup->FinalMenu = true;
   f.setup->SipCodecChoice = page.second ? 2 : 0;
   f.setup->BridgeMode = page.second ? 1 : 0;
+  f.setup->GatewayBridgeShown = f.setup->BridgeMode;
   f.setup->CurrentDevice = nullptr;
   f.factory->RunStep(page.step);
   ASSERT_EQ(f.PageName(), page.name);

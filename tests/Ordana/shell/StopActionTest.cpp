@@ -133,23 +133,34 @@ INSTANTIATE_TEST_SUITE_P(Cases, StopDuringAWrite,
                                                      std::nullopt}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Closing while the device is being written asks too; the window stays until the write has
-// ended, then the wizard ends. Without a write the close goes through at once.
-TEST(StopAction, ACloseDuringAWriteAsksAndClosesAtTheWritesEnd) {
+// Closing while the device is being written asks too, and keeps the rule of the stop button: the
+// window stays until the whole write has ended (every batch of a set-up), no step runs after
+// it, and a last message says what the device holds before the wizard ends. Without a write the
+// close goes through at once.
+TEST(StopAction, ACloseDuringAWriteAsksAndClosesAtTheWritesEndWithALastWord) {
   StopFixture f;
   f.ActionRuns();
-  auto write = std::make_unique<Write>(f.services);
+  auto write = std::make_unique<Write>(f.services, Write::Kind::Setup);
+  f.services.writes.holds = &addedtexts::kStopHoldsConnection;
   f.main.close();
   ASSERT_TRUE(f.Asking());
   EXPECT_TRUE(f.main.isVisible());
   EXPECT_FALSE(f.services.exitFlag);
   QTest::mouseClick(f.main.StopYesButton(), Qt::LeftButton);
+  {
+    Write batch(f.services);  // a batch of the set-up ends: the set-up goes on
+  }
   EXPECT_TRUE(f.main.isVisible());
-  EXPECT_FALSE(f.services.exitFlag) << "the batch under way goes out whole";
+  EXPECT_FALSE(f.services.exitFlag) << "the set-up under way goes out whole";
+  EXPECT_FALSE(f.services.chainStopped);
   write.reset();
   EXPECT_TRUE(f.services.exitFlag);
+  EXPECT_TRUE(f.services.chainStopped) << "no step runs after the write";
   EXPECT_TRUE(f.setup->EndRequested);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !f.main.isVisible(); }, 2000));
+  ASSERT_FALSE(f.messages.empty()) << "a last word before the window closed";
+  EXPECT_EQ(f.messages.back(), BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN") + "\n" +
+                                   BuiltInText(addedtexts::kStopHoldsConnection, "RUSSIAN"));
 }
 
 TEST(StopAction, ACloseDuringAPlainWaitClosesAtOnce) {

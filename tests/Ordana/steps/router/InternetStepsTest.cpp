@@ -14,7 +14,7 @@
 #include <functional>
 #include <tuple>
 
-#include "Ordana/engine/BatchEndStop.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/DesktopProxy.h"
 #include "Platform/desktop/ProxySettings.h"
 #include "Ordana/engine/TXMLLang.h"
@@ -263,10 +263,9 @@ TEST(DeviceSetup, ServiceModeSendsNothingAndNamesNoOutcome) {
 struct StopOnLine {
   QTimer poll;
   std::optional<DeviceLeft> left;
-  // atBatchEnd: the stop of a close, which waits only for the batch of lines under way.
-  StopOnLine(SetupRig& rig, const std::string& head, int at, bool atBatchEnd = false) {
+  StopOnLine(SetupRig& rig, const std::string& head, int at) {
     poll.setInterval(1);
-    QObject::connect(&poll, &QTimer::timeout, [this, &rig, head, at, atBatchEnd] {
+    QObject::connect(&poll, &QTimer::timeout, [this, &rig, head, at] {
       const std::string received = rig.console->Journal().Received();
       int seen = 0;
       for (std::size_t p = received.find(head); p != std::string::npos;
@@ -274,14 +273,10 @@ struct StopOnLine {
         ++seen;
       if (seen < at) return;
       poll.stop();
-      const auto stop = [this, &rig](DeviceLeft how) {
+      StopWhenWhole(rig.Services(), [this, &rig](DeviceLeft how) {
         left = how;
         rig.Setup().CancelRequested = true;
-      };
-      if (atBatchEnd)
-        StopAtBatchEnd(rig.Services(), stop);
-      else
-        StopWhenWhole(rig.Services(), stop);
+      });
     });
     poll.start();
   }
@@ -333,14 +328,17 @@ std::vector<std::string> After(const std::vector<std::string>& lines, const std:
   return at == lines.end() ? lines : std::vector<std::string>(at + 1, lines.end());
 }
 
-// A close during the set-up does not wait for the rest of it: the batch under way (the set-up
-// script) goes out whole, then nothing more, and the log says so.
-TEST(DeviceSetup, ACloseDuringTheScriptStopsOnceTheScriptIsSent) {
+// A stop during the set-up script (the progress panel's or the close box's: one rule) waits for
+// the rest of the set-up: the script and the MTU line after it go out, then the session's exit,
+// and what the device holds is named for the stop's message.
+TEST(DeviceSetup, AStopDuringTheScriptLetsTheSetUpFinishWhole) {
   SetupRig rig;
-  StopOnLine stop(rig, "wan node ppp user", 1, true);
+  StopOnLine stop(rig, "wan node ppp user", 1);
   const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
-  EXPECT_EQ(run.outcome, std::nullopt) << "the chain ends at the stopped step";
-  EXPECT_EQ(stop.left, std::optional<DeviceLeft>(DeviceLeft::PartWritten));
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"))
+      << "the set-up names its outcome; the stop keeps the chain from going on";
+  EXPECT_EQ(stop.left, std::optional<DeviceLeft>(DeviceLeft::SetupFinished));
+  EXPECT_EQ(rig.Services().writes.setupHeld, &addedtexts::kStopHoldsConnection);
   std::vector<std::string> lines = rig.Lines();
   lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
   const std::vector<std::string> script = rig.commands->BuildSetupScript();
@@ -348,9 +346,9 @@ TEST(DeviceSetup, ACloseDuringTheScriptStopsOnceTheScriptIsSent) {
   const auto at = std::search(lines.begin(), lines.end(), script.begin(), script.end());
   ASSERT_NE(at, lines.end()) << "the whole script: " << ::testing::PrintToString(lines);
   EXPECT_EQ(std::vector<std::string>(at + static_cast<long>(script.size()), lines.end()),
-            (std::vector<std::string>{"exit"}))
-      << "nothing after the script but the exit";
-  EXPECT_TRUE(Logged(rig.Log(), "the rest of the set-up was not sent"));
+            (std::vector<std::string>{"ip mtu 1492", "exit"}))
+      << "the set-up's last line, then the exit";
+  EXPECT_FALSE(Logged(rig.Log(), "the rest of the set-up was not sent"));
 }
 
 TEST(DeviceSetup, ARefusedLineIsLoggedWithTheDevicesAnswerAndShownOnTheResultPage) {

@@ -85,17 +85,23 @@ TEST(SlvMode, OtherModelsPassWithoutALogin) {
   }
 }
 
-// A router that refuses the login is taken to be in the right mode, and the switch names "Next"
-// having changed nothing (the log says so).
-TEST(SlvMode, ARefusedLoginPassesAndChangesNothing) {
-  SlvRig router;
-  router.device.Password = "wrong";
-  StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
-  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  run = router.Run("slv_sa_set_mode", {"Next"});
-  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(router.console->Variable("opmode"), "4G Router");
-  EXPECT_EQ(router.console->Journal().Received().find("sys mode"), std::string::npos);
+// A router that refuses the login is taken to be in the right mode; the switch changes nothing
+// and names the page that says the router did not answer (or "Next" where the scenario has none).
+TEST(SlvMode, ARefusedLoginPassesAndTheSwitchSaysItChangedNothing) {
+  for (const bool pageOfItsOwn : {true, false}) {
+    SlvRig router;
+    router.device.Password = "wrong";
+    StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+    const std::vector<std::string> outcomes =
+        pageOfItsOwn ? std::vector<std::string>{"Next", "DeviceNotResponse"}
+                     : std::vector<std::string>{"Next"};
+    run = router.Run("slv_sa_set_mode", outcomes);
+    EXPECT_EQ(run.outcome,
+              std::optional<std::string>(pageOfItsOwn ? "DeviceNotResponse" : "Next"));
+    EXPECT_EQ(router.console->Variable("opmode"), "4G Router");
+    EXPECT_EQ(router.console->Journal().Received().find("sys mode"), std::string::npos);
+  }
 }
 
 }  // namespace
