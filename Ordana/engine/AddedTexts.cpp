@@ -268,6 +268,11 @@ const AddedText kGatewayRouterNote{
     "network."};
 const AddedText kNoFreeSubnet{"VOG_NO_FREE_SUBNET", "Не могу найти свободную подсеть!",
                               "Cannot find a free subnet!"};
+const AddedText kWebNotOpened{
+    "WebNotOpened",
+    "Не удалось открыть браузер. Чтобы попасть в веб-интерфейс устройства, откройте в браузере "
+    "адрес %1.",
+    "The browser could not be opened. To reach the device's web interface, open %1 in a browser."};
 
 const AddedText kHpavProtected{"laHQL_PW_STATUS_ON", "Ваша сеть HomePlug AV защищена.",
                                "Your HomePlug AV network is protected."};
@@ -349,7 +354,7 @@ std::span<const AddedText* const> All() {
       &kDialCodesUnreadable, &kAccessCodesNote, &kFaxNote1, &kFaxNote2, &kFaxBox,
       &kCodecG729, &kCodecG729Note, &kCodecG711, &kCodecG711Note,
       &kGatewayBridge, &kGatewayBridgeNote, &kGatewayRouter, &kGatewayRouterNote,
-      &kNoFreeSubnet,
+      &kNoFreeSubnet, &kWebNotOpened,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
       &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,

@@ -134,6 +134,8 @@ extern const AddedText kGatewayRouter;
 extern const AddedText kGatewayRouterNote;
 // The gateway's LAN subnet could not be moved out of the WAN's.
 extern const AddedText kNoFreeSubnet;
+// The browser did not open the device's web interface (%1 its address).
+extern const AddedText kWebNotOpened;
 // The powerline adapter page of routers with a HomePlug AV part: the protection state, the
 // adapters found (or the note that none were) and the two ways to set the network up. The
 // explanation names the default network password in place of %1.
