@@ -36,12 +36,12 @@ const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные с
                                 "No wireless networks were found"};
 const AddedText kWlanKeyRefusedWpa{
     "WLAN_KEY_REFUSED_WPA",
-    "Ключ WPA должен содержать от 8 до 63 символов: латинские буквы, цифры и знаки, без пробелов.",
-    "A WPA key holds 8 to 63 characters: Latin letters, digits and signs, no blanks."};
+    "Ключ WPA: 8–63 латинских букв, цифр и знаков, без пробелов.",
+    "A WPA key: 8 to 63 Latin letters, digits and signs, no blanks."};
 const AddedText kWlanKeyRefusedWep{
     "WLAN_KEY_REFUSED_WEP",
-    "Ключ WEP должен содержать ровно 13 символов: латинские буквы, цифры и знаки, без пробелов.",
-    "A WEP key holds exactly 13 characters: Latin letters, digits and signs, no blanks."};
+    "Ключ WEP: ровно 13 латинских букв, цифр и знаков, без пробелов.",
+    "A WEP key: exactly 13 Latin letters, digits and signs, no blanks."};
 const AddedText kVpnServerRefused{
     "VPN_SERVER_REFUSED",
     "Адрес VPN-сервера не принят: введите имя сервера (латинские буквы, цифры, дефисы и точки) "
@@ -322,10 +322,10 @@ const AddedText kCharControl{"CharControl", "управляющий символ
 const AddedText kCharSign{"CharSign", "знак «%1»", "the character \"%1\""};
 const AddedText kPasswordNonLatin{
     "PasswordNonLatin",
-    "В пароле есть буквы не латинского алфавита. Проверьте раскладку клавиатуры: пароль "
-    "провайдера обычно набирается латинскими буквами.",
-    "The password holds letters outside the Latin alphabet. Check the keyboard layout: a "
-    "provider's password is usually typed in Latin letters."};
+    "В пароле есть нелатинские буквы. Проверьте раскладку клавиатуры: пароль провайдера "
+    "обычно латинский.",
+    "The password holds non-Latin letters. Check the keyboard layout: a provider's password is "
+    "usually Latin."};
 const AddedText kLoginPasswordNoPassword{"LoginPasswordNoPassword",
                                          "Введите пароль, который дал провайдер.",
                                          "Enter the password your provider gave you."};
