@@ -17,6 +17,12 @@ const AddedText kDiagArchiveNote{
     "Wi-Fi). Передавайте его только в службу поддержки.",
     "The archive will hold the device's configuration files (with the Internet and Wi-Fi "
     "passwords). Give it to support only."};
+const AddedText kDiagArchiveNoteNoWifi{
+    "laDIAGNOTE_NO_WIFI",
+    "В архив попадут файлы конфигурации устройства (с паролями подключения к Интернету). "
+    "Передавайте его только в службу поддержки.",
+    "The archive will hold the device's configuration files (with the Internet passwords). Give "
+    "it to support only."};
 const AddedText kDiagPathMissing{"DiagPathMissing", "Такой папки нет. Выберите существующую папку.",
                                  "There is no such folder. Choose an existing folder."};
 const AddedText kDiagPathNotFolder{"DiagPathNotFolder", "Это не папка. Выберите папку.",
@@ -93,14 +99,18 @@ const AddedText kReportLogNotCopied{"SIP_REPORT_COPY_ERROR", "Не могу ск
                                     "Cannot copy %1 to %2\n%3"};
 
 const AddedText kRouteRepeated{"SROUTE_REPEATED",
-                               "Немогу добавить маршрут %1/%2. Такой маршрут уже есть в списке.",
+                               "Не могу добавить маршрут %1/%2. Такой маршрут уже есть в списке.",
                                "Cannot add the route %1/%2. The list holds this route already."};
 const AddedText kRouteNotNetwork{"SROUTE_NOT_NETWORK", "Маршрут %1 не соответствует маске %2!",
                                  "The route %1 does not match the mask %2!"};
 const AddedText kRouteBadMask{"SROUTE_BAD_MASK", "Маска статического маршрута задана неверно!",
                               "The mask of the static route is not valid!"};
-const AddedText kRouteRefused{"SROUTE_REFUSED", "Маршрут %1 добавлять нельзя!",
-                              "The route %1 cannot be added!"};
+const AddedText kRouteRefused{
+    "SROUTE_REFUSED",
+    "Маршрут %1 добавлять нельзя: это домашняя сеть устройства, компьютеры в ней доступны без "
+    "маршрута.",
+    "The route %1 cannot be added: it is the device's home network, whose computers are reached "
+    "without a route."};
 const AddedText kMacFormCaption{"laMAC", "MAC-адрес:", "MAC address:"};
 const AddedText kMacFormNote{"laMAC_NOTE",
                              "Введите MAC-адрес, который был указан при заключении контракта с "
@@ -270,7 +280,7 @@ const AddedText kAccessCodesNote{
     "международным номером (например, 10).",
     "Type the digits dialled before a long-distance number (for example, 8) and before an "
     "international number (for example, 10)."};
-const AddedText kSipProviderCaption{"laPROVIDER_SIP", "Оператор SIP-телефонии", "SIP operator"};
+const AddedText kSipProviderCaption{"laPROVIDER_SIP", "Оператор IP-телефонии", "SIP operator"};
 const AddedText kSipWebCaption{"laSIP_WWW", "Сайт:", "Web site:"};
 const AddedText kSipEmailCaption{"laSIP_EMAIL", "Эл. почта:", "E-mail:"};
 const AddedText kSipPhoneCaption{"laSIP_PHONE", "Телефон:", "Phone:"};
@@ -284,18 +294,18 @@ const AddedText kSipRegDataNote{
     "The number, name and password of the account can be had on the operator's site by the "
     "link."};
 const AddedText kSipProvidersUnread{
-    "SIP_PROVIDERS_UNREAD", "Список операторов SIP-телефонии (providersip.xml) не прочитан: %1",
+    "SIP_PROVIDERS_UNREAD", "Список операторов IP-телефонии (providersip.xml) не прочитан: %1",
     "The list of SIP operators (providersip.xml) was not read: %1"};
 const AddedText kSipNumberCaption{"laPHONE", "SIP-номер", "SIP number"};
 const AddedText kSipLoginCaption{"laSIP_LOGIN", "Имя (логин)", "User name (login)"};
 const AddedText kSipPasswordCaption{"laSIP_PASSWORD", "Пароль", "Password"};
 const AddedText kSipAccountNote{"PhoneUserPassNote",
-                                "SIP-номер, имя и пароль выдал ваш оператор SIP-телефонии.",
+                                "SIP-номер, имя и пароль выдал ваш оператор IP-телефонии.",
                                 "Your SIP operator gave you the SIP number, name and password."};
 const AddedText kSipLogin2Caption{"laSIP_LOGIN2", "Имя (логин)", "User name (login)"};
 const AddedText kSipPassword2Caption{"laSIP_PASSWORD2", "Пароль", "Password"};
 const AddedText kSipAccount2Note{"PhoneUserPassNote2",
-                                 "Имя и пароль выдал ваш оператор SIP-телефонии.",
+                                 "Имя и пароль выдал ваш оператор IP-телефонии.",
                                  "Your SIP operator gave you the name and password."};
 const AddedText kSipDomainCaption{"laSIPDOMAIN", "SIP-домен", "SIP domain"};
 const AddedText kFaxNote1{
@@ -364,6 +374,11 @@ const AddedText kSipRegReported{"VOG_SIP_REG_REPORTED", "Шлюз сообщае
 const AddedText kSipRegNotReported{"VOG_SIP_REG_NOT_REPORTED",
                                    "Шлюз не сообщил состояние регистрации.",
                                    "The gateway did not report its registration state."};
+const AddedText kWebNotOpened{
+    "WebNotOpened",
+    "Не удалось открыть браузер. Чтобы попасть в веб-интерфейс устройства, откройте в браузере "
+    "адрес %1.",
+    "The browser could not be opened. To reach the device's web interface, open %1 in a browser."};
 
 const AddedText kHpavProtected{"laHQL_PW_STATUS_ON", "Ваша сеть HomePlug AV защищена.",
                                "Your HomePlug AV network is protected."};
@@ -403,10 +418,10 @@ const AddedText kCharControl{"CharControl", "управляющий символ
 const AddedText kCharSign{"CharSign", "знак «%1»", "the character \"%1\""};
 const AddedText kPasswordNonLatin{
     "PasswordNonLatin",
-    "В пароле есть буквы не латинского алфавита. Проверьте раскладку клавиатуры: пароль "
-    "провайдера обычно набирается латинскими буквами.",
-    "The password holds letters outside the Latin alphabet. Check the keyboard layout: a "
-    "provider's password is usually typed in Latin letters."};
+    "В пароле есть нелатинские буквы. Проверьте раскладку клавиатуры: пароль провайдера "
+    "обычно латинский.",
+    "The password holds non-Latin letters. Check the keyboard layout: a provider's password is "
+    "usually Latin."};
 const AddedText kLoginPasswordNoPassword{"LoginPasswordNoPassword",
                                          "Введите пароль, который дал провайдер.",
                                          "Enter the password your provider gave you."};
@@ -418,7 +433,7 @@ const AddedText kFileListFileOf{"FileListFileOf", "Файл %1", "%1 file"};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
-      &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote,
+      &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagArchiveNoteNoWifi,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kWlanFileNone, &kTitleVersion,
@@ -454,6 +469,7 @@ std::span<const AddedText* const> All() {
       &kGatewayNowBridge, &kGatewayNowRouter, &kGatewayLeftBridge,
       &kNoFreeSubnet, &kGatewayWanReported, &kGatewayWanNotReported, &kGatewayLanMoved,
       &kSipRegReported, &kSipRegNotReported,
+      &kWebNotOpened,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
       &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,

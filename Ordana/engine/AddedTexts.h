@@ -20,6 +20,7 @@ namespace addedtexts {
 extern const AddedText kShowPassword;          // check box of the password pages
 extern const AddedText kLoginPasswordBadChar;  // a login or password the console cannot take
 extern const AddedText kDiagArchiveNote;       // what the diagnostic archive holds
+extern const AddedText kDiagArchiveNoteNoWifi; // the same for a model without Wi-Fi
 extern const AddedText kDiagPathMissing;
 extern const AddedText kDiagPathNotFolder;
 extern const AddedText kDiagPathNotWritable;
@@ -175,6 +176,8 @@ extern const AddedText kGatewayWanNotReported;
 extern const AddedText kGatewayLanMoved;
 extern const AddedText kSipRegReported;
 extern const AddedText kSipRegNotReported;
+// The browser did not open the device's web interface (%1 its address).
+extern const AddedText kWebNotOpened;
 // The powerline adapter page of routers with a HomePlug AV part: the protection state, the
 // adapters found (or the note that none were) and the two ways to set the network up. The
 // explanation names the default network password in place of %1.

@@ -11,15 +11,15 @@ namespace desktopproxy {
 
 const AddedText kDirectConnectionOn{
     "DIRECT_CONNECTION_ON",
-    "На компьютере для вашей учётной записи включено прямое подключение к Интернету, без "
+    "На компьютере для учётной записи «%1» включено прямое подключение к Интернету, без "
     "прокси-сервера.",
-    "On the PC your account now reaches the Internet directly, without a proxy server."};
+    "On the PC the account \"%1\" now reaches the Internet directly, without a proxy server."};
 const AddedText kDirectConnectionOff{
     "DIRECT_CONNECTION_OFF",
-    "Прямое подключение к Интернету для вашей учётной записи на компьютере не включено: %1. Если "
+    "Прямое подключение к Интернету для учётной записи «%1» на компьютере не включено: %2. Если "
     "сайты не открываются, отключите прокси-сервер в настройках сети рабочего стола.",
-    "A direct Internet connection was not switched on for your account on the PC: %1. If web "
-    "sites do not open, switch the proxy server off in the desktop's network settings."};
+    "A direct Internet connection was not switched on for the account \"%1\" on the PC: %2. If "
+    "web sites do not open, switch the proxy server off in the desktop's network settings."};
 const AddedText kDirectConnectionNone{
     "DIRECT_CONNECTION_NONE", "настройки прокси-сервера рабочего стола (GNOME или KDE) не найдены",
     "no proxy settings of the desktop (GNOME or KDE) were found"};
@@ -60,19 +60,23 @@ DesktopProxyOutcome& LastDesktopProxy() {
 }
 
 DesktopProxyOutcome OutcomeOf(const platform::desktop::AccountProxies& own) {
-  return {
-      .ran = true, .direct = own.Direct(), .gnomeKept = Kept(own.gnome), .kdeKept = Kept(own.kde)};
+  return {.ran = true,
+          .direct = own.Direct(),
+          .account = own.account.name,
+          .gnomeKept = Kept(own.gnome),
+          .kdeKept = Kept(own.kde)};
 }
 
 QString DirectConnectionText(const DesktopProxyOutcome& proxy) {
   using namespace desktopproxy;
   if (!proxy.ran) return QString();
-  if (proxy.direct) return HtmlEscape(ProjectText(kDirectConnectionOn));
+  const QString account = QString::fromStdString(proxy.account);
+  if (proxy.direct) return HtmlEscape(ProjectText(kDirectConnectionOn).arg(account));
   QStringList found;
   if (proxy.gnomeKept)
     found << ProjectText(kDirectConnectionGnomeKept).arg(QString::fromStdString(*proxy.gnomeKept));
   if (proxy.kdeKept)
     found << ProjectText(kDirectConnectionKdeKept).arg(QString::fromStdString(*proxy.kdeKept));
   if (found.isEmpty()) found << ProjectText(kDirectConnectionNone);
-  return HtmlEscape(ProjectText(kDirectConnectionOff).arg(found.join("; ")));
+  return HtmlEscape(ProjectText(kDirectConnectionOff).arg(account, found.join("; ")));
 }

@@ -81,11 +81,13 @@ int GeoNationOfLocale(const std::string& locale);
 std::string MessagesLocale();
 // Switches the desktop's proxy settings to a direct connection: for the account running the
 // wizard GNOME's proxy mode (GSettings, given at most bound to answer) and KDE's kioslaverc where
-// it exists; with allUsers also the kioslaverc of every other local account the wizard may write
-// (the accounts of the password file named by ROUTELYNX_PASSWD, else /etc/passwd). Every value
-// found is logged. False when an account reached has no such setting or one could not be
-// switched (the others are still switched). The running account's outcome comes first in
-// accounts when given.
+// it exists; for the desktop user who started the wizard as root through sudo or pkexec the same,
+// GNOME's written as that user over that user's session bus; with allUsers also the kioslaverc
+// of every other local account the wizard may write (the accounts of the password file named by
+// ROUTELYNX_PASSWD, else /etc/passwd). Every value found is logged. False when an account reached
+// has no such setting or one could not be switched (the others are still switched). The desktop
+// user's outcome (the invoking user's, else the running account's) comes first in accounts when
+// given.
 bool SetDirectInternetSettings(bool allUsers,
                                std::vector<platform::desktop::AccountProxies>* accounts = nullptr,
                                std::chrono::milliseconds bound = std::chrono::seconds(5));

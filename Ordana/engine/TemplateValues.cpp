@@ -83,7 +83,7 @@ QString IptvText(const TSetup& s) {
                   "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img "
                   "src=\"../images/IPTV-724-3.gif\"></P>";
   const QString tvdock =
-      "<P>Чтобы включить режим TVdock в интернет-центре, воспользуйтесь пунктом \"Подключение "
+      "<P>Чтобы включить режим TVdock в роутере, воспользуйтесь пунктом \"Подключение "
       "ресивера IP-телевидения\" в главном меню программы Routelynx.</P>";
   if (m718)
     return "<P>Разъемы LAN1, LAN2, LAN3 и сеть HomePlug AV используются для доступа в домашнюю "
@@ -108,16 +108,16 @@ QString DakList(const TSetup& s) {
   v += "</UL>";
   if (missing)
     v += "<P>Устройства, не обнаруженные на момент настройки, не "
-         "смогут подключиться к Интернету и домашней сети через интернет-центр.  "
+         "смогут подключиться к Интернету и домашней сети через роутер.  "
          "Для настройки не обнаруженных устройств, подключите их к электросети и "
          "повторно воспользуйтесь пунктом \"Настройка сети HomePlug AV\" в меню "
          "программы Routelynx.</P>"
          "<P>Рекомендации:</P>"
          "<UL><LI>Убедитесь, что добавляемое устройство HomePlug AV подключено к электросети.</LI>"
-         "<LI>Не используйте для подключения интернет-центра и устройств HomePlug AV сетевые "
+         "<LI>Не используйте для подключения роутера и устройств HomePlug AV сетевые "
          "фильтры или источники "
          "бесперебойного питания.</LI>"
-         "<LI>Подключите интернет-центр и устройство HomePlug AV в смежные электрические "
+         "<LI>Подключите роутер и устройство HomePlug AV в смежные электрические "
          "розетки.</LI>"
          "<LI>Обновите микропрограммы на всех ваших устройствах HomePlug AV до актуальной "
          "версии.</LI></UL>";
@@ -128,7 +128,7 @@ QString PowerlineSummary(const TSetup& s) {
   QString v;
   switch (s.HpavMode) {
     case 0:
-      v = "<P><B>Режим сети:</B> Безопасная сеть</P><P><B>Пароль сети:</B> " + Esc(s.Nmk) + "</P>";
+      v = "<P><B>Режим сети:</B> Защищённая сеть</P><P><B>Пароль сети:</B> " + Esc(s.Nmk) + "</P>";
       break;
     case 1:
       v = "<P><B>Режим сети:</B> Открытая сеть</P><P><B>Пароль сети:</B> " + Esc(s.DefaultNmk) +
@@ -479,7 +479,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "HQL_PW2_PARAMS") return PowerlineSummary(s);
     if (key == "HPAV_MODE")
       return s.HpavMode == 2 ? "Сеть выключена"
-                             : (s.Nmk != s.DefaultNmk ? "Защищенная сеть" : "Открытая сеть");
+                             : (s.Nmk != s.DefaultNmk ? "Защищённая сеть" : "Открытая сеть");
     if (key == "HPAV_NMK") return s.HpavMode == 2 ? QString("-") : Esc(s.Nmk);
     if (key == "GATEWAY_WAN_STATE") return GatewayWanReport(s);
     if (key == "SIP_REG_STATE")

@@ -2,12 +2,15 @@
 
 #include <QCoreApplication>
 #include <QDateTime>
+#include <QDir>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QHeaderView>
 #include <QIdentityProxyModel>
 #include <QLibraryInfo>
 #include <QLocale>
 #include <QTranslator>
+#include <QTreeView>
 #include <memory>
 
 #include "Ordana/engine/AddedTexts.h"
@@ -51,12 +54,29 @@ class WizardFileColumns : public QIdentityProxyModel {
   }
 };
 
+// Where a dialog starts: the given folder or file, a bare file name in the user's home folder,
+// and the home folder where none is given; never the folder the wizard happens to run in.
+QString StartPlace(const QString& start) {
+  if (start.isEmpty()) return QDir::homePath();
+  if (QFileInfo(start).isRelative()) return QDir::home().filePath(start);
+  return start;
+}
+
+// The dialog's size, room enough for every column of its detailed list.
+constexpr int kDialogWidth = 760;
+constexpr int kDialogHeight = 460;
+
 std::unique_ptr<QFileDialog> WizardDialog(QWidget* parent, const QString& title,
                                           const QString& start) {
   UseQtTextsOf(CurrentLanguage);  // the language page may have changed it
-  auto dialog = std::make_unique<QFileDialog>(parent, title, start);
+  auto dialog = std::make_unique<QFileDialog>(parent, title, StartPlace(start));
   dialog->setOption(QFileDialog::DontUseNativeDialog);
   dialog->setProxyModel(new WizardFileColumns(dialog.get()));
+  dialog->resize(kDialogWidth, kDialogHeight);
+  // The columns after the name take the width their headers and texts need.
+  if (auto* list = dialog->findChild<QTreeView*>())
+    for (int column = 1; column < list->header()->count(); ++column)
+      list->header()->setSectionResizeMode(column, QHeaderView::ResizeToContents);
   return dialog;
 }
 

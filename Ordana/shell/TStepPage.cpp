@@ -270,8 +270,10 @@ void TStepPage::CreateNotePanel(QWidget* parent, int left, int top, int width, i
                                 const QColor& fontColour) {
   NotePanels& n = Host().Notes();
   QWidget *outer = nullptr, *inner = nullptr;
+  // The label takes the white panel's height but for a thin margin: a one-line panel shows its
+  // line whole, descenders too.
   n.NoteLabel = NoteBox(parent, QRect(left, top, width, height), outer, inner, "laPanelRounded",
-                        fontColour, 6, 10);
+                        fontColour, 3, 5);
   n.NotePanel = outer;
   n.NoteInnerPanel = inner;
 }

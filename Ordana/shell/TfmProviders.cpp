@@ -22,7 +22,7 @@
 namespace {
 
 const QString kCountryPrompt = QStringLiteral("(выберите страну из списка)");
-const QString kTownPrompt = QStringLiteral("(выберите населенный пункт из списка)");
+const QString kTownPrompt = QStringLiteral("(выберите населённый пункт из списка)");
 const QString kProviderPrompt = QStringLiteral("(выберите провайдера из списка)");
 const QString kTariffPrompt = QStringLiteral("(выберите услугу из списка)");
 

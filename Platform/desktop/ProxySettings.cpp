@@ -4,6 +4,9 @@
 #include <gio/gio.h>
 #include <gio/gsettingsbackend.h>
 
+#include "Platform/process/ChildProcess.h"
+
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -138,6 +141,50 @@ ProxySetting SetGnomeBounded(std::chrono::milliseconds bound) {
                       std::to_string(bound.count()) + " ms";
   }
   return setting;
+}
+
+// ---- GNOME of another account, as that account ----
+
+// A user id as SUDO_UID and PKEXEC_UID give it: digits alone, within the type.
+std::optional<uid_t> PlainUid(const char* text) {
+  if (!text || !*text || std::strlen(text) > 10) return std::nullopt;
+  unsigned long long value = 0;
+  for (const char* at = text; *at; ++at) {
+    if (*at < '0' || *at > '9') return std::nullopt;
+    value = value * 10 + static_cast<unsigned>(*at - '0');
+  }
+  if (value >= static_cast<unsigned long long>(static_cast<uid_t>(-1))) return std::nullopt;
+  return static_cast<uid_t>(value);
+}
+
+std::optional<Account> AccountOfUid(uid_t uid, const std::string& passwdFile) {
+  std::FILE* file = std::fopen(passwdFile.c_str(), "re");
+  if (!file) return std::nullopt;
+  std::optional<Account> account;
+  struct passwd entry {};
+  struct passwd* found = nullptr;
+  std::vector<char> buffer(16384);
+  while (::fgetpwent_r(file, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
+    if (found->pw_uid != uid) continue;
+    if (found->pw_name && *found->pw_name && found->pw_dir && found->pw_dir[0] == '/')
+      account = Account{found->pw_name, found->pw_uid, found->pw_dir, found->pw_gid};
+    break;
+  }
+  std::fclose(file);
+  return account;
+}
+
+// A value as gsettings prints it ('manual'), without its quotes.
+std::string GsettingsValue(std::string text) {
+  text = std::string(text.begin(), std::find(text.begin(), text.end(), '\n'));
+  if (text.size() >= 2 && text.front() == '\'' && text.back() == '\'')
+    text = text.substr(1, text.size() - 2);
+  return text;
+}
+
+std::string FirstLine(const std::string& text) {
+  const std::string line(text.begin(), std::find(text.begin(), text.end(), '\n'));
+  return line.empty() ? std::string("no message") : line;
 }
 
 // ---- KDE ----
@@ -316,6 +363,7 @@ std::string WithDirectProxyType(const std::string& text, std::string& previous) 
 Account CurrentAccount() {
   Account account;
   account.uid = ::getuid();
+  account.gid = ::getgid();
   struct passwd entry {};
   struct passwd* found = nullptr;
   std::vector<char> buffer(16384);
@@ -345,10 +393,115 @@ std::vector<Account> OtherAccounts(const std::string& passwdFile) {
     if (!found->pw_dir || found->pw_dir[0] != '/' || ::stat(found->pw_dir, &info) != 0 ||
         !S_ISDIR(info.st_mode))
       continue;
-    accounts.push_back(Account{found->pw_name, found->pw_uid, found->pw_dir});
+    accounts.push_back(Account{found->pw_name, found->pw_uid, found->pw_dir, found->pw_gid});
   }
   std::fclose(file);
   return accounts;
+}
+
+std::optional<Account> InvokingAccount(const std::string& passwdFile) {
+  if (::geteuid() != 0) return std::nullopt;
+  for (const char* variable : {"SUDO_UID", "PKEXEC_UID"}) {
+    const char* value = std::getenv(variable);
+    if (!value || !*value) continue;
+    const std::optional<uid_t> uid = PlainUid(value);
+    if (!uid || *uid == 0 || *uid == ::getuid()) return std::nullopt;
+    return AccountOfUid(*uid, passwdFile);
+  }
+  return std::nullopt;
+}
+
+ProxySetting SetGnomeAsAccount(const Account& account, std::chrono::milliseconds bound,
+                               const std::string& runtimeRoot) {
+  namespace process = platform::process;
+  ProxySetting setting;
+  const std::string runtime = runtimeRoot + "/" + std::to_string(account.uid);
+  const std::string bus = runtime + "/bus";
+  // The account's own folder and socket, never a link someone else laid there.
+  struct stat info {};
+  if (::lstat(runtime.c_str(), &info) != 0 || !S_ISDIR(info.st_mode) ||
+      info.st_uid != account.uid) {
+    setting.problem = "no desktop session of " + account.name + " (" + runtime + ")";
+    return setting;
+  }
+  if (::lstat(bus.c_str(), &info) != 0 || !S_ISSOCK(info.st_mode) || info.st_uid != account.uid) {
+    setting.problem = "no session bus of " + account.name + " (" + bus + ")";
+    return setting;
+  }
+  // The account's user and group, no other group, and an environment of its own: nothing of this
+  // process's account reaches the programs but how settings are stored.
+  std::vector<std::string> asAccount = {"setpriv",
+                                        "--reuid=" + std::to_string(account.uid),
+                                        "--regid=" + std::to_string(account.gid),
+                                        "--clear-groups",
+                                        "--",
+                                        "env",
+                                        "-i",
+                                        "HOME=" + account.home,
+                                        "USER=" + account.name,
+                                        "LOGNAME=" + account.name,
+                                        "PATH=/usr/bin:/bin",
+                                        "XDG_RUNTIME_DIR=" + runtime,
+                                        "DBUS_SESSION_BUS_ADDRESS=unix:path=" + bus};
+  for (const char* name : {"GSETTINGS_BACKEND", "GSETTINGS_SCHEMA_DIR", "XDG_DATA_DIRS"}) {
+    const char* value = std::getenv(name);
+    if (value && *value) asAccount.push_back(std::string(name) + "=" + value);
+  }
+  const auto until = std::chrono::steady_clock::now() + bound;
+  bool late = false;
+  const auto run = [&](std::vector<std::string> command) -> std::optional<process::ProcessOutput> {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+        until - std::chrono::steady_clock::now());
+    if (left.count() <= 0) {
+      late = true;
+      return std::nullopt;
+    }
+    std::vector<std::string> argv = asAccount;
+    argv.insert(argv.end(), command.begin(), command.end());
+    const auto done = process::RunProcess({.argv = argv, .errorsApart = true}, left);
+    if (!done.IsOk()) return std::nullopt;
+    if (done.value().timedOut) {
+      late = true;
+      return std::nullopt;
+    }
+    return done.value();
+  };
+  const auto failed = [&](const std::string& what,
+                          const std::optional<process::ProcessOutput>& output) {
+    if (late)
+      setting.problem = "the desktop session of " + account.name + " did not answer within " +
+                        std::to_string(bound.count()) + " ms";
+    else
+      setting.problem = what + (output ? ": " + FirstLine(output->errors) : std::string());
+    setting.direct = setting.changed = false;
+    return setting;
+  };
+  const auto bus_answer =
+      run({"gdbus", "call", "--session", "--dest", "org.freedesktop.DBus", "--object-path",
+           "/org/freedesktop/DBus", "--method", "org.freedesktop.DBus.GetId"});
+  if (!bus_answer || bus_answer->exitCode != 0)
+    return failed("the session bus of " + account.name + " does not answer", bus_answer);
+  const std::vector<std::string> get = {"gsettings", "get", kGnomeSchema, kGnomeKey};
+  const auto before = run(get);
+  if (!before || before->exitCode != 0)
+    return failed("no GNOME proxy settings (org.gnome.system.proxy)", before);
+  setting.found = true;
+  setting.previous = GsettingsValue(before->output);
+  if (setting.previous == kGnomeDirect) {
+    setting.direct = true;
+    return setting;
+  }
+  const auto writable = run({"gsettings", "writable", kGnomeSchema, kGnomeKey});
+  if (!writable || writable->exitCode != 0) return failed("the proxy mode cannot be read", writable);
+  if (GsettingsValue(writable->output) != "true") return failed("the proxy mode is locked", {});
+  const auto set = run({"gsettings", "set", kGnomeSchema, kGnomeKey, kGnomeDirect});
+  if (!set || set->exitCode != 0) return failed("the settings refused the value", set);
+  // Read once more by another run: a store that could not keep the value gives the old one back.
+  const auto after = run(get);
+  if (!after || after->exitCode != 0 || GsettingsValue(after->output) != kGnomeDirect)
+    return failed("the settings store did not keep the value", {});
+  setting.direct = setting.changed = true;
+  return setting;
 }
 
 AccountProxies SetDirectForCurrentAccount(std::chrono::milliseconds bound) {
@@ -368,12 +521,22 @@ AccountProxies SetDirectForAccount(const Account& account) {
 }
 
 std::vector<AccountProxies> SetDirect(bool allUsers, std::chrono::milliseconds bound,
-                                      const std::string& passwdFile) {
+                                      const std::string& passwdFile,
+                                      const std::string& runtimeRoot) {
   std::vector<AccountProxies> reached;
+  const std::optional<Account> invoking = InvokingAccount(passwdFile);
+  if (invoking) {
+    AccountProxies proxies;
+    proxies.account = *invoking;
+    proxies.gnome = SetGnomeAsAccount(*invoking, bound, runtimeRoot);
+    proxies.kde = SetKde(invoking->home + "/.config", *invoking, false);
+    reached.push_back(std::move(proxies));
+  }
   reached.push_back(SetDirectForCurrentAccount(bound));
   if (allUsers)
     for (const Account& account : OtherAccounts(passwdFile))
-      reached.push_back(SetDirectForAccount(account));
+      if (!invoking || account.uid != invoking->uid)
+        reached.push_back(SetDirectForAccount(account));
   return reached;
 }
 

@@ -5,11 +5,14 @@
 // every value found is reported so that the caller can log it.
 //
 // GNOME's settings are those of the session this process runs in (its settings service answers
-// on the session's bus): another account's GNOME settings are out of reach. KDE's are a file,
+// on the session's bus). A wizard started as root through sudo or pkexec also reaches the GNOME
+// settings of the desktop user who started it: written as that user, over that user's own session
+// bus. Other accounts' GNOME settings are out of reach. KDE's are a file,
 // which is also written for another account when this process may: only a regular file owned by
 // that account, never through a symbolic link, and it keeps its owner and mode.
 
 #include <chrono>
+#include <optional>
 #include <string>
 #include <sys/types.h>
 #include <vector>
@@ -30,6 +33,7 @@ struct Account {
   std::string name;
   uid_t uid = 0;
   std::string home;
+  gid_t gid = 0;
 };
 
 struct AccountProxies {
@@ -54,9 +58,24 @@ AccountProxies SetDirectForCurrentAccount(std::chrono::milliseconds bound);
 // Another account: its kioslaverc in home/.config alone.
 AccountProxies SetDirectForAccount(const Account& account);
 
-// The running account first, then with allUsers every other account of the password file.
+// The desktop user who started this process through sudo or pkexec (SUDO_UID, else PKEXEC_UID):
+// only while this process runs as root, and only a plain number naming another account of the
+// password file (in the passwd layout) with a home folder. None otherwise.
+std::optional<Account> InvokingAccount(const std::string& passwdFile = "/etc/passwd");
+
+// Another account's GNOME mode, set as that account: gdbus and gsettings run as its user and group
+// (setpriv, with a clean environment) on its session bus, runtimeRoot/<uid>/bus, which must be a
+// socket of that account in a folder of its own and answer. Given at most `bound` in all.
+// GSETTINGS_BACKEND, GSETTINGS_SCHEMA_DIR and XDG_DATA_DIRS of this process are passed on.
+ProxySetting SetGnomeAsAccount(const Account& account, std::chrono::milliseconds bound,
+                               const std::string& runtimeRoot = "/run/user");
+
+// With an invoking desktop user (InvokingAccount) that account first, its GNOME mode through
+// SetGnomeAsAccount and its kioslaverc; then the running account; then with allUsers every other
+// account of the password file.
 std::vector<AccountProxies> SetDirect(bool allUsers, std::chrono::milliseconds bound,
-                                      const std::string& passwdFile = "/etc/passwd");
+                                      const std::string& passwdFile = "/etc/passwd",
+                                      const std::string& runtimeRoot = "/run/user");
 
 // KDE's file text with [Proxy Settings] ProxyType=0 (the group and the key added when missing),
 // every other line as it was; previous gets the value it had ("" when unset).

@@ -75,6 +75,11 @@ int UserLocation(const StepServices& services) {
   return services.registry ? GetGeoNation(*services.registry) : 0;
 }
 
+Place PresetPlace(int geoId) {
+  const Place* capital = CapitalOf(locationcountry::CountryOfLocation(geoId));
+  return capital ? *capital : PlaceOfLocation(203);
+}
+
 Place PlaceOfCountry(const QString& country) {
   const Place* capital = CapitalOf(country);
   return capital ? *capital : PlaceOfLocation(203);

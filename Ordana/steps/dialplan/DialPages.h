@@ -37,6 +37,9 @@ struct Place {
 };
 // By the user's location (a Windows GeoID); "---" for a location the database does not cover.
 Place PlaceOfLocation(int geoId);
+// The place the lists start on for the user's location: its own, else Russia's (a location the
+// database does not cover, or none known), never merely the list's first country.
+Place PresetPlace(int geoId);
 // Makes list anew over the program folder's DialCodes.xml and reads its countries. A file that
 // cannot be read is named to the user (the lists stay empty); false then.
 bool ReadDialCodes(std::unique_ptr<TTelecomList>& list, const StepServices& services);
@@ -82,7 +85,7 @@ QString AccessCodeNote(int32_t check);
 // The note of the manual city-code page for a check result; empty for none.
 QString CityCodeNote(int32_t check);
 // The note shown while a typed city code is too long.
-inline const char* const kCityCodeTooLong = "Телефонный код населенного пункта задан неверно!";
+inline const char* const kCityCodeTooLong = "Телефонный код населённого пункта задан неверно!";
 
 // The prefixes a plan's long-distance rules start with (a "<...>" mark left out): the first
 // fixed-length one's for long distance, the first open-ended one's for international; empty

@@ -63,7 +63,7 @@ void TVOG_SIP_DIAL_CODES::Build(QWidget* inner) {
   FillSorted(*cbVOGSIP_COUNTRY, Telecom().Countries);
   const int geoId = dialpages::UserLocation(Services());
   SelectFirstOf(*cbVOGSIP_COUNTRY, {QString::fromStdString(plan.Country.Name),
-                                    dialpages::PlaceOfLocation(geoId).country});
+                                    dialpages::PresetPlace(geoId).country});
   CountryChosen();
 
   cbVOGSIP_MANUAL->setChecked(plan.ManualCodes);

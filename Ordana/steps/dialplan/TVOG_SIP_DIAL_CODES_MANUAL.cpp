@@ -46,7 +46,7 @@ void TVOG_SIP_DIAL_CODES_MANUAL::Build(QWidget* inner) {
   for (const TCountryRec& country : Telecom().Countries.Items())
     cbVOGSIP_COUNTRY->addItem(QString::fromStdString(country.Name));
   const int geoId = dialpages::UserLocation(Services());
-  const int preset = cbVOGSIP_COUNTRY->findText(dialpages::PlaceOfLocation(geoId).country);
+  const int preset = cbVOGSIP_COUNTRY->findText(dialpages::PresetPlace(geoId).country);
   cbVOGSIP_COUNTRY->setCurrentIndex(preset >= 0 ? preset : cbVOGSIP_COUNTRY->count() > 0 ? 0 : -1);
   CountryChosen();
 

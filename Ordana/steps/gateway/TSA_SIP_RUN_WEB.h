@@ -1,6 +1,7 @@
 #pragma once
 // Opens the current device's web interface in the user's browser. Only a dotted IPv4 address
-// makes the page's address: any other text in the device record opens nothing.
+// makes the page's address: any other text in the device record opens nothing. When no browser
+// opens, a message gives the address to open by hand.
 
 #include "Ordana/engine/TStepAlgoritm.h"
 

@@ -9,7 +9,7 @@ namespace {
 
 const QString kNote = QStringLiteral(
     "Ресивер IPTV может быть подключен Ethernet-кабелем напрямую к одному из портов LAN "
-    "интернет-центра. Не назначайте для ресивера IPTV порт LAN, к которому подключен этот "
+    "роутера. Не назначайте для ресивера IPTV порт LAN, к которому подключен этот "
     "компьютер.");
 
 platform::win::Registry& RegistryOf(StepServices& services) {

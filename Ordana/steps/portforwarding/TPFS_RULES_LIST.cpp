@@ -250,6 +250,10 @@ void TPFS_RULES_LIST::AcceptClick() {
     newService_ = false;
   }
   const TService& service = *editedService_;
+  if (service.Name.empty()) {
+    Warn(Services().addedText(portforwarding::kServiceNameEmpty), 350, 150);
+    return;
+  }
   // One application per name: a name typed by hand that a listed application has already
   // (the device's own custom service among them) would write two services of that name.
   const bool nameListed = newService_ && stores.ServicesList.FindByName(service.Name) != nullptr;
@@ -258,9 +262,7 @@ void TPFS_RULES_LIST::AcceptClick() {
     return;
   }
   if (!portforwarding::ServiceNameProblem(service.Name).empty()) {
-    Warn(QStringLiteral("Название приложения должно состоять только из цифр и букв английского "
-                        "алфавита и не должно содержать пробелов!"),
-         370, 160);
+    Warn(portforwarding::ServiceNameRule(Services().addedText), 370, 160);
     return;
   }
   if (!stores.RulesList.PortsFree(service.FirstPort, service.LastPort)) {

@@ -26,11 +26,6 @@ constexpr int kPortGap = 20;
 constexpr int kHostWidth = 415;
 constexpr int kMaxPort = 65535;
 const QColor kFieldColour(255, 255, 255);
-// What an application's name typed by hand may hold ("%1" its most characters).
-const AddedText kServiceNameAllowed{
-    "SERVICE_NAME_ALLOWED",
-    "Название: латинские буквы, цифры, \"-\" и \"_\", без пробелов, не длиннее %1 знаков",
-    "A name holds Latin letters, digits, \"-\" and \"_\", no blanks, at most %1 characters"};
 
 QLabel* Caption(QWidget* form, const char* name, const QString& text, int top) {
   auto* label = new QLabel(text, form);
@@ -70,6 +65,22 @@ QString HostEntry(const THost& host) {
 }
 
 }  // namespace
+
+namespace portforwarding {
+
+const AddedText kServiceNameAllowed{
+    "SERVICE_NAME_ALLOWED",
+    "Название: латинские буквы, цифры, \"-\" и \"_\", без пробелов, не длиннее %1 знаков",
+    "A name holds Latin letters, digits, \"-\" and \"_\", no blanks, at most %1 characters"};
+const AddedText kServiceNameEmpty{"SERVICE_NAME_EMPTY", "Введите название приложения.",
+                                  "Type the application's name."};
+
+QString ServiceNameRule(const std::function<QString(const AddedText&)>& text) {
+  return (text ? text(kServiceNameAllowed) : BuiltInText(kServiceNameAllowed))
+      .arg(static_cast<int>(kMaxServiceNameLength));
+}
+
+}  // namespace portforwarding
 
 TfmRule::TfmRule() {
   ShapeStepForm(*this, "fmRule", 471, 257);
@@ -212,8 +223,7 @@ void TfmRule::edServiceNameChange() {
   // The typed text stays as typed: accepting refuses it, and the note says what a name may hold.
   const bool refused = ManualChosen() && ServiceNameRefused();
   if (refused) {
-    const QString text = Text ? Text(kServiceNameAllowed) : BuiltInText(kServiceNameAllowed);
-    laSERVICE_NAME_NOTE->setText(text.arg(static_cast<int>(portforwarding::kMaxServiceNameLength)));
+    laSERVICE_NAME_NOTE->setText(portforwarding::ServiceNameRule(Text));
   }
   laSERVICE_NAME_NOTE->setVisible(refused);
 }

@@ -24,6 +24,15 @@ class THostList;
 class TRulesList;
 class TServicesList;
 
+namespace portforwarding {
+// What an application's name typed by hand may hold ("%1" its most characters), and the word for
+// a name left empty: the editor's note and the rule page's message say the same.
+extern const AddedText kServiceNameAllowed;
+extern const AddedText kServiceNameEmpty;
+// The rule with its number filled in, through text (the built-in text without one).
+QString ServiceNameRule(const std::function<QString(const AddedText&)>& text);
+}  // namespace portforwarding
+
 class TfmRule : public QWidget {
  public:
   // The last entry of the service list: an application named and ranged by hand.

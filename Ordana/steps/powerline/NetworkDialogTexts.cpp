@@ -8,7 +8,7 @@ const AddedText kKeysBox{"gbHQL_PW2_DAK", "Зарегистрированные 
                          "Registered devices (DAK codes)"};
 const AddedText kAddButton{"sbHQL_PW2_ADD_DAK", "Добавить", "Add"};
 const AddedText kDeleteButton{"sbHQL_PW2_DEL_DAK", "Удалить", "Delete"};
-const AddedText kModeSecured{"cbHQL_PW2_MODE_SECURED", "Безопасная сеть (ключ назначаете вы)",
+const AddedText kModeSecured{"cbHQL_PW2_MODE_SECURED", "Защищённая сеть (ключ назначаете вы)",
                              "Secured network (you choose the key)"};
 const AddedText kModeOpen{"cbHQL_PW2_MODE_OPEN", "Открытая сеть (ключ %1)",
                           "Open network (key %1)"};
@@ -65,7 +65,7 @@ const AddedText kYesAnswer{"HQL_PW2_YES", "Да", "Yes"};
 const AddedText kKeyCaption{"laHQL_PW2_DAK", "Ключ:", "Key:"};
 const AddedText kKeyNote{"laHQL_PW2_DAK_NOTE",
                          "Регистрируемое устройство должно быть включено и находиться в зоне "
-                         "действия сети HomePlug AV, построенной на базе интернет-центра.",
+                         "действия сети HomePlug AV, построенной на базе роутера.",
                          "The device you register must be switched on and within reach of the "
                          "HomePlug AV network built on the Internet centre."};
 const AddedText kKeyRegistered{"laHQL_PW2_DAK_TWICE", "Такой ключ уже есть в списке.",

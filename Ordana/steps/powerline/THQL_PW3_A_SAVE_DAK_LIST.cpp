@@ -9,7 +9,7 @@
 StepResult THQL_PW3_A_SAVE_DAK_LIST::Work() {
   TSetup& state = *Services().setup;
   RegReadPowerlineDaks(state.PowerlineDaks, Registry());
-  MatchDakList(state);
+  powerline::MatchDakList(state);
   std::vector<std::size_t> all(state.DakList.size());
   std::iota(all.begin(), all.end(), std::size_t{0});
   return WriteRecords(all);

@@ -91,7 +91,7 @@ TfmHQL_PW3_DAK_LIST::TfmHQL_PW3_DAK_LIST() {
 
   laMes = Note(this, "laMes",
                QStringLiteral("Чтобы подключить устройства стандарта HomePlug AV к Интернету и "
-                              "домашней сети через интернет-центр, их необходимо внести в список "
+                              "домашней сети через роутер, их необходимо внести в список "
                               "зарегистрированных с помощью кнопки «Добавить»."),
                {kLeft, 8, kWidth, 20});
   const int headTop = powerlineforms::FitHeight(*laMes) + 8;

@@ -47,7 +47,7 @@ QLabel* ModeText(QWidget* form, const char* name, const QString& text) {
 TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   ShapeStepForm(*this, "fmHQL_PW3_SELECT_MODE", 472, 247);
 
-  rbSECURED = Radio(this, "rbSECURED", QStringLiteral("Защищенная сеть            Пароль сети:"));
+  rbSECURED = Radio(this, "rbSECURED", QStringLiteral("Защищённая сеть            Пароль сети:"));
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
   powerlineforms::StyleInput(*edNMK);
@@ -64,7 +64,7 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   laOFF = ModeText(
       this, "laOFF",
       QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
-                     "к интернет-центру по сети HomePlug AV, рекомендуется ее выключить."));
+                     "к роутеру по сети HomePlug AV, рекомендуется ее выключить."));
   auto* group = new QButtonGroup(this);
   for (QRadioButton* radio : {rbSECURED, rbOPEND, rbOFF}) {
     group->addButton(radio);

@@ -8,8 +8,9 @@
 StepResult TSASetInternetSettings::Work() {
   DesktopProxyOutcome& outcome = LastDesktopProxy();
   outcome = {.ran = true};
-  // Every account the wizard may reach; the page speaks of the running one. A failure never
-  // stops the check.
+  // Every account the wizard may reach; the page speaks of the desktop user's (the one who
+  // started the wizard through sudo or pkexec, else the running account), by name. A failure
+  // never stops the check.
   try {
     std::vector<platform::desktop::AccountProxies> accounts;
     if (!RunDirectInternet(true, accounts))

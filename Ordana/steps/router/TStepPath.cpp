@@ -4,6 +4,7 @@
 #include <QLineEdit>
 #include <QPushButton>
 
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/steps/shared/DiagFolder.h"
 #include "Ordana/steps/shared/DiagPathRow.h"
 #include "Ordana/engine/TSetup.h"
@@ -32,9 +33,11 @@ void TStepPath::Build(QWidget* inner) {
     return label;
   };
   // The archive carries the device's configuration (with its Internet and Wi-Fi credentials):
-  // the user decides where it goes knowing that.
+  // the user decides where it goes knowing that. A model without Wi-Fi has no Wi-Fi password.
   ArchiveNote = note(addedtexts::kDiagArchiveNote.key, 150, 60);
-  ArchiveNote->setText(Services().addedText(addedtexts::kDiagArchiveNote));
+  const bool noWifi = state.CurrentDevice && state.CurrentDevice->Device.NUM_WIFI == 0;
+  ArchiveNote->setText(Services().addedText(noWifi ? addedtexts::kDiagArchiveNoteNoWifi
+                                                   : addedtexts::kDiagArchiveNote));
   ArchiveNote->show();
   ProblemNote = AddDiagProblemNote(inner, 215, 40);
   ShowFolderProblem();

@@ -1,5 +1,7 @@
 #include "Ordana/steps/shell/TStepMenuMain.h"
 
+#include <QWidget>
+
 #include "Ordana/shell/ProviderLogo.h"
 
 void TStepMenuMain::Build(QWidget* inner) {

@@ -91,8 +91,9 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
       [](E2eWizard& wizard) {
         E2eExpectPageSays(wizard,
                           {"Интернет работает", "Мастер записал в устройство", "R-5300",
-                           "На компьютере для вашей учётной записи включено прямое подключение к "
-                           "Интернету, без прокси-сервера",
+                           // The account running the wizard, by name.
+                           "На компьютере для учётной записи «",
+                           "» включено прямое подключение к Интернету, без прокси-сервера",
                            "Пароль устройства эта настройка не меняла", "Что дальше",
                            "Чтобы задать свой пароль устройства, нажмите «Меню»"});
         // The sample router takes every line the sample tariff sends, and the advice is for

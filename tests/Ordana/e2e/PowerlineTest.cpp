@@ -448,7 +448,7 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
     EXPECT_EQ(::Setup->PrevNmk, "HomePlugAV");
     EXPECT_EQ(::Setup->HpavMode, 1) << "the open network";
     wizard.Shot("second-dialog");
-    wizard.Choose("cbPW_MODE", QStringLiteral("Безопасная сеть (ключ назначаете вы)"));
+    wizard.Choose("cbPW_MODE", QStringLiteral("Защищённая сеть (ключ назначаете вы)"));
     wizard.Fill("edNMK", QString::fromStdString(kSecondNmk));
     auto* add = qobject_cast<QPushButton*>(wizard.Field("sbAddDAK"));
     ASSERT_NE(add, nullptr);
@@ -482,7 +482,7 @@ TEST_F(Powerline, TheSecondGenerationRouterRegistersAKeyFromItsDialog) {
 
     ASSERT_TRUE(E2eOnPage(wizard, "PW2_Done", kChainMs));
     wizard.Shot("second-done");
-    E2eExpectPageSays(wizard, {"Защищенная сеть"});
+    E2eExpectPageSays(wizard, {"Защищённая сеть"});
     EXPECT_TRUE(::Setup->DakErrors.empty());
     std::vector<std::string> stored;
     RegReadPowerlineDaks(stored);

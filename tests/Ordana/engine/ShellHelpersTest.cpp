@@ -337,7 +337,7 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   s.PrevNmk = "HomePlugAV";
   EXPECT_EQ(v("HQL_PW_NEW_NMK"), "-") << "an unchanged key matches nothing further";
   s.Nmk = "mine";
-  EXPECT_EQ(v("HPAV_MODE"), "Защищенная сеть");
+  EXPECT_EQ(v("HPAV_MODE"), "Защищённая сеть");
   EXPECT_EQ(v("HQL_PW_NEW_NMK"), "<P>Пароль сети изменён.</P>");
 }
 

@@ -151,7 +151,7 @@ TEST(PageBuilders, NotePanels) {
   NotePanels& n = w.main->Notes();
   EXPECT_FALSE(n.NotePanel->isVisible());
   EXPECT_EQ(n.NoteInnerPanel->geometry(), QRect(1, 1, 451, 98));
-  EXPECT_EQ(n.NoteLabel->geometry(), QRect(16, 6, 403, 88));
+  EXPECT_EQ(n.NoteLabel->geometry(), QRect(16, 3, 403, 93));
   w.page.ShowNote("note");
   EXPECT_TRUE(n.NotePanel->isVisible());
   EXPECT_EQ(n.NoteLabel->text(), "note");

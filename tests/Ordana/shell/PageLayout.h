@@ -3,7 +3,8 @@
 // neither overlap nor leave the panel, no caption, check box, radio button or navigation button
 // cuts its text, no text touches the panel's edge, no grid cuts a column's header or highlights
 // an empty row, and a prompt over a combo box lies on the box's text field without a background
-// of its own. Each problem names the controls.
+// of its own; a shown note's text stays whole inside its box and its panel. Each problem names the
+// controls.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
@@ -151,6 +152,28 @@ inline bool TouchesTheEdge(const QRect& text, const QRect& panel) {
          panel.right() - text.right() < kEdgeRoom || panel.bottom() - text.bottom() < kEdgeRoom;
 }
 
+// The labels of the shown note panels that show less than their text: a text wrapped taller or
+// wider than its own box, or a box that reaches past the white panel holding it, which cuts it.
+inline std::vector<std::string> CutNotes(const NotePanels& notes, const QWidget* top) {
+  std::vector<std::string> cut;
+  const std::pair<QWidget*, QLabel*> boxes[] = {{notes.NotePanel, notes.NoteLabel},
+                                                {notes.WideNotePanel, notes.WideNoteLabel}};
+  for (const auto& [panel, label] : boxes) {
+    if (!panel || !label || !panel->isAncestorOf(label) || !label->isVisibleTo(top) ||
+        label->text().isEmpty())
+      continue;
+    const QWidget* holder = label->parentWidget();
+    const QRect box(label->mapTo(holder, QPoint(0, 0)), label->size());
+    const std::optional<QRect> text = TextPlace(label);
+    if (CutsItsText(label))
+      cut.push_back(Describe(label) + " " + Place(box) + " cuts its text in its note");
+    else if (text && !holder->rect().contains(text->translated(box.topLeft())))
+      cut.push_back(Describe(label) + " " + Place(box) + " reaches past its note's panel " +
+                    Place(holder->rect()));
+  }
+  return cut;
+}
+
 // The column headers of a grid that show less than their text: a header narrower than its
 // text, or one the grid shows only in part.
 inline std::vector<std::string> CutHeaders(const QAbstractItemView* grid) {
@@ -281,6 +304,7 @@ inline std::vector<std::string> Problems(TfmMAIN& main) {
   }
   QWidget* inner = InnerPagePanel(main);
   if (!inner) return problems;
+  for (const std::string& note : CutNotes(main.Notes(), &main)) problems.push_back(note);
   std::vector<QWidget*> controls;
   CollectControls(inner, &main, main.Notes(), controls);
   std::vector<QRect> places;

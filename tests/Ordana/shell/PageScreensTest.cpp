@@ -16,6 +16,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <cctype>
 #include <ostream>
 #include <span>
@@ -45,6 +46,7 @@
 #include "Ordana/steps/dialplan/TfmPlayDialRules.h"
 #include "Ordana/steps/dialplan/DialPlanStores.h"
 #include "Ordana/steps/sipadapter/SipAdapterStores.h"
+#include "Ordana/steps/shared/AccountRules.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "tests/Ordana/steps/PageChain.h"
 
@@ -1068,6 +1070,56 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
       << f.main->Notes().WideNoteLabel->text().toStdString();
   Screenshot(*f.main, shot + "-note");
 }
+
+// The notes a page shows on input it refuses or doubts, each whole inside its note's box: the
+// login page's note of a blank in a value and its hint of a password in other letters, the Wi-Fi
+// key page's rule of a key.
+struct NotePage {
+  int32_t step;
+  const char* name;
+  const char* model;
+  const char* shot;
+  std::function<QString(const StepServices&)> note;
+};
+
+QString BlankIn(const StepServices& services, const char* captionKey) {
+  return accountrules::WordNote(services, captionKey, "pass word");
+}
+
+const NotePage kNotePages[] = {
+    {2001, "LoginPassword", "R-5300", "LoginPassword-blank",
+     [](const StepServices& s) { return BlankIn(s, "laPASSWORD"); }},
+    {2001, "LoginPassword", "R-5300", "LoginPassword-nonlatin",
+     [](const StepServices& s) { return s.addedText(addedtexts::kPasswordNonLatin); }},
+    {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wpa",
+     [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWpa); }},
+    {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wep",
+     [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWep); }},
+};
+
+class NotePageIn : public PageIn<NotePage> {};
+
+TEST_P(NotePageIn, ANoteShowsItsWholeText) {
+  const std::string& language = Language();
+  const NotePage& page = Param();
+  PageScreens f(language, page.model);
+  f.setup->WlanMode = 1;
+  f.factory->RunStep(page.step);
+  ASSERT_EQ(f.PageName(), page.name);
+  auto* step = dynamic_cast<TStepPage*>(f.main->NavButtons().front().Step);
+  ASSERT_NE(step, nullptr);
+  const QString note = page.note(f.services);
+  ASSERT_FALSE(note.isEmpty());
+  step->ShowNoteColored(note, Qt::red);
+  ASSERT_TRUE(f.main->Notes().NoteLabel && f.main->Notes().NoteLabel->isVisibleTo(f.main.get()))
+      << "the page has a note panel";
+  Screenshot(*f.main,
+             QString("page-%1-%2").arg(QString::fromStdString(language).toLower(), page.shot));
+}
+
+INSTANTIATE_TEST_SUITE_P(Notes, NotePageIn,
+                         ::testing::Combine(kLanguages, ::testing::ValuesIn(kNotePages)),
+                         PageCaseName<NotePage>);
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),
                          [](const auto& info) { return info.param; });

@@ -10,6 +10,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QApplication>
+#include <QTreeView>
+#include <QHeaderView>
 #include <QFileSystemModel>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -48,6 +51,38 @@ TEST(QtOwnTexts, TheSaveDialogFollowsTheWizardsLanguage) {
 
   ASSERT_TRUE(UseQtTextsOf("RUSSIAN"));
   EXPECT_EQ(SaveButtonOfANewDialog(), russian);
+  UseQtTextsOf("ENGLISH");
+}
+
+// The file dialogs start in the user's home folder where no folder is given (never in the folder
+// the wizard runs in), and their detailed list shows each column's header whole.
+TEST(QtOwnTexts, TheFileDialogsStartAtHomeWithTheirColumnsWhole) {
+  App();
+  QTemporaryDir home;
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", home.path().toUtf8());
+  const QString homePath = QDir(home.path()).canonicalPath();
+  for (const char* language : {"RUSSIAN", "ENGLISH"}) {
+    CurrentLanguage = language;
+    const auto folder = WizardFolderDialog(nullptr, QString());
+    EXPECT_EQ(folder->directory().canonicalPath(), homePath) << language;
+    const auto save = WizardSaveDialog(nullptr, "report", "report.zip");
+    EXPECT_EQ(save->directory().canonicalPath(), homePath) << language;
+    save->setViewMode(QFileDialog::Detail);
+    save->show();
+    QApplication::processEvents();
+    auto* list = save->findChild<QTreeView*>();
+    ASSERT_NE(list, nullptr);
+    const QHeaderView* header = list->header();
+    for (int column = 1; column < header->count(); ++column) {
+      if (header->isSectionHidden(column)) continue;
+      EXPECT_GE(header->sectionSize(column), header->sectionSizeHint(column))
+          << language << " column " << column;
+    }
+    save->hide();
+  }
+  qputenv("HOME", savedHome);
+  CurrentLanguage = "RUSSIAN";
   UseQtTextsOf("ENGLISH");
 }
 

@@ -17,6 +17,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <pwd.h>
 #include <poll.h>
 #include <sstream>
 #include <string>
@@ -139,6 +140,8 @@ std::map<std::string, std::string> Environment(const TempDir& dir, bool schemas)
           {"GSETTINGS_BACKEND", "keyfile"},
           {"GSETTINGS_SCHEMA_DIR", ""},
           {"DBUS_SESSION_BUS_ADDRESS", ""},
+          {"SUDO_UID", ""},
+          {"PKEXEC_UID", ""},
           {"XDG_DATA_DIRS", schemas ? "/usr/share" : (dir.Path() / "empty-data").string()}};
 }
 
@@ -436,6 +439,175 @@ TEST(AllAccounts, EveryAccountReachedAndOneWithoutSettings) {
   EXPECT_EQ(info.st_mode & 07777, 0600u);
   EXPECT_NE(ReadText(KeyFile(config)).find("mode='none'"), std::string::npos);
   EXPECT_FALSE(fs::exists(bob / ".config")) << "nothing is made for an account without it";
+}
+
+
+// A user id no account of this machine has, for an account of a test's own password file.
+uid_t FreeUid() {
+  uid_t uid = 4250;
+  while (::getpwuid(uid)) ++uid;
+  return uid;
+}
+
+// The desktop user who started the wizard through sudo or pkexec: only a plain number naming
+// another account of the password file, and only while the wizard runs as root.
+TEST(InvokingAccount, OnlyAPlainNumberOfAnotherAccount) {
+  if (::geteuid() != 0) GTEST_SKIP() << "only root acts for the user who started it";
+  TempDir dir;
+  const uid_t uid = FreeUid();
+  const std::string id = std::to_string(uid);
+  const fs::path passwd = dir.Path() / "passwd";
+  WriteText(passwd, "tester:x:" + id + ":" + id + "::/home/tester:/bin/sh\n" +
+                        "homeless:x:" + std::to_string(uid + 1) + ":1::relative:/bin/sh\n");
+  const struct {
+    std::string sudo, pkexec;
+    bool found;
+  } cases[] = {
+      {"", "", false},
+      {id, "", true},
+      {"", id, true},
+      {id, "1", true},  // sudo's first
+      {id + ";id", "", false},
+      {" " + id, "", false},
+      {"-1", "", false},
+      {"0", "", false},
+      {"99999999999", "", false},
+      {std::to_string(uid + 1), "", false},  // no absolute home folder
+      {std::to_string(uid + 2), "", false},  // not in the password file
+  };
+  const ChildRun run = InChild({}, [&] {
+    std::map<std::string, std::string> lines;
+    for (std::size_t i = 0; i < std::size(cases); ++i) {
+      for (const auto& [name, value] : {std::pair{"SUDO_UID", cases[i].sudo},
+                                        std::pair{"PKEXEC_UID", cases[i].pkexec}}) {
+        if (!value.empty())
+          ::setenv(name, value.c_str(), 1);
+        else
+          ::unsetenv(name);
+      }
+      const auto account = platform::desktop::InvokingAccount(passwd.string());
+      lines[std::to_string(i)] = account ? account->name + " " + std::to_string(account->uid) : "";
+    }
+    return lines;
+  });
+  ASSERT_TRUE(run.ended);
+  for (std::size_t i = 0; i < std::size(cases); ++i)
+    EXPECT_EQ(run.lines.at(std::to_string(i)), cases[i].found ? "tester " + id : "")
+        << cases[i].sudo << " / " << cases[i].pkexec;
+}
+
+// A test account with a home and a session of its own: the system's account "nobody" (the bus
+// daemon wants an account of the system), named "tester" with a home of the test's own in the
+// test's password file; a private session bus (dbus-daemon run as the account) at
+// runtimeRoot/<uid>/bus, and GNOME's mode in its home's key-file store.
+class DesktopUser : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (::geteuid() != 0) GTEST_SKIP() << "acting as another account needs root";
+    if (!fs::exists("/usr/share/glib-2.0/schemas/org.gnome.system.proxy.gschema.xml"))
+      GTEST_SKIP() << "gsettings-desktop-schemas is not installed";
+    const passwd* nobody = ::getpwnam("nobody");
+    if (!nobody || nobody->pw_uid == 0) GTEST_SKIP() << "the system has no account \"nobody\"";
+    uid_ = nobody->pw_uid;
+    gid_ = nobody->pw_gid;
+    ::chmod(dir_.Path().c_str(), 0755);
+    home_ = dir_.Path() / "home";
+    runtime_ = dir_.Path() / "run";
+    WriteText(KeyFile(home_ / ".config"), "[system/proxy]\nmode='manual'\n");
+    fs::create_directories(runtime_ / std::to_string(uid_));
+    ::chmod((runtime_ / std::to_string(uid_)).c_str(), 0700);
+    for (const fs::path& own : {home_, home_ / ".config", home_ / ".config" / "glib-2.0",
+                                home_ / ".config" / "glib-2.0" / "settings", KeyFile(home_ / ".config"),
+                                runtime_ / std::to_string(uid_)})
+      ASSERT_EQ(::chown(own.c_str(), uid_, gid_), 0) << own;
+    passwd_ = dir_.Path() / "passwd";
+    WriteText(passwd_, "tester:x:" + std::to_string(uid_) + ":" + std::to_string(gid_) +
+                           "::" + home_.string() + ":/bin/sh\n");
+  }
+  void TearDown() override {
+    if (bus_ > 0) platform::process::StopProcess(bus_);
+  }
+
+  // The account's session bus, started as the account; true once its socket is there.
+  bool StartBus() {
+    const auto started = platform::process::StartProcess(
+        {{"setpriv", "--reuid=" + std::to_string(uid_), "--regid=" + std::to_string(gid_),
+          "--clear-groups", "--", "dbus-daemon",
+          "--session", "--nofork", "--nopidfile", "--address=unix:path=" + Bus().string()},
+         {}});
+    if (!started.IsOk()) return false;
+    bus_ = started.value();
+    for (int i = 0; i < 200 && !fs::exists(Bus()); ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    return fs::exists(Bus());
+  }
+  fs::path Bus() const { return runtime_ / std::to_string(uid_) / "bus"; }
+
+  // SetDirect as the wizard started by the account through sudo: each account's lines.
+  ChildRun SwitchAsStartedBy(const std::string& sudoUid) {
+    std::map<std::string, std::string> environment = Environment(dir_, true);
+    environment["SUDO_UID"] = sudoUid;
+    const std::string passwd = passwd_.string(), runtime = runtime_.string();
+    return InChild(environment, [passwd, runtime] {
+      std::map<std::string, std::string> lines;
+      int index = 0;
+      for (const AccountProxies& proxies : platform::desktop::SetDirect(
+               false, std::chrono::seconds(20), passwd, runtime)) {
+        const std::string at = std::to_string(index++);
+        lines[at + " account"] = proxies.account.name;
+        lines[at + " gnome"] = Describe(proxies.gnome);
+        lines[at + " gnome problem"] = proxies.gnome.problem;
+      }
+      return lines;
+    });
+  }
+
+  TempDir dir_;
+  uid_t uid_ = 0;
+  gid_t gid_ = 0;
+  fs::path home_, runtime_, passwd_;
+  pid_t bus_ = -1;
+};
+
+// The wizard runs as root; the desktop user who started it gets GNOME's mode switched in that
+// user's own store, written as that user, and comes first.
+TEST_F(DesktopUser, TheUserWhoStartedTheWizardIsSwitchedAsThatUser) {
+  ASSERT_TRUE(StartBus());
+  const ChildRun run = SwitchAsStartedBy(std::to_string(uid_));
+  ASSERT_TRUE(run.ended);
+  EXPECT_EQ(run.lines.at("0 account"), "tester");
+  EXPECT_EQ(run.lines.at("0 gnome"), "found=1 previous=manual direct=1 changed=1")
+      << run.lines.at("0 gnome problem");
+  EXPECT_EQ(run.lines.at("1 account"), platform::desktop::CurrentAccount().name)
+      << "then the account running the wizard";
+  EXPECT_NE(ReadText(KeyFile(home_ / ".config")).find("mode='none'"), std::string::npos)
+      << ReadText(KeyFile(home_ / ".config"));
+  struct stat info {};
+  ASSERT_EQ(::stat(KeyFile(home_ / ".config").c_str(), &info), 0);
+  EXPECT_EQ(info.st_uid, uid_) << "written by the user, not by root";
+}
+
+// Without the user's session bus nothing is written, and the problem says so; a bus socket that
+// is not the user's own is no session of the user.
+TEST_F(DesktopUser, WithoutTheUsersOwnSessionBusNothingIsWritten) {
+  for (const bool foreignSocket : {false, true}) {
+    SCOPED_TRACE(foreignSocket ? "a socket of root's" : "no bus");
+    if (foreignSocket) {
+      const int listener = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+      sockaddr_un address{};
+      address.sun_family = AF_UNIX;
+      std::snprintf(address.sun_path, sizeof address.sun_path, "%s", Bus().c_str());
+      ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+      ::close(listener);
+    }
+    const ChildRun run = SwitchAsStartedBy(std::to_string(uid_));
+    ASSERT_TRUE(run.ended);
+    EXPECT_EQ(run.lines.at("0 account"), "tester");
+    EXPECT_EQ(run.lines.at("0 gnome"), "found=0 previous= direct=0 changed=0");
+    EXPECT_NE(run.lines.at("0 gnome problem").find("no session bus of tester"), std::string::npos)
+        << run.lines.at("0 gnome problem");
+    EXPECT_NE(ReadText(KeyFile(home_ / ".config")).find("mode='manual'"), std::string::npos);
+  }
 }
 
 }  // namespace

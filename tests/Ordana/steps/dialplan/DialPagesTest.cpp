@@ -113,6 +113,17 @@ TEST(DialPlaces, ByLocationAndByThePickedCountry) {
   EXPECT_EQ(dialpages::PlaceOfCountry("Польша").country, "Россия");
 }
 
+// The lists start on the user's country, and on Russia's capital where the location names no
+// country of the database: never on whichever country sorts first.
+TEST(DialPlaces, TheListsStartOnTheUsersCountryElseRussia) {
+  const struct {
+    int geoId;
+    const char* country;
+  } cases[] = {{203, "Россия"}, {29, "Беларусь"}, {241, "Украина"}, {244, "Россия"}, {0, "Россия"}};
+  for (const auto& c : cases) EXPECT_EQ(dialpages::PresetPlace(c.geoId).country, c.country) << c.geoId;
+  EXPECT_EQ(dialpages::PresetPlace(0).city, "Москва (495)");
+}
+
 // The placeholders take the prefixes the plan's long-distance rules dial with; without such
 // rules a variant that is a prefix, else "8" and "8-10". A variant's name is never put in.
 TEST(RouteNote, ThePlaceholdersTakeThePlansPrefixes) {

@@ -583,6 +583,24 @@ TEST(RunWeb, OpensOnlyADottedAddress) {
   }
 }
 
+// A browser that does not open leaves the address to open by hand in a message; one that opens
+// needs none.
+TEST(RunWeb, NamesTheAddressWhenNoBrowserOpens) {
+  for (const bool opens : {false, true}) {
+    GatewayRig gateway;
+    gateway.rig.Services().openUrl = [opens](const QString&) { return opens; };
+    gateway.device.IP = "192.168.1.1";
+    EXPECT_EQ(gateway.Run("sa_sip_run_web", {"Next"}).outcome, std::optional<std::string>("Next"));
+    const std::vector<QString>& shown = gateway.rig.Messages();
+    if (opens) {
+      EXPECT_TRUE(shown.empty());
+    } else {
+      ASSERT_EQ(shown.size(), 1u);
+      EXPECT_TRUE(shown[0].contains("http://192.168.1.1")) << shown[0].toStdString();
+    }
+  }
+}
+
 // ---- The PC's own dial-up ----
 
 class PcDialUp : public StepsInRig {

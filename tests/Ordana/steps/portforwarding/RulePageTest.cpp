@@ -36,9 +36,10 @@ void Type(QLineEdit* edit, const QString& text) {
 }
 
 const QString kUsedName = "Указанное название приложения уже существует.";
+// The rule page's message says what the editor's note says.
 const QString kInvalidName =
-    "Название приложения должно состоять только из цифр и букв английского алфавита и не должно "
-    "содержать пробелов!";
+    "Название: латинские буквы, цифры, \"-\" и \"_\", без пробелов, не длиннее 32 знаков";
+const QString kEmptyName = "Введите название приложения.";
 const QString kOverlap = "Указанные порты уже открыты для других приложений.";
 const QString kReversed = "Значения портов заданы неверно!";
 
@@ -231,8 +232,8 @@ TEST(RuleEditor, OffersTheFreeApplicationsAndTheHomeNetwork) {
   EXPECT_EQ(rig.stores->RulesList.GetCount(), 1);
 }
 
-// Accepting refuses a name a rule or a listed application has, an invalid name and ports another
-// rule has open, and stays open; a reversed range closes the editor with the note and no rule; else
+// Accepting refuses a name a rule or a listed application has, an empty name (said as such), an
+// invalid name (by the editor's own rule) and ports another rule has open, and stays open; a reversed range closes the editor with the note and no rule; else
 // the rule is added, to the chosen computer, with a new application where it was named by hand.
 TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
   struct Case {
@@ -249,7 +250,7 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
            // A listed application no rule uses yet: typed again, its name would make a second
            // service of that name on the device.
            {nullptr, "radmin", 9100, 9100, kUsedName, nullptr},
-           {nullptr, "", 5000, 5000, kInvalidName, nullptr},
+           {nullptr, "", 5000, 5000, kEmptyName, nullptr},
            {nullptr, "Мой сервер 1234567890", 5000, 5000, kInvalidName, nullptr},
            {nullptr, "games", 21, 25, kOverlap, nullptr},
            {nullptr, "rev", 9000, 8000, "", nullptr},

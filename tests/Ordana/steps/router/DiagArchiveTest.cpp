@@ -191,6 +191,28 @@ TEST(DiagPathPage, WithoutTheNoteInTheLanguageFileTheBuiltInNoteShows) {
   }
 }
 
+// The note speaks of Wi-Fi passwords only where the model has Wi-Fi (or no device is chosen).
+TEST(DiagPathPage, TheNoteSpeaksOfWifiOnlyForAModelWithWifi) {
+  const struct {
+    int wifi;  // the model's Wi-Fi networks; -1: no device chosen
+    bool saysWifi;
+  } cases[] = {{-1, true}, {0, false}, {1, true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.wifi);
+    StepRig rig;
+    TDev device;
+    device.Device.NUM_WIFI = c.wifi;
+    if (c.wifi >= 0) rig.Setup().CurrentDevice = &device;
+    const StepRun page = rig.Run("step_path", {"NEXT"});
+    auto* path = dynamic_cast<TStepPath*>(page.step);
+    ASSERT_NE(path, nullptr) << page.error;
+    const QString note = path->ArchiveNote->text();
+    EXPECT_TRUE(note.contains("файлы конфигурации устройства")) << note.toStdString();
+    EXPECT_EQ(note.contains("Wi-Fi"), c.saysWifi) << note.toStdString();
+    rig.Setup().CurrentDevice = nullptr;
+  }
+}
+
 TEST(DiagPathCheckAlone, AnEmptyFolderLeadsBackToThePage) {
   StepRig rig;
   const StepRun check = rig.Run("algoritm_check_path", kCheckOutcomes);

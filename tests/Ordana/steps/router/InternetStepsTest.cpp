@@ -889,8 +889,8 @@ TEST(InternetCheck, OnlyAHostNameOrAddressFromTheSettingsReachesTheConsole) {
 }
 
 // The set-up asks for a direct connection of every account it may reach and always goes on to
-// the check; the result page says a direct connection is on only where the running account's
-// settings were switched, and names what it found otherwise.
+// the check; the result page names the account first reached (the desktop user's) and says a
+// direct connection is on only where its settings were switched, and what it found otherwise.
 TEST(InternetSettings, TheResultPageSaysWhatTheDesktopProxyBecame) {
   using platform::desktop::AccountProxies;
   using platform::desktop::ProxySetting;
@@ -910,7 +910,8 @@ TEST(InternetSettings, TheResultPageSaysWhatTheDesktopProxyBecame) {
       {"GNOME switched",
        switched,
        notFound,
-       {"включено прямое подключение к Интернету, без прокси-сервера"},
+       {"На компьютере для учётной записи «me» включено прямое подключение к Интернету, без "
+        "прокси-сервера"},
        "не включено"},
       {"already direct, KDE switched",
        already,
@@ -920,7 +921,7 @@ TEST(InternetSettings, TheResultPageSaysWhatTheDesktopProxyBecame) {
       {"GNOME locked",
        locked,
        notFound,
-       {"Прямое подключение к Интернету для вашей учётной записи на компьютере не включено",
+       {"Прямое подключение к Интернету для учётной записи «me» на компьютере не включено",
         "режим прокси-сервера GNOME остался «manual»"},
        "включено прямое"},
       {"GNOME switched, KDE kept",

@@ -141,12 +141,13 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"AHostOfAClassCMask", "10.1.2.3", "255.255.255.0",
                   "Маршрут 10.1.2.3 не соответствует маске 255.255.255.0!", "10.1.2.3"},
         CheckCase{"TheDeviceLan", "192.168.1.0", "255.255.255.0",
-                  "Маршрут 192.168.1.0 добавлять нельзя!", "192.168.1.0"},
+                  "Маршрут 192.168.1.0 добавлять нельзя: это домашняя сеть устройства, компьютеры в ней "
+                  "доступны без маршрута.", "192.168.1.0"},
         CheckCase{"AMaskWithAHole", "10.0.0.0", "255.0.255.0", Text(addedtexts::kRouteBadMask),
                   "10.0.0.0"},
         // The first entry of the list is compared too.
         CheckCase{"TheFirstEntryAgain", "10.0.0.0", "255.0.0.0",
-                  "Немогу добавить маршрут 10.0.0.0/255.0.0.0. Такой маршрут уже есть в списке.",
+                  "Не могу добавить маршрут 10.0.0.0/255.0.0.0. Такой маршрут уже есть в списке.",
                   "10.0.0.0"},
         CheckCase{"NoAddress", "", "255.255.0.0", "<WAN_WLAN_SROUTE_ERROR>", ""}),
     [](const auto& info) { return info.param.name; });
@@ -192,7 +193,7 @@ TEST(RoutePages, AnEditKeepsItsPlaceAndAnUnchangedEditPasses) {
   rig.Press("OK");
   ASSERT_NO_THROW(rig.Current<TS_WAN_SROUTE>());
   EXPECT_EQ(rig.Note().toStdString(),
-            "Немогу добавить маршрут 10.0.0.0/255.0.0.0. Такой маршрут уже есть в списке.");
+            "Не могу добавить маршрут 10.0.0.0/255.0.0.0. Такой маршрут уже есть в списке.");
 }
 
 // The route page with the longest reason in both languages: the controls and the note stay

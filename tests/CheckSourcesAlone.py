@@ -1,0 +1,110 @@
+#!/usr/bin/env python3
+"""Fails when a source compiles only beside the others of its unity batch.
+
+The build compiles each target's sources in batches (cmake/RoutelynxUnity.cmake): a source that
+uses a name declared only by an earlier file of its batch (a missing include, a name used without
+its namespace) compiles there and fails on its own, in a build without batches or once the file
+moves to another batch. This check compiles every batched source on its own, with its batch's
+compile command (compile_commands.json) and -fsyntax-only -O0, several at a time, through the
+build's compiler cache where it has one, so an unchanged source costs a cache look-up.
+
+    CheckSourcesAlone.py BUILD_DIR SOURCE_DIR [CACHE_LAUNCHER...]
+
+CACHE_LAUNCHER is the build's compiler launcher (env CCACHE_BASEDIR=... ccache). JOBS sets how
+many compile at once (the machine's cores by default).
+"""
+import concurrent.futures
+import json
+import os
+import re
+import shlex
+import subprocess
+import sys
+import time
+
+
+def batch_sources(unity_dir):
+    """Maps each batch file to the sources it includes, by their path from the source tree."""
+    batches = {}
+    for name in sorted(os.listdir(unity_dir)):
+        if not name.endswith(".cpp"):
+            continue
+        path = os.path.join(unity_dir, name)
+        with open(path, encoding="utf-8") as f:
+            batches[os.path.realpath(path)] = re.findall(r'^#include "([^"]+)"$', f.read(), re.M)
+    return batches
+
+
+def alone_command(command, batch, source):
+    """The batch's command turned into a syntax-only compile of one of its sources."""
+    words = shlex.split(command)
+    out = []
+    skip = False
+    for word in words:
+        if skip:
+            skip = False
+            continue
+        if word in ("-o", "-c"):
+            skip = word == "-o"
+            continue
+        if os.path.realpath(word) == batch:
+            continue
+        if re.fullmatch(r"-O[0-3sgz]?", word):
+            continue
+        out.append(word)
+    return out + ["-O0", "-fsyntax-only", source]
+
+
+def main():
+    if len(sys.argv) < 3:
+        print(__doc__, file=sys.stderr)
+        return 2
+    build, top = os.path.realpath(sys.argv[1]), os.path.realpath(sys.argv[2])
+    launcher = sys.argv[3:]
+    unity_dir = os.path.join(build, "unity")
+    if not os.path.isdir(unity_dir):
+        print("no unity batches in this build: the build itself compiled every source on its own")
+        return 0
+    with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
+        entries = json.load(f)
+    batches = batch_sources(unity_dir)
+    jobs = []
+    seen = set()
+    for entry in entries:
+        batch = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
+        for relative in batches.get(batch, []):
+            if relative in seen:
+                continue
+            seen.add(relative)
+            source = os.path.join(top, relative)
+            command = entry.get("command") or shlex.join(entry["arguments"])
+            jobs.append((relative, entry["directory"], launcher + alone_command(command, batch, source)))
+    if not jobs:
+        print("no batched source found in compile_commands.json", file=sys.stderr)
+        return 1
+
+    def compile_one(job):
+        relative, directory, argv = job
+        done = subprocess.run(argv, cwd=directory, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                              stdin=subprocess.DEVNULL, text=True, timeout=300)
+        return relative, done.returncode, done.stdout
+
+    begin = time.monotonic()
+    workers = int(os.environ.get("JOBS", "0")) or os.cpu_count() or 2
+    failed = []
+    with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
+        for relative, code, output in pool.map(compile_one, jobs):
+            if code != 0:
+                failed.append(relative)
+                print(f"--- {relative} does not compile on its own:\n{output}")
+    seconds = time.monotonic() - begin
+    print(f"{len(jobs)} batched sources compiled on their own, {workers} at a time, in {seconds:.0f} s")
+    if failed:
+        print(f"{len(failed)} source(s) compile only beside the others of their batch "
+              "(include what each uses, name its namespace):\n  " + "\n  ".join(failed))
+        return 1
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
