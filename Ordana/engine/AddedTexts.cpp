@@ -116,6 +116,12 @@ const AddedText kWanRoutesRemoved{"WAN_ROUTES_REMOVED", "прежние удал
                                   "the earlier ones removed, none written"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён", "switched on"};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
+const AddedText kIptvPortsSet{"IPTV_PORTS_SET", "Для ресивера IPTV назначено: %1.",
+                              "Given to the IPTV receiver: %1."};
+const AddedText kIptvPortsNone{
+    "IPTV_PORTS_NONE",
+    "Для IPTV не назначен ни один разъем: все разъемы служат домашней сети и Интернету.",
+    "No port is given to IPTV: every port serves the home network and the Internet."};
 const AddedText kWanValueUnconfirmed{"WAN_VALUE_UNCONFIRMED",
                                      "не подтверждено: устройство не ответило на команду",
                                      "not confirmed: the device did not answer its command"};
@@ -331,7 +337,7 @@ std::span<const AddedText* const> All() {
       &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
-      &kWanRoutesNone, &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
+      &kWanRoutesNone, &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kIptvPortsSet, &kIptvPortsNone, &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kUnchangedPasswordAndWifi, &kUnchangedPassword,

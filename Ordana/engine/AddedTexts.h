@@ -63,6 +63,9 @@ extern const AddedText kWanRoutesNone;
 extern const AddedText kWanRoutesRemoved;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
+// The IPTV result page: the ports given to the receiver ("%1" their names), or none.
+extern const AddedText kIptvPortsSet;
+extern const AddedText kIptvPortsNone;
 // Beside a WAN value of the result page whose line the device left unanswered.
 extern const AddedText kWanValueUnconfirmed;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
