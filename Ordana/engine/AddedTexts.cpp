@@ -51,6 +51,10 @@ const AddedText kMacGroupAddress{
     "договору.",
     "The first octet is odd: this is a group address, not a device's. Check the MAC address of "
     "the contract."};
+const AddedText kMacZeroAddress{
+    "MAC_ZERO_ADDRESS",
+    "Адрес из одних нулей не принадлежит ни одному устройству. Проверьте MAC-адрес по договору.",
+    "An address of zeros alone is no device's. Check the MAC address of the contract."};
 const AddedText kRefusedSetupLines{
     "REFUSED_SETUP_LINES_NOTE",
     "Устройство не приняло эти команды настройки (ниже каждая команда с ответом устройства): "
@@ -334,7 +338,7 @@ std::span<const AddedText* const> All() {
       &kDiagPathEmpty,   &kDiagFileNameNone,     &kWlanFileNone, &kTitleVersion,
       &kTitleSetup,
       &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep, &kVpnServerRefused,
-      &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
+      &kMacHexDigitsOnly, &kMacGroupAddress, &kMacZeroAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kWanRoutesNone, &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kIptvPortsSet, &kIptvPortsNone, &kWanValueUnconfirmed,

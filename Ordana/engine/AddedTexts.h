@@ -30,9 +30,10 @@ extern const AddedText kWlanKeyRefusedWpa;
 extern const AddedText kWlanKeyRefusedWep;
 // The VPN server page back from the set-up: the server it held was refused.
 extern const AddedText kVpnServerRefused;
-// The contract's MAC: a typed character that is no hexadecimal digit; a group address.
+// The contract's MAC: a typed character that is no hexadecimal digit; a group address; zeros.
 extern const AddedText kMacHexDigitsOnly;
 extern const AddedText kMacGroupAddress;
+extern const AddedText kMacZeroAddress;
 // Above the list of set-up commands the device refused: what the list means.
 extern const AddedText kRefusedSetupLines;
 extern const AddedText kModemPasswordBadChar;
