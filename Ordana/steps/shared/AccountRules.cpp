@@ -89,6 +89,18 @@ void CheckWord(const std::string& what, std::string_view value) {
                           ": its console line cannot carry it");
 }
 
+std::optional<std::string> MissingAccountValue(std::string_view login, std::string_view password) {
+  if (Trimmed(login).empty()) return "login";
+  if (password.empty()) return "password";
+  return std::nullopt;
+}
+
+void CheckAccountGiven(std::string_view login, std::string_view password) {
+  if (const std::optional<std::string> missing = MissingAccountValue(login, password))
+    throw CommandValueError("the " + *missing +
+                            " is empty: a connection that logs in is written with its account");
+}
+
 bool HoldsNonLatinLetter(const QString& text) {
   for (const QChar c : text)
     if (c.isLetter() && c.unicode() >= 0x80) return true;

@@ -41,6 +41,14 @@ std::optional<std::size_t> WordBreak(std::string_view value);
 // finds. The message names what and the kind of character, never the value.
 void CheckWord(const std::string& what, std::string_view value);
 
+// The account of a connection that logs in (PPPoE, PPTP, L2TP, 802.1X) is given whole: a login
+// (without the blanks at either end) and a password, neither empty; the provider's side refuses
+// a login without them. Which is missing first ("login", "password"), nullopt when both are given.
+// The account pages hold NEXT back by it, and the set-ups write no such account.
+std::optional<std::string> MissingAccountValue(std::string_view login, std::string_view password);
+// Throws CommandValueError ("the <what> is empty: ...") where MissingAccountValue finds one.
+void CheckAccountGiven(std::string_view login, std::string_view password);
+
 // Whether the text holds a letter outside the Latin alphabet (a password typed with a Russian
 // keyboard layout, say).
 bool HoldsNonLatinLetter(const QString& text);

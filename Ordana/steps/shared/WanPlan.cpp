@@ -293,6 +293,8 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   const auto connection = [&](const std::string& kind, const std::string& login,
                               const std::string& password) {
     CheckAccount(login, password);
+    // The uplink's account pages hold NEXT back without the account: nor is it written.
+    accountrules::CheckAccountGiven(login, password);
     plan.lines.push_back({"WLAN_COM3", kind + (ip.Static ? "_STATIC" : "_DYNAMIC"), {}});
     values.Set("AUTH_USER", login);
     values.Set("AUTH_PASS", password);

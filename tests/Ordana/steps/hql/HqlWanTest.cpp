@@ -354,7 +354,7 @@ TEST(HqlScript, ThreeRoutesGoToSlotsTwoToFour) {
   TSetup state;
   state.ManualMode = true;
   state.WanType = hqlwan::kPptp;
-  state.WanVpn.Server = "1.2.3.4";
+  state.WanVpn = {.Server = "1.2.3.4", .Login = "bob", .Password = "pw"};
   AddRoute(state, "10.10.0.0", "255.255.0.0");
   AddRoute(state, "10.20.0.0", "255.255.255.0");
   AddRoute(state, "172.16.0.0", "255.240.0.0");
