@@ -356,8 +356,7 @@ bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protoco
   std::string why = nameWritten ? ServiceNameProblem(service.Name) : std::string();
   if (why.empty() && !IsDottedQuad(rule.Host->Ip))
     why = "its computer's address \"" + rule.Host->Ip + "\" is no IPv4 address";
-  if (why.empty() &&
-      (service.FirstPort < 1 || service.LastPort > 65535 || service.LastPort < service.FirstPort))
+  if (why.empty() && !PortRangeProblem(service.FirstPort, service.LastPort).empty())
     why = "its ports " + PortsText(service.FirstPort, service.LastPort, "-") + " are no range";
   if (why.empty() && protocolWritten && service.Protocol == TService::OtherProtocol)
     why = "its protocol is neither TCP nor UDP";

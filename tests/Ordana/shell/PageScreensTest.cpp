@@ -894,18 +894,18 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
   Screenshot(*f.main, shot + "-editor-manual");
   page->BackClick();
   EXPECT_FALSE(page->EditorOpen());
-  // A reversed range closes the editor with the note beside the page's buttons.
+  // A reversed range keeps the editor open with the note beside the ports.
   page->AddClick();
   form.cbServiceList->setCurrentIndex(form.cbServiceList->count() - 1);
   form.edServiceName->setText("web");
-  form.sePortMin->setValue(9000);
-  form.sePortMax->setValue(8000);
+  form.sePortMin->setText("9000");
+  form.sePortMax->setText("8000");
   page->AcceptClick();
-  ASSERT_FALSE(page->EditorOpen());
-  ASSERT_FALSE(f.main->Notes().WideNotePanel->isHidden());
-  EXPECT_FALSE(pagelayout::CutsItsText(f.main->Notes().WideNoteLabel))
-      << f.main->Notes().WideNoteLabel->text().toStdString();
-  Screenshot(*f.main, shot + "-note");
+  ASSERT_TRUE(page->EditorOpen());
+  ASSERT_TRUE(form.laPORTS_NOTE->isVisibleTo(&form));
+  EXPECT_FALSE(pagelayout::CutsItsText(form.laPORTS_NOTE)) << form.laPORTS_NOTE->text().toStdString();
+  Screenshot(*f.main, shot + "-editor-ports");
+  page->BackClick();
 }
 
 INSTANTIATE_TEST_SUITE_P(Languages, PageScreensIn, ::testing::Values("RUSSIAN", "ENGLISH"),
