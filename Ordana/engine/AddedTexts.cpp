@@ -82,6 +82,12 @@ const AddedText kWlanFileNone{"WLAN_FILE_NONE", "не сохранялся", "no
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
+const AddedText kWanAddressNotHost{
+    "WanAddressNotHost", "Этот IP-адрес не может быть адресом устройства.",
+    "This IP address cannot be a device's."};
+const AddedText kWanGateOutside{"WanGateOutside",
+                                "Шлюз должен быть другим адресом той же сети.",
+                                "The gateway must be another address of this network."};
 const AddedText kWanAddressIncomplete{"WanAddressIncomplete",
                                       "Введите IP-адрес, маску подсети и основной шлюз.",
                                       "Type the IP address, the subnet mask and the gateway."};
@@ -311,6 +317,8 @@ const AddedText kHpavByButtons{"rbHQL_PW_ENCRYPT",
 const AddedText kAccountCharRefused{
     "AccountCharRefused", "Поле «%1» не может содержать %2: устройство не примет такую команду.",
     "The field \"%1\" cannot hold %2: the device would not take the command."};
+const AddedText kServerNotHost{"ServerNotHost", "Поле «%1»: это не IP-адрес и не имя сервера.",
+                               "The field \"%1\" holds neither an IP address nor a server name."};
 const AddedText kCharBlank{"CharBlank", "пробел", "a blank"};
 const AddedText kCharControl{"CharControl", "управляющий символ (например, перевод строки)",
                              "a control character (a line end, say)"};
@@ -362,9 +370,10 @@ std::span<const AddedText* const> All() {
       &kNoFreeSubnet,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
-      &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
+      &kAccountCharRefused, &kServerNotHost, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
       &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
-      &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete};
+      &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete,
+      &kWanAddressNotHost, &kWanGateOutside};
   // clang-format on
   return all;
 }

@@ -685,7 +685,8 @@ TEST(PagesSayWhatIsMissing, AWrongVpnServerComesBackToItsPageWithTheNote) {
       const QList<QLineEdit*> found = f.main->findChildren<QLineEdit*>(control);
       return found.isEmpty() ? nullptr : found.back();
     };
-    edit("edWAN_WLAN_VPN_SERVER")->setText("host.");
+    // A host name the set-ups take, but with no dot: the uplink's own check refuses it.
+    edit("edWAN_WLAN_VPN_SERVER")->setText("host");
     edit("edWAN_WLAN_USER")->setText("carol");
     edit("edWAN_WLAN_PASS")->setText("Vpn-pw1");
     QPushButton* next = f.Button("NEXT");
@@ -695,10 +696,10 @@ TEST(PagesSayWhatIsMissing, AWrongVpnServerComesBackToItsPageWithTheNote) {
     ASSERT_TRUE(next->isEnabled());
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(f.PageName(), name);
-    EXPECT_EQ(f.setup->WanVpn.Server, "host.");
+    EXPECT_EQ(f.setup->WanVpn.Server, "host");
     EXPECT_EQ(f.setup->VpnInputError, 1);
     EXPECT_NE(ShownText(*f.main, "edWAN_WLAN_VPN_USER_PASS"), nullptr);
-    EXPECT_EQ(edit("edWAN_WLAN_VPN_SERVER")->text(), "host.") << "the account comes back";
+    EXPECT_EQ(edit("edWAN_WLAN_VPN_SERVER")->text(), "host") << "the account comes back";
     // A stored password fills both inputs and the box is not offered.
     ASSERT_NE(edit("edWAN_WLAN_PASS2"), nullptr);
     EXPECT_EQ(edit("edWAN_WLAN_PASS2")->text(), "Vpn-pw1");

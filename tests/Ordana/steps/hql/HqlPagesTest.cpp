@@ -165,6 +165,11 @@ const VpnValuesCase kVpnValues[] = {
     {"a slash", "vpn.example.net/pptp", "bob", "Pa55-word", false, "«/»"},
     {"an underscore", "vpn_1.example.net", "bob", "Pa55-word", false, "«_»"},
     {"a dash first", "-vpn.example.net", "bob", "Pa55-word", false, "«-»"},
+    // A host's address or name, nothing else: what the set-up would refuse to write as the peer.
+    {"no address", "300.1.1.1", "bob", "Pa55-word", false, "не IP-адрес и не имя сервера"},
+    {"loopback", "127.0.0.1", "bob", "Pa55-word", false, "не IP-адрес и не имя сервера"},
+    {"an empty label", "vpn..example.net", "bob", "Pa55-word", false,
+     "не IP-адрес и не имя сервера"},
     {"a blank in the login", "vpn.example.net", "bob smith", "Pa55-word", false, "пробел"},
     {"a blank in the password", "vpn.example.net", "bob", "Pa55 word", false, "пробел"},
     {"a line end in the login", "vpn.example.net", "bob\r\nsys", "Pa55-word", false,
