@@ -62,6 +62,10 @@ const AddedText kMacGroupAddress{
     "договору.",
     "The first octet is odd: this is a group address, not a device's. Check the MAC address of "
     "the contract."};
+const AddedText kMacZeroAddress{
+    "MAC_ZERO_ADDRESS",
+    "Адрес из одних нулей не принадлежит ни одному устройству. Проверьте MAC-адрес по договору.",
+    "An address of zeros alone is no device's. Check the MAC address of the contract."};
 const AddedText kRefusedSetupLines{
     "REFUSED_SETUP_LINES_NOTE",
     "Устройство не приняло эти команды настройки (ниже каждая команда с ответом устройства): "
@@ -89,6 +93,12 @@ const AddedText kWlanFileNone{"WLAN_FILE_NONE", "не сохранялся", "no
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
+const AddedText kWanAddressNotHost{
+    "WanAddressNotHost", "Этот IP-адрес не может быть адресом устройства.",
+    "This IP address cannot be a device's."};
+const AddedText kWanGateOutside{"WanGateOutside",
+                                "Шлюз должен быть другим адресом той же сети.",
+                                "The gateway must be another address of this network."};
 const AddedText kWanAddressIncomplete{"WanAddressIncomplete",
                                       "Введите IP-адрес, маску подсети и основной шлюз.",
                                       "Type the IP address, the subnet mask and the gateway."};
@@ -138,6 +148,12 @@ const AddedText kWanRoutesRemoved{"WAN_ROUTES_REMOVED", "прежние удал
                                   "the earlier ones removed, none written"};
 const AddedText kWanNatOn{"WAN_NAT_ON", "включён", "switched on"};
 const AddedText kWanNatLeft{"WAN_NAT_LEFT", "не менялся", "not changed"};
+const AddedText kIptvPortsSet{"IPTV_PORTS_SET", "Для ресивера IPTV назначено: %1.",
+                              "Given to the IPTV receiver: %1."};
+const AddedText kIptvPortsNone{
+    "IPTV_PORTS_NONE",
+    "Для IPTV не назначен ни один разъем: все разъемы служат домашней сети и Интернету.",
+    "No port is given to IPTV: every port serves the home network and the Internet."};
 const AddedText kWanValueUnconfirmed{"WAN_VALUE_UNCONFIRMED",
                                      "не подтверждено: устройство не ответило на команду",
                                      "not confirmed: the device did not answer its command"};
@@ -412,6 +428,8 @@ const AddedText kHpavByButtons{"rbHQL_PW_ENCRYPT",
 const AddedText kAccountCharRefused{
     "AccountCharRefused", "Поле «%1» не может содержать %2: устройство не примет такую команду.",
     "The field \"%1\" cannot hold %2: the device would not take the command."};
+const AddedText kServerNotHost{"ServerNotHost", "Поле «%1»: это не IP-адрес и не имя сервера.",
+                               "The field \"%1\" holds neither an IP address nor a server name."};
 const AddedText kCharBlank{"CharBlank", "пробел", "a blank"};
 const AddedText kCharControl{"CharControl", "управляющий символ (например, перевод строки)",
                              "a control character (a line end, say)"};
@@ -440,11 +458,12 @@ std::span<const AddedText* const> All() {
       &kTitleSetup,
       &kWlanNoNetworks,  &kWlanKeyRefusedWpa,    &kWlanKeyRefusedWep, &kVpnServerRefused,
       &kWlanKeyCharacters, &kWlanKeyCharactersBlank, &kWlanKeyWepHex, &kWlanKeyLengthsOr,
-      &kMacHexDigitsOnly, &kMacGroupAddress, &kRefusedSetupLines,
+      &kMacHexDigitsOnly, &kMacGroupAddress, &kMacZeroAddress, &kRefusedSetupLines,
       &kRouteRepeated, &kRouteNotNetwork, &kRouteBadMask, &kRouteRefused,
       &kWanMaskWrong, &kWanDmzOn, &kWanDmzLeft, &kWanDmzNotWritten,
       &kWanRoutesNone, &kWanFixedWritten, &kWanRoutesRemovedList, &kWanRoutesNoneWritten,
-      &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kWanValueUnconfirmed,
+      &kWanRoutesRemoved, &kWanNatOn, &kWanNatLeft, &kIptvPortsSet, &kIptvPortsNone,
+      &kWanValueUnconfirmed,
       &kPcRoutesNote, &kPcRouteProfile, &kPcRouteNetworkd, &kPcRouteUntilRestart, &kPcRouteUsers,
       &kPcRouteNotAdded, &kAdvicePasswordAndWifi, &kAdvicePassword,
       &kUnchangedPasswordAndWifi, &kUnchangedPassword, &kRestartedForPassword,
@@ -472,9 +491,10 @@ std::span<const AddedText* const> All() {
       &kWebNotOpened,
       &kHpavProtected, &kHpavUnprotected, &kHpavUnprotectedNote, &kHpavNoneFound,
       &kHpavNoneFoundNote, &kHpavFound, &kHpavMacColumn, &kHpavByWizard, &kHpavByButtons,
-      &kAccountCharRefused, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
+      &kAccountCharRefused, &kServerNotHost, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
       &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
-      &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete};
+      &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete,
+      &kWanAddressNotHost, &kWanGateOutside};
   // clang-format on
   return all;
 }

@@ -36,9 +36,10 @@ extern const AddedText kWlanKeyWepHex;           // "%1" the numbers of digits
 extern const AddedText kWlanKeyLengthsOr;        // "%1 or %2"
 // The VPN server page back from the set-up: the server it held was refused.
 extern const AddedText kVpnServerRefused;
-// The contract's MAC: a typed character that is no hexadecimal digit; a group address.
+// The contract's MAC: a typed character that is no hexadecimal digit; a group address; zeros.
 extern const AddedText kMacHexDigitsOnly;
 extern const AddedText kMacGroupAddress;
+extern const AddedText kMacZeroAddress;
 // Above the list of set-up commands the device refused: what the list means.
 extern const AddedText kRefusedSetupLines;
 extern const AddedText kModemPasswordBadChar;
@@ -75,11 +76,18 @@ extern const AddedText kWanFixedWritten;
 extern const AddedText kWanRoutesRemoved;
 extern const AddedText kWanNatOn;
 extern const AddedText kWanNatLeft;
+// The IPTV result page: the ports given to the receiver ("%1" their names), or none.
+extern const AddedText kIptvPortsSet;
+extern const AddedText kIptvPortsNone;
 // Beside a WAN value of the result page whose line the device left unanswered.
 extern const AddedText kWanValueUnconfirmed;
 extern const AddedText kWanMaskWrong;  // the fixed WAN address page after a failed check
 // The Ethernet routers' address page going forward with the address, mask or gateway left empty.
 extern const AddedText kWanAddressIncomplete;
+// The address pages with an address that is no host of its network (loopback, multicast, the
+// network's own or broadcast address), or a gateway outside it (wan::StaticWanFaultOf).
+extern const AddedText kWanAddressNotHost;
+extern const AddedText kWanGateOutside;
 // The short report for support: its save dialog's title; an archive that could not be written
 // ("%1" the file, "%2" why); a log that could not be copied ("%1" from, "%2" to, "%3" why).
 extern const AddedText kReportSaveTitle;
@@ -195,6 +203,8 @@ extern const AddedText kHpavByButtons;
 // An account value the device's line cannot carry: "%1" the field's caption, "%2" which
 // character (one of the three below; kCharSign's "%1" the character itself).
 extern const AddedText kAccountCharRefused;
+// A server of the account pages that is neither a host's address nor its name ("%1" the field).
+extern const AddedText kServerNotHost;
 extern const AddedText kCharBlank;
 extern const AddedText kCharControl;
 extern const AddedText kCharSign;

@@ -57,6 +57,22 @@ QString PortName(int connector) {
   }
 }
 
+// The ports the IPTV mapping gives the receiver, by name.
+QStringList IptvPorts(const TSetup& s) {
+  const int c = s.IptvConnector;
+  if (c >= 1 && c <= 4) return {PortName(c)};
+  if (c == 5) return {QStringLiteral("HomePlug AV")};
+  if (c == 6) return {"LAN3", s.Model == "VRX718S EE" ? "HomePlug AV" : "LAN4"};
+  return {};
+}
+
+// The sentence of the IPTV result page that names the ports given, or says none is.
+QString IptvPortsText(const TSetup& s) {
+  const QStringList ports = IptvPorts(s);
+  if (ports.isEmpty()) return HtmlEscape(ProjectText(addedtexts::kIptvPortsNone));
+  return HtmlEscape(ProjectText(addedtexts::kIptvPortsSet).arg(ports.join(", ")));
+}
+
 QString IptvText(const TSetup& s) {
   const int c = s.IptvConnector;
   const bool m718 = s.Model == "VRX718S EE";
@@ -78,7 +94,7 @@ QString IptvText(const TSetup& s) {
                   "можно подключить как при помощи адаптера HomePlug AV, так и Ethernet-кабелем "
                   "напрямую в порт "
                   "LAN3.</P><P><img src=\"../images/IPTV-718-3.gif\"></P>"
-                : "<P>Разъем LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер "
+                : "<P>Разъемы LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер "
                   "IPTV можно "
                   "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img "
                   "src=\"../images/IPTV-724-3.gif\"></P>";
@@ -466,6 +482,7 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     if (key == "NET_IFACE_PARAMS") return AdapterTable(src.pcAdapters());
     if (key == "IPTV_PORT0") return PortName(s.IptvConnector);
     if (key == "IPTV_PORT") return IptvText(s);
+    if (key == "IPTV_PORTS") return IptvPortsText(s);
     if (key == "HQL_PW_NEW_NMK" && s.Nmk != s.PrevNmk) return "<P>Пароль сети изменён.</P>";
     if (key == "HQL_PW_NEW_DEV")
       return s.PowerlineNew.empty() ? QString() : MacTable(s.PowerlineNew, "MAC");

@@ -14,10 +14,10 @@ namespace {
 const QColor kRed(255, 0, 0);
 constexpr int kTop = 40, kLeft = 27, kRow = 47, kWidth = 120;
 
-QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength, const std::string& text) {
+// No length limit: a number too long for its range is refused with its note, never cut.
+QLineEdit* NewEdit(QWidget* parent, const QString& name, const std::string& text) {
   auto* edit = new QLineEdit(parent);
   edit->setObjectName(name);
-  edit->setMaxLength(maxLength);
   edit->setText(QString::fromStdString(text));
   return edit;
 }
@@ -27,9 +27,9 @@ QLineEdit* NewEdit(QWidget* parent, const QString& name, int maxLength, const st
 void TS_GET_VPI_VCI::Build(QWidget* inner) {
   TSetup& state = *Services().setup;
   const TPVC channel = manualchannel::CurrentOrEmpty(state, Devices());
-  edVPI = NewEdit(inner, "edVPI", 3, channel.VPI);
+  edVPI = NewEdit(inner, "edVPI", channel.VPI);
   laVPI = PlaceInput(inner, edVPI, "laVPI", kTop, kLeft, kWidth);
-  edVCI = NewEdit(inner, "edVCI", 5, channel.VCI);
+  edVCI = NewEdit(inner, "edVCI", channel.VCI);
   laVCI = PlaceInput(inner, edVCI, "laVCI", kTop + kRow, kLeft, kWidth);
   CreateNotePanel(inner, 10, kTop + 2 * kRow + 20, 453, 60, kRed);
 
@@ -55,30 +55,35 @@ void TS_GET_VPI_VCI::Build(QWidget* inner) {
 void TS_GET_VPI_VCI::ShowError(const QString& key) { ShowNote(Services().languageText(key)); }
 
 void TS_GET_VPI_VCI::VpiChange() {
-  const std::optional<int> vpi = manualchannel::AtmNumber(edVPI->text().toStdString());
-  if (!vpi) return;
-  if (*vpi > manualchannel::kVpiMax) {
-    edVPI->setText(QString::number(manualchannel::kVpiMax));
-    ShowError("VPIVCI_ERROR1");
-  } else {
+  const std::string vpi = edVPI->text().toStdString();
+  if (!manualchannel::AtmNumber(vpi)) return;
+  if (manualchannel::VpiFits(vpi))
     HideNote();
-  }
+  else
+    ShowError("VPIVCI_ERROR1");
 }
 
 void TS_GET_VPI_VCI::VciChange() {
-  const std::optional<int> vci = manualchannel::AtmNumber(edVCI->text().toStdString());
-  if (!vci) return;
-  if (*vci > manualchannel::kVciMax) {
-    edVCI->setText(QString::number(manualchannel::kVciMax));
-    ShowError("VPIVCI_ERROR2");
-  } else if (*vci < manualchannel::kVciMin) {
-    ShowError("VPIVCI_ERROR2");
-  } else {
+  const std::string vci = edVCI->text().toStdString();
+  if (!manualchannel::AtmNumber(vci)) return;
+  if (manualchannel::VciFits(vci))
     HideNote();
-  }
+  else
+    ShowError("VPIVCI_ERROR2");
 }
 
-void TS_GET_VPI_VCI::Apply(QObject*, bool&) {
+void TS_GET_VPI_VCI::Apply(QObject* sender, bool& proceed) {
+  // Going on, a number the channel check would refuse stays on the page with its note.
+  if (sender && sender->objectName().toUpper() == "NEXT") {
+    const char* error = !manualchannel::VpiFits(edVPI->text().toStdString())   ? "VPIVCI_ERROR1"
+                        : !manualchannel::VciFits(edVCI->text().toStdString()) ? "VPIVCI_ERROR2"
+                                                                               : nullptr;
+    if (error) {
+      ShowError(error);
+      proceed = false;
+      return;
+    }
+  }
   TPVC* channel = manualchannel::Current(*Services().setup, Devices());
   if (!channel) {
     Services().writeLog("The VPI/VCI page has no channel to store the address in");

@@ -1,8 +1,9 @@
 #pragma once
-// The ATM address of the current channel typed by hand: VPI and VCI, digits only, held within
-// their ranges while typing (a VPI above 255 becomes 255, a VCI above 65535 becomes 65535, a VCI
-// below 32 stays with a note). An error of the channel check that sent the user back shows
-// below the edits. Every button goes on and stores both texts as typed.
+// The ATM address of the current channel typed by hand: VPI and VCI, digits only. A number out of
+// its range (a VPI above 255, a VCI outside 32 to 65535) stays as typed with the note of its range
+// below the edits, and NEXT stays on the page with it, by the channel check's own rule
+// (manualchannel::VpiFits, VciFits). An error of the channel check that sent the user back shows
+// there too. Any other button goes on and stores both texts as typed.
 
 #include "Ordana/shell/TStepPage.h"
 

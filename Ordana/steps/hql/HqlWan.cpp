@@ -84,6 +84,7 @@ class ScriptMaker : public wan::ScriptWriter {
       Line("P8021X", "ACTIVE_0");
       return;
     }
+    accountrules::CheckAccountGiven(dot1x.Login, dot1x.Password);
     Line("P8021X", "LOGIN", dot1x.Login);
     Line("P8021X", "PASSWORD", dot1x.Password);
     Line("P8021X", "ACTIVE_1");

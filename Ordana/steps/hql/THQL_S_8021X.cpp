@@ -10,7 +10,8 @@ void THQL_S_8021X::Build(QWidget* inner) {
   state.Wan8021x = true;
   state.WanType = 0;
   AddNote(inner, "LoginPasswordNote");
-  edLogin = AddRow(inner, {"edLOGIN", "laLOGIN", kFirstRow, kLeft}, state.Wan8021xLogin.Login);
+  edLogin = AddRow(inner, {"edLOGIN", "laLOGIN", kFirstRow, kLeft, Rule::Login},
+                   state.Wan8021xLogin.Login);
   AddPasswordBlock(inner, kPasswordRow, state.Wan8021xLogin.Password, "laPASSWORD");
   // The account also serves the other connection types' fields, as typed.
   QObject::connect(edLogin, &QLineEdit::textChanged, edLogin, [this](const QString& text) {

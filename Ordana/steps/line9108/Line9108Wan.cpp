@@ -128,6 +128,7 @@ class ScriptMaker : public wan::ScriptWriter {
     const std::string& password = Manual() ? manualPassword : s_.ChannelPassword;
     accountrules::CheckWord("login", login);
     accountrules::CheckWord("password", password);
+    accountrules::CheckAccountGiven(login, password);
     Line("WAN_PPP", "AUTH_USER", login, wan::shown::kLogin);
     Line("WAN_PPP", "AUTH_PASS", password, wan::shown::kPassword);
     out_.plan.summary.login = login;

@@ -53,6 +53,13 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
 StepResult TSA_WAN_CLONE::WriteClone() {
   TSetup& state = *Services().setup;
   if (!Pause(kBeforeCloneMs)) return StepResult::None();
+  // The MAC typed from the contract is held to the MAC page's rule: one that is no device's own
+  // address is not written, and the device keeps the MAC it has.
+  if (state.MacSource == 1 &&
+      macclone::OwnMacFaultOf(state.CloneMac) != macclone::OwnMacFault::kNone)
+    return LoggedOutcome("Next", "No clone MAC is written: \"" + state.CloneMac +
+                                     "\" is no device's own address (a group address, zeros or "
+                                     "no hexadecimal digits)");
   state.WanMac = macclone::BareMac(state.CloneMac);
   if (macclone::SameMac(state.WanMac, state.DeviceWanMac))
     return LoggedOutcome("Next", "The device clones this MAC already");

@@ -8,6 +8,7 @@
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/shared/GroupEdits.h"
+#include "Ordana/steps/shared/MacClone.h"
 
 namespace {
 
@@ -16,12 +17,19 @@ constexpr int kEditLeft = 8;
 constexpr int kEditWidth = 27;
 constexpr int kEditStep = 32;
 
-QString HexDigitsOnly(const QString& text) {
-  QString digits;
-  for (const QChar c : text)
-    if ((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))
-      digits += c.toUpper();
-  return digits;
+// The note of what keeps the typed MAC from going on; none for nothing.
+const AddedText* FaultNote(macclone::OwnMacFault fault) {
+  switch (fault) {
+    case macclone::OwnMacFault::kNotHex:
+      return &addedtexts::kMacHexDigitsOnly;
+    case macclone::OwnMacFault::kGroup:
+      return &addedtexts::kMacGroupAddress;
+    case macclone::OwnMacFault::kZero:
+      return &addedtexts::kMacZeroAddress;
+    case macclone::OwnMacFault::kNone:
+      break;
+  }
+  return nullptr;
 }
 
 }  // namespace
@@ -84,35 +92,29 @@ QString TfmMAC::JoinedMac() const {
   return parts.join(':');
 }
 
-bool TfmMAC::GroupAddress() const {
-  bool number = false;
-  const int first = edM[0]->text().toInt(&number, 16);
-  return edM[0]->text().size() == 2 && number && (first & 1) != 0;
+// The twelve digits as typed, without the colons the form puts between its edits: a separator
+// typed into an edit is no digit.
+std::string TfmMAC::Typed() const {
+  std::string typed;
+  for (const QLineEdit* edit : edM) typed += edit->text().toStdString();
+  return typed;
 }
 
 bool TfmMAC::Acceptable() const {
-  int total = 0;
-  for (const QLineEdit* each : edM) total += static_cast<int>(each->text().size());
-  return total == 12 && !GroupAddress();
+  const std::string typed = Typed();
+  return typed.size() == 12 &&
+         macclone::OwnMacFaultOf(typed, false) == macclone::OwnMacFault::kNone;
 }
 
 void TfmMAC::edM1Change(QLineEdit* edit) {
-  const QString digits = HexDigitsOnly(edit->text());
-  if (digits != edit->text()) {
-    // Upper-casing alone is no drop.
-    dropped_ = dropped_ || digits.size() < edit->text().size();
-    edit->setText(digits);  // runs this handler again, with nothing left to change
+  const QString upper = edit->text().toUpper();
+  if (upper != edit->text()) {
+    edit->setText(upper);  // runs this handler again, with nothing left to change
     return;
   }
-  edit->setCursorPosition(static_cast<int>(digits.size()));
-  const auto text = [this](const AddedText& added) {
-    return Text ? Text(added) : BuiltInText(added);
-  };
-  if (GroupAddress())
-    laNote->setText(text(addedtexts::kMacGroupAddress));
-  else if (dropped_)
-    laNote->setText(text(addedtexts::kMacHexDigitsOnly));
-  laNote->setVisible(GroupAddress() || dropped_);
-  dropped_ = false;
+  edit->setCursorPosition(static_cast<int>(upper.size()));
+  const AddedText* note = FaultNote(macclone::OwnMacFaultOf(Typed(), false));
+  if (note) laNote->setText(Text ? Text(*note) : BuiltInText(*note));
+  laNote->setVisible(note != nullptr);
   if (EnableNext) EnableNext(Acceptable());
 }

@@ -1,16 +1,18 @@
 #pragma once
 // The MAC form: six two-digit edits for the MAC of the provider's contract. It lives for the
-// whole run and is lent to the MAC page each time the page is built. Typing keeps hexadecimal
-// digits only, in upper case; a full edit passes the focus on; the form reports whether all
-// twelve digits are there (the page's NEXT follows it). A red note says why a typed character
-// was dropped, and why a group (multicast) address, whose first octet is odd, cannot go on: a
-// device's own address never is one.
+// whole run and is lent to the MAC page each time the page is built. Typing shows letters in upper
+// case and keeps what was typed; a full edit passes the focus on; the form reports whether all
+// twelve digits are there and make a device's own address (the page's NEXT follows it). A red
+// note says what keeps the typed MAC from going on, by the clone step's own rule
+// (macclone::OwnMacFaultOf): a character that is no hexadecimal digit, a group (multicast)
+// address, whose first octet is odd, or twelve zeros: a device's own address is neither.
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <string>
 
 struct AddedText;
 
@@ -39,9 +41,7 @@ class TfmMAC : public QWidget {
   std::array<QLineEdit*, 6> edM{};
 
  private:
-  // OnChange of every edit: only hexadecimal digits, upper case, the caret at the end.
+  // OnChange of every edit: upper case, the caret at the end, the note and NEXT.
   void edM1Change(QLineEdit* edit);
-  bool GroupAddress() const;
-
-  bool dropped_ = false;  // the change being handled dropped a character
+  std::string Typed() const;
 };

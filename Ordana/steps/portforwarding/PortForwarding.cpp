@@ -172,15 +172,20 @@ ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwarding
   OnItsOwn(
       "Writing the rules",
       [&] { list.WriteRules(kind, console, stores.ServicesList, stores.HostList); }, log);
+  std::vector<BoundLease> leases;
   OnItsOwn(
       "Writing the static leases",
-      [&] { list.WriteStaticLeases(kind, console, stores.ServicesList, stores.HostList); }, log);
+      [&] {
+        leases = list.WriteStaticLeases(kind, console, stores.ServicesList, stores.HostList);
+      },
+      log);
   // The apply may restart the device before it answers: what counts is what came before it.
-  ListsWritten written{.unanswered = console.Unanswered()};
+  ListsWritten written{.unanswered = console.Unanswered(), .leases = std::move(leases)};
   bool applied = false;
   OnItsOwn(
       "Applying the change", [&] { applied = list.ApplyChanges(kind, console); }, log);
   written.restarted = applied && DialectOf(kind).RestartsDevice();
+  written.wanRestarted = applied && DialectOf(kind).RestartsWan();
   OnItsOwn(
       "Saving the service names", [&] { stores.ServicesList.SaveNatRules(kind, settingsFile); },
       log);

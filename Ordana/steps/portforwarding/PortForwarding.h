@@ -6,6 +6,9 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <vector>
+
+#include "Ordana/steps/portforwarding/RuleDialects.h"
 
 class TDev;
 class TRulesList;
@@ -55,10 +58,13 @@ std::string ListsNotAllRead(const PortForwardingStores& stores);
 inline constexpr const char* kListsTooLong = "TablesTooLong";
 
 // What a write of the lists came to: the lines the device left unanswered before the apply (which
-// may restart it before it answers), and whether the apply restarted the device.
+// may restart it before it answers), whether the apply restarted the device or its WAN
+// connection, and the static leases the device answered.
 struct ListsWritten {
   int unanswered = 0;
   bool restarted = false;
+  bool wanRestarted = false;
+  std::vector<BoundLease> leases;
 };
 // Writes the stores' applications, rules and static leases back over the logged-in console in the
 // dialect of the kind, applies them and keeps the custom services' names in the settings file.

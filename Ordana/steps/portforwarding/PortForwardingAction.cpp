@@ -21,6 +21,19 @@ const AddedText kRulesRestart{
     "Интернет и домашняя сеть недоступны.",
     "The device was restarted to put the rules into effect: while it starts up, the Internet and "
     "the home network are unavailable."};
+const AddedText kRulesWanRestart{
+    "PFS_WAN_RESTARTED",
+    "Чтобы правила начали действовать, подключение к Интернету перезапущено: на это время "
+    "Интернет был недоступен.",
+    "The Internet connection was restarted to put the rules into effect: the Internet was "
+    "unavailable meanwhile."};
+// Above the computers the write bound to their addresses by a static lease.
+const AddedText kRulesLeases{
+    "PFS_LEASES_BOUND",
+    "Чтобы правила не потеряли компьютер, его адрес закреплен за ним (статическая аренда DHCP):",
+    "So that the rules keep their computer, its address is bound to it (a static DHCP lease):"};
+const AddedText kLeaseMac{"PFS_LEASE_MAC", "MAC-адрес", "MAC address"};
+const AddedText kLeaseAddress{"PFS_LEASE_IP", "IP-адрес", "IP address"};
 
 }  // namespace
 
@@ -52,10 +65,24 @@ HostScanContext PortForwardingAction::ScanContext() {
   return context;
 }
 
-void PortForwardingAction::ShowWrittenRules(const TRulesList& rules, bool restarted) {
-  Services().setup->PfaDiagTable = portforwarding::WrittenRulesSummary(rules);
+void PortForwardingAction::ShowWrittenRules(const TRulesList& rules,
+                                            const portforwarding::ListsWritten& write) {
+  std::string& page = Services().setup->PfaDiagTable;
+  const auto text = [this](const AddedText& added) {
+    return HtmlEscape(Services().addedText(added)).toStdString();
+  };
+  page = portforwarding::WrittenRulesSummary(rules);
+  if (!write.leases.empty()) {
+    page += "<p>" + text(kRulesLeases) +
+            "</p><TABLE cellSpacing=5 cellPadding=0 border=0><TR><TD><B>" + text(kLeaseMac) +
+            "</B></TD><TD><B>" + text(kLeaseAddress) + "</B></TD></TR>";
+    for (const portforwarding::BoundLease& lease : write.leases)
+      page += "<TR><TD>" + HtmlEscape(QString::fromStdString(lease.mac)).toStdString() +
+              "</TD><TD>" + HtmlEscape(QString::fromStdString(lease.ip)).toStdString() +
+              "</TD></TR>";
+    page += "</TABLE>";
+  }
   // The restart that puts the rules into effect is the set-up's: the page names it.
-  if (restarted)
-    Services().setup->PfaDiagTable +=
-        "<p>" + HtmlEscape(Services().addedText(kRulesRestart)).toStdString() + "</p>";
+  if (write.restarted) page += "<p>" + text(kRulesRestart) + "</p>";
+  if (write.wanRestarted) page += "<p>" + text(kRulesWanRestart) + "</p>";
 }

@@ -13,6 +13,7 @@ struct HostScanContext;
 
 namespace portforwarding {
 class RuleConsole;
+struct ListsWritten;
 }  // namespace portforwarding
 
 // What the two console steps share: the rule dialects' console over the step's session.
@@ -29,6 +30,7 @@ class PortForwardingAction : public ConsoleAction {
   // The home network scan's log, stop and the devices of the last device search.
   HostScanContext ScanContext();
   // Puts the rules a write left on the summary page (the written ones, then those the device did
-  // not take) and, where the write restarted the device to apply them, a note of the restart.
-  void ShowWrittenRules(const TRulesList& rules, bool restarted);
+  // not take), the computers whose address the write bound by a static lease, and where the write
+  // restarted the device or its WAN connection to apply them, a note of the restart.
+  void ShowWrittenRules(const TRulesList& rules, const portforwarding::ListsWritten& write);
 };

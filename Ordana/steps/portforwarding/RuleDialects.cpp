@@ -325,7 +325,7 @@ std::array<std::unique_ptr<RuleDialect>, kDeviceKinds> MakeDialects() {
   dialects[kFirewallKind] =
       std::make_unique<NatSetDialect>(NatSetDialect::Firewall::Permit, Enif0Leases(), reboot);
   dialects[kNatTableKind] =
-      std::make_unique<NatTableDialect>(ModelLeases(15000, 0), ApplyTable{{"reload wan"}, 80000});
+      std::make_unique<NatTableDialect>(ModelLeases(15000, 0), ApplyTable{{"reload wan"}, 80000, 0, false, true});
   dialects[kNatSetKind] =
       std::make_unique<NatSetDialect>(NatSetDialect::Firewall::None, Enif0Leases(), reboot);
   dialects[kGatewayKind] = std::make_unique<NatSetDialect>(NatSetDialect::Firewall::Forward,
@@ -356,8 +356,7 @@ bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protoco
   std::string why = nameWritten ? ServiceNameProblem(service.Name) : std::string();
   if (why.empty() && !IsDottedQuad(rule.Host->Ip))
     why = "its computer's address \"" + rule.Host->Ip + "\" is no IPv4 address";
-  if (why.empty() &&
-      (service.FirstPort < 1 || service.LastPort > 65535 || service.LastPort < service.FirstPort))
+  if (why.empty() && !PortRangeProblem(service.FirstPort, service.LastPort).empty())
     why = "its ports " + PortsText(service.FirstPort, service.LastPort, "-") + " are no range";
   if (why.empty() && protocolWritten && service.Protocol == TService::OtherProtocol)
     why = "its protocol is neither TCP nor UDP";
@@ -380,7 +379,9 @@ void RuleDialect::WriteRule(RuleConsole& console, TRule& rule, bool protocolWrit
 
 bool NamesWritten(uint8_t kind) { return kind != kNatTableKind && kind != kModelCommandKind; }
 
-void RuleDialect::WriteStaticLeases(RuleConsole& console, RuleLists& lists) const {
+std::vector<BoundLease> RuleDialect::WriteStaticLeases(RuleConsole& console,
+                                                       RuleLists& lists) const {
+  std::vector<BoundLease> bound;
   if (const auto clear = LineOf(console, leases_.clear))
     console.Send({*clear, leases_.clearTimeOutMs, false, {}, leases_.clearCharPauseMs});
   std::vector<const THost*> leases;
@@ -421,10 +422,12 @@ void RuleDialect::WriteStaticLeases(RuleConsole& console, RuleLists& lists) cons
     const std::string mac = leases_.plainMac ? MacWithoutSeparators(host.Mac) : host.Mac;
     const std::string number = leases_.numbered ? " " + std::to_string(n + 1) : std::string();
     const auto add = LineOf(console, leases_.add, number + " " + mac + " " + host.Ip);
-    if (!add) return;
+    if (!add) return bound;
     ++n;
-    console.Send({*add, leases_.addTimeOutMs, false, {}, leases_.addCharPauseMs});
+    if (console.Send({*add, leases_.addTimeOutMs, false, {}, leases_.addCharPauseMs}))
+      bound.push_back({host.Mac, host.Ip});
   }
+  return bound;
 }
 
 bool RuleDialect::ApplyChanges(RuleConsole& console) const {

@@ -64,6 +64,13 @@ struct ApplyTable {
   int timeOutMs = 40000;
   int charPauseMs = 0;
   bool restartsDevice = false;  // the command restarts the whole device
+  bool restartsWan = false;     // the command restarts the device's WAN connection
+};
+
+// A static lease the device answered: the computer's MAC bound to its address.
+struct BoundLease {
+  std::string mac, ip;
+  bool operator==(const BoundLease&) const = default;
 };
 
 class RuleDialect {
@@ -80,13 +87,16 @@ class RuleDialect {
   virtual void WriteRules(RuleConsole& console, RuleLists& lists) const = 0;
   // Clears the static leases, then binds each listed host whose MAC a rule uses (with at least
   // one rule), then writes back the device's own reservations read before (a printer's, a
-  // storage device's) that no such host replaced: the clear drops nothing the user had.
-  void WriteStaticLeases(RuleConsole& console, RuleLists& lists) const;
+  // storage device's) that no such host replaced: the clear drops nothing the user had. The leases
+  // whose line the device answered, in the order written.
+  std::vector<BoundLease> WriteStaticLeases(RuleConsole& console, RuleLists& lists) const;
   // Has the device apply the change, where the dialect needs it; whether a line went out for it
   // (answered or not: a device that restarts may hang up first).
   bool ApplyChanges(RuleConsole& console) const;
   // Whether the dialect's apply restarts the device.
   bool RestartsDevice() const { return apply_ && apply_->restartsDevice; }
+  // Whether the dialect's apply restarts the device's WAN connection.
+  bool RestartsWan() const { return apply_ && apply_->restartsWan; }
 
  protected:
   // The line of text with tail; none when its model command is missing (logged: a composed

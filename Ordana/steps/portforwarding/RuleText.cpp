@@ -58,6 +58,13 @@ std::string ServiceText(int32_t firstPort, int32_t lastPort, std::string_view na
   return PortsText(firstPort, lastPort, "-") + " (" + std::string(name) + ")";
 }
 
+std::string PortRangeProblem(int32_t firstPort, int32_t lastPort) {
+  const auto port = [](int32_t n) { return n >= 1 && n <= 65535; };
+  if (!port(firstPort) || !port(lastPort)) return "a port is no number from 1 to 65535";
+  if (lastPort < firstPort) return "the first port is above the last";
+  return {};
+}
+
 bool ParsePort(std::string_view text, int32_t& port, bool zeroAllowed) {
   if (text.empty() || text.size() > 5) return false;
   int32_t value = 0;

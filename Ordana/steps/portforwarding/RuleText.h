@@ -33,6 +33,10 @@ std::string PortsText(int32_t firstPort, int32_t lastPort, std::string_view join
 // range's two) and its name in parentheses, the name as kept, whatever it holds.
 std::string ServiceText(int32_t firstPort, int32_t lastPort, std::string_view name);
 
+// Why a port range may not be written, or empty when it may: both ports 1 to 65535, the first not
+// above the last. The rule editor holds a range typed by hand to it, and the rule writers too.
+std::string PortRangeProblem(int32_t firstPort, int32_t lastPort);
+
 // A port number of the text (digits only, 1 to 65535), else none. A bare "0" reads as 0 where
 // zeroAllowed (the default entries of a NAT server set).
 bool ParsePort(std::string_view text, int32_t& port, bool zeroAllowed = false);

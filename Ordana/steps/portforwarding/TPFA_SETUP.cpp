@@ -37,7 +37,7 @@ StepResult TPFA_SETUP::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
 
-  ShowWrittenRules(list, write.restarted);
+  ShowWrittenRules(list, write);
   const int leftOut = portforwarding::RulesNotWritten(list);
   const bool whole = leftOut == 0 && write.unanswered == 0;
   if (!IsSalvantoFamily(device.Model))

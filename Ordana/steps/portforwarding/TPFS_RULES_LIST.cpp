@@ -236,6 +236,8 @@ void TPFS_RULES_LIST::AcceptClick() {
   const std::shared_ptr<THost> host = form.ChosenHost();
   if (!host) return;  // the button is disabled then
   PortForwardingStores& stores = Stores();
+  // A range typed by hand that no rule writer takes stays in the editor with its note beside it.
+  if (form.ManualChosen() && form.PortsRefused()) return;
   if (form.ManualChosen()) {
     editedService_ = std::make_shared<TService>();
     editedService_->Name = form.ServiceName().toStdString();
@@ -271,10 +273,6 @@ void TPFS_RULES_LIST::AcceptClick() {
   }
   CloseEditor();
   editedHost_ = host;
-  if (service.LastPort < service.FirstPort) {
-    ShowWideNote(QStringLiteral("Значения портов заданы неверно!"));
-    return;
-  }
   if (newService_) stores.ServicesList.Add(editedService_);
   auto rule = std::make_shared<TRule>();
   rule->Service = editedService_;

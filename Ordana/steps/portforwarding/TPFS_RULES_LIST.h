@@ -38,8 +38,9 @@ class TPFS_RULES_LIST : public TStepPage {
   void DeleteClick();
   // The editor's Back: closes it and makes no rule.
   void BackClick();
-  // The editor's Accept: refuses a used or invalid name and an overlapping range with a message
-  // and stays open; else closes and adds the rule (a reversed range only says so in the note).
+  // The editor's Accept: stays open on a range typed by hand that the editor's note refuses, and
+  // refuses a used or invalid name and an overlapping range with a message and stays open; else
+  // closes and adds the rule.
   void AcceptClick();
   bool EditorOpen() const { return editorOpen_; }
   TfmRule& Form() const;

@@ -82,10 +82,11 @@ void TRulesList::WriteRules(uint8_t kind, portforwarding::RuleConsole& console,
   dialect.WriteRules(console, lists);
 }
 
-void TRulesList::WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,
-                                   TServicesList& services, const THostList& hosts) {
+std::vector<portforwarding::BoundLease> TRulesList::WriteStaticLeases(
+    uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
+    const THostList& hosts) {
   portforwarding::RuleLists lists{*this, services, hosts};
-  portforwarding::DialectOf(kind).WriteStaticLeases(console, lists);
+  return portforwarding::DialectOf(kind).WriteStaticLeases(console, lists);
 }
 
 bool TRulesList::ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console) {

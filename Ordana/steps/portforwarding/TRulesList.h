@@ -7,6 +7,9 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+#include "Ordana/steps/portforwarding/RuleDialects.h"
 
 class THostList;
 class TServicesList;
@@ -46,8 +49,11 @@ class TRulesList : public CursorList<TRule> {
                     const THostList& hosts);
   void WriteRules(uint8_t kind, portforwarding::RuleConsole& console, TServicesList& services,
                   const THostList& hosts);
-  void WriteStaticLeases(uint8_t kind, portforwarding::RuleConsole& console,
-                         TServicesList& services, const THostList& hosts);
+  // The leases the device answered.
+  std::vector<portforwarding::BoundLease> WriteStaticLeases(uint8_t kind,
+                                                            portforwarding::RuleConsole& console,
+                                                            TServicesList& services,
+                                                            const THostList& hosts);
   // Whether a line went out to apply the change.
   bool ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console);
 };

@@ -5,7 +5,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/WizardLook.h"
@@ -24,9 +23,11 @@ constexpr int kFieldWidth = 250;
 constexpr int kPortWidth = 70;
 constexpr int kPortGap = 20;
 constexpr int kHostWidth = 415;
-constexpr int kMaxPort = 65535;
 const QColor kFieldColour(255, 255, 255);
-
+// What a range typed by hand may hold.
+const AddedText kPortsAllowed{
+    "PORTS_ALLOWED", "Порты: числа от 1 до 65535, первый не больше последнего",
+    "Ports are numbers from 1 to 65535, the first not above the last"};
 QLabel* Caption(QWidget* form, const char* name, const QString& text, int top) {
   auto* label = new QLabel(text, form);
   label->setObjectName(name);
@@ -38,15 +39,18 @@ QLabel* Caption(QWidget* form, const char* name, const QString& text, int top) {
   return label;
 }
 
-QSpinBox* PortEdit(QWidget* form, const char* name, int left, int top) {
-  auto* edit = new QSpinBox(form);
+QLineEdit* PortEdit(QWidget* form, const char* name, int left, int top) {
+  auto* edit = new QLineEdit(form);
   edit->setObjectName(name);
-  // The range holds the port within 1 to 65535 and at most five digits.
-  edit->setRange(1, kMaxPort);
-  edit->setButtonSymbols(QAbstractSpinBox::UpDownArrows);
   StyleWizardFont(edit);
   edit->setGeometry(left, top, kPortWidth, edit->sizeHint().height());
   return edit;
+}
+
+// The port of a field's text; 0 for none.
+int PortOf(const QLineEdit& edit) {
+  int32_t port = 0;
+  return portforwarding::ParsePort(edit.text().toStdString(), port) ? port : 0;
 }
 
 QPushButton* HiddenButton(QWidget* form, const char* name) {
@@ -111,6 +115,16 @@ TfmRule::TfmRule() {
   laPORTS = Caption(this, "laPORTS", QStringLiteral("Диапазон портов TCP/UDP"), 120);
   sePortMin = PortEdit(this, "sePortMin", kLeft, 140);
   sePortMax = PortEdit(this, "sePortMax", kLeft + kPortWidth + kPortGap, 140);
+  // Beside the fields: what a range may hold, while the typed one is refused.
+  laPORTS_NOTE = new QLabel(this);
+  laPORTS_NOTE->setObjectName("laPORTS_NOTE");
+  laPORTS_NOTE->setTextFormat(Qt::PlainText);
+  laPORTS_NOTE->setWordWrap(true);
+  laPORTS_NOTE->setFont(WizardFont(11));
+  SetTextColour(laPORTS_NOTE, QColor(255, 0, 0));
+  const int noteLeft = kLeft + 2 * kPortWidth + kPortGap + 12;
+  laPORTS_NOTE->setGeometry(noteLeft, 136, 471 - noteLeft - 8, 34);
+  laPORTS_NOTE->hide();
 
   laHOST =
       Caption(this, "laHOST", QStringLiteral("Выберите компьютер/сервер в домашней сети"), 176);
@@ -125,14 +139,15 @@ TfmRule::TfmRule() {
 
   connect(cbServiceList, &QComboBox::currentIndexChanged, this, [this] { cbServiceListChange(); });
   connect(edServiceName, &QLineEdit::textChanged, this, [this] { edServiceNameChange(); });
-  connect(sePortMin, &QSpinBox::valueChanged, this, [this] { sePortMinChange(); });
+  for (QLineEdit* edit : {sePortMin, sePortMax})
+    connect(edit, &QLineEdit::textChanged, this, [this] { PortsChange(); });
 }
 
 void TfmRule::Open(const TService& service, const TServicesList& services, const TRulesList& rules,
                    const THostList& hosts) {
   edServiceName->setText(QString::fromStdString(service.Name));
-  sePortMin->setValue(service.FirstPort);
-  sePortMax->setValue(service.LastPort);
+  sePortMin->setText(QString::number(service.FirstPort));
+  sePortMax->setText(QString::number(service.LastPort));
 
   {
     const QSignalBlocker quiet(cbServiceList);
@@ -185,8 +200,12 @@ std::shared_ptr<THost> TfmRule::ChosenHost() const {
 }
 
 QString TfmRule::ServiceName() const { return edServiceName->text(); }
-int TfmRule::FirstPort() const { return sePortMin->value(); }
-int TfmRule::LastPort() const { return sePortMax->value(); }
+int TfmRule::FirstPort() const { return PortOf(*sePortMin); }
+int TfmRule::LastPort() const { return PortOf(*sePortMax); }
+
+bool TfmRule::PortsRefused() const {
+  return !portforwarding::PortRangeProblem(FirstPort(), LastPort()).empty();
+}
 
 void TfmRule::cbServiceListChange() {
   const QString chosen = cbServiceList->currentText();
@@ -202,15 +221,17 @@ void TfmRule::cbServiceListChange() {
   laSERVICE_NAME->setVisible(manual);
   edServiceName->setVisible(manual);
   edServiceNameChange();
-  for (QSpinBox* edit : {sePortMin, sePortMax}) {
+  for (QLineEdit* edit : {sePortMin, sePortMax}) {
     edit->setEnabled(manual);
     SetBackground(edit, manual ? kFieldColour : kPageColour);
   }
-  if (manual) return;
-  if (const std::shared_ptr<TService> service = ChosenService()) {
-    sePortMin->setValue(service->FirstPort);
-    sePortMax->setValue(service->LastPort);
+  if (!manual) {
+    if (const std::shared_ptr<TService> service = ChosenService()) {
+      sePortMin->setText(QString::number(service->FirstPort));
+      sePortMax->setText(QString::number(service->LastPort));
+    }
   }
+  PortsChange();
 }
 
 bool TfmRule::ServiceNameRefused() const {
@@ -228,6 +249,9 @@ void TfmRule::edServiceNameChange() {
   laSERVICE_NAME_NOTE->setVisible(refused);
 }
 
-void TfmRule::sePortMinChange() {
-  if (sePortMax->value() < sePortMin->value()) sePortMax->setValue(sePortMin->value());
+void TfmRule::PortsChange() {
+  // The typed ports stay as typed: accepting refuses them, and the note says what a range holds.
+  const bool refused = ManualChosen() && PortsRefused();
+  if (refused) laPORTS_NOTE->setText(Text ? Text(kPortsAllowed) : BuiltInText(kPortsAllowed));
+  laPORTS_NOTE->setVisible(refused);
 }

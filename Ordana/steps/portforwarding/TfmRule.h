@@ -19,7 +19,6 @@ class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
-class QSpinBox;
 class THostList;
 class TRulesList;
 class TServicesList;
@@ -53,8 +52,13 @@ class TfmRule : public QWidget {
   // The host of the chosen entry; null when the list is empty.
   std::shared_ptr<THost> ChosenHost() const;
   QString ServiceName() const;
+  // The ports of the fields; 0 for a field that holds no port number (1 to 65535).
   int FirstPort() const;
   int LastPort() const;
+  // The range typed by hand is one the rule writers refuse (portforwarding::PortRangeProblem):
+  // a port that is no number from 1 to 65535, or the first above the last. Its note shows beside
+  // the fields while the manual entry is chosen.
+  bool PortsRefused() const;
 
   // Runs with whether a host is chosen whenever the host list is filled; set by the page that
   // borrows the form.
@@ -71,15 +75,16 @@ class TfmRule : public QWidget {
 
   QLabel *laSERVICE, *laSERVICE_NAME, *laPORTS, *laHOST;
   QLabel* laSERVICE_NAME_NOTE;  // red, hidden while the name is one a device takes
+  QLabel* laPORTS_NOTE;         // red, hidden while the range is one a device takes
   QComboBox *cbServiceList, *cbHostList;
   QLineEdit* edServiceName;
-  QSpinBox *sePortMin, *sePortMax;
+  // The ports as typed: nothing typed is dropped or changed, a refused range gets its note.
+  QLineEdit *sePortMin, *sePortMax;
   QPushButton *sbOK, *sbCancel, *sbRefresh;  // hidden: the page drives the editor
 
  private:
   void edServiceNameChange();
-  // The last port follows the first up; both spin edits hold their port within 1 to 65535.
-  void sePortMinChange();
+  void PortsChange();
 
   std::vector<std::shared_ptr<TService>> services_;  // by entry of the service list
   std::vector<std::shared_ptr<THost>> hosts_;        // by entry of the host list

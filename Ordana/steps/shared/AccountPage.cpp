@@ -44,7 +44,8 @@ void AccountPage::UpdateNextButton() {
       ShowNoteColored(refusal, kRed);
   }
   if (IMainView* view = Services().view)
-    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable() && OwnRuleHolds());
+    view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable() && AccountGiven() &&
+                                OwnRuleHolds());
 }
 
 QString AccountPage::Refusal() const {
@@ -57,6 +58,7 @@ QString AccountPage::Refusal() const {
       const QString text = check.edit->text();
       switch (check.rule) {
         case Rule::Word:
+        case Rule::Login:
           note = accountrules::WordNote(services, check.caption,
                                         QString::fromStdString(TrimmedTextOf(check.edit)));
           break;
@@ -74,6 +76,11 @@ QString AccountPage::Refusal() const {
     if (!note.isEmpty()) return note;
   }
   return look_.passwordLast ? PasswordRefusal() : QString();
+}
+
+bool AccountPage::AccountGiven() const {
+  if (!login_ || !Password) return true;
+  return !accountrules::MissingAccountValue(TrimmedTextOf(login_), PasswordText());
 }
 
 QString AccountPage::PasswordRefusal() const {
@@ -114,7 +121,7 @@ QLineEdit* AccountPage::AddRow(QWidget* inner, const Row& row, const std::string
 }
 
 void AccountPage::AddUserRow(QWidget* inner, int top, int left, const std::string& login) {
-  edUser = AddRow(inner, {"edWAN_WLAN_USER", "laWAN_WLAN_USER", top, left}, login);
+  edUser = AddRow(inner, {"edWAN_WLAN_USER", "laWAN_WLAN_USER", top, left, Rule::Login}, login);
 }
 
 void AccountPage::AddVpnRows(QWidget* inner, int top, int passwordTop, const TWLAN_PPTP& account) {
@@ -171,6 +178,7 @@ QComboBox* AccountPage::AddAuthList(QWidget* inner, int top,
 
 void AccountPage::Watch(QLineEdit* edit, const QString& caption, Rule rule) {
   checks_.push_back({edit, caption, rule});
+  if (rule == Rule::Login && !login_) login_ = edit;
   QObject::connect(edit, &QLineEdit::textChanged, edit, [this] { UpdateNextButton(); });
 }
 

@@ -59,9 +59,12 @@ class AccountPage : public TStepPage {
     // A service name whose box is cleared is hidden (else it shows disabled).
     bool serviceNameOffHides = false;
   };
-  // What a row's value must be: a login (one word, stored without the blanks at either end), a
-  // server, or the last word of a line, which is checked only while its edit is shown and enabled.
-  enum class Rule { Word, Server, LastWord };
+  // What a row's value must be: a word (one word, stored without the blanks at either end), the
+  // login of a connection that logs in (a word, and given with the password: while either is
+  // missing NEXT waits, by the set-ups' rule accountrules::MissingAccountValue, as it waits for an
+  // empty password), a server, or the last word of a line, which is checked only while its edit is
+  // shown and enabled.
+  enum class Rule { Word, Login, Server, LastWord };
   // An edit row: its object name, its caption key, where it goes and its rule.
   struct Row {
     const char* name;
@@ -141,10 +144,14 @@ class AccountPage : public TStepPage {
     const QLabel* label = nullptr;  // a caption of the page's own, which names the edit instead
   };
   QString PasswordRefusal() const;
+  // Whether the account of a connection that logs in has its login and password (pages without
+  // a login row have none to give).
+  bool AccountGiven() const;
 
   const Look& look_;
   std::vector<Check> checks_;
   QString passwordCaption_;
   const QLabel* passwordLabel_ = nullptr;
+  const QLineEdit* login_ = nullptr;  // the row of Rule::Login, where the page has one
   bool noteReady_ = false;  // the page's note panel is made
 };

@@ -5,6 +5,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/StepServices.h"
 #include "Platform/net/ConsoleText.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace accountrules {
 
@@ -69,7 +70,34 @@ std::optional<std::size_t> ServerBreak(std::string_view server) {
 
 bool ServerFits(std::string_view server) { return !ServerBreak(server).has_value(); }
 
-bool TunnelServerFits(std::string_view server) { return !server.empty() && ServerFits(server); }
+bool IsHostName(std::string_view text) {
+  if (text.empty() || text.size() > kHostNameMax) return false;
+  if (text.find_first_not_of("0123456789.") == std::string_view::npos) return false;
+  std::size_t start = 0;
+  while (true) {
+    const std::size_t dot = text.find('.', start);
+    const std::string_view label =
+        text.substr(start, dot == std::string_view::npos ? std::string_view::npos : dot - start);
+    if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
+      return false;
+    for (const char c : label)
+      if (!IsHostCharacter(c) || c == '.') return false;
+    if (dot == std::string_view::npos) return true;
+    start = dot + 1;
+  }
+}
+
+bool IsHostOrAddress(std::string_view server) {
+  if (const auto address = platform::net::Ipv4Address::Parse(server)) {
+    const unsigned first = (*address)[0];
+    return first != 0 && first != 127 && first < 224;
+  }
+  return IsHostName(server);
+}
+
+bool TunnelServerFits(std::string_view server) {
+  return !server.empty() && ServerFits(server) && IsHostOrAddress(server);
+}
 
 void CheckTunnelServer(const std::string& server) {
   if (!TunnelServerFits(server))
@@ -89,6 +117,18 @@ void CheckWord(const std::string& what, std::string_view value) {
                           ": its console line cannot carry it");
 }
 
+std::optional<std::string> MissingAccountValue(std::string_view login, std::string_view password) {
+  if (Trimmed(login).empty()) return "login";
+  if (password.empty()) return "password";
+  return std::nullopt;
+}
+
+void CheckAccountGiven(std::string_view login, std::string_view password) {
+  if (const std::optional<std::string> missing = MissingAccountValue(login, password))
+    throw CommandValueError("the " + *missing +
+                            " is empty: a connection that logs in is written with its account");
+}
+
 bool HoldsNonLatinLetter(const QString& text) {
   for (const QChar c : text)
     if (c.isLetter() && c.unicode() >= 0x80) return true;
@@ -101,8 +141,10 @@ QString WordNote(const StepServices& services, const QString& captionKey, const 
 
 QString ServerNote(const StepServices& services, const QString& captionKey, const QString& value) {
   const std::string text = Trimmed(value.toStdString());
-  return Note(services, FieldName(services, captionKey), QString::fromStdString(text),
-              ServerBreak(text));
+  const QString field = FieldName(services, captionKey);
+  const QString note = Note(services, field, QString::fromStdString(text), ServerBreak(text));
+  if (!note.isEmpty() || text.empty() || IsHostOrAddress(text)) return note;
+  return services.addedText(addedtexts::kServerNotHost).arg(field);
 }
 
 QString ControlNote(const StepServices& services, const QString& captionKey, const QString& value) {

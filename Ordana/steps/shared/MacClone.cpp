@@ -23,6 +23,16 @@ std::string Paired(std::string_view mac, char separator, int (*letterCase)(int))
 
 }  // namespace
 
+OwnMacFault OwnMacFaultOf(std::string_view mac, bool separators) {
+  const std::string digits = separators ? BareMac(mac) : std::string(mac);
+  if (!std::all_of(digits.begin(), digits.end(), IsHexDigit)) return OwnMacFault::kNotHex;
+  if (digits.size() >= 2 && (std::stoi(digits.substr(0, 2), nullptr, 16) & 1) != 0)
+    return OwnMacFault::kGroup;
+  if (digits.size() == 12 && digits.find_first_not_of('0') == std::string::npos)
+    return OwnMacFault::kZero;
+  return OwnMacFault::kNone;
+}
+
 std::string BareMac(std::string_view mac) {
   std::string digits;
   for (char c : mac)

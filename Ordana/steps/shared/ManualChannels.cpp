@@ -65,12 +65,22 @@ std::optional<int> AtmNumber(const std::string& text) {
   return std::stoi(text);
 }
 
+bool VpiFits(const std::string& text) {
+  const std::optional<int> vpi = AtmNumber(text);
+  return vpi && *vpi <= kVpiMax;
+}
+
+bool VciFits(const std::string& text) {
+  const std::optional<int> vci = AtmNumber(text);
+  return vci && *vci >= kVciMin && *vci <= kVciMax;
+}
+
 int CheckVpiVci(const ChannelList& channels, std::size_t index) {
   const TPVC& channel = *channels.at(index);
+  if (!VpiFits(channel.VPI)) return 1;
+  if (!VciFits(channel.VCI)) return 2;
   const std::optional<int> vpi = AtmNumber(channel.VPI);
-  if (!vpi || *vpi > kVpiMax) return 1;
   const std::optional<int> vci = AtmNumber(channel.VCI);
-  if (!vci || *vci < kVciMin || *vci > kVciMax) return 2;
   for (std::size_t i = 0; i < channels.size(); ++i)
     if (i != index && AtmNumber(channels[i]->VPI) == vpi && AtmNumber(channels[i]->VCI) == vci)
       return 3;

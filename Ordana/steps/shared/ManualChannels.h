@@ -46,6 +46,10 @@ std::optional<int> AtmNumber(const std::string& text);
 constexpr int kVpiMax = 255;
 constexpr int kVciMin = 32;
 constexpr int kVciMax = 65535;
+// Whether the text is a VPI (a number 0 to 255) or a VCI (a number 32 to 65535): the rules of the
+// VPI/VCI page and of the channel check alike.
+bool VpiFits(const std::string& text);
+bool VciFits(const std::string& text);
 // The error code of the channel at index: 0 none, 1 VPI not a number in 0..255, 2 VCI not a number
 // in 32..65535, 3 another channel has the same VPI and VCI.
 int CheckVpiVci(const ChannelList& channels, std::size_t index);

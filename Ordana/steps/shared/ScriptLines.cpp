@@ -79,6 +79,7 @@ void AddAccountLines(std::vector<ScriptLine>& lines, WanPlan& plan, const TSetup
   const std::string password = manual ? manualPassword : state.ChannelPassword;
   accountrules::CheckWord("login", login);
   accountrules::CheckWord("password", password);
+  accountrules::CheckAccountGiven(login, password);
   lines.push_back({"WAN", "PPP_USER", login, false, shown::kLogin});
   lines.push_back({"WAN", "PPP_PASS", password, false, shown::kPassword});
   plan.summary.login = login;

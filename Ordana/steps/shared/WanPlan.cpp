@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cctype>
+#include <tuple>
 
 #include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/AccountRules.h"
 #include "Ordana/steps/shared/WanText.h"
@@ -84,7 +86,7 @@ std::optional<std::string> AuthName(int code, bool manual) {
 // console line: a server given that is neither an address nor a plain host name (a blank in it,
 // say) would shift the account that follows it.
 std::string VpnServerValue(const std::string& server) {
-  if (!server.empty() && !accountrules::ServerFits(server))
+  if (!server.empty() && !accountrules::TunnelServerFits(server))
     throw CommandValueError("the VPN server " + Quoted(server) + " is no address or host name");
   return (IsDottedAddress(server) ? "ip " : "url ") + server;
 }
@@ -293,6 +295,8 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   const auto connection = [&](const std::string& kind, const std::string& login,
                               const std::string& password) {
     CheckAccount(login, password);
+    // The uplink's account pages hold NEXT back without the account: nor is it written.
+    accountrules::CheckAccountGiven(login, password);
     plan.lines.push_back({"WLAN_COM3", kind + (ip.Static ? "_STATIC" : "_DYNAMIC"), {}});
     values.Set("AUTH_USER", login);
     values.Set("AUTH_PASS", password);
@@ -335,15 +339,71 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   return plan;
 }
 
+StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask,
+                                const std::string& gate) {
+  using platform::net::Ipv4Address;
+  const std::tuple<StaticWanPart, const char*, const std::string*> values[] = {
+      {StaticWanPart::kAddress, "address", &address},
+      {StaticWanPart::kMask, "mask", &mask},
+      {StaticWanPart::kGateway, "gateway", &gate}};
+  for (const auto& [part, what, value] : values)
+    if (!IsDottedQuad(*value))
+      return {part, false,
+              "the fixed WAN " + std::string(what) + " " + Quoted(*value) +
+                  " is no dotted IPv4 address"};
+  const Ipv4Address ip = *Ipv4Address::Parse(address);
+  const Ipv4Address netmask = *Ipv4Address::Parse(mask);
+  const Ipv4Address gateway = *Ipv4Address::Parse(gate);
+  const std::optional<unsigned> prefix = netmask.PrefixOfMask();
+  if (!prefix || *prefix < 1 || *prefix > 30)
+    return {StaticWanPart::kMask, true,
+            "the fixed WAN mask " + Quoted(mask) + " is no contiguous mask of a network with hosts"};
+  // Why an address cannot be a host of the network, empty when it can.
+  const auto hostFault = [&](Ipv4Address a) -> std::string {
+    const unsigned first = a[0];
+    if (first == 0) return "is an address of \"this network\" (0.x.x.x)";
+    if (first == 127) return "is a loopback address";
+    if (first >= 224 && first <= 239) return "is a multicast address";
+    if (first >= 240) return "is a reserved or the broadcast address";
+    if ((a & ~netmask).IsZero()) return "is the network address of its network";
+    if ((a | netmask) == platform::net::kBroadcastIpv4)
+      return "is the broadcast address of its network";
+    return {};
+  };
+  if (const std::string fault = hostFault(ip); !fault.empty())
+    return {StaticWanPart::kAddress, true, "the fixed WAN address " + Quoted(address) + " " + fault};
+  if (!platform::net::SameNetwork(ip, gateway, netmask))
+    return {StaticWanPart::kGateway, true,
+            "the fixed WAN gateway " + Quoted(gate) + " is outside the network of " +
+                Quoted(address) + "/" + Quoted(mask)};
+  if (const std::string fault = hostFault(gateway); !fault.empty())
+    return {StaticWanPart::kGateway, true, "the fixed WAN gateway " + Quoted(gate) + " " + fault};
+  if (gateway == ip)
+    return {StaticWanPart::kGateway, true,
+            "the fixed WAN gateway " + Quoted(gate) + " is the address itself"};
+  return {};
+}
+
+const AddedText* StaticWanNote(const StaticWanFault& fault) {
+  if (!fault.dotted) return nullptr;
+  switch (fault.part) {
+    case StaticWanPart::kMask:
+      return &addedtexts::kWanMaskWrong;
+    case StaticWanPart::kAddress:
+      return &addedtexts::kWanAddressNotHost;
+    case StaticWanPart::kGateway:
+      return &addedtexts::kWanGateOutside;
+    case StaticWanPart::kNone:
+      break;
+  }
+  return nullptr;
+}
+
 std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
                                             const std::string& gate) {
-  const std::pair<const char*, const std::string*> values[] = {
-      {"address", &address}, {"mask", &mask}, {"gateway", &gate}};
-  for (const auto& [what, value] : values)
-    if (!IsDottedQuad(*value))
-      return "the fixed WAN " + std::string(what) + " " + Quoted(*value) +
-             " is no dotted IPv4 address";
-  return std::nullopt;
+  StaticWanFault fault = StaticWanFaultOf(address, mask, gate);
+  if (fault.part == StaticWanPart::kNone) return std::nullopt;
+  return std::move(fault.why);
 }
 
 void CheckStaticWan(const std::string& address, const std::string& mask, const std::string& gate) {

@@ -17,6 +17,7 @@
 
 class TSRoute;
 class TSetup;
+struct AddedText;
 
 namespace wan {
 
@@ -135,9 +136,26 @@ bool PlansConnection(const TSetup& state);
 WanPlan MakeUplinkPlan(const TSetup& state);
 
 // A fixed WAN address goes out as address, mask and gateway on one console line: each must be a
-// dotted IPv4 address (an empty mask would shift the gateway into its place). Why one is refused
-// ("the fixed WAN <what> "<text>" is no dotted IPv4 address"), nullopt when all three go out; the
-// address page of the Ethernet routers holds NEXT back by the same rule.
+// dotted IPv4 address (an empty mask would shift the gateway into its place), and together they
+// must make a host of a network: a contiguous mask of a network with room for hosts (a prefix of
+// 1 to 30 bits), an address and a gateway that are neither "this network" (0.x.x.x), loopback,
+// multicast nor reserved (224 on, the broadcast address among them), nor the network address or
+// the broadcast address of the network; the gateway inside the address's network and not the
+// address itself. The part refused first (address, mask, gateway in that order for the dotted
+// form, then the mask, the address, the gateway) and why, for the log; kNone when all three go
+// out. The address pages hold NEXT back, or the address check sends the user back, by this rule.
+enum class StaticWanPart { kNone, kAddress, kMask, kGateway };
+struct StaticWanFault {
+  StaticWanPart part = StaticWanPart::kNone;
+  bool dotted = true;  // the values refused are dotted IPv4 addresses (false: one is not)
+  std::string why;
+};
+StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask,
+                                const std::string& gate);
+// The address pages' note for a fault of three dotted addresses: the mask's, the address's or the
+// gateway's; none for no fault or one of the dotted form (each page says that its own way).
+const AddedText* StaticWanNote(const StaticWanFault& fault);
+// Why StaticWanFaultOf refuses, nullopt when all three go out.
 std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
                                             const std::string& gate);
 // Throws CommandValueError with the text of StaticWanRefused where it refuses.

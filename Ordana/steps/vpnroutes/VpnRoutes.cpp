@@ -1,5 +1,7 @@
 #include "Ordana/steps/vpnroutes/VpnRoutes.h"
 
+#include "Ordana/steps/shared/AccountRules.h"
+
 #include <algorithm>
 #include <cctype>
 #include <charconv>
@@ -46,13 +48,6 @@ int SubnetPrefix(const Ipv4Address& address, const std::vector<std::string>& sub
     return prefix && PrefixInRange(*prefix) ? *prefix : kLongestPrefix;
   }
   return kLongestPrefix;
-}
-
-bool HostLabel(const std::string& label) {
-  if (label.empty() || label.size() > 63 || label.front() == '-' || label.back() == '-')
-    return false;
-  return std::all_of(label.begin(), label.end(),
-                     [](unsigned char c) { return std::isalnum(c) != 0 || c == '-'; });
 }
 
 std::vector<std::string> SplitParameters(const std::string& params) {
@@ -159,20 +154,7 @@ std::vector<std::string> DeviceRouteLines(const RouteLine& route, const std::str
 }
 
 bool HostNameOrIpv4(const std::string& text) {
-  if (Ipv4Address::Parse(text)) return true;
-  if (text.empty() || text.size() > 253) return false;
-  // All-numeric dotted text that is no address is no host name either.
-  if (std::all_of(text.begin(), text.end(),
-                  [](unsigned char c) { return std::isdigit(c) != 0 || c == '.'; }))
-    return false;
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t dot = text.find('.', start);
-    if (!HostLabel(text.substr(start, dot == std::string::npos ? std::string::npos : dot - start)))
-      return false;
-    if (dot == std::string::npos) return true;
-    start = dot + 1;
-  }
+  return Ipv4Address::Parse(text) || accountrules::IsHostName(text);
 }
 
 std::optional<UtilityRun> BuildUtilityRun(const std::string& programDir, const std::string& program,

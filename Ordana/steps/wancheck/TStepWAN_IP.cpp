@@ -86,12 +86,17 @@ void TStepWAN_IP::AddressLeft() {
 
 void TStepWAN_IP::Apply(QObject* sender, bool& proceed) {
   // Going forward, the address goes to the router as its set-up writes it: one the set-up would
-  // refuse (a field left empty) stays on the page with a note.
-  if (sender && sender->objectName().toUpper() == "NEXT" &&
-      wan::StaticWanRefused(Typed(*edIP), Typed(*edMASK), Typed(*edGATE))) {
-    ShowNote(Services().addedText(addedtexts::kWanAddressIncomplete));
-    proceed = false;
-    return;
+  // refuse (a field left empty, a mask with holes, an address that is no host of its network, a
+  // gateway outside it) stays on the page with a note.
+  if (sender && sender->objectName().toUpper() == "NEXT") {
+    const wan::StaticWanFault fault =
+        wan::StaticWanFaultOf(Typed(*edIP), Typed(*edMASK), Typed(*edGATE));
+    if (fault.part != wan::StaticWanPart::kNone) {
+      const AddedText* note = wan::StaticWanNote(fault);
+      ShowNote(Services().addedText(note ? *note : addedtexts::kWanAddressIncomplete));
+      proceed = false;
+      return;
+    }
   }
   TSetup& state = *Services().setup;
   state.FixedWanIp = Typed(*edIP);

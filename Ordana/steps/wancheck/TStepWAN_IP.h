@@ -2,9 +2,11 @@
 // The router's fixed WAN address: address, mask and gateway, and the two DNS servers unless they
 // come automatically. A typing error shows in the note; leaving the address with the mask still
 // empty fills in the mask of the address's class. After a failed address check sent the user back
-// here, the note says what is wrong. NEXT with the address, mask or gateway left empty stays on
-// the page with a note: the set-ups write the three on one console line and refuse any that is no
-// dotted address (wan::StaticWanRefused, their rule). Any other button stores what was typed.
+// here, the note says what is wrong. NEXT with an address the set-ups refuse stays on the page with
+// a note that says what is wrong (wan::StaticWanFaultOf, their rule): a field left empty (the three
+// go on one console line), a mask with holes, an address that is no host of its network (loopback,
+// multicast, the network's own or broadcast address) or a gateway outside that network. Any other
+// button stores what was typed.
 
 #include <QMetaObject>
 

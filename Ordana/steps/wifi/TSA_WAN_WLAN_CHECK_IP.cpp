@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/PcUtilities.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/shared/WanPlan.h"
 #include "Platform/net/Ipv4Address.h"
 
 bool TSA_WAN_WLAN_CHECK_IP::IsHostAddress(const std::string& text) {
@@ -19,6 +20,8 @@ std::string TSA_WAN_WLAN_CHECK_IP::Check(const TWLAN_IP& wan) {
   if (!IsHostAddress(wan.Ip) || !IsHostAddress(wan.Gate)) return "Error";
   if (!emptyOrAddress(wan.Dns3)) return "Error";
   if (!IsValidNetmask(wan.Mask)) return "Error";
+  // The set-up's own rule: the address a host of its network, the gateway inside it.
+  if (wan::StaticWanRefused(wan.Ip, wan.Mask, wan.Gate)) return "Error";
   return "OK";
 }
 

@@ -1,8 +1,9 @@
 #pragma once
 // Checks the uplink's fixed WAN address settings of the address page: address, mask and
 // gateway given, a DNS server unless they come automatically, every address a dotted IPv4
-// address whose last part is not 0, and a contiguous mask. A failure is kept in the state
-// (WanIpValid), so the address page can say what was wrong.
+// address whose last part is not 0, and a contiguous mask; then the set-up's own rule
+// (wan::StaticWanRefused): the address a host of its network, the gateway inside it. A failure is
+// kept in the state (WanIpValid), so the address page can say what was wrong.
 
 #include <string>
 

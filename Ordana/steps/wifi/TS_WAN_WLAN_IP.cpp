@@ -11,6 +11,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/WizardLook.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 namespace {
 
@@ -100,8 +101,13 @@ void TS_WAN_WLAN_IP::ShowCheckNote() {
     return;
   }
   const TWLAN_IP& wan = state.WanIpSettings;
-  if (wan.Complete() && !IsValidNetmask(wan.Mask))
-    ShowNote(Services().addedText(addedtexts::kWanMaskWrong));
+  const AddedText* note = nullptr;
+  if (wan.Complete())
+    note = IsValidNetmask(wan.Mask)
+               ? wan::StaticWanNote(wan::StaticWanFaultOf(wan.Ip, wan.Mask, wan.Gate))
+               : &addedtexts::kWanMaskWrong;
+  if (note)
+    ShowNote(Services().addedText(*note));
   else
     ShowNote(Services().languageText("edWAN_WLAN_IP"));
 }

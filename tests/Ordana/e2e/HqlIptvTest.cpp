@@ -71,6 +71,8 @@ TEST_F(HqlIptv, TwoIptvPortsAreMappedAndTheRouterAnswersAfterwards) {
     ASSERT_TRUE(E2eOnPage(wizard, "IPTV_Done"));
     wizard.Shot("done");
     EXPECT_EQ(::Setup->IptvConnector, 6);
+    // The page names both ports given to the receiver.
+    E2eExpectPageSays(wizard, {"Для ресивера IPTV назначено: LAN3, LAN4."});
     const std::string stat = wizard.ReadFile("stat.xml");
     EXPECT_NE(stat.find("<MasterType>IPTV</MasterType>"), std::string::npos) << stat;
     EXPECT_NE(stat.find("<MasterSuccess>1</MasterSuccess>"), std::string::npos) << stat;

@@ -11,7 +11,6 @@
 
 #include <QComboBox>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <chrono>
 #include <fstream>
@@ -133,12 +132,8 @@ TEST_F(PortForwarding, AWebServerOnThisPcIsOpenedOnTheSampleRouter) {
     wizard.Choose("cbServiceList", kManual);
     wizard.Choose("cbHostList", QStringLiteral("192.168.1.2 - этот компьютер"));
     wizard.Fill("edServiceName", "web");
-    auto* first = qobject_cast<QSpinBox*>(wizard.Field("sePortMin"));
-    auto* last = qobject_cast<QSpinBox*>(wizard.Field("sePortMax"));
-    ASSERT_NE(first, nullptr);
-    ASSERT_NE(last, nullptr);
-    first->setValue(8080);
-    last->setValue(8081);
+    wizard.Fill("sePortMin", "8080");
+    wizard.Fill("sePortMax", "8081");
     wizard.Shot("editor");
     auto* accept = E2eNewest<QPushButton>(wizard, "btRULE_ACCEPT");
     ASSERT_NE(accept, nullptr);

@@ -328,6 +328,16 @@ TEST(TemplateValues, KeysFromTheWizardState) {
     s.IptvConnector = static_cast<uint8_t>(c);
     EXPECT_EQ(v("IPTV_PORT0"), name) << c;
   }
+  // The IPTV result page names every port the mapping gives the receiver, or says none is.
+  const std::vector<std::pair<int, QString>> given = {
+      {1, "Для ресивера IPTV назначено: LAN1."},
+      {5, "Для ресивера IPTV назначено: HomePlug AV."},
+      {6, "Для ресивера IPTV назначено: LAN3, LAN4."},
+      {0, "Для IPTV не назначен ни один разъем: все разъемы служат домашней сети и Интернету."}};
+  for (const auto& [c, text] : given) {
+    s.IptvConnector = static_cast<uint8_t>(c);
+    EXPECT_EQ(v("IPTV_PORTS"), text) << c;
+  }
   s.HpavMode = 2;
   EXPECT_EQ(v("HPAV_MODE"), "Сеть выключена");
   EXPECT_EQ(v("HPAV_NMK"), "-");
@@ -469,6 +479,7 @@ TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
                               "NET_IFACE_PARAMS",
                               "IPTV_PORT0",
                               "IPTV_PORT",
+                              "IPTV_PORTS",
                               "HQL_PW_NEW_NMK",
                               "HQL_PW_NEW_DEV",
                               "HQL_PW_DEV",

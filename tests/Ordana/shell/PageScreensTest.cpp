@@ -847,7 +847,8 @@ TEST(PagesSayWhatIsMissing, AWrongVpnServerComesBackToItsPageWithTheNote) {
       const QList<QLineEdit*> found = f.main->findChildren<QLineEdit*>(control);
       return found.isEmpty() ? nullptr : found.back();
     };
-    edit("edWAN_WLAN_VPN_SERVER")->setText("host.");
+    // A host name the set-ups take, but with no dot: the uplink's own check refuses it.
+    edit("edWAN_WLAN_VPN_SERVER")->setText("host");
     edit("edWAN_WLAN_USER")->setText("carol");
     edit("edWAN_WLAN_PASS")->setText("Vpn-pw1");
     QPushButton* next = f.Button("NEXT");
@@ -857,10 +858,10 @@ TEST(PagesSayWhatIsMissing, AWrongVpnServerComesBackToItsPageWithTheNote) {
     ASSERT_TRUE(next->isEnabled());
     QTest::mouseClick(next, Qt::LeftButton);
     EXPECT_EQ(f.PageName(), name);
-    EXPECT_EQ(f.setup->WanVpn.Server, "host.");
+    EXPECT_EQ(f.setup->WanVpn.Server, "host");
     EXPECT_EQ(f.setup->VpnInputError, 1);
     EXPECT_NE(ShownText(*f.main, "edWAN_WLAN_VPN_USER_PASS"), nullptr);
-    EXPECT_EQ(edit("edWAN_WLAN_VPN_SERVER")->text(), "host.") << "the account comes back";
+    EXPECT_EQ(edit("edWAN_WLAN_VPN_SERVER")->text(), "host") << "the account comes back";
     // A stored password fills both inputs and the box is not offered.
     ASSERT_NE(edit("edWAN_WLAN_PASS2"), nullptr);
     EXPECT_EQ(edit("edWAN_WLAN_PASS2")->text(), "Vpn-pw1");
@@ -1057,18 +1058,18 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
   Screenshot(*f.main, shot + "-editor-manual");
   page->BackClick();
   EXPECT_FALSE(page->EditorOpen());
-  // A reversed range closes the editor with the note beside the page's buttons.
+  // A reversed range keeps the editor open with the note beside the ports.
   page->AddClick();
   form.cbServiceList->setCurrentIndex(form.cbServiceList->count() - 1);
   form.edServiceName->setText("web");
-  form.sePortMin->setValue(9000);
-  form.sePortMax->setValue(8000);
+  form.sePortMin->setText("9000");
+  form.sePortMax->setText("8000");
   page->AcceptClick();
-  ASSERT_FALSE(page->EditorOpen());
-  ASSERT_FALSE(f.main->Notes().WideNotePanel->isHidden());
-  EXPECT_FALSE(pagelayout::CutsItsText(f.main->Notes().WideNoteLabel))
-      << f.main->Notes().WideNoteLabel->text().toStdString();
-  Screenshot(*f.main, shot + "-note");
+  ASSERT_TRUE(page->EditorOpen());
+  ASSERT_TRUE(form.laPORTS_NOTE->isVisibleTo(&form));
+  EXPECT_FALSE(pagelayout::CutsItsText(form.laPORTS_NOTE)) << form.laPORTS_NOTE->text().toStdString();
+  Screenshot(*f.main, shot + "-editor-ports");
+  page->BackClick();
 }
 
 // The notes a page shows on input it refuses or doubts, each whole inside its note's box: the

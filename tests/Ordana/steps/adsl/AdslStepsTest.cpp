@@ -17,6 +17,7 @@
 #include "Ordana/steps/adsl/TADSL_CHECK_ADSL.h"
 #include "Ordana/steps/adsl/TSA_SYS_REBOOT.h"
 #include "Ordana/steps/adsl/TS_GET_VPI_VCI.h"
+#include "Ordana/steps/shared/ManualChannels.h"
 #include "Ordana/steps/adsl/TStepAnnex.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "tests/Ordana/steps/KestrumRegistry.h"
@@ -409,7 +410,7 @@ void PrintTo(const TypingCase& c, std::ostream* out) { *out << c.edit << " " << 
 
 class VpiVciTyping : public ::testing::TestWithParam<TypingCase> {};
 
-TEST_P(VpiVciTyping, KeepsTheNumbersInRangeAndSaysWhy) {
+TEST_P(VpiVciTyping, KeepsWhatWasTypedAndSaysWhatIsOutOfRange) {
   const TypingCase& c = GetParam();
   SampleStoresRig rig("R-5300");
   rig.AddChannel("Routing", "PPPoA", "8", "35");
@@ -419,17 +420,38 @@ TEST_P(VpiVciTyping, KeepsTheNumbersInRangeAndSaysWhy) {
   Retype(edit, c.typed);
   EXPECT_EQ(edit->text(), c.text);
   EXPECT_EQ(Note(rig), c.note);
-  Apply(*page);
+  // NEXT goes on only with a number the channel check takes, by its rule; it stays on the page
+  // with the note otherwise, the channel as it was. BACK stores what stands.
+  bool proceed = true;
+  QPushButton next;
+  next.setObjectName("NEXT");
+  page->Apply(&next, proceed);
+  const bool fits = std::string(c.edit) == "edVPI" ? manualchannel::VpiFits(c.text)
+                                                   : manualchannel::VciFits(c.text);
+  EXPECT_EQ(proceed, fits);
   const TPVC& channel = *rig.providers->ChannelList.front();
+  if (!fits) {
+    EXPECT_EQ(Note(rig), std::string(c.edit) == "edVPI" ? "<VPIVCI_ERROR1>" : "<VPIVCI_ERROR2>");
+    EXPECT_EQ(channel.VPI, "8");
+    EXPECT_EQ(channel.VCI, "35");
+    QPushButton back;
+    back.setObjectName("BACK");
+    proceed = true;
+    page->Apply(&back, proceed);
+    EXPECT_TRUE(proceed);
+  }
   EXPECT_EQ(std::string(c.edit) == "edVPI" ? channel.VPI : channel.VCI, c.text)
       << "stored as it stands";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, VpiVciTyping,
-                         ::testing::Values(TypingCase{"edVPI", "300", "255", "<VPIVCI_ERROR1>"},
+                         ::testing::Values(TypingCase{"edVPI", "300", "300", "<VPIVCI_ERROR1>"},
+                                           TypingCase{"edVPI", "1000", "1000", "<VPIVCI_ERROR1>"},
                                            TypingCase{"edVPI", "12", "12", ""},
                                            TypingCase{"edVPI", "1a", "1", "<VPIVCI_ERROR4>"},
-                                           TypingCase{"edVCI", "70000", "65535", "<VPIVCI_ERROR2>"},
+                                           TypingCase{"edVCI", "70000", "70000", "<VPIVCI_ERROR2>"},
+                                           TypingCase{"edVCI", "1234567", "1234567",
+                                                      "<VPIVCI_ERROR2>"},
                                            TypingCase{"edVCI", "20", "20", "<VPIVCI_ERROR2>"},
                                            TypingCase{"edVCI", "35", "35", ""},
                                            TypingCase{"edVCI", "x", "", "<VPIVCI_ERROR4>"}));

@@ -18,6 +18,7 @@
 #include "Ordana/steps/hql/THQL_S_WAN_L2TP.h"
 #include "Ordana/steps/hql/THQL_S_WAN_PPPoE.h"
 #include "Ordana/steps/hql/THQL_S_WAN_PPTP.h"
+#include "Ordana/steps/shared/AccountRules.h"
 #include "tests/Ordana/steps/StepRig.h"
 
 namespace {
@@ -35,6 +36,7 @@ void Apply(TStep* page) {
 // The block opens masked with the stored password in both edits, so it passes as it is.
 TEST(HqlPasswordBlock, OpensMaskedWithTheStoredPasswordPassing) {
   StepRig rig;
+  rig.Setup().WanVpn.Login = "bob";
   rig.Setup().WanVpn.Password = "Pa55-word";
   auto* page = Show<THQL_S_WAN_L2TP>(rig, "hql_s_wan_l2tp");
   ASSERT_NE(page, nullptr);
@@ -65,6 +67,7 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
     StepRig rig;
     auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
     ASSERT_NE(page, nullptr);
+    page->edUser->setText("bob");
     page->cbTwice->setChecked(c.twice);
     page->Password->Edit->setText(c.password);
     page->Password->Confirmation->setText(c.confirmation);
@@ -84,6 +87,61 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
   page->Password->Confirmation->setText("a1");
   page->edServer->setText("vpn\r\nexample");
   EXPECT_FALSE(rig.View().nextEnabled);
+}
+
+// Every page of a connection that logs in holds NEXT back while its login or its password is
+// missing, by the set-ups' rule (accountrules::MissingAccountValue): the set-up would write no
+// such account.
+TEST(HqlAccountPages, AnAccountWithoutItsLoginOrPasswordIsHeldBack) {
+  const struct {
+    const char* name;
+    const char* user;
+    const char* password;
+    bool next;
+  } cases[] = {
+      {"both", "bob", "Pa55-word", true},
+      {"no login", "", "Pa55-word", false},
+      {"blanks for a login", "   ", "Pa55-word", false},
+      {"no password", "bob", "", false},
+      {"neither", "", "", false},
+  };
+  const auto check = [&](auto* page, StepRig& rig, QLineEdit* user) {
+    for (const auto& c : cases) {
+      SCOPED_TRACE(c.name);
+      user->setText(c.user);
+      page->Password->Edit->setText(c.password);
+      page->Password->Confirmation->setText(c.password);
+      EXPECT_EQ(rig.View().nextEnabled, c.next);
+      EXPECT_EQ(accountrules::MissingAccountValue(c.user, c.password).has_value(), !c.next)
+          << "the set-up's rule";
+    }
+  };
+  {
+    StepRig rig;
+    auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
+    ASSERT_NE(page, nullptr);
+    page->edServer->setText("vpn.example.net");
+    check(page, rig, page->edUser);
+  }
+  {
+    StepRig rig;
+    auto* page = Show<THQL_S_WAN_L2TP>(rig, "hql_s_wan_l2tp");
+    ASSERT_NE(page, nullptr);
+    page->edServer->setText("vpn.example.net");
+    check(page, rig, page->edUser);
+  }
+  {
+    StepRig rig;
+    auto* page = Show<THQL_S_WAN_PPPoE>(rig, "hql_s_wan_pppoe");
+    ASSERT_NE(page, nullptr);
+    check(page, rig, page->edUser);
+  }
+  {
+    StepRig rig;
+    auto* page = Show<THQL_S_8021X>(rig, "hql_s_8021x");
+    ASSERT_NE(page, nullptr);
+    check(page, rig, page->edLogin);
+  }
 }
 
 // The PPTP and L2TP pages take what the set-up writes and refuse what it would refuse, by its own
@@ -107,6 +165,11 @@ const VpnValuesCase kVpnValues[] = {
     {"a slash", "vpn.example.net/pptp", "bob", "Pa55-word", false, "«/»"},
     {"an underscore", "vpn_1.example.net", "bob", "Pa55-word", false, "«_»"},
     {"a dash first", "-vpn.example.net", "bob", "Pa55-word", false, "«-»"},
+    // A host's address or name, nothing else: what the set-up would refuse to write as the peer.
+    {"no address", "300.1.1.1", "bob", "Pa55-word", false, "не IP-адрес и не имя сервера"},
+    {"loopback", "127.0.0.1", "bob", "Pa55-word", false, "не IP-адрес и не имя сервера"},
+    {"an empty label", "vpn..example.net", "bob", "Pa55-word", false,
+     "не IP-адрес и не имя сервера"},
     {"a blank in the login", "vpn.example.net", "bob smith", "Pa55-word", false, "пробел"},
     {"a blank in the password", "vpn.example.net", "bob", "Pa55 word", false, "пробел"},
     {"a line end in the login", "vpn.example.net", "bob\r\nsys", "Pa55-word", false,

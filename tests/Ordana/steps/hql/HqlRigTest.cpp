@@ -76,6 +76,9 @@ void ManualPptp(TSetup& state) {
   state.WanVpn.Server = "vpn.example.net";
   state.WanVpn.Login = "bob";
   state.WanVpn.Password = "Pa$$w0rd";
+  // The tariff's account, for the runs that leave the manual mode.
+  state.ChannelLogin = "bob";
+  state.ChannelPassword = "Pa$$w0rd";
 }
 
 devsim::CommandRule DroppingRule(const std::string& line) {
@@ -363,6 +366,50 @@ TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
             std::optional<std::string>("DeviceNotResponse"));
   EXPECT_EQ(router.console->SessionCount(), 0u);
   EXPECT_EQ(router.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
+}
+
+// A connection that logs in, its login or password missing, is not written: the set-up refuses it
+// by the account pages' rule before the router is touched, whatever the kind.
+TEST(HqlSetup, AnAccountWithoutItsLoginOrPasswordWritesNothing) {
+  const struct {
+    const char* name;
+    void (*set)(TSetup&);
+  } cases[] = {
+      {"PPTP without a login", [](TSetup& s) { s.WanVpn.Login.clear(); }},
+      {"PPTP without a password", [](TSetup& s) { s.WanVpn.Password.clear(); }},
+      {"PPTP without either",
+       [](TSetup& s) {
+         s.WanVpn.Login.clear();
+         s.WanVpn.Password.clear();
+       }},
+      {"L2TP without a login",
+       [](TSetup& s) {
+         s.WanType = 3;
+         s.WanVpn.Login.clear();
+       }},
+      {"PPPoE without a password",
+       [](TSetup& s) {
+         s.WanType = 1;
+         s.WanPppoe.Login = "bob";
+       }},
+      {"802.1X without a login",
+       [](TSetup& s) {
+         s.WanType = 0;
+         s.Wan8021x = true;
+         s.Wan8021xLogin = {.Enabled = true, .Login = "", .Password = "pw"};
+       }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    HqlRig router;
+    ManualPptp(router.State());
+    c.set(router.State());
+    EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
+              std::optional<std::string>("DeviceNotResponse"));
+    EXPECT_EQ(router.console->SessionCount(), 0u);
+    EXPECT_NE(router.LogText().find("is empty: a connection that logs in"), std::string::npos)
+        << router.LogText();
+  }
 }
 
 struct SetupStop {

@@ -288,7 +288,7 @@ TEST(HqlScript, ThePptpServerLineByTheServersShape) {
     const char* line;
   } cases[] = {
       {"1.2.3.4", "wan pptp server ip 1.2.3.4"},
-      {"1.2.3", "wan pptp server domain 1.2.3"},
+      {"vpn-1.example.net", "wan pptp server domain vpn-1.example.net"},
       {"vpn.example.net", "wan pptp server domain vpn.example.net"},
   };
   for (const auto& c : cases) {
@@ -354,7 +354,7 @@ TEST(HqlScript, ThreeRoutesGoToSlotsTwoToFour) {
   TSetup state;
   state.ManualMode = true;
   state.WanType = hqlwan::kPptp;
-  state.WanVpn.Server = "1.2.3.4";
+  state.WanVpn = {.Server = "1.2.3.4", .Login = "bob", .Password = "pw"};
   AddRoute(state, "10.10.0.0", "255.255.0.0");
   AddRoute(state, "10.20.0.0", "255.255.255.0");
   AddRoute(state, "172.16.0.0", "255.240.0.0");
@@ -387,8 +387,16 @@ TEST(HqlScript, ValuesStayWholeOrStopTheScript) {
   TSetup vpn;
   vpn.ManualMode = true;
   vpn.WanType = hqlwan::kPptp;
-  vpn.WanVpn.Server = "vpn.example.net sys default";
-  EXPECT_THROW(Render(vpn), CommandValueError);
+  vpn.WanVpn.Login = "bob";
+  vpn.WanVpn.Password = "pw";
+  for (const char* server : {"vpn.example.net sys default", "300.1.1.1", "1.2.3", "127.0.0.1",
+                             "vpn..example.net"}) {
+    vpn.WanVpn.Server = server;
+    EXPECT_THROW(Render(vpn), CommandValueError) << server;
+    vpn.WanType = hqlwan::kL2tp;
+    EXPECT_THROW(Render(vpn), CommandValueError) << server << ", L2TP";
+    vpn.WanType = hqlwan::kPptp;
+  }
   TSetup dns;
   dns.ManualMode = true;
   dns.WanIpSettings.DnsAuto = false;

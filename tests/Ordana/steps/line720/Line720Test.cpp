@@ -203,8 +203,6 @@ TEST(Plan720Values, TheVpnServerGoesAsAnAddressOrANameAndNothingElse) {
       {"10.1.2.3", "ip 10.1.2.3"},
       {"vpn.example.net", "url vpn.example.net"},
       {"vpn", "url vpn"},
-      {"10.1.2", "url 10.1.2"},
-      {"10.1.2.3.4", "url 10.1.2.3.4"},
       // The last part is not read: a four-part name whose first three parts are numbers counts
       // as an address.
       {"10.1.2.host", "ip 10.1.2.host"}};
@@ -216,7 +214,8 @@ TEST(Plan720Values, TheVpnServerGoesAsAnAddressOrANameAndNothingElse) {
     EXPECT_EQ(lines[2], "wan protocol pptp " + word + " bob pw 4 0");
   }
   for (const std::string refused :
-       {"vpn.example.net 1 0", "vpn;reboot", "vpn\tnet", "-vpn", "vpn/../x"}) {
+       {"vpn.example.net 1 0", "vpn;reboot", "vpn\tnet", "-vpn", "vpn/../x", "10.1.2",
+        "10.1.2.3.4", "300.1.1.1"}) {
     TSetup state;
     pptpTo(state, refused);
     EXPECT_THROW(Lines(state, false), CommandValueError) << refused;

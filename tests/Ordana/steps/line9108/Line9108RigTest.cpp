@@ -199,6 +199,9 @@ void ManualPppoeWithRoute(TSetup& state) {
   state.WanType = 1;
   state.WanPppoe.Login = "alice";
   state.WanPppoe.Password = "Pa55-word";
+  // The tariff's account, for the runs that leave the manual mode.
+  state.ChannelLogin = "alice";
+  state.ChannelPassword = "Pa55-word";
   auto route = std::make_unique<TSRoute>();
   route->Net = "10.0.0.0";
   route->Bits = "255.0.0.0";

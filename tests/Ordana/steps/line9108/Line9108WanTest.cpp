@@ -506,6 +506,8 @@ TEST(Line9108Script, TheResultPageNeverShowsThePassword) {
 TEST(Line9108Script, RoutesThroughTheGateway) {
   TSetup state;
   state.WanType = line9108::kPppoe;
+  state.ChannelLogin = "alice";
+  state.ChannelPassword = "Pa55-word";
   AddRoute(state, "10.0.0.0", "255.0.0.0");
   AddRoute(state, "bad", "255.0.0.0");
   AddRoute(state, "172.16.0.0", "255.240.0.0");

@@ -9,6 +9,8 @@
 #include <QLineEdit>
 #include <QTest>
 
+#include <algorithm>
+
 #include "Ordana/engine/StepFactory.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/TemplateValues.h"
@@ -509,6 +511,36 @@ INSTANTIATE_TEST_SUITE_P(
                   "00-00-00-00-00-00"}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A MAC typed from the contract that the MAC page would refuse (macclone::OwnMacFaultOf) is not
+// written by the clone step either: the device keeps its clone MAC, and the result page's MAC is
+// not the refused one. The factory MAC chosen from the menu is written as ever.
+TEST(CloneWrite, AContractMacThePageRefusesIsNotWritten) {
+  for (const char* typed : {"00:00:00:00:00:00", "FF:FF:FF:FF:FF:FF", "01:00:5E:00:00:01",
+                            "ZZ:00:00:00:00:01"}) {
+    SCOPED_TRACE(typed);
+    CloneRig rig(CloneProfile("up", "00-1a-2b-3c-4d-5f"));
+    TSetup& state = rig.rig.Setup();
+    state.CloneMac = typed;
+    state.MacSource = 1;
+    state.DeviceWanMac = "00-1a-2b-3c-4d-5f";
+    state.WanMac = "earlier";
+    const StepRun run = rig.Run("algoritm_wan_clone", kCloneOutcomes);
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+    EXPECT_EQ(rig.Commands(), std::vector<std::string>{});
+    EXPECT_EQ(rig.console->Variable("clone-mac"), "00-1a-2b-3c-4d-5f");
+    EXPECT_EQ(state.WanMac, "earlier");
+    const std::vector<std::string>& log = rig.rig.Log();
+    EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+      return line.find("is no device's own address") != std::string::npos;
+    }));
+  }
+  CloneRig rig(CloneProfile("up", "00-1a-2b-3c-4d-5f"));
+  rig.rig.Setup().CloneMac = macclone::kFactoryCloneMac;
+  rig.rig.Setup().MacSource = 2;
+  rig.Run("algoritm_wan_clone", kCloneOutcomes);
+  EXPECT_EQ(rig.console->Variable("clone-mac"), "000000000000");
+}
+
 // The provider's LAN address is sent only as a dotted address other than the device's own; then
 // the device is not moved and nothing is waited for it.
 TEST(CloneWrite, NoMoveWithoutADottedAddressOtherThanTheDevicesOwn) {
@@ -637,7 +669,7 @@ struct FormFixture {
   QLineEdit* Edit(int n) { return form.edM[static_cast<std::size_t>(n - 1)]; }
 };
 
-TEST(MacForm, TypingKeepsHexDigitsInUpperCaseAndAFullEditPassesTheFocusOn) {
+TEST(MacForm, TypingShowsUpperCaseKeepsWhatWasTypedAndAFullEditPassesTheFocusOn) {
   FormFixture f;
   ASSERT_TRUE(f.Edit(1)->hasFocus());
   QTest::keyClicks(f.Edit(1), "a");
@@ -647,8 +679,9 @@ TEST(MacForm, TypingKeepsHexDigitsInUpperCaseAndAFullEditPassesTheFocusOn) {
   EXPECT_EQ(f.Edit(1)->text(), "A1");
   EXPECT_TRUE(f.Edit(2)->hasFocus());
   QTest::keyClicks(f.Edit(2), "g");
-  EXPECT_EQ(f.Edit(2)->text(), "") << "not a hexadecimal digit";
-  QTest::keyClicks(f.Edit(2), "-b");
+  EXPECT_EQ(f.Edit(2)->text(), "G") << "not a hexadecimal digit, kept for the note to name";
+  QTest::keyClick(f.Edit(2), Qt::Key_Backspace);
+  QTest::keyClicks(f.Edit(2), "b");
   EXPECT_EQ(f.Edit(2)->text(), "B");
   EXPECT_EQ(f.Edit(2)->cursorPosition(), 1);
   // A Tab released in a full edit does not move the focus again.
@@ -680,19 +713,54 @@ TEST(MacForm, TwelveDigitsEnableNextAndElevenDoNot) {
   EXPECT_TRUE(f.Edit(1)->hasFocus());
 }
 
-// What the form drops or refuses it says: a letter that is no hexadecimal digit, and a group
-// (multicast) address, whose first octet is odd, which holds NEXT off though all twelve digits
-// are there.
-TEST(MacForm, SaysWhatItDropsAndRefusesAGroupAddress) {
+// What the form refuses it says, by the clone step's rule, and keeps what was typed: a letter
+// that is no hexadecimal digit, a group (multicast) address, whose first octet is odd, and twelve
+// zeros hold NEXT off with their note while they are there.
+TEST(MacForm, SaysWhatItRefusesAndKeepsWhatWasTyped) {
+  const struct {
+    const char* typed;  // the six edits, key by key
+    const AddedText* note;
+  } cases[] = {
+      {"0A1B2C3D4E5F", nullptr},
+      {"ZZ0000000001", &addedtexts::kMacHexDigitsOnly},
+      {"0A1B2C3D4EЖ5", &addedtexts::kMacHexDigitsOnly},
+      {"000000000000", &addedtexts::kMacZeroAddress},
+      {"FFFFFFFFFFFF", &addedtexts::kMacGroupAddress},
+      {"01005E000001", &addedtexts::kMacGroupAddress},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.typed);
+    FormFixture f;
+    const QString typed = QString::fromUtf8(c.typed);
+    for (int n = 1; n <= 6; ++n) {
+      const QString part = typed.mid(2 * (n - 1), 2);
+      // A letter outside Latin-1 has no key of the test's keyboard: it is put in as an input
+      // method would.
+      if (part.toLatin1() == part.toUtf8())
+        QTest::keyClicks(f.Edit(n), part);
+      else
+        f.Edit(n)->insert(part);
+    }
+    QString shown;
+    for (int n = 1; n <= 6; ++n) shown += f.Edit(n)->text();
+    EXPECT_EQ(shown, typed) << "kept as typed";
+    ASSERT_FALSE(f.enabled.empty());
+    EXPECT_EQ(f.enabled.back(), c.note == nullptr);
+    EXPECT_EQ(f.form.Acceptable(), c.note == nullptr);
+    EXPECT_EQ(f.form.laNote->isHidden(), c.note == nullptr);
+    if (c.note) {
+      EXPECT_EQ(f.form.laNote->text(), BuiltInText(*c.note));
+    }
+  }
+  // A refused character corrected takes the note away.
   FormFixture f;
-  EXPECT_TRUE(f.form.laNote->isHidden());
-  QTest::keyClicks(f.Edit(1), "0");
-  QTest::keyClicks(f.Edit(1), "g");
-  EXPECT_EQ(f.Edit(1)->text(), "0");
-  EXPECT_FALSE(f.form.laNote->isHidden());
+  QTest::keyClicks(f.Edit(1), "0g");
+  EXPECT_EQ(f.Edit(1)->text(), "0G");
   EXPECT_EQ(f.form.laNote->text(), BuiltInText(addedtexts::kMacHexDigitsOnly));
+  f.Edit(1)->setFocus();
+  QTest::keyClick(f.Edit(1), Qt::Key_Backspace);
   QTest::keyClicks(f.Edit(1), "c");
-  EXPECT_TRUE(f.form.laNote->isHidden()) << "a digit typed takes the note away";
+  EXPECT_TRUE(f.form.laNote->isHidden()) << "a digit in its place takes the note away";
   for (int n = 2; n <= 6; ++n) QTest::keyClicks(f.Edit(n), "0a");
   EXPECT_TRUE(f.enabled.back()) << "0C: a device's address";
 

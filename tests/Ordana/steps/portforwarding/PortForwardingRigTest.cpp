@@ -266,11 +266,20 @@ TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
                                                     : "exit";
   EXPECT_EQ(device.LastSession(exit), Joined(c.written, {exit}));
   EXPECT_NE(device.State().PfaDiagTable.find("8080-8081 (web)"), std::string::npos);
-  // The result page names the restart the write ends with, and only that.
+  // The result page names the restart the write ends with, and only that: the device's or its
+  // WAN connection's.
+  const std::string& summary = device.State().PfaDiagTable;
   const bool restarts = c.written.back() == "sys reboot";
-  EXPECT_EQ(device.State().PfaDiagTable.find("устройство перезагружено") != std::string::npos,
-            restarts)
-      << device.State().PfaDiagTable;
+  EXPECT_EQ(summary.find("устройство перезагружено") != std::string::npos, restarts) << summary;
+  const bool wanRestarts = c.written.back() == "reload wan";
+  EXPECT_EQ(summary.find("подключение к Интернету перезапущено") != std::string::npos,
+            wanRestarts)
+      << summary;
+  // And the computers the write bound to their addresses, as their lease lines name them.
+  EXPECT_NE(summary.find("статическая аренда DHCP"), std::string::npos) << summary;
+  for (const char* bound : {"<TD>00:1a:2b:3c:4d:20</TD><TD>192.168.1.20</TD>",
+                            "<TD>02:00:00:00:00:02</TD><TD>192.168.1.2</TD>"})
+    EXPECT_NE(summary.find(bound), std::string::npos) << bound << "\n" << summary;
   EXPECT_EQ(device.LogText().find(device.device.Password), std::string::npos);
   EXPECT_EQ(SectionText(settings, "NAT_RULES"), c.natRules);
   if (c.kind == 1) {

@@ -7,7 +7,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QSpinBox>
 #include <QTableWidget>
 #include <QKeyEvent>
 #include <QTest>
@@ -15,10 +14,12 @@
 #include <algorithm>
 #include <memory>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
+#include "Ordana/steps/portforwarding/RuleText.h"
 #include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 #include "Ordana/steps/portforwarding/TfmRule.h"
 #include "tests/Ordana/steps/StepRig.h"
@@ -41,7 +42,6 @@ const QString kInvalidName =
     "Название: латинские буквы, цифры, \"-\" и \"_\", без пробелов, не длиннее 32 знаков";
 const QString kEmptyName = "Введите название приложения.";
 const QString kOverlap = "Указанные порты уже открыты для других приложений.";
-const QString kReversed = "Значения портов заданы неверно!";
 
 std::shared_ptr<THost> Host(const char* ip, const char* name, bool thisPc = false,
                             uint8_t type = dtOther) {
@@ -216,7 +216,7 @@ TEST(RuleEditor, OffersTheFreeApplicationsAndTheHomeNetwork) {
   // A listed application shows its own ports, locked.
   EXPECT_TRUE(form.edServiceName->isHidden());
   EXPECT_FALSE(form.sePortMin->isEnabled());
-  EXPECT_EQ(form.sePortMin->value(), 27015);
+  EXPECT_EQ(form.sePortMin->text(), "27015");
   ChooseService(form, "(Задать вручную)");
   EXPECT_FALSE(form.edServiceName->isHidden());
   EXPECT_TRUE(form.sePortMin->isEnabled());
@@ -233,27 +233,33 @@ TEST(RuleEditor, OffersTheFreeApplicationsAndTheHomeNetwork) {
 }
 
 // Accepting refuses a name a rule or a listed application has, an empty name (said as such), an
-// invalid name (by the editor's own rule) and ports another rule has open, and stays open; a reversed range closes the editor with the note and no rule; else
-// the rule is added, to the chosen computer, with a new application where it was named by hand.
+// invalid name (by the editor's own rule) and ports another rule has open, and stays open; a range
+// the rule writers refuse (reversed, or a port that is no number from 1 to 65535) keeps the editor
+// open with its note and what was typed; else the rule is added, to the chosen computer, with a new
+// application where it was named by hand.
 TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
   struct Case {
     const char* service;  // a listed one, or nullptr: by hand
     const char* name;
-    int first, last;
+    const char* first;
+    const char* last;
     QString refused;  // the message, or empty
-    const char* row;  // the rule added, or nullptr
+    const char* row;  // the rule added, or nullptr: the range refused in the editor
   };
   for (const Case& c : std::vector<Case>{
-           {nullptr, "web", 8080, 8081, "", "8080-8081 (web) | 192.168.1.2 (этот компьютер)"},
-           {"HTTP", "", 0, 0, "", "80 (HTTP) | 192.168.1.2 (этот компьютер)"},
-           {nullptr, "ftp", 5000, 5000, kUsedName, nullptr},
+           {nullptr, "web", "8080", "8081", "", "8080-8081 (web) | 192.168.1.2 (этот компьютер)"},
+           {"HTTP", "", "", "", "", "80 (HTTP) | 192.168.1.2 (этот компьютер)"},
+           {nullptr, "ftp", "5000", "5000", kUsedName, nullptr},
            // A listed application no rule uses yet: typed again, its name would make a second
            // service of that name on the device.
-           {nullptr, "radmin", 9100, 9100, kUsedName, nullptr},
-           {nullptr, "", 5000, 5000, kEmptyName, nullptr},
-           {nullptr, "Мой сервер 1234567890", 5000, 5000, kInvalidName, nullptr},
-           {nullptr, "games", 21, 25, kOverlap, nullptr},
-           {nullptr, "rev", 9000, 8000, "", nullptr},
+           {nullptr, "radmin", "9100", "9100", kUsedName, nullptr},
+           {nullptr, "", "5000", "5000", kEmptyName, nullptr},
+           {nullptr, "Мой сервер 1234567890", "5000", "5000", kInvalidName, nullptr},
+           {nullptr, "games", "21", "25", kOverlap, nullptr},
+           {nullptr, "rev", "9000", "8000", "", nullptr},
+           {nullptr, "zero", "7000", "0", "", nullptr},
+           {nullptr, "big", "7000", "70000", "", nullptr},
+           {nullptr, "word", "7000", "80a", "", nullptr},
        }) {
     SCOPED_TRACE(std::string(c.service ? c.service : "") + c.name);
     RulePageRig rig;
@@ -264,8 +270,9 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
     ChooseService(form, c.service ? c.service : "(Задать вручную)");
     if (!c.service) {
       Type(form.edServiceName, c.name);
-      form.sePortMin->setValue(c.first);
-      form.sePortMax->setValue(c.last);
+      form.sePortMin->setText(c.first);
+      form.sePortMax->clear();
+      QTest::keyClicks(form.sePortMax, c.last);
     }
     const int services = rig.stores->ServicesList.GetCount();
     QTest::mouseClick(page->btACCEPT, Qt::LeftButton);
@@ -279,14 +286,20 @@ TEST(RuleEditor, AcceptRefusesKeepsOrAdds) {
       continue;
     }
     EXPECT_TRUE(asked.empty());
-    EXPECT_FALSE(page->EditorOpen());
     if (!c.row) {
-      EXPECT_TRUE(rig.NoteShown());
-      EXPECT_EQ(rig.Note(), kReversed);
+      EXPECT_TRUE(page->EditorOpen());
+      EXPECT_TRUE(form.laPORTS_NOTE->isVisibleTo(&form));
+      EXPECT_EQ(form.laPORTS_NOTE->text(),
+                "Порты: числа от 1 до 65535, первый не больше последнего");
+      EXPECT_EQ(form.sePortMax->text(), c.last) << "kept as typed";
+      EXPECT_EQ(form.edServiceName->text(), c.name);
+      EXPECT_FALSE(rig.NoteShown());
       EXPECT_EQ(rig.stores->RulesList.GetCount(), 1);
       EXPECT_EQ(rig.stores->ServicesList.GetCount(), services);
       continue;
     }
+    EXPECT_FALSE(page->EditorOpen());
+    EXPECT_FALSE(form.laPORTS_NOTE->isVisibleTo(&form));
     ASSERT_EQ(rig.stores->RulesList.GetCount(), 2);
     EXPECT_EQ(rig.Rows(*page).back(), c.row);
     const TRule& rule = *rig.stores->RulesList.Items(1);
@@ -357,13 +370,29 @@ TEST(RuleEditor, TheFieldsKeepWhatTheRulesTake) {
   EXPECT_FALSE(form.laSERVICE_NAME_NOTE->isVisibleTo(&form));
   ChooseService(form, "(Задать вручную)");
   EXPECT_TRUE(form.laSERVICE_NAME_NOTE->isVisibleTo(&form));
-  form.sePortMax->setValue(100);
-  form.sePortMin->setValue(200);
-  EXPECT_EQ(form.sePortMax->value(), 200);
-  form.sePortMin->setValue(70000);
-  EXPECT_EQ(form.sePortMin->value(), 65535);
-  form.sePortMin->setValue(0);
-  EXPECT_EQ(form.sePortMin->value(), 1);
+  // The ports stay as typed, each refused range with its note; the listed application shows its
+  // own ports and no note.
+  for (const auto& [first, last, noted] :
+       std::vector<std::tuple<QString, QString, bool>>{{"200", "100", true},
+                                                       {"70000", "70000", true},
+                                                       {"0", "10", true},
+                                                       {"", "10", true},
+                                                       {"7000", "27015", false},
+                                                       {"80", "80", false}}) {
+    SCOPED_TRACE((first + "-" + last).toStdString());
+    form.sePortMin->setText(first);
+    form.sePortMax->setText(last);
+    EXPECT_EQ(form.sePortMin->text(), first);
+    EXPECT_EQ(form.sePortMax->text(), last);
+    EXPECT_EQ(form.laPORTS_NOTE->isVisibleTo(&form), noted);
+    EXPECT_EQ(form.PortsRefused(),
+              !portforwarding::PortRangeProblem(first.toInt(), last.toInt()).empty())
+        << "the rule writers' rule";
+  }
+  form.sePortMin->setText("0");
+  ChooseService(form, "HTTP");
+  EXPECT_FALSE(form.laPORTS_NOTE->isVisibleTo(&form));
+  ChooseService(form, "(Задать вручную)");
   // A storage device's application goes to the storage device.
   rig.stores->HostList.FitStorageServices(rig.stores->ServicesList);
   page->BackClick();

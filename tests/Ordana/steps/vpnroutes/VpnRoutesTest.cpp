@@ -165,7 +165,9 @@ TEST(VpnServerQuestion, AnEthernetTunnelWithoutItsServerAsksForIt) {
 // would refuse (nothing written, the set-up ending in DeviceNotResponse), and names the character
 // the router cannot take. The page keeps the server without the blanks at either end.
 TEST(VpnServerPage, RefusesWhatTheRoutersSetupWouldRefuseByItsRule) {
-  const std::string longest = std::string(249, 'a') + ".net";
+  // 253 characters in labels of at most 63.
+  const std::string label(63, 'a');
+  const std::string longest = label + "." + label + "." + label + "." + std::string(61, 'a');
   const struct {
     std::string typed;
     bool taken;
@@ -182,6 +184,12 @@ TEST(VpnServerPage, RefusesWhatTheRoutersSetupWouldRefuseByItsRule) {
       {"vpn_1.example.net", false, "«_»"},
       {"-vpn.example.net", false, "«-»"},
       {"vpn.example.net:1723", false, "«:»"},
+      // A host's address or name, nothing else.
+      {"300.1.1.1", false, "не IP-адрес и не имя сервера"},
+      {"1.2.3", false, "не IP-адрес и не имя сервера"},
+      {"127.0.0.1", false, "не IP-адрес и не имя сервера"},
+      {"vpn..example.net", false, "не IP-адрес и не имя сервера"},
+      {"vpn-.example.net", false, "не IP-адрес и не имя сервера"},
       {"vpn example.net", false, "пробел"},
       {"vpn.example.net\r\nsys default", false, "управляющий символ"},
   };

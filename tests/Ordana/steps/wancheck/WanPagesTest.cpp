@@ -18,6 +18,7 @@
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "tests/Ordana/shell/PageLayout.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/wancheck/TStepDMZ.h"
@@ -226,19 +227,36 @@ TEST(WanAddressPage, WithAutomaticDnsItShowsThreeRowsAndKeepsTheDnsFields) {
 // left empty: the set-up would end in DeviceNotResponse with nothing written), and lets the rest
 // through to be stored.
 TEST(WanAddressPage, NextStaysForWhatTheSetupWouldRefuseByItsRule) {
+  const AddedText* const kIncomplete = &addedtexts::kWanAddressIncomplete;
+  const AddedText* const kMask = &addedtexts::kWanMaskWrong;
+  const AddedText* const kAddress = &addedtexts::kWanAddressNotHost;
+  const AddedText* const kGate = &addedtexts::kWanGateOutside;
   const struct {
     const char* ip;
     const char* mask;
     const char* gate;
     bool taken;
+    const AddedText* note = nullptr;
   } cases[] = {
       {"198.51.100.7", "255.255.255.0", "198.51.100.1", true},
       {"10.0.0.5", "255.0.0.0", "10.0.0.1", true},
-      {"1.0.0.1", "0.0.0.0", "1.0.0.0", true},
-      {"198.51.100.7", "255.255.255.0", "", false},
-      {"198.51.100.7", "", "198.51.100.1", false},
-      {"", "255.255.255.0", "198.51.100.1", false},
-      {"", "", "", false},
+      {"203.0.113.10", "255.255.255.248", "203.0.113.9", true},
+      {"198.51.100.7", "255.255.255.0", "", false, kIncomplete},
+      {"198.51.100.7", "", "198.51.100.1", false, kIncomplete},
+      {"", "255.255.255.0", "198.51.100.1", false, kIncomplete},
+      {"", "", "", false, kIncomplete},
+      // The mask of a network with hosts, contiguous.
+      {"1.0.0.1", "0.0.0.0", "1.0.0.0", false, kMask},
+      {"127.0.0.1", "255.0.255.0", "127.0.0.2", false, kMask},
+      {"198.51.100.7", "255.255.255.255", "198.51.100.7", false, kMask},
+      // The address a host of its network.
+      {"127.0.0.1", "255.0.0.0", "127.0.0.2", false, kAddress},
+      {"198.51.100.0", "255.255.255.0", "198.51.100.1", false, kAddress},
+      {"198.51.100.255", "255.255.255.0", "198.51.100.1", false, kAddress},
+      // The gateway another host of that network.
+      {"10.1.1.5", "255.255.255.0", "10.2.2.1", false, kGate},
+      {"198.51.100.7", "255.255.255.0", "198.51.100.255", false, kGate},
+      {"198.51.100.7", "255.255.255.0", "198.51.100.7", false, kGate},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gate);
@@ -255,7 +273,10 @@ TEST(WanAddressPage, NextStaysForWhatTheSetupWouldRefuseByItsRule) {
     bool proceed = true;
     page.Apply(&next, proceed);
     EXPECT_EQ(proceed, c.taken);
-    EXPECT_EQ(rig.Note(), c.taken ? QString() : BuiltInText(addedtexts::kWanAddressIncomplete));
+    EXPECT_EQ(rig.Note(), c.note ? BuiltInText(*c.note) : QString());
+    if (c.note) {
+      EXPECT_FALSE(pagelayout::CutsItsText(rig.Pages().Notes().NoteLabel)) << "the note fits";
+    }
     EXPECT_EQ(page.edIP->isHidden(), c.taken) << "a refused address stays on the page";
     EXPECT_EQ(rig.Setup().FixedWanGate, c.taken ? gate : std::string());
 

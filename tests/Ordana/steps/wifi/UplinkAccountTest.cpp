@@ -60,6 +60,7 @@ TEST_P(MatchCheck, EnablesNextAndWritesTheNoteByTheBoxAndBothInputs) {
   EXPECT_TRUE(page.cbTwice->isChecked()) << "asked twice at first";
   EXPECT_FALSE(page.cbTwice->isHidden()) << "no password stored";
   EXPECT_FALSE(rig.View().nextEnabled) << "the page check ran: both inputs empty";
+  page.edUser->setText("bob");  // the account's login: NEXT follows the password block
   PasswordPair& pair = *page.Password;
   pair.Edit->setText(c.password);
   pair.Confirmation->setText(c.confirmation);
@@ -99,6 +100,7 @@ TEST(MatchCheck, EveryChangeOfEitherInputOrTheBoxRunsItAgain) {
     SCOPED_TRACE(type);
     AccountRig rig;
     UplinkAccountPage& page = rig.Open(type);
+    page.edUser->setText("bob");  // the account's login: NEXT follows the password block
     PasswordPair& pair = *page.Password;
     page.cbTwice->click();
     EXPECT_FALSE(rig.View().nextEnabled) << "cleared with an empty password";
@@ -124,10 +126,13 @@ TEST(MatchCheck, AStoredPasswordFillsBothInputsAndTheBoxIsNotOffered) {
     std::function<void(TSetup&)> store;
   };
   for (const Stored& s : std::initializer_list<Stored>{
-           {"step_wan_wlan_pppoe", [](TSetup& st) { st.WanPppoe.Password = "kept-pw"; }},
-           {"step_wan_wlan_pptp", [](TSetup& st) { st.WanVpn.Password = "kept-pw"; }},
-           {"wan_wlan_l2tp", [](TSetup& st) { st.WanVpn.Password = "kept-pw"; }},
-           {"wan_wlan_8021x", [](TSetup& st) { st.WanVpn.Password = "kept-pw"; }}}) {
+           {"step_wan_wlan_pppoe",
+            [](TSetup& st) { st.WanPppoe = {.Login = "bob", .Password = "kept-pw"}; }},
+           {"step_wan_wlan_pptp",
+            [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }},
+           {"wan_wlan_l2tp", [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }},
+           {"wan_wlan_8021x",
+            [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }}}) {
     SCOPED_TRACE(s.type);
     AccountRig rig;
     s.store(rig.Setup());
@@ -370,9 +375,11 @@ INSTANTIATE_TEST_SUITE_P(
                       VpnCase{"AddressEndingInADot", "1.2.3.", "u", "p", "Error"},
                       VpnCase{"NameWithoutADot", "host", "u", "p", "Error"},
                       VpnCase{"NameEndingInItsOnlyDot", "host.", "u", "p", "Error"},
-                      VpnCase{"NameBeginningWithADot", ".host", "u", "p", "OK"},
+                      VpnCase{"NameBeginningWithADot", ".host", "u", "p", "Error"},
                       VpnCase{"Name", "vpn.example.net", "u", "p", "OK"},
-                      VpnCase{"FourDotsIsAName", "1.2.3.4.0", "u", "p", "OK"},
+                      VpnCase{"FourDotsIsNeither", "1.2.3.4.0", "u", "p", "Error"},
+                      VpnCase{"NoAddress", "300.1.1.1", "u", "p", "Error"},
+                      VpnCase{"Loopback", "127.0.0.1", "u", "p", "Error"},
                       VpnCase{"LettersAreAName", "a.b.c.0", "u", "p", "OK"},
                       VpnCase{"EmptyServer", "", "u", "p", "Error"},
                       VpnCase{"BlankServer", "   ", "u", "p", "Error"},

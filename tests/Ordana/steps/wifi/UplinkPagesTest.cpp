@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <QFontMetrics>
+
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
@@ -753,6 +755,48 @@ TEST(UplinkAddressPage, TheInputsShowOnlyForAFixedAddressAndApplyStoresThem) {
   EXPECT_TRUE(page.rbStatic->isHidden());
   EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
             std::optional<std::string>("OK"));
+}
+
+// An address the set-up would refuse (wan::StaticWanRefused) is refused by the check after the
+// page, by that rule, and the page shown again says which part is wrong: an address that is no
+// host of its network, a gateway outside it, a mask with holes.
+TEST(UplinkAddressPage, TheCheckRefusesWhatTheSetupWouldAndThePageSaysWhy) {
+  const struct {
+    const char* ip;
+    const char* mask;
+    const char* gate;
+    const AddedText* note;  // nullptr: taken
+  } cases[] = {
+      {"10.1.1.5", "255.255.255.0", "10.1.1.1", nullptr},
+      {"10.1.1.5", "255.255.255.0", "10.2.2.1", &addedtexts::kWanGateOutside},
+      {"10.1.1.5", "255.255.255.0", "10.1.1.5", &addedtexts::kWanGateOutside},
+      {"127.0.0.1", "255.0.0.0", "127.0.0.2", &addedtexts::kWanAddressNotHost},
+      {"10.1.1.255", "255.255.255.0", "10.1.1.1", &addedtexts::kWanAddressNotHost},
+      {"10.1.1.5", "255.0.255.0", "10.1.1.1", &addedtexts::kWanMaskWrong},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gate);
+    PageRig rig;
+    rig.Setup().WanIpSettings.Static = true;
+    auto& page = rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
+    page.edIP->SetText(c.ip);
+    page.edMASK->SetText(c.mask);
+    page.edGATE->SetText(c.gate);
+    page.edDNS1->SetText("10.1.1.53");
+    rig.Leave(page);
+    const TWLAN_IP& wan = rig.Setup().WanIpSettings;
+    EXPECT_EQ(wan.Ip, c.ip) << "kept as typed";
+    EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
+              std::optional<std::string>(c.note ? "Error" : "OK"));
+    EXPECT_EQ(!wan::StaticWanRefused(wan.Ip, wan.Mask, wan.Gate), c.note == nullptr)
+        << "the set-up's rule";
+    if (!c.note) continue;
+    rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
+    EXPECT_EQ(rig.Note(), BuiltInText(*c.note));
+    const QLabel& note = *rig.Pages().Notes().NoteLabel;
+    EXPECT_LE(QFontMetrics(note.font()).horizontalAdvance(note.text()), note.width())
+        << "the note fits its line";
+  }
 }
 
 // With the automatic button the DNS boxes are hidden: servers typed before the user switched back,

@@ -189,15 +189,15 @@ INSTANTIATE_TEST_SUITE_P(
                        {"wan pptp static 10.1.2.7/255.255.255.0/10.1.2.1 url vpn.example.invalid "
                         "alice Vpn#pass1 auth=2 mppe=0",
                         "dns manual 8.8.8.8,8.8.4.4,"}},
-        // Two dots are no address; encryption goes only with MS-CHAP.
-        ConnectionCase{
-            "L2tpDynamicWithDns",
-            [](TSetup& s) {
-              Vpn(s, 3, "10.0.1", 0, true);
-              s.WanIpSettings.Dns1 = "1.1.1.1";
-            },
-            kLink,
-            {"wan l2tp dynamic url 10.0.1 alice Vpn#pass1 auth=0 mppe=0", "dns manual 1.1.1.1,,"}},
+        // A name goes as one; encryption goes only with MS-CHAP.
+        ConnectionCase{"L2tpDynamicWithDns",
+                       [](TSetup& s) {
+                         Vpn(s, 3, "l2tp.example.org", 0, true);
+                         s.WanIpSettings.Dns1 = "1.1.1.1";
+                       },
+                       kLink,
+                       {"wan l2tp dynamic url l2tp.example.org alice Vpn#pass1 auth=0 mppe=0",
+                        "dns manual 1.1.1.1,,"}},
         ConnectionCase{"L2tpStatic",
                        [](TSetup& s) {
                          Vpn(s, 3, "10.0.0.x", 4, false);
