@@ -186,4 +186,26 @@ TEST(ScenarioCoverage, EveryStepTypeWithAClassIsPlacedOrSaysWhyNot) {
       << "listed, but no type with a class:" << Joined(listedUnknown);
 }
 
+// Two branches that each add a step can pick the same id or name; the reader then finds only one of
+// them, and a walk lands on a page the scenario never meant. Every id and every name stands once.
+TEST(ScenarioCoverage, EveryStepIdAndNameStandsOnce) {
+  QFile file(QString::fromStdString(std::string(build_paths::kSourceDir) + "/data/steps.xml"));
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  QXmlStreamReader xml(&file);
+  xml.setNamespaceProcessing(false);
+  std::map<std::string, int> ids, names, transitions;
+  while (!xml.atEnd()) {
+    if (xml.readNext() != QXmlStreamReader::StartElement) continue;
+    const std::string value = xml.attributes().value("xmlns").toString().toStdString();
+    if (xml.name() == QLatin1String("step")) ++ids[value];
+    if (xml.name() == QLatin1String("head")) ++names[value];
+    if (xml.name() == QLatin1String("trans")) ++transitions[value];
+  }
+  ASSERT_FALSE(xml.hasError()) << xml.errorString().toStdString();
+  ASSERT_GT(ids.size(), 100u) << "the sample scenario could not be read";
+  for (const auto* counted : {&ids, &names, &transitions})
+    for (const auto& [value, count] : *counted)
+      EXPECT_EQ(count, 1) << "\"" << value << "\" stands " << count << " times in the scenario";
+}
+
 }  // namespace
