@@ -34,19 +34,15 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
                                 "WEP encryption is outdated and does not protect the network."};
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
-const AddedText kWlanKeyRefusedWpa{
-    "WLAN_KEY_REFUSED_WPA", "Ключ WPA: от 8 до 63 символов (%1) или 64 шестнадцатеричные цифры.",
-    "A WPA key: 8 to 63 characters (%1) or 64 hexadecimal digits."};
-const AddedText kWlanKeyRefusedWep{"WLAN_KEY_REFUSED_WEP", "Ключ WEP: %1 символов (%2)%3.",
-                                   "A WEP key: %1 characters (%2)%3."};
-const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS", "латинские буквы, цифры, знаки",
-                                   "Latin letters, digits, signs"};
-const AddedText kWlanKeyCharactersBlank{"WLAN_KEY_CHARACTERS_BLANK",
-                                        "латинские буквы, цифры, знаки, пробелы между ними",
-                                        "Latin letters, digits, signs, blanks between them"};
-const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " либо %1 шестнадцатеричных цифр",
-                               ", or %1 hexadecimal digits"};
-const AddedText kWlanKeyLengthsOr{"WLAN_KEY_LENGTHS_OR", "%1 или %2", "%1 or %2"};
+const AddedText kWlanKeyRefusedWpa{"WLAN_KEY_REFUSED_WPA", "Ключ WPA: 8–63 %1 или 64 цифры 0–9, A–F.",
+                                   "A WPA key: 8-63 %1 or 64 digits 0-9, A-F."};
+const AddedText kWlanKeyRefusedWep{"WLAN_KEY_REFUSED_WEP", "Ключ WEP: %1 латинских знаков%2.",
+                                   "A WEP key: %1 Latin characters%2."};
+const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS", "латинских знака", "Latin characters"};
+const AddedText kWlanKeyCharactersBlank{"WLAN_KEY_CHARACTERS_BLANK", "латинских знака, пробела",
+                                        "Latin characters, blanks"};
+const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " или %1 цифр 0–9, A–F", " or %1 digits 0-9, A-F"};
+const AddedText kWlanKeyLengthsOr{"WLAN_KEY_LENGTHS_OR", "%1/%2", "%1/%2"};
 const AddedText kVpnServerRefused{
     "VPN_SERVER_REFUSED",
     "Адрес VPN-сервера не принят: введите имя сервера (латинские буквы, цифры, дефисы и точки) "

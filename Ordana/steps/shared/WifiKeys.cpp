@@ -153,9 +153,11 @@ bool HoldsRefusedCharacter(std::string_view key, const KeyLines& lines) {
 }
 
 QString KeyNote(const StepServices& services, KeyKind kind, const KeyLines& lines) {
-  const QString characters = services.addedText(
-      lines.blank ? addedtexts::kWlanKeyCharactersBlank : addedtexts::kWlanKeyCharacters);
-  if (kind == KeyKind::Wpa) return services.addedText(addedtexts::kWlanKeyRefusedWpa).arg(characters);
+  // One line of the page's note: the lengths, the characters and the digits, no more.
+  if (kind == KeyKind::Wpa)
+    return services.addedText(addedtexts::kWlanKeyRefusedWpa)
+        .arg(services.addedText(lines.blank ? addedtexts::kWlanKeyCharactersBlank
+                                            : addedtexts::kWlanKeyCharacters));
   if (kind != KeyKind::Wep) return {};
   const auto lengths = [&](std::size_t of64, std::size_t of128) {
     if (lines.wep64 && lines.wep128)
@@ -167,7 +169,7 @@ QString KeyNote(const StepServices& services, KeyKind kind, const KeyLines& line
                          .arg(lengths(kWep64Digits, kWep128Digits))
                    : QString();
   return services.addedText(addedtexts::kWlanKeyRefusedWep)
-      .arg(lengths(kWep64Characters, kWep128Characters), characters, hex);
+      .arg(lengths(kWep64Characters, kWep128Characters), hex);
 }
 
 void CheckKey(KeyKind kind, std::string_view key, const KeyLines& lines) {

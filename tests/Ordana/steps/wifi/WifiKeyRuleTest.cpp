@@ -186,14 +186,12 @@ TEST(KeyRuleNote, SaysWhatTheLinesTake) {
   KeyRig rig("VRX724W EE");
   const wifikeys::KeyLines joined{.blank = true, .wep64 = true, .wep128 = true, .wepHex = true};
   EXPECT_EQ(wifikeys::KeyNote(rig.Services(), wifikeys::KeyKind::Wpa, joined).toStdString(),
-            "Ключ WPA: от 8 до 63 символов (латинские буквы, цифры, знаки, пробелы между ними) или "
-            "64 шестнадцатеричные цифры.");
+            "Ключ WPA: 8–63 латинских знака, пробела или 64 цифры 0–9, A–F.");
   EXPECT_EQ(wifikeys::KeyNote(rig.Services(), wifikeys::KeyKind::Wep, joined).toStdString(),
-            "Ключ WEP: 5 или 13 символов (латинские буквы, цифры, знаки, пробелы между ними) либо "
-            "10 или 26 шестнадцатеричных цифр.");
+            "Ключ WEP: 5/13 латинских знаков или 10/26 цифр 0–9, A–F.");
   const wifikeys::KeyLines single{.blank = false, .wep64 = false, .wep128 = true, .wepHex = false};
   EXPECT_EQ(wifikeys::KeyNote(rig.Services(), wifikeys::KeyKind::Wep, single).toStdString(),
-            "Ключ WEP: 13 символов (латинские буквы, цифры, знаки).");
+            "Ключ WEP: 13 латинских знаков.");
 }
 
 // What each sample model's lines take, read from its commands.
