@@ -73,8 +73,8 @@ const AddedText kKeyRegistered{"laHQL_PW2_DAK_TWICE", "Такой ключ уж�
 const AddedText kSwitchOffQuestion{
     "HQL_PW_OFF_QUESTION",
     "Выключить сеть powerline? Все адаптеры сети, в том числе приставка IP-телевидения через "
-    "powerline, потеряют связь с интернет-центром.",
+    "powerline, потеряют связь с роутером.",
     "Switch the powerline network off? Every adapter of the network, an IPTV set-top box over "
-    "powerline among them, loses its link to the Internet centre."};
+    "powerline among them, loses its link to the router."};
 
 }  // namespace networkdialog
