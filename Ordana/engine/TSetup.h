@@ -349,9 +349,12 @@ class TSetup {
   std::string ResultNat;
   // The router's own static routes the page before the Ethernet set-up named, each as
   // "network/mask": the set-up clears them once that page was shown for the same routes. A new
-  // tariff loaded forgets them, so a new set-up names them again.
+  // tariff loaded forgets them, so a new set-up names them again. Likewise the page before the
+  // 720 line's reset; once the reset went out, the routes it erased, until the Internet set-up
+  // after it takes them as removed.
   std::vector<std::string> RouterRoutesShown;
-  // The router's own static routes the last Ethernet set-up cleared, each as "network/mask".
+  // The router's own static routes the last Ethernet set-up cleared (or the reset before the 720
+  // line's set-up erased), each as "network/mask".
   std::vector<std::string> ResultRoutesRemoved;
   // The fixed WAN addresses the last ADSL set-up wrote into its routed channels, each as
   // "address/mask"; empty: every channel takes its address from the provider.

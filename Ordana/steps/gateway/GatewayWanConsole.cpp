@@ -33,7 +33,7 @@ SentLines SendTexts(const WanConsole& console, const std::vector<std::string>& t
 
 }  // namespace
 
-bool ClearRouteSlots(const WanConsole& console) {
+Cleared ClearRouteSlots(const WanConsole& console) {
   std::vector<ScriptLine> lines;
   for (int slot = 1; slot <= kRouteSlots; ++slot)
     for (ScriptLine& line : ClearSlotLines(slot)) lines.push_back(std::move(line));
@@ -44,16 +44,22 @@ bool ClearRouteSlots(const WanConsole& console) {
   const SentLines sent =
       SendTexts(console, clear.lines,
                 {.timeOutMs = kClearLineMs, .onCancel = OnCancel::Finish, .countIgnored = true});
-  return sent.end != SentLines::End::Unanswered;
+  if (sent.end == SentLines::End::Unanswered) return Cleared::Unanswered;
+  return clear.missing.empty() && sent.end == SentLines::End::Complete && sent.skipped.empty()
+             ? Cleared::All
+             : Cleared::Partly;
+}
+
+std::string RouteList(const WanConsole& console) {
+  const std::vector<std::string> query = CommandLines(console, "STROUTE", "GATE");
+  if (query.empty()) console.missing({"STROUTE/GATE"});
+  return query.empty()
+             ? std::string()
+             : SendTexts(console, query, {.timeOutMs = gatewayconsole::kLineTimeOutMs}).lastReply;
 }
 
 bool RoutesListed(const WanConsole& console) {
-  const std::vector<std::string> query = CommandLines(console, "STROUTE", "GATE");
-  if (query.empty()) console.missing({"STROUTE/GATE"});
-  const SentLines routes =
-      query.empty() ? SentLines{}
-                    : SendTexts(console, query, {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  const bool listed = wan::ListsRoutes(routes.lastReply, kLanName, kWanName);
+  const bool listed = wan::ListsRoutes(RouteList(console), kLanName, kWanName);
   if (listed) console.log("The gateway lists the routes already: none are added");
   return listed;
 }

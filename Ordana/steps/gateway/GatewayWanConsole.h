@@ -38,10 +38,17 @@ inline constexpr int kAccessLineMs = 10000;
 // Waited before a reconnect of the script.
 inline constexpr int kReconnectWaitMs = 3000;
 
+// How the route slots' clear ended: the gateway stopped answering (a silent gateway ends the list
+// after a few lines), or it answered every line, or some line was left out or unanswered.
+enum class Cleared { Unanswered, Partly, All };
+
 // Clears every route slot (ClearSlotLines); a command the model lacks is logged and its lines
-// left out. False when the gateway stopped answering: a silent gateway ends the list after a few
-// lines.
-bool ClearRouteSlots(const WanConsole& console);
+// left out.
+Cleared ClearRouteSlots(const WanConsole& console);
+
+// The gateway's route list (STROUTE/GATE), read before its slots are cleared; empty where the
+// model lacks it or the gateway left it unanswered.
+std::string RouteList(const WanConsole& console);
 
 // Whether the gateway lists the static routes already (STROUTE/GATE, more than five br0/enet1
 // entries); logged when it does.

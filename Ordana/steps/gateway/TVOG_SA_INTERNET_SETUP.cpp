@@ -49,16 +49,34 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
   if (!ReadCable(console, gatewayinternet::CableQuery()).linked)
     return Failed("CheckWAN", "The gateway's WAN cable shows no link: nothing is changed");
 
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
   const gatewaywan::WanConsole wan{
       .send = [&](const std::vector<Line>& lines,
                   const SendPolicy& policy) { return SendLines(console, lines, policy); },
       .command = Lookup(),
       .missing = [this](const std::vector<std::string>& commands) { NoModelCommands(commands); },
       .log = [this](const std::string& text) { Log(text); }};
-  if (!gatewaywan::ClearRouteSlots(wan))
+  // The gateway's own static routes are named on a page before its route slots are cleared.
+  const std::vector<std::string> own =
+      HasTransition(kRouterRoutes) ? wan::PrefixRoutesListed(gatewaywan::RouteList(wan))
+                                   : std::vector<std::string>();
+  if (!own.empty() && own != state.RouterRoutesShown) {
+    state.RouterRoutesShown = own;
+    Log("The gateway holds static routes of its own: they are named before its route slots "
+        "are cleared");
+    return StepResult::Outcome(kRouterRoutes);
+  }
+
+  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
+  wan::ForgetWrittenRoutes(state);
+  const gatewaywan::Cleared cleared = gatewaywan::ClearRouteSlots(wan);
+  if (cleared == gatewaywan::Cleared::Unanswered)
     return Failed("DeviceNotResponse",
                   "The gateway stopped answering while its routes were cleared");
+  if (cleared == gatewaywan::Cleared::All) {
+    wan::KeepRoutesCleared(state);
+    state.ResultRoutesRemoved = own;
+  }
+  state.RouterRoutesShown.clear();
   const bool routesWanted =
       (state.WanType == gatewaywan::kPppoe || state.WanType == gatewaywan::kPptp) &&
       !state.Routes.empty() && !gatewaywan::RoutesListed(wan);
@@ -89,6 +107,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
   NoModelCommands(rendered->missing);
   if (!gatewaywan::SendScript(wan, rendered->lines))
     return Failed("DeviceNotResponse", "The gateway stopped answering during the WAN set-up");
+  wan::KeepWrittenRoutes(state, *rendered, {});
   gatewaywan::SendAccess(wan);
   Pause(kCloseWaitMs);
   console.Close();

@@ -9,6 +9,10 @@
 // gateway leaves unanswered is sent again, then once more after a reconnect; a failed reconnect
 // ends the set-up with "DeviceNotResponse". Outcomes in pairs end in M for a manual set-up, A
 // otherwise.
+//
+// A gateway whose route list shows static routes of its own names "RouterRoutes" first, nothing
+// changed (where the scenario has it, which is where the list is read): its page names them, and the set-up run again for the same
+// routes clears the slots; the result page names those removed beside those written.
 
 #include <string>
 #include <vector>
@@ -20,6 +24,8 @@ class TVOG_SA_INTERNET_SETUP : public WanSetupAction {
   using WanSetupAction::WanSetupAction;
 
  protected:
+  static constexpr const char* kRouterRoutes = "RouterRoutes";
+
   int GaugeSeconds() const override { return 50; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
   StepResult Work() override;

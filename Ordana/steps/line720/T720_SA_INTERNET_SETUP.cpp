@@ -1,5 +1,7 @@
 #include "Ordana/steps/line720/T720_SA_INTERNET_SETUP.h"
 
+#include <utility>
+
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
@@ -26,6 +28,8 @@ constexpr int kL2tp = 3;
 StepResult T720_SA_INTERNET_SETUP::Work() {
   TSetup& state = *Services().setup;
   wan::ForgetWrittenRoutes(state);
+  // The router's own routes the reset before the set-up erased.
+  state.ResultRoutesRemoved = std::exchange(state.RouterRoutesShown, {});
   const wan::WanTexts texts = ResultTexts();
   const wan::CommandLookup lookup = Lookup();
   if (!state.Wan8021x && (state.WanType > kL2tp)) return UnknownType(state.WanType, "router");

@@ -3,6 +3,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
 
 StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   // The Internet set-up after the reset checks the same values; a value it would refuse is found
@@ -14,7 +15,9 @@ StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
         AddedOutcome("ValuesRefused", "DeviceNotPresent",
                      "the scenario has no page for values the router refuses"));
   }
-  if (ReadMacAndReset()) {
+  const Reset reset = ReadMacAndReset();
+  if (reset == Reset::RoutesNamed) return StepResult::Outcome(kRouterRoutes);
+  if (reset == Reset::Sent) {
     Services().waits->Wait(kResetMs);
     DeviceResetToFactory();
   } else {
@@ -23,23 +26,40 @@ StepResult TSA_BEFORE_INTERNET_SETUP_720::Work() {
   return StepResult::Outcome(LeaveClientMode() ? "Next" : "DeviceNotPresent");
 }
 
-bool TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
+TSA_BEFORE_INTERNET_SETUP_720::Reset TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndReset() {
+  TSetup& state = *Services().setup;
   BlockingConsole console = OpenConsole({.attempts = 3,
                                          .waitBeforeMs = kBeforeLoginMs,
                                          .endBusyEvents = true,
                                          .logConnection = true,
                                          .webLogout = true,
                                          .exitCommand = ExitCommand()});
-  if (!console) return false;
+  if (!console) return Reset::NotSent;
   const std::optional<std::string> mac =
       clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
-  Services().setup->CheckMac = mac && !clonemac::IsZeroMac(*mac) ? *mac : std::string();
+  state.CheckMac = mac && !clonemac::IsZeroMac(*mac) ? *mac : std::string();
   const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET", IfMissing::Log).value_or("");
-  if (reset.empty()) return false;
+  if (reset.empty()) return Reset::NotSent;
+  // The router's own static routes, where the scenario has the page that names them before the
+  // reset erases them.
+  std::vector<std::string> own;
+  if (HasTransition(kRouterRoutes)) {
+    own = wan::StaticRoutesListed(
+        SendLines(console, {Line{kRouteStatus, LineFailure::Ignore}}).lastReply);
+    if (!own.empty() && own != state.RouterRoutesShown) {
+      state.RouterRoutesShown = own;
+      Log("The router holds static routes of its own: they are named before the reset erases "
+          "them");
+      console.Close();
+      return Reset::RoutesNamed;
+    }
+  }
   // The device restarts on the line and drops the session: the line is sent once, never again
   // on the device coming back.
   console.SendLast(reset);
-  return true;
+  // The routes the reset erased, for the result page.
+  state.RouterRoutesShown = own;
+  return Reset::Sent;
 }
 
 bool TSA_BEFORE_INTERNET_SETUP_720::LeaveClientMode() {

@@ -7,6 +7,11 @@
 // factory address with the factory password and takes it out of Wi-Fi client mode. When the first
 // login fails no reset went out: the device record stays as it was and the later logins use it.
 // "DeviceNotPresent" when none of those logins connects.
+//
+// Where the scenario has "RouterRoutes", the router's route list is read before the reset: a
+// router holding static routes of its own not yet named names that outcome, nothing reset, and
+// its page names them; run again for the same routes, the step resets the router, and the
+// Internet set-up's result page names them as removed.
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
 
@@ -20,6 +25,8 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   static constexpr int kResetMs = 50000;
   static constexpr int kBetweenLoginsMs = 5000;
   static constexpr int kLaterLogins = 5;
+  static constexpr const char* kRouterRoutes = "RouterRoutes";
+  static constexpr const char* kRouteStatus = "ip route status";
 
  protected:
   int GaugeSeconds() const override { return 280; }
@@ -27,9 +34,10 @@ class TSA_BEFORE_INTERNET_SETUP_720 : public BlockingConsoleAction {
   StepResult Work() override;
 
  private:
-  // Logs in with the device record, reads the clone MAC and sends the reset; true when the
-  // reset went out.
-  bool ReadMacAndReset();
+  enum class Reset { NotSent, Sent, RoutesNamed };
+  // Logs in with the device record, reads the clone MAC (and the routes) and sends the reset;
+  // RoutesNamed: the router's own routes are to be named first, nothing sent.
+  Reset ReadMacAndReset();
   // Logs in to the device (at its factory address after a reset) and leaves Wi-Fi client mode;
   // false when no login connected.
   bool LeaveClientMode();

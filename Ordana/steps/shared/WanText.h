@@ -60,6 +60,12 @@ bool ListsRoutes(const std::string& routeList, const std::string& lanName,
 // networks are no such route.
 std::vector<std::string> StaticRoutesListed(const std::string& routeTable);
 
+// The static routes of a gateway's route list ("Dest FF Len Interface Gateway ..." rows): each row
+// to a network (its prefix length) through a gateway outside that network, as "network/mask", in
+// the list's order. The default route and the routes of the device's own networks, whose gateway
+// is the device's address inside them, are no such route.
+std::vector<std::string> PrefixRoutesListed(const std::string& routeTable);
+
 // The WAN MAC the result page shows from a router's "MAC"/"DISP" reply: the text after "MAC = "
 // up to the line's end, blanks around it dropped; empty for "SpoofMAC type = Factory default";
 // nullopt for neither, and for a text after the label that is no MAC.

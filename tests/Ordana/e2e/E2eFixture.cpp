@@ -730,6 +730,20 @@ std::string E2eListing(const std::vector<std::string>& lines) {
   return out;
 }
 
+std::string E2eProfileVariant(const std::string& model,
+                              const std::vector<std::pair<std::string, std::string>>& replaced,
+                              const std::string& path) {
+  std::string profile = netlab::ReadWholeFile(E2eDevice::ModelProfile(model));
+  for (const auto& [text, in] : replaced) {
+    const std::size_t at = profile.find(text);
+    EXPECT_NE(at, std::string::npos) << "the sample profile of " << model << " holds " << text;
+    if (at == std::string::npos) return {};
+    profile.replace(at, text.size(), in);
+  }
+  std::ofstream(path) << profile;
+  return path;
+}
+
 long E2eCount(const std::vector<std::string>& lines, const std::string& line) {
   return std::count(lines.begin(), lines.end(), line);
 }

@@ -343,6 +343,11 @@ bool E2ePageShowsLabel(E2eWizard& wizard, const QString& text);
 // Expects the page on the screen (its HTML view) to hold each of these texts.
 void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words);
 
+// A sample model's generated profile with each (text, text in its place) replaced once, written
+// to `path`; the path. A text the profile does not hold fails the test and writes nothing: empty.
+std::string E2eProfileVariant(const std::string& model,
+                              const std::vector<std::pair<std::string, std::string>>& replaced,
+                              const std::string& path);
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.
 std::string E2eMissingInOrder(const std::vector<std::string>& received,

@@ -8,6 +8,7 @@
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QRadioButton>
+#include <QTemporaryDir>
 
 #include <algorithm>
 #include <sstream>
@@ -227,6 +228,49 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
       << "the password is one console line, sent once";
   EXPECT_NE(walk.device.Journal().find("reboot"), std::string::npos)
       << "router mode after a reboot";
+}
+
+// The sample gateway's profile with a static route of its own in a route slot and its WAN state
+// reading connected at the first look (as the bridged sample's), written to `dir`; the path.
+std::string ProfileWithOwnRoute(const QTemporaryDir& dir) {
+  return E2eProfileVariant(
+      kGateway,
+      {{"wan-status = polled\n", "wan-status = connected-once\n"},
+       {"own-routes =\n",
+        "own-routes = \"\\r\\n10.9.0.0        00 16  br0        192.168.1.254   2      041b\"\n"}},
+      dir.filePath("gateway-with-a-route.profile").toStdString());
+}
+
+// A gateway that holds a static route of its own in a slot: a page names it before the set-up,
+// no slot cleared yet; on NEXT the set-up clears the slots, and the result page names the route
+// as removed beside the tariff's routes written.
+TEST_F(GatewayInternet, TheGatewaysOwnRouteIsNamedBeforeItsSlotsAreCleared) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)});
+  walk.Run([&](E2eWizard& wizard) {
+    E2eTestHostsAreTheDevice(wizard);
+    E2eWalkToTheGatewayProvider(wizard);
+    if (HasFatalFailure()) return;
+    ChooseThePppoeTariffAndLogIn(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_RouterRoutes", kChainMs)) << LogTail(wizard);
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "25", "Далее", "Меню"});
+    wizard.Shot("gateway-routes");
+    EXPECT_EQ(E2eCount(walk.device.Lines(), kRouteOff), 0) << "no slot cleared before the page";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(OnTheDonePage(wizard, walk));
+    wizard.Shot("result-routes");
+    E2eExpectPageSays(wizard, {"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0",
+                               "прежние удалены: 10.9.0.0/255.255.0.0"});
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, kRouteOff), 25) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {kRouteGate, std::string(kRouteLoad) + " 1", kRouteOff,
+                                      std::string(kRouteLoad) + " 25", kRouteOff}),
+            "")
+      << E2eListing(lines);
 }
 
 TEST_F(GatewayInternet, AWanAddressInsideTheLanMovesTheLanSubnetAndThePcFollows) {

@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include <algorithm>
@@ -183,6 +184,49 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
       << E2eListing(lines);
   EXPECT_EQ(E2eCount(lines, "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"), 1);
   EXPECT_EQ(E2eCount(lines, "sys hostname R-720W"), 1);
+}
+
+// The sample R-720W's profile with a static route of its own in its route table, written to
+// `dir`; the path.
+std::string ProfileWithOwnRoute(const QTemporaryDir& dir) {
+  return E2eProfileVariant(
+      kModel,
+      {{"own-routes =\n",
+        "own-routes = \"\\r\\n10.9.0.0        192.168.1.254   255.255.0.0     UG     br0\"\n"}},
+      dir.filePath("r720-with-a-route.profile").toStdString());
+}
+
+// A router that holds a static route of its own: after the reset question a page names it, the
+// router not yet reset; on NEXT the reset erases it, and the result page names it as removed
+// beside the route written.
+TEST(RouterFamilies, TheR720sOwnRouteIsNamedBeforeTheResetErasesIt) {
+  NETLAB_REQUIRE_LAB();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)}, E2ePcWithMac(kPcMac));
+  walk.Run([&](E2eWizard& wizard) {
+    E2eTestHostsAreTheDevice(wizard);
+    WalkToTheResetQuestion(wizard, walk.device);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetRoutes", kChainMs));
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "Сброс к заводским настройкам удаляет их",
+                               "Далее", "Меню"});
+    wizard.Shot("router-routes");
+    EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reset"), 0) << "nothing reset before the page";
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_InternetDone", kChainMs)) << "; the log:\n"
+                                                                  << wizard.ReadFile("LOG.TXT");
+    wizard.Shot("result");
+    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0", "прежние удалены: 10.9.0.0/255.255.0.0"});
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, "sys reset"), 1) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip route status", "sys reset", "ip route sroute clearall",
+                                      "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"}),
+            "")
+      << E2eListing(lines);
 }
 
 // "No" to the reset: the router is left as it was and the wizard goes back to the main menu.

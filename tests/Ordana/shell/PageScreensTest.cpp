@@ -604,31 +604,52 @@ TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
   ShootPage(f, language, "R720_ResetQuestion");
 }
 
-// The router's own static routes: named on the page before the set-up clears them, and on the
-// result page as removed beside the routes written.
+// The device's own static routes: named on the page before the set-up clears them (the Ethernet
+// router's and the gateway's) or the reset erases them (the R-720W's), and on the result page as
+// removed beside the route written.
+struct OwnRoutesPages {
+  const char* model;
+  int before;
+  const char* beforeName;
+  int result;
+  const char* resultName;
+  const char* resultShot;
+};
+const OwnRoutesPages kOwnRoutesPages[] = {
+    {"VRX724W EE", 2859, "Eth_RouterRoutes", 2830, "Eth_InternetConnectionSuccess",
+     "Eth_InternetConnectionSuccess-routes-replaced"},
+    {"R-5301VL-Q1", 3376, "GwInet_RouterRoutes", 3374, "GwInet_Done",
+     "GwInet_Done-routes-replaced"},
+    {"R-720W", 4406, "R720_ResetRoutes", 4401, "R720_InternetDone",
+     "R720_InternetDone-routes-removed"},
+};
+
 TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
   const std::string language = GetParam();
-  PageScreens f(language, "VRX724W EE");
-  TSetup& s = *f.setup;
-  const ResultFill fill(s);
-  s.RouterRoutesShown = {"10.9.0.0/255.255.0.0", "10.11.0.0/255.255.0.0"};
-  f.factory->RunStep(2859);
-  ASSERT_EQ(f.PageName(), "Eth_RouterRoutes");
-  const QString before = f.main->Browser()->toPlainText();
-  EXPECT_TRUE(before.contains("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0"))
-      << before.toStdString();
-  ShootPage(f, language, "Eth_RouterRoutes");
-  s.ResultRoutesRemoved = s.RouterRoutesShown;
-  s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
-  s.ResultRoutesCleared = true;
-  f.factory->RunStep(2830);
-  ASSERT_EQ(f.PageName(), "Eth_InternetConnectionSuccess");
-  const QString after = f.main->Browser()->toPlainText();
-  EXPECT_TRUE(after.contains("10.0.0.0/255.0.0.0")) << after.toStdString();
-  EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList)
-                                 .arg("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0")))
-      << after.toStdString();
-  ShootPageEnd(f, language, "Eth_InternetConnectionSuccess-routes-replaced");
+  for (const OwnRoutesPages& pages : kOwnRoutesPages) {
+    SCOPED_TRACE(pages.model);
+    PageScreens f(language, pages.model);
+    TSetup& s = *f.setup;
+    const ResultFill fill(s);
+    s.RouterRoutesShown = {"10.9.0.0/255.255.0.0", "10.11.0.0/255.255.0.0"};
+    f.factory->RunStep(pages.before);
+    ASSERT_EQ(f.PageName(), pages.beforeName);
+    const QString before = f.main->Browser()->toPlainText();
+    EXPECT_TRUE(before.contains("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0"))
+        << before.toStdString();
+    ShootPage(f, language, pages.beforeName);
+    s.ResultRoutesRemoved = s.RouterRoutesShown;
+    s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
+    s.ResultRoutesCleared = true;
+    f.factory->RunStep(pages.result);
+    ASSERT_EQ(f.PageName(), pages.resultName);
+    const QString after = f.main->Browser()->toPlainText();
+    EXPECT_TRUE(after.contains("10.0.0.0/255.0.0.0")) << after.toStdString();
+    EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList)
+                                   .arg("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0")))
+        << after.toStdString();
+    ShootPageEnd(f, language, pages.resultShot);
+  }
 }
 
 // The gateway's telephony pages with the plan of a chosen city (whose name and codes the local

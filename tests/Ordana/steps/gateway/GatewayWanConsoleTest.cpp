@@ -86,7 +86,7 @@ const char* const kGateRouteList =
 
 TEST(RouteSlots, AreClearedOneByOneUnlessTheGatewayFallsSilent) {
   WanConsoleRig answering;
-  EXPECT_TRUE(ClearRouteSlots(answering.Console()));
+  EXPECT_EQ(ClearRouteSlots(answering.Console()), Cleared::All);
   ASSERT_EQ(answering.gateway.sent.size(), 3u * kRouteSlots);
   EXPECT_EQ(answering.gateway.sent[0], "ip route load 1");
   EXPECT_EQ(answering.gateway.sent[1], "ip route active no");
@@ -97,13 +97,14 @@ TEST(RouteSlots, AreClearedOneByOneUnlessTheGatewayFallsSilent) {
 
   WanConsoleRig silent;
   silent.gateway.Silence(true);
-  EXPECT_FALSE(ClearRouteSlots(silent.Console()));
+  EXPECT_EQ(ClearRouteSlots(silent.Console()), Cleared::Unanswered);
   EXPECT_EQ(silent.gateway.sent.size(), static_cast<std::size_t>(kLinesUnansweredInARow));
 
-  // A command the model lacks is named once, and the slots are cleared without it.
+  // A command the model lacks is named once, and the slots are cleared without it: not all of
+  // them sure.
   WanConsoleRig lacking;
   lacking.commands.erase({"STROUTE", "ACTIVE_NO"});
-  EXPECT_TRUE(ClearRouteSlots(lacking.Console()));
+  EXPECT_EQ(ClearRouteSlots(lacking.Console()), Cleared::Partly);
   EXPECT_EQ(lacking.gateway.sent.size(), 2u * kRouteSlots);
   EXPECT_TRUE(lacking.Logged(
       "The model has no command STROUTE/ACTIVE_NO: the route slots are not cleared"));

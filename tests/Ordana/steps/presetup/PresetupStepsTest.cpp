@@ -487,6 +487,35 @@ TEST(Reset720, ABusySessionIsClosedBeforeTheReset) {
             (std::vector<std::string>{"wan clone ?", "wan clone ?", "sys reset"}));
 }
 
+// A router that holds a static route of its own: where the scenario has the page that names it,
+// the step reads the route list, names "RouterRoutes" and resets nothing; run again for the same
+// route (the page passed) it resets the router and keeps the route as the one the reset erased.
+TEST(Reset720, TheRoutersOwnRouteIsNamedBeforeTheReset) {
+  devsim::DeviceProfile profile = ModelProfile("R-720W");
+  profile.rebootTimeMs = 100;
+  SetVariable(profile, "own-routes",
+              "\r\n10.9.0.0        192.168.1.254   255.255.0.0     UG     br0");
+  ConsoleStepsRig rig("R-720W", profile);
+  LoopbackFactoryAddress(rig);
+  rig.Waits().scale = 0.01;
+  std::vector<std::string> outcomes = kResetOutcomes;
+  outcomes.push_back("RouterRoutes");
+
+  const StepRun named = rig.Run("algoritm_before_internet_setup_720", outcomes);
+  EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
+  EXPECT_EQ(rig.Setup().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  EXPECT_EQ(rig.console.Journal().Received().find("sys reset"), std::string::npos)
+      << "nothing is reset before the page";
+
+  const StepRun reset = rig.Run("algoritm_before_internet_setup_720", outcomes);
+  EXPECT_EQ(reset.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(LinesAfterLogin(rig.console, 2, "6381"),
+            (std::vector<std::string>{"wan clone ?", "wan clone ?", "ip route status", "sys reset"}));
+  EXPECT_EQ(rig.Setup().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}))
+      << "the route the reset erased";
+  EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.Variable("own-routes").empty(); }, 5000));
+}
+
 // Values the Internet set-up after the reset would refuse are found before the reset: the router
 // is not even logged in to, so it keeps the user's settings, and the step names the outcome whose
 // page says the values typed were refused.

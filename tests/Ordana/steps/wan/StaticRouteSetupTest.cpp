@@ -464,6 +464,32 @@ TEST(StaticRoutesListed, AreTheRowsToANetworkThroughAGateway) {
   for (const auto& c : cases) EXPECT_EQ(wan::StaticRoutesListed(c.table), c.routes) << c.table;
 }
 
+// The static routes a gateway's route list holds: the rows to a network through a gateway outside
+// it; neither the default route nor the gateway's own networks, whose gateway lies inside them.
+TEST(PrefixRoutesListed, AreTheRowsToANetworkThroughAGatewayOutsideIt) {
+  const char* const ownNetworks =
+      "Dest            FF Len Interface  Gateway         Metric stat\r\n"
+      "default         00 0   enet1      10.20.0.1       2      041b\r\n"
+      "10.20.0.0       00 24  enet1      10.20.0.5       1      041b\r\n"
+      "192.168.1.0     00 24  br0        192.168.1.1     1      041b";
+  const struct {
+    std::string table;
+    std::vector<std::string> routes;
+  } cases[] = {
+      {ownNetworks, {}},
+      {std::string(ownNetworks) +
+           "\r\n10.9.0.0        00 16  br0        192.168.1.254   2      041b"
+           "\r\n172.20.5.0      00 24  enet1      10.20.0.1       2      041b",
+       {"10.9.0.0/255.255.0.0", "172.20.5.0/255.255.255.0"}},
+      {"10.9.0.0 00 33 br0 192.168.1.254", {}},
+      {"10.9.0.0 00 16x br0 192.168.1.254", {}},
+      {"10.9.0.0 00 16 br0 192.168.1.300", {}},
+      {"10.9.0.0 00 16 br0", {}},
+      {"", {}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(wan::PrefixRoutesListed(c.table), c.routes) << c.table;
+}
+
 // A router with static routes of its own: the set-up names them first and changes nothing; run
 // again for the same routes (the page that named them passed) it clears them, and the result page
 // names those removed beside those written. A scenario without that page clears them at once.
