@@ -14,6 +14,7 @@
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/WizardProgram.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
