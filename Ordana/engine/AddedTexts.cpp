@@ -259,6 +259,12 @@ const AddedText kStoppedFirmwareUnconfirmed{
     "работает на ней. Не выключайте его несколько минут, затем проверьте версию.",
     "Stopped. The firmware %1 was sent to the device, but the device did not confirm that it runs "
     "it. Leave it on for a few minutes, then check its version."};
+const AddedText kFirmwareUnconfirmed{
+    "FIRMWARE_UNCONFIRMED",
+    "неизвестна: микропрограмма %1 отправлена в устройство, но устройство не подтвердило, что "
+    "работает на ней",
+    "unknown: the firmware %1 was sent to the device, but the device did not confirm that it runs "
+    "it"};
 const AddedText kStoppedResetFirmwareTaken{
     "STOPPED_RESET_FIRMWARE_TAKEN",
     "Остановлено. Настройки устройства сброшены к заводским, устройство получило микропрограмму "
@@ -472,6 +478,7 @@ std::span<const AddedText* const> All() {
       &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
       &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
       &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused, &kStoppedGatewayFirmwareTaken,
+      &kFirmwareUnconfirmed,
       &kFirmwareUpdatedFromTo,
       &kStopHoldsConnection, &kStopHoldsGatewayRouter,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,

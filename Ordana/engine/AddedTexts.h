@@ -125,6 +125,8 @@ extern const AddedText kStoppedFirmwareUnconfirmed;
 extern const AddedText kStoppedResetFirmwareTaken;
 extern const AddedText kStoppedResetFirmwareRefused;
 extern const AddedText kStoppedGatewayFirmwareTaken;
+// The firmware a page names while a transfer of "%1" is unconfirmed: the version is unknown.
+extern const AddedText kFirmwareUnconfirmed;
 // The Internet result page after a firmware update on the way ("%1" the version before, "%2"
 // the version now).
 extern const AddedText kFirmwareUpdatedFromTo;

@@ -135,6 +135,7 @@ void TStepAlgoritm::FirmwareTransferBegins() {
 
 void TStepAlgoritm::FirmwareTransferEnds(const AddedText& held, std::vector<std::string> values) {
   if (!writing_) return;
+  FirmwareTransferHeld(held, values);
   Services().writes.held = DeviceHeld{&held, std::move(values)};
   writing_.reset();
 }

@@ -128,6 +128,9 @@ class TStepAlgoritm : public TStep {
   // The transfer and the restart are over: a stop that waited says held, with its values, of the
   // device, and comes now (Stopped() then holds). Nothing when no transfer began.
   void FirmwareTransferEnds(const AddedText& held, std::vector<std::string> values);
+  // What the transfer's end tells the device record (FirmwareTransferEnds calls it).
+  virtual void FirmwareTransferHeld(const AddedText& /*held*/,
+                                    const std::vector<std::string>& /*values*/) {}
 
  private:
   void ShowFrame();

@@ -301,7 +301,10 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
   HideNavButtons();
   HideStopControls();
   userStopped_ = false;
+  firmwareStopped_ = false;
   lastPageId_ = step.StepId;
+  lastPageWayBack_ = step.Trans.Target("BACK");
+  if (lastPageWayBack_ == 0) lastPageWayBack_ = step.Trans.Target("MENU");
   for (const TRVButtonRec& rec : NavButtons_) buttonPool_.push_back(rec.Button);
   NavButtons_.clear();
   const bool finalMenu = hooks_.finalMenu();
@@ -777,7 +780,10 @@ void TfmMAIN::BuildStopControls() {
       HideStopControls();
       userStopped_ = false;
       svc_.chainStopped = false;
-      if (svc_.factory) svc_.factory->RunStep(lastPageId_);
+      const int32_t back =
+          firmwareStopped_ && lastPageWayBack_ != 0 ? lastPageWayBack_ : lastPageId_;
+      firmwareStopped_ = false;
+      if (svc_.factory) svc_.factory->RunStep(back);
     });
   });
   btStopBack_->hide();
@@ -869,6 +875,8 @@ void TfmMAIN::ApplyStop(DeviceLeft left) {
   btStop_->setEnabled(true);
   svc_.chainStopped = true;
   const ::StopNote said = ::StoppedNote(svc_, left);
+  const std::optional<DeviceHeld>& held = svc_.writes.held;
+  firmwareStopped_ = held && held->text && held->text != &addedtexts::kStoppedUnchanged;
   svc_.writeLog("The user stopped the action: " + said.logged);
   const QString text = said.shown;
   if (pendingBy_ == StopBy::Close) {

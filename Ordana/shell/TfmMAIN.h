@@ -262,6 +262,10 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   QWidget* CoverPanel_ = nullptr;
   QPointer<QWidget> LastPagePanel_;  // the outer panel of the page shown last
   int32_t lastPageId_ = 0;           // the step id of the page shown last
+  int32_t lastPageWayBack_ = 0;      // where that page's BACK (else MENU) leads; 0: nowhere
+  // The stop came after a firmware transfer that may have changed the device: the page that
+  // offered the transfer no longer holds, and "Назад" takes that page's own way back.
+  bool firmwareStopped_ = false;
 
   QPushButton* btStop_ = nullptr;
   QWidget* stopQuestion_ = nullptr;

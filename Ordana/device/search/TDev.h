@@ -25,6 +25,9 @@ class TDev {
   std::string Model;
   std::string Firmware;
   std::string SearchFirmware;
+  // The version a firmware transfer sent that the device did not confirm it runs: what it runs is
+  // unknown until it reports its version again. Empty when none is in doubt.
+  std::string FirmwareUnconfirmed;
   std::string Login = "admin";
   // The devices' factory password, as set up.
   std::string Password = ConfiguredFactoryPassword();

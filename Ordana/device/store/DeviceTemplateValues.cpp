@@ -78,7 +78,13 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
   if (key == "PRODUCT_MODEL")
     return Text(record.OfficialName.empty() ? device->Model : record.OfficialName);
   if (key == "PRODUCT_MODEL_SECOND") return Text(record.OfficialName);
-  if (key == "RAS_VERSION" || key == "RAS_VERSION_SECOND") return Text(device->Firmware);
+  if (key == "RAS_VERSION" || key == "RAS_VERSION_SECOND") {
+    // After a transfer the device did not confirm, the version it runs is not known.
+    if (!device->FirmwareUnconfirmed.empty())
+      return HtmlEscape(ProjectText(addedtexts::kFirmwareUnconfirmed)
+                            .arg(QString::fromStdString(device->FirmwareUnconfirmed)));
+    return Text(device->Firmware);
+  }
   // The firmware the device ran before an update (the usage report's first firmware).
   if (key == "RAS_VERSION_OLD") return Text(device->SearchFirmware);
   if (key == "DEVICE_FULL_NAME" || key == "DEVICE_FULL_NAME_SECOND")

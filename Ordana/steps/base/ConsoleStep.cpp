@@ -11,6 +11,7 @@
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
 #include "Platform/net/Ipv4Address.h"
@@ -51,6 +52,16 @@ TDev& ConsoleStep::Device() const {
   TDev* device = Services().setup->CurrentDevice;
   if (!device) throw std::runtime_error("no current device");
   return *device;
+}
+
+void ConsoleStep::FirmwareTransferHeld(const AddedText& held,
+                                       const std::vector<std::string>& values) {
+  TDev* device = Services().setup->CurrentDevice;
+  if (!device) return;
+  if (&held == &addedtexts::kStoppedFirmwareUnconfirmed)
+    device->FirmwareUnconfirmed = values.empty() ? std::string("?") : values.front();
+  else if (&held != &addedtexts::kStoppedUnchanged)
+    device->FirmwareUnconfirmed.clear();
 }
 
 std::string ConsoleStep::ExitCommand() const { return ModelCommand("EXIT", "EXIT").value_or(""); }

@@ -81,6 +81,8 @@ class ConsoleStep : public TStepAlgoritm {
                                       ConnectPolicy policy);
   // The wizard state's current device; throws without one.
   TDev& Device() const;
+  // The record follows the device: an image it did not confirm leaves its version unknown.
+  void FirmwareTransferHeld(const AddedText& held, const std::vector<std::string>& values) override;
   // The device really moved (a new LAN address, a reset to the factory address): the current
   // record follows it, through the device list where the record is listed, so its row shows it.
   void DeviceMovedTo(const std::string& address);

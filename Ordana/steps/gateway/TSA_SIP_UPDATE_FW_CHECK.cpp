@@ -32,9 +32,12 @@ StepResult TSA_SIP_UPDATE_FW_CHECK::Work() {
   if (Stopped()) return LoggedStop("while the gateway's firmware was read");
   if (reported.empty()) {
     Log("The gateway did not report its firmware: the check goes by " + device.Firmware);
-  } else if (!TXMLDevice::SameFirmware(reported, device.Firmware)) {
-    Log("The gateway runs " + reported + ", not " + device.Firmware);
-    device.Firmware = reported;
+  } else {
+    device.FirmwareUnconfirmed.clear();  // the gateway named its version
+    if (!TXMLDevice::SameFirmware(reported, device.Firmware)) {
+      Log("The gateway runs " + reported + ", not " + device.Firmware);
+      device.Firmware = reported;
+    }
   }
   device.SearchFirmware = device.Firmware;
   TXMLDevice& models = Devices().Models();

@@ -28,7 +28,10 @@ bool TSAGetParams::ExtractLabelValue(const std::string& reply, const std::string
 void TSAGetParams::ReadIdentification(const std::string& reply, const ReplyLabelTexts& labels,
                                       TDev& device, TSetup& state) {
   for (const std::string* label : {&labels.RasVersion, &labels.OsVersion, &labels.FirmwareVersion})
-    if (Take(reply, *label, device.Firmware)) break;
+    if (Take(reply, *label, device.Firmware)) {
+      device.FirmwareUnconfirmed.clear();  // the device named its version
+      break;
+    }
   Take(reply, labels.BootbaseVersion, state.BootbaseVersion);
   Take(reply, labels.RomFileVersion, state.RomFileVersion);
   Take(reply, labels.RomFileChecksum, state.RomFileChecksum);
@@ -72,6 +75,7 @@ std::string TSAGetParams::ReadByOvTel() {
   }
   std::string reply;
   Send(console, "sys atsh", 20000, &reply);
-  Take(reply, Devices().ReplyLabels().FirmwareVersion, Device().Firmware);
+  if (Take(reply, Devices().ReplyLabels().FirmwareVersion, Device().Firmware))
+    Device().FirmwareUnconfirmed.clear();  // the device named its version
   return "AlgorithmDeviceSetup";
 }

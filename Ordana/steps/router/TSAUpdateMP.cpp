@@ -54,6 +54,9 @@ void TSAUpdateMP::FtpDone(bool success) {
   svc.waits->Wait(20000);
   state.UpdateFirmwareChosen = false;
   state.FirmwareUpdatedFrom = Device().SearchFirmware;
+  // The device took the image whole and restarts on it: the record names it before a stop can
+  // come.
+  Device().Firmware = image;
   if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
     const bool reset = RomReset();
     RenewAdapter();

@@ -46,6 +46,20 @@ TEST_F(CurrentDeviceKeys, ModelFirmwareAndAddressOfTheCurrentDevice) {
   EXPECT_EQ(Value("UNKNOWN_KEY"), std::nullopt);
 }
 
+// After a firmware transfer the device did not confirm, a page names its version as unknown and
+// the version sent, not the one the record had before.
+TEST_F(CurrentDeviceKeys, AnUnconfirmedFirmwareIsNamedUnknown) {
+  state->CurrentDevice = &device;
+  device.FirmwareUnconfirmed = "V3.0(AC.1) | 01/01/2010";
+  for (const char* key : {"RAS_VERSION", "RAS_VERSION_SECOND"}) {
+    const std::optional<QString> said = Value(key);
+    ASSERT_TRUE(said.has_value()) << key;
+    EXPECT_TRUE(said->startsWith("неизвестна")) << said->toStdString();
+    EXPECT_TRUE(said->contains("V3.0(AC.1) | 01/01/2010")) << said->toStdString();
+    EXPECT_FALSE(said->contains("V2.0")) << said->toStdString();
+  }
+}
+
 // The SIP adapter's result page says whether its console still takes the factory password (the
 // password page skipped on an adapter that had it) or the user's own.
 TEST_F(CurrentDeviceKeys, TheSipAdaptersPasswordIsNamedFactoryOrOwn) {

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QRadioButton>
 #include <QTextBrowser>
 
@@ -162,7 +163,8 @@ TEST_F(FirmwareFromTheWeb, KeepingTheFirmwareNeitherResetsNorUploads) {
 }
 
 // "Отмена" once the router has been reset for the update asks first; "Да" lets the upload and the
-// restart end, and the note says what the router now holds; no page claims more.
+// restart end, and the note says what the router now holds; no page claims more, and "Назад" does
+// not offer the update again.
 TEST_F(FirmwareFromTheWeb, ACancelDuringTheUpdateAsksAndSaysWhatTheRouterReceived) {
   E2eWalk walk("VRX960N EE-old-firmware");
   walk.Run([&](E2eWizard& wizard) {
@@ -177,6 +179,9 @@ TEST_F(FirmwareFromTheWeb, ACancelDuringTheUpdateAsksAndSaysWhatTheRouterReceive
     wizard.Shot("stopped-update");
     const std::string log = wizard.ReadFile("LOG.TXT");
     EXPECT_EQ(log.find("Nothing was changed on the device"), std::string::npos) << log;
+    // "Назад" leads past the choice that offered the update, to the menu it leads back to.
+    wizard.Main().StopBackButton()->click();
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     wizard.Exit();
   });
   ASSERT_EQ(WebRequests(walk.device).size(), 1u) << "the started update went out whole";

@@ -3,9 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <QLabel>
+#include <QPushButton>
 #include <QTextBrowser>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/console/TOvTel.h"
@@ -105,6 +108,35 @@ TEST_F(FirmwareUpdate, ACancelDuringTheUploadAsksAndSaysTheRouterTookTheImage) {
     wizard.Shot("stopped-upload");
     const std::string log = wizard.ReadFile("LOG.TXT");
     EXPECT_EQ(log.find("Step:  GetParams"), std::string::npos) << log;
+    wizard.Exit();
+  });
+}
+
+// After such a stop the record names the version the router took, and "Назад" leads past the page
+// that offered the update to the login page before it: the set-up from there finds the firmware
+// current and sends no second image.
+TEST_F(FirmwareUpdate, BackAfterAStoppedUploadDoesNotOfferTheUpdateAgain) {
+  E2eWalk walk("R-5300-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFirmwarePage(wizard);
+    if (HasFatalFailure()) return;
+    TfmMAIN& main = wizard.Main();
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton, [&] { return Uploading(wizard); });
+    ASSERT_TRUE(wizard.Next());
+    E2eExpectFirmwareStopSaid(wizard, user, addedtexts::kStoppedFirmwareTaken, kNew);
+    if (HasFatalFailure()) return;
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the router";
+    main.StopBackButton()->click();
+    ASSERT_TRUE(E2eOnPage(wizard, "LoginPassword")) << "not the page offering the update";
+    wizard.Fill("edLOGIN", "alice");
+    wizard.Fill("edPASSWORD", "Pa55-word");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "InternetConnectionSuccess", 240000))
+        << wizard.ReadFile("LOG.TXT");
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "FirmwareUpdateAttention"), 1);
+    EXPECT_EQ(std::count(steps.begin(), steps.end(), "UpdateMP"), 1) << "one upload only";
     wizard.Exit();
   });
 }

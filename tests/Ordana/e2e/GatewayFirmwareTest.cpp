@@ -113,9 +113,8 @@ TEST_F(GatewaySipFirmware, ACancelSaysWhatTheGatewayHoldsAndASecondClickFindsItC
     EXPECT_EQ(::Setup->CurrentDevice->Password, ::Setup->FactoryPassword);
     EXPECT_NE(wizard.PageName(), "GatewayFirmwareDone");
 
+    // "Назад" leads past the page that offered the update, to the menu that page leads back to.
     main.StopBackButton()->click();
-    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention"));
-    ASSERT_TRUE(wizard.Menu());
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
     ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareCurrent"))

@@ -5,6 +5,8 @@
 // set-up belongs to the Internet line).
 #include <gtest/gtest.h>
 
+#include <QPushButton>
+
 #include <algorithm>
 #include <chrono>
 #include <fstream>
@@ -17,6 +19,7 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 namespace line9108_walk {
@@ -120,7 +123,8 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
 }
 
 // "Отмена" while the image goes to the router asks first; "Да" lets the upload, the restart and
-// the version read end, and the note says what the router now runs; no result page follows.
+// the version read end, and the note says what the router now runs; no result page follows, and
+// "Назад" does not offer the update again.
 TEST(RouterFamilies, ACancelDuringThe9108UploadAsksAndSaysWhatTheRouterRuns) {
   NETLAB_REQUIRE_LAB();
   NetLab lab;
@@ -141,6 +145,9 @@ TEST(RouterFamilies, ACancelDuringThe9108UploadAsksAndSaysWhatTheRouterRuns) {
     EXPECT_NE(wizard.PageName(), "SlvLine_FirmwareDone");
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kNew) << "the record follows the router";
+    // "Назад" leads past the page that offered the update, to the menu it leads back to.
+    wizard.Main().StopBackButton()->click();
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     wizard.Exit();
   });
 }
