@@ -1073,7 +1073,7 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
 
 // The notes a page shows on input it refuses or doubts, each whole inside its note's box: the
 // login page's note of a blank in a value and its hint of a password in other letters, the Wi-Fi
-// key page's rule of a key.
+// key page's rule of a key, the Wi-Fi uplink accounts' note of a blank in the password.
 struct NotePage {
   int32_t step;
   const char* name;
@@ -1095,6 +1095,12 @@ const NotePage kNotePages[] = {
      [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWpa); }},
     {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wep",
      [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWep); }},
+    {3101, "WifiUplink_Pppoe", "VRX724W EE", "WifiPppoe-blank",
+     [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
+    {3102, "WifiUplink_Pptp", "VRX724W EE", "WifiPptp-blank",
+     [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
+    {3104, "WifiUplink_8021x", "VRX724W EE", "Wifi8021x-blank",
+     [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
 };
 
 class NotePageIn : public PageIn<NotePage> {};
