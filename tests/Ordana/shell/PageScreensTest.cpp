@@ -963,6 +963,17 @@ TEST_P(NetworkDialogPageIn, TheNetworkDialogPagesKeepTheirControlsApart) {
   Screenshot(*f.main, QString("page-%1-%2-%3")
                           .arg(QString::fromStdString(language).toLower(), page.name)
                           .arg(page.mode));
+  // The secured mode's notes on a key it refuses and on the default key, each whole in its box.
+  auto* key = f.main->findChild<QLineEdit*>("edNMK");
+  if (page.mode == 0 && key) {
+    for (const char* typed : {"a b", "HomePlugAV"}) {
+      key->setText(typed);
+      Screenshot(*f.main, QString("page-%1-%2-%3-%4")
+                              .arg(QString::fromStdString(language).toLower(), page.name)
+                              .arg(page.mode)
+                              .arg(typed[0] == 'a' ? "refused" : "default"));
+    }
+  }
   f.services.scenario = f.scenario.get();
 }
 
