@@ -668,6 +668,11 @@ TEST_P(TelephonyPageIn, TheTelephonyPagesKeepTheirControlsApart) {
     player.edNUMBER->setText("84951234567");
     ASSERT_FALSE(player.laMes2->text().isEmpty());
     Screenshot(*f.main, shot + "-verdict");
+    // The longest number the player takes: its verdict wraps inside the panel.
+    player.Player().LockedTimer();
+    player.edNUMBER->setText(QString(32, '7'));
+    ASSERT_TRUE(player.laMes2->text().contains(QString(32, '7')));
+    Screenshot(*f.main, shot + "-long-verdict");
   }
 }
 
