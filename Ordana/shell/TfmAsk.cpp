@@ -4,6 +4,7 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QWindow>
+#include <algorithm>
 
 #include "Ordana/shell/WizardLook.h"
 
@@ -13,6 +14,14 @@ std::function<std::optional<QString>()>& DeviceNameSource() {
   static std::function<std::optional<QString>()> source = [] { return std::optional<QString>(); };
   return source;
 }
+
+// The title bar's height, the message's room at its sides and above it, and the band of the
+// buttons with their top inside it.
+constexpr int kTitleHeight = 22;
+constexpr int kMessageLeft = 21;
+constexpr int kMessageTop = 16;
+constexpr int kButtonBand = 36;
+constexpr int kButtonTop = 6;
 
 }  // namespace
 
@@ -47,7 +56,7 @@ TfmAsk::TfmAsk() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
   laMes->setWordWrap(true);
   laMes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
   StyleWizardFont(laMes);
-  laMes->move(21, 16);
+  laMes->move(kMessageLeft, kMessageTop);
   Panel1 = new QWidget(Panel4);
   sbOK = new QPushButton(Panel1);
   sbCancel = new QPushButton(Panel1);
@@ -73,11 +82,20 @@ TfmAsk::TfmAsk() : QDialog(nullptr, Qt::Dialog | Qt::FramelessWindowHint) {
 
 bool TfmAsk::Ask(const QString& caption, const QString& message, const QString& okCaption,
                  const QString& cancelCaption, int width, int height) {
+  // The message keeps the room below it that it has above it: a message longer than the box
+  // makes the box taller.
+  laMes->setText(message);
+  const int textWidth = width - 2 * kMessageLeft;
+  const int textHeight = laMes->heightForWidth(textWidth);
+  height = std::max(height, kTitleHeight + kMessageTop + textHeight + kMessageTop - kButtonTop +
+                                kButtonBand);
   resize(width, height);
   Panel3->setGeometry(0, 0, width, height);
-  Shape1->setGeometry(1, 1, width - 2, 21);
-  Panel4->setGeometry(1, 22, width - 2, height - 22);
-  Panel1->setGeometry(0, Panel4->height() - 36, Panel4->width(), 36);
+  Shape1->setGeometry(1, 1, width - 2, kTitleHeight - 1);
+  Panel4->setGeometry(1, kTitleHeight, width - 2, height - kTitleHeight);
+  Panel1->setGeometry(0, Panel4->height() - kButtonBand, Panel4->width(), kButtonBand);
+  laMes->setGeometry(kMessageLeft, kMessageTop, textWidth,
+                     Panel1->y() + kButtonTop - 2 * kMessageTop);
   return Execute(caption, message, okCaption, cancelCaption);
 }
 
@@ -90,7 +108,6 @@ bool TfmAsk::Execute(const QString&, const QString& message, const QString& okCa
                             : QStringLiteral("Orvek Routelynx"));
   laCaption->adjustSize();
   laMes->setText(message);
-  laMes->resize(width() - 2 * laMes->x(), height() - laMes->y() - 40 - 22);
   sbOK->setText(okCaption);
   sbOK->setVisible(!okCaption.isEmpty());
   sbCancel->setText(cancelCaption);
@@ -101,8 +118,8 @@ bool TfmAsk::Execute(const QString&, const QString& message, const QString& okCa
 
 void TfmAsk::PlaceButtons() {
   const int left = (width() - sbOK->width() - sbCancel->width()) / 3;
-  sbOK->move(left, 6);
-  sbCancel->move(2 * left + sbOK->width(), 6);
+  sbOK->move(left, kButtonTop);
+  sbCancel->move(2 * left + sbOK->width(), kButtonTop);
 }
 
 void TfmAsk::showEvent(QShowEvent* event) {

@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <algorithm>
 
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/shell/WrapButtons.h"
@@ -15,14 +16,17 @@ namespace {
 constexpr int kLeft = 10;
 constexpr int kKeyTop = 56;
 constexpr int kKeyWidth = 50;
-constexpr int kKeyHeight = 30;
+constexpr int kKeyHeight = 28;
 constexpr int kKeyStep = 56;
-constexpr int kKeyRowStep = 34;
+constexpr int kKeyRowStep = 30;
 constexpr int kRadioLeft = 190;
 // Room for two lines of a caption: the first radio button's wraps.
-constexpr int kRadioHeight = 42;
-constexpr int kRadioStep = 46;
-constexpr int kMessageTop = 194;
+constexpr int kRadioHeight = 38;
+constexpr int kRadioStep = 40;
+// Below the keypad and the radio buttons, room for four lines: a verdict's second line may wrap.
+constexpr int kMessageTop = 180;
+constexpr int kMessageLineHeight = 17;
+constexpr int kMessageStep = 18;
 
 const QColor kAlarmColour(255, 0, 0);
 
@@ -133,10 +137,12 @@ TfmPlayDialRules::TfmPlayDialRules()
     connect(radio, &QRadioButton::toggled, this, [this] { LinesChanged(); });
 
   // A smaller font: a dialled number with its substitution still fits on the line.
-  laMes1 = AddLabel(this, "laMes1", QRect(kLeft, kMessageTop, 451, 19));
-  laMes2 = AddLabel(this, "laMes2", QRect(kLeft, kMessageTop + 20, 451, 19));
-  laMes3 = AddLabel(this, "laMes3", QRect(kLeft, kMessageTop + 40, 451, 19));
+  laMes1 = AddLabel(this, "laMes1", QRect(kLeft, kMessageTop, 451, kMessageLineHeight));
+  laMes2 = AddLabel(this, "laMes2", QRect(kLeft, kMessageTop + kMessageStep, 451, kMessageLineHeight));
+  laMes3 = AddLabel(this, "laMes3", QRect(kLeft, kMessageTop + 2 * kMessageStep, 451, kMessageLineHeight));
   for (QLabel* label : {laMes1, laMes2, laMes3}) label->setFont(WizardFont(14));
+  // The longest number breaks its line: the rest goes on the line below.
+  laMes2->setWordWrap(true);
 
   connect(&ti3, &QTimer::timeout, this, [this] { player_.EndingTimer(); });
   connect(&ti7, &QTimer::timeout, this, [this] { player_.MoreTimer(); });
@@ -155,6 +161,11 @@ void TfmPlayDialRules::ShowMessages(const PlayerMessages& m) {
   laMes1->setText(QString::fromStdString(m.line1));
   laMes2->setText(QString::fromStdString(m.line2));
   laMes3->setText(QString::fromStdString(m.line3));
+  // A second line wrapped takes the room of the third, which then follows it.
+  const int second = std::max(kMessageLineHeight, laMes2->heightForWidth(laMes2->width()));
+  laMes2->resize(laMes2->width(), second);
+  laMes3->move(laMes3->x(), laMes2->y() + second + 1);
+  laMes3->setVisible(!m.line3.empty());
   SetTextColour(laMes1, m.alarm ? kAlarmColour : kTextColour);
 }
 

@@ -23,11 +23,17 @@ namespace {
 namespace nd = networkdialog;
 namespace pk = powerlinekeys;
 
+// The mode and the password across the top, each box's whole text shown; the note beside the
+// key lists, whose boxes take the width their titles need.
 constexpr int kLeft = 8;
-constexpr int kLeftWidth = 166;
-constexpr int kRight = 182;
-constexpr int kRightWidth = 286;
-constexpr int kBoxHeight = 120;
+constexpr int kModeWidth = 300;
+constexpr int kKeyLeft = 316;
+constexpr int kKeyWidth = 148;
+constexpr int kNoteWidth = 116;
+constexpr int kRight = 132;
+constexpr int kRightWidth = 332;
+constexpr int kBoxTop = 54;
+constexpr int kBoxHeight = 94;
 const QColor kRefusedColour(255, 0, 0);
 
 QPushButton* Button(QWidget* parent, const char* name, int left, int top) {
@@ -47,10 +53,10 @@ QListWidget* List(QWidget* parent, const char* name, int height) {
   return list;
 }
 
-QLabel* Caption(QWidget* parent, const char* name, int top) {
+QLabel* Caption(QWidget* parent, const char* name, int left, int width) {
   auto* label = new QLabel(parent);
   label->setObjectName(name);
-  label->setGeometry(kLeft, top, kLeftWidth, 18);
+  label->setGeometry(left, 6, width, 18);
   StyleWizardFont(label);
   return label;
 }
@@ -60,34 +66,32 @@ QLabel* Caption(QWidget* parent, const char* name, int top) {
 TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
   ShapeStepForm(*this, "fmHQL_PW2_MAIN_FORM", 472, 247);
 
-  laMode = Caption(this, "laMode", 6);
+  laMode = Caption(this, "laMode", kLeft, kModeWidth);
   cbPW_MODE = new QComboBox(this);
   cbPW_MODE->setObjectName("cbPW_MODE");
-  cbPW_MODE->setGeometry(kLeft, 26, kLeftWidth, 24);
+  cbPW_MODE->setGeometry(kLeft, 26, kModeWidth, 24);
   powerlineforms::StyleInput(*cbPW_MODE);
-  // The mode texts are longer than the box: the open list shows them whole.
-  cbPW_MODE->view()->setMinimumWidth(300);
-  laNMK = Caption(this, "laNMK", 60);
+  laNMK = Caption(this, "laNMK", kKeyLeft, kKeyWidth);
   edNMK = new QLineEdit(this);
   edNMK->setObjectName("edNMK");
-  edNMK->setGeometry(kLeft, 80, kLeftWidth, 22);
+  edNMK->setGeometry(kKeyLeft, 26, kKeyWidth, 22);
   powerlineforms::StyleInput(*edNMK);
 
   NotePanel = new QWidget(this);
   NotePanel->setObjectName("pnMes");
-  NotePanel->setGeometry(kLeft, 116, kLeftWidth, 124);
+  NotePanel->setGeometry(kLeft, kBoxTop + 4, kNoteWidth, 2 * kBoxHeight);
   SetBackground(NotePanel, kNoteColour);
   laMes = new QLabel(NotePanel);
   laMes->setObjectName("laMes");
   laMes->setWordWrap(true);
   laMes->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-  laMes->setGeometry(6, 6, kLeftWidth - 12, 112);
+  laMes->setGeometry(6, 6, kNoteWidth - 12, 2 * kBoxHeight - 12);
   laMes->setFont(WizardFont(14));
   SetTextColour(laMes, kTextColour);
 
   gbDAK = new QGroupBox(this);
   gbDAK->setObjectName("gbDAK");
-  gbDAK->setGeometry(kRight, 0, kRightWidth, kBoxHeight);
+  gbDAK->setGeometry(kRight, kBoxTop, kRightWidth, kBoxHeight);
   StyleWizardFont(gbDAK);
   gbDAK->setFont(WizardFont(14));
   lbDAK = List(gbDAK, "lbDAK", kBoxHeight - 28);
@@ -96,7 +100,7 @@ TfmHQL_PW2_MAIN_FORM::TfmHQL_PW2_MAIN_FORM() {
 
   gbMAC = new QGroupBox(this);
   gbMAC->setObjectName("gbMAC");
-  gbMAC->setGeometry(kRight, kBoxHeight + 4, kRightWidth, kBoxHeight);
+  gbMAC->setGeometry(kRight, kBoxTop + kBoxHeight + 4, kRightWidth, kBoxHeight);
   StyleWizardFont(gbMAC);
   gbMAC->setFont(WizardFont(14));
   lbMAC = List(gbMAC, "lbMAC", kBoxHeight - 28);

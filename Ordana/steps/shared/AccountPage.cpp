@@ -208,7 +208,9 @@ void AccountPage::AddPasswordBlock(QWidget* inner, int top, const std::string& s
 }
 
 void AccountPage::AddRefusalNote(QWidget* inner, int top) {
-  CreateNotePanel(inner, 10, top, 453, 36, kRed);
+  // Down to the panel's foot but for a margin: a refusal takes two lines.
+  constexpr int kFootRoom = 4;
+  CreateNotePanel(inner, 10, top, 453, inner->height() - top - kFootRoom, kRed);
   HideNote();
   noteReady_ = true;
 }

@@ -17,7 +17,7 @@ void TS_WAN_WLAN_8021X::Build(QWidget* inner) {
   AddPasswordBlock(inner, kPasswordRow, account.Password);
   cbAuth = AddAuthList(
       inner, 175, {"cbWAN_WLAN_AUTH4", "cbWAN_WLAN_AUTH1", "cbWAN_WLAN_AUTH2", "cbWAN_WLAN_AUTH3"});
-  AddRefusalNote(inner, 228);
+  AddRefusalNote(inner, 205);
   edUser->setFocus();
 }
 

@@ -17,10 +17,11 @@ void TS_WAN_WLAN_PPPoE::Build(QWidget* inner) {
   AddUserRow(inner, kFirstRow, kLeft, account.Login);
   AddPasswordBlock(inner, kPasswordRow, account.Password);
   AddServiceNameRow(inner, 175, account);
-  cbSafeMode = AddCheckBox(inner, "cbWAN_WLAN_SAFE_MODE", 203, kLeft);
-  cbSafeMode->resize(350, cbSafeMode->height());
+  // Beside the service name: the refusal note below takes two lines.
+  cbSafeMode = AddCheckBox(inner, "cbWAN_WLAN_SAFE_MODE", 177, 250);
+  cbSafeMode->resize(210, cbSafeMode->height());
   cbSafeMode->setChecked(account.SafeMode);
-  AddRefusalNote(inner, 228);
+  AddRefusalNote(inner, 205);
   edUser->setFocus();
 }
 

@@ -31,7 +31,7 @@ void UplinkVpnPage::Build(QWidget* inner) {
   if (account.AuthType < cbAuth->count()) cbAuth->setCurrentIndex(account.AuthType);
   QObject::connect(cbAuth, &QComboBox::currentIndexChanged, cbAuth, [this] { AuthChanged(); });
 
-  AddRefusalNote(inner, 215);
+  AddRefusalNote(inner, 205);
   ShowOwnNote();
   edServer->setFocus();
 }

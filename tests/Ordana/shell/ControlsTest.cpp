@@ -252,6 +252,30 @@ TEST(TfmAsk, ButtonsAndAnswers) {
   TfmAsk::SetDeviceNameSource([] { return std::optional<QString>(); });
 }
 
+// The message keeps below it the room it has above it, down to the buttons: a short one in the
+// box it is given, a long one in a box grown to hold it.
+TEST(TfmAsk, TheMessageHasRoomBelowItAsAbove) {
+  App();
+  TfmAsk& ask = TfmAsk::Instance();
+  const QString sentence = QString::fromUtf8("Устройство не ответило на команду сохранения. ");
+  for (const QString& message : {sentence, sentence.repeated(8)}) {
+    QTimer::singleShot(0, [&ask, &message] {
+      QLabel* text = ask.MessageLabel();
+      const QPoint at = text->mapTo(&ask, QPoint(0, 0));
+      const int top = at.y() - 22;  // below the title bar
+      const int bottom = at.y() + text->heightForWidth(text->width());
+      const int buttons = ask.CancelButton()->mapTo(&ask, QPoint(0, 0)).y();
+      EXPECT_EQ(text->text(), message);
+      EXPECT_GE(buttons - bottom, top) << message.size() << " characters";
+      EXPECT_GE(at.x(), top);
+      EXPECT_GE(ask.width() - at.x() - text->width(), top);
+      Screenshot(ask, QString("ask-%1").arg(message.size()));
+      QTest::mouseClick(ask.CancelButton(), Qt::LeftButton);
+    });
+    EXPECT_FALSE(ask.Ask("x", message, "", "OK", 350, 150));
+  }
+}
+
 TEST(TfmStrVal, EditValue) {
   App();
   TfmStrVal& editor = TfmStrVal::Instance();

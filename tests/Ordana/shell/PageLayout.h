@@ -1,16 +1,17 @@
 #pragma once
 // The layout check of a page on the main window: the visible controls of the page's inner panel
 // neither overlap nor leave the panel, no caption, check box, radio button or navigation button
-// cuts its text, no text touches the panel's edge, no grid cuts a column's header or highlights
-// an empty row, and a prompt over a combo box lies on the box's text field without a background
-// of its own; a shown note's text stays whole inside its box and its panel. Each problem names the
-// controls.
+// cuts its text, no combo box its current text nor group box its title, no text touches the
+// panel's edge, no grid cuts a column's header or highlights an empty row, and a prompt over a
+// combo box lies on the box's text field without a background of its own; a shown note's text
+// stays whole inside its box and its panel. Each problem names the controls.
 
 #include <QAbstractButton>
 #include <QAbstractScrollArea>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFontMetrics>
+#include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -20,6 +21,7 @@
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionComboBox>
+#include <QStyleOptionGroupBox>
 #include <QTableView>
 #include <QTextDocument>
 #include <optional>
@@ -94,6 +96,17 @@ inline bool CutsItsText(const QWidget* w) {
     }
     return false;
   }
+  // A combo box shows its current text whole in its text field.
+  if (auto* combo = qobject_cast<const QComboBox*>(w)) {
+    if (combo->currentText().isEmpty()) return false;
+    QStyleOptionComboBox option;
+    option.initFrom(combo);
+    option.editable = combo->isEditable();
+    option.currentText = combo->currentText();
+    const QRect field = combo->style()->subControlRect(QStyle::CC_ComboBox, &option,
+                                                       QStyle::SC_ComboBoxEditField, combo);
+    return metrics.horizontalAdvance(combo->currentText()) > field.width();
+  }
   if (auto* button = qobject_cast<const QPushButton*>(w)) {
     if (button->text().isEmpty()) return false;
     QStyleOptionButton option;
@@ -104,6 +117,19 @@ inline bool CutsItsText(const QWidget* w) {
     return needed.width() > button->width() || metrics.height() > button->height();
   }
   return false;
+}
+
+// Whether a group box shows less of its title than it holds: a title wider than the box.
+inline bool CutsItsTitle(const QGroupBox* box) {
+  if (box->title().isEmpty()) return false;
+  QStyleOptionGroupBox option;
+  option.initFrom(box);
+  option.text = box->title();
+  option.textAlignment = box->alignment();
+  option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+  const QRect title =
+      box->style()->subControlRect(QStyle::CC_GroupBox, &option, QStyle::SC_GroupBoxLabel, box);
+  return !box->rect().contains(title);
 }
 
 // Where a control's text lies inside it: a caption's text as aligned in its room, a check box's
@@ -305,6 +331,10 @@ inline std::vector<std::string> Problems(TfmMAIN& main) {
   QWidget* inner = InnerPagePanel(main);
   if (!inner) return problems;
   for (const std::string& note : CutNotes(main.Notes(), &main)) problems.push_back(note);
+  for (const QGroupBox* box : inner->findChildren<QGroupBox*>())
+    if (box->isVisibleTo(&main) && CutsItsTitle(box))
+      problems.push_back(box->objectName().toStdString() + " \"" + box->title().toStdString() +
+                         "\" " + Place(box->geometry()) + " cuts its title");
   std::vector<QWidget*> controls;
   CollectControls(inner, &main, main.Notes(), controls);
   std::vector<QRect> places;

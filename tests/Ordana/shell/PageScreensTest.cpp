@@ -689,6 +689,11 @@ TEST_P(TelephonyPageIn, TheTelephonyPagesKeepTheirControlsApart) {
     player.edNUMBER->setText("84951234567");
     ASSERT_FALSE(player.laMes2->text().isEmpty());
     Screenshot(*f.main, shot + "-verdict");
+    // The longest number the player takes: its verdict wraps inside the panel.
+    player.Player().LockedTimer();
+    player.edNUMBER->setText(QString(32, '7'));
+    ASSERT_TRUE(player.laMes2->text().contains(QString(32, '7')));
+    Screenshot(*f.main, shot + "-long-verdict");
   }
 }
 
@@ -985,6 +990,17 @@ TEST_P(NetworkDialogPageIn, TheNetworkDialogPagesKeepTheirControlsApart) {
   Screenshot(*f.main, QString("page-%1-%2-%3")
                           .arg(QString::fromStdString(language).toLower(), page.name)
                           .arg(page.mode));
+  // The secured mode's notes on a key it refuses and on the default key, each whole in its box.
+  auto* key = f.main->findChild<QLineEdit*>("edNMK");
+  if (page.mode == 0 && key) {
+    for (const char* typed : {"a b", "HomePlugAV"}) {
+      key->setText(typed);
+      Screenshot(*f.main, QString("page-%1-%2-%3-%4")
+                              .arg(QString::fromStdString(language).toLower(), page.name)
+                              .arg(page.mode)
+                              .arg(typed[0] == 'a' ? "refused" : "default"));
+    }
+  }
   f.services.scenario = f.scenario.get();
 }
 
@@ -1095,7 +1111,7 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
 
 // The notes a page shows on input it refuses or doubts, each whole inside its note's box: the
 // login page's note of a blank in a value and its hint of a password in other letters, the Wi-Fi
-// key page's rule of a key.
+// key page's rule of a key, the Wi-Fi uplink accounts' note of a blank in the password.
 struct NotePage {
   int32_t step;
   const char* name;
@@ -1117,6 +1133,12 @@ const NotePage kNotePages[] = {
      [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWpa); }},
     {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wep",
      [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWep); }},
+    {3101, "WifiUplink_Pppoe", "VRX724W EE", "WifiPppoe-blank",
+     [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
+    {3102, "WifiUplink_Pptp", "VRX724W EE", "WifiPptp-blank",
+     [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
+    {3104, "WifiUplink_8021x", "VRX724W EE", "Wifi8021x-blank",
+     [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
 };
 
 class NotePageIn : public PageIn<NotePage> {};
