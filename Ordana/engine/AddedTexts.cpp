@@ -34,14 +34,16 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
                                 "WEP encryption is outdated and does not protect the network."};
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
-const AddedText kWlanKeyRefusedWpa{"WLAN_KEY_REFUSED_WPA", "Ключ WPA: 8–63 %1 или 64 цифры 0–9, A–F.",
+const AddedText kWlanKeyRefusedWpa{"WLAN_KEY_REFUSED_WPA",
+                                   "Ключ WPA: 8–63 %1 или 64 цифры 0–9, A–F.",
                                    "A WPA key: 8-63 %1 or 64 digits 0-9, A-F."};
 const AddedText kWlanKeyRefusedWep{"WLAN_KEY_REFUSED_WEP", "Ключ WEP: %1 латинских знаков%2.",
                                    "A WEP key: %1 Latin characters%2."};
 const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS", "латинских знака", "Latin characters"};
 const AddedText kWlanKeyCharactersBlank{"WLAN_KEY_CHARACTERS_BLANK", "латинских знака, пробела",
                                         "Latin characters, blanks"};
-const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " или %1 цифр 0–9, A–F", " or %1 digits 0-9, A-F"};
+const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " или %1 цифр 0–9, A–F",
+                               " or %1 digits 0-9, A-F"};
 const AddedText kWlanKeyLengthsOr{"WLAN_KEY_LENGTHS_OR", "%1/%2", "%1/%2"};
 const AddedText kVpnServerRefused{
     "VPN_SERVER_REFUSED",
@@ -89,11 +91,10 @@ const AddedText kWlanFileNone{"WLAN_FILE_NONE", "не сохранялся", "no
 const AddedText kTitleVersion{"TITLE_VERSION", "версия ", "version "};
 const AddedText kTitleSetup{"TITLE_SETUP", "Настройка", "Set-up"};
 const AddedText kWanMaskWrong{"WanMaskWrong", "Маска задана неправильно!", "The mask is wrong!"};
-const AddedText kWanAddressNotHost{
-    "WanAddressNotHost", "Этот IP-адрес не может быть адресом устройства.",
-    "This IP address cannot be a device's."};
-const AddedText kWanGateOutside{"WanGateOutside",
-                                "Шлюз должен быть другим адресом той же сети.",
+const AddedText kWanAddressNotHost{"WanAddressNotHost",
+                                   "Этот IP-адрес не может быть адресом устройства.",
+                                   "This IP address cannot be a device's."};
+const AddedText kWanGateOutside{"WanGateOutside", "Шлюз должен быть другим адресом той же сети.",
                                 "The gateway must be another address of this network."};
 const AddedText kWanAddressIncomplete{"WanAddressIncomplete",
                                       "Введите IP-адрес, маску подсети и основной шлюз.",
@@ -235,8 +236,7 @@ const AddedText kStoppedSetupFinished{
     "Остановлено. Начатая запись в устройство закончена целиком, дальше мастер ничего не делал.",
     "Stopped. The write under way was finished whole; the wizard did nothing after it."};
 const AddedText kStopHoldsConnection{
-    "STOP_HOLDS_CONNECTION",
-    "Подключение к Интернету записано в устройство, но не проверено.",
+    "STOP_HOLDS_CONNECTION", "Подключение к Интернету записано в устройство, но не проверено.",
     "The Internet connection was written to the device but not checked."};
 const AddedText kStopHoldsGatewayRouter{
     "STOP_HOLDS_GATEWAY_ROUTER",

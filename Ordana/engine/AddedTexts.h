@@ -17,10 +17,10 @@ struct AddedText {
 
 namespace addedtexts {
 
-extern const AddedText kShowPassword;          // check box of the password pages
-extern const AddedText kLoginPasswordBadChar;  // a login or password the console cannot take
-extern const AddedText kDiagArchiveNote;       // what the diagnostic archive holds
-extern const AddedText kDiagArchiveNoteNoWifi; // the same for a model without Wi-Fi
+extern const AddedText kShowPassword;           // check box of the password pages
+extern const AddedText kLoginPasswordBadChar;   // a login or password the console cannot take
+extern const AddedText kDiagArchiveNote;        // what the diagnostic archive holds
+extern const AddedText kDiagArchiveNoteNoWifi;  // the same for a model without Wi-Fi
 extern const AddedText kDiagPathMissing;
 extern const AddedText kDiagPathNotFolder;
 extern const AddedText kDiagPathNotWritable;

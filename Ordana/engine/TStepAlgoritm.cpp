@@ -185,8 +185,7 @@ StopNote StoppedNote(const StepServices& services, DeviceLeft left) {
                           : left == DeviceLeft::PartWritten ? addedtexts::kStoppedPartWritten
                                                             : addedtexts::kStoppedSetupFinished;
   // A set-up that went out whole may name what the device now holds.
-  const AddedText* holds =
-      left == DeviceLeft::SetupFinished ? services.writes.setupHeld : nullptr;
+  const AddedText* holds = left == DeviceLeft::SetupFinished ? services.writes.setupHeld : nullptr;
   if (!holds) return {services.addedText(said), said.english};
   return {services.addedText(said) + "\n" + services.addedText(*holds),
           std::string(said.english) + " " + holds->english};

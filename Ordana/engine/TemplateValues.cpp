@@ -89,15 +89,16 @@ QString IptvText(const TSetup& s) {
            "можно подключить при "
            "помощи адаптера HomePlug AV.</P><P><img src=\"../images/IPTV-718-2.gif\"></P>";
   if (c == 6)
-    return m718 ? "<P>Разъем LAN3 и сеть HomePlug AV назначены для передачи сигнала "
-                  "IPTV.</P><P>Теперь ресивер IPTV "
-                  "можно подключить как при помощи адаптера HomePlug AV, так и Ethernet-кабелем "
-                  "напрямую в порт "
-                  "LAN3.</P><P><img src=\"../images/IPTV-718-3.gif\"></P>"
-                : "<P>Разъемы LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер "
-                  "IPTV можно "
-                  "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img "
-                  "src=\"../images/IPTV-724-3.gif\"></P>";
+    return m718
+               ? "<P>Разъем LAN3 и сеть HomePlug AV назначены для передачи сигнала "
+                 "IPTV.</P><P>Теперь ресивер IPTV "
+                 "можно подключить как при помощи адаптера HomePlug AV, так и Ethernet-кабелем "
+                 "напрямую в порт "
+                 "LAN3.</P><P><img src=\"../images/IPTV-718-3.gif\"></P>"
+               : "<P>Разъемы LAN3 и LAN4 назначены для передачи сигнала IPTV.</P><P>Теперь ресивер "
+                 "IPTV можно "
+                 "подключить в разъем LAN3 и/или в разъем LAN4.</P><P><img "
+                 "src=\"../images/IPTV-724-3.gif\"></P>";
   const QString tvdock =
       "<P>Чтобы включить режим TVdock в роутере, воспользуйтесь пунктом \"Подключение "
       "ресивера IP-телевидения\" в главном меню программы Routelynx.</P>";
@@ -446,9 +447,9 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
       if (key == name) return ResultValue(s, name, *field);
     if (key == "ROUTER_ROUTES") return Esc(Joined(s.RouterRoutesShown));
     if (key == "WAN_ROUTES" && !s.ResultRoutesRemoved.empty()) {
-      const QString removed = HtmlEscape(
-          ProjectText(addedtexts::kWanRoutesRemovedList).arg(QString::fromStdString(
-              Joined(s.ResultRoutesRemoved))));
+      const QString removed =
+          HtmlEscape(ProjectText(addedtexts::kWanRoutesRemovedList)
+                         .arg(QString::fromStdString(Joined(s.ResultRoutesRemoved))));
       if (s.ResultRoutes.empty())
         return removed + "; " + HtmlEscape(ProjectText(addedtexts::kWanRoutesNoneWritten));
       return ResultValue(s, "WAN_ROUTES", Joined(s.ResultRoutes)) + "; " + removed;

@@ -87,8 +87,8 @@ bool TfmAsk::Ask(const QString& caption, const QString& message, const QString& 
   laMes->setText(message);
   const int textWidth = width - 2 * kMessageLeft;
   const int textHeight = laMes->heightForWidth(textWidth);
-  height = std::max(height, kTitleHeight + kMessageTop + textHeight + kMessageTop - kButtonTop +
-                                kButtonBand);
+  height = std::max(
+      height, kTitleHeight + kMessageTop + textHeight + kMessageTop - kButtonTop + kButtonBand);
   resize(width, height);
   Panel3->setGeometry(0, 0, width, height);
   Shape1->setGeometry(1, 1, width - 2, kTitleHeight - 1);

@@ -492,7 +492,8 @@ ProxySetting SetGnomeAsAccount(const Account& account, std::chrono::milliseconds
     return setting;
   }
   const auto writable = run({"gsettings", "writable", kGnomeSchema, kGnomeKey});
-  if (!writable || writable->exitCode != 0) return failed("the proxy mode cannot be read", writable);
+  if (!writable || writable->exitCode != 0)
+    return failed("the proxy mode cannot be read", writable);
   if (GsettingsValue(writable->output) != "true") return failed("the proxy mode is locked", {});
   const auto set = run({"gsettings", "set", kGnomeSchema, kGnomeKey, kGnomeDirect});
   if (!set || set->exitCode != 0) return failed("the settings refused the value", set);

@@ -62,8 +62,8 @@ void TVOG_SIP_DIAL_CODES::Build(QWidget* inner) {
   const TVOGSIP& plan = Plan();
   FillSorted(*cbVOGSIP_COUNTRY, Telecom().Countries);
   const int geoId = dialpages::UserLocation(Services());
-  SelectFirstOf(*cbVOGSIP_COUNTRY, {QString::fromStdString(plan.Country.Name),
-                                    dialpages::PresetPlace(geoId).country});
+  SelectFirstOf(*cbVOGSIP_COUNTRY,
+                {QString::fromStdString(plan.Country.Name), dialpages::PresetPlace(geoId).country});
   CountryChosen();
 
   cbVOGSIP_MANUAL->setChecked(plan.ManualCodes);

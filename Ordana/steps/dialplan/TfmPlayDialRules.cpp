@@ -138,8 +138,10 @@ TfmPlayDialRules::TfmPlayDialRules()
 
   // A smaller font: a dialled number with its substitution still fits on the line.
   laMes1 = AddLabel(this, "laMes1", QRect(kLeft, kMessageTop, 451, kMessageLineHeight));
-  laMes2 = AddLabel(this, "laMes2", QRect(kLeft, kMessageTop + kMessageStep, 451, kMessageLineHeight));
-  laMes3 = AddLabel(this, "laMes3", QRect(kLeft, kMessageTop + 2 * kMessageStep, 451, kMessageLineHeight));
+  laMes2 =
+      AddLabel(this, "laMes2", QRect(kLeft, kMessageTop + kMessageStep, 451, kMessageLineHeight));
+  laMes3 = AddLabel(this, "laMes3",
+                    QRect(kLeft, kMessageTop + 2 * kMessageStep, 451, kMessageLineHeight));
   for (QLabel* label : {laMes1, laMes2, laMes3}) label->setFont(WizardFont(14));
   // The longest number breaks its line: the rest goes on the line below.
   laMes2->setWordWrap(true);

@@ -56,9 +56,9 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
       .missing = [this](const std::vector<std::string>& commands) { NoModelCommands(commands); },
       .log = [this](const std::string& text) { Log(text); }};
   // The gateway's own static routes are named on a page before its route slots are cleared.
-  const std::vector<std::string> own =
-      HasTransition(kRouterRoutes) ? wan::PrefixRoutesListed(gatewaywan::RouteList(wan))
-                                   : std::vector<std::string>();
+  const std::vector<std::string> own = HasTransition(kRouterRoutes)
+                                           ? wan::PrefixRoutesListed(gatewaywan::RouteList(wan))
+                                           : std::vector<std::string>();
   if (!own.empty() && own != state.RouterRoutesShown) {
     state.RouterRoutesShown = own;
     Log("The gateway holds static routes of its own: they are named before its route slots "

@@ -11,8 +11,9 @@
 // otherwise.
 //
 // A gateway whose route list shows static routes of its own names "RouterRoutes" first, nothing
-// changed (where the scenario has it, which is where the list is read): its page names them, and the set-up run again for the same
-// routes clears the slots; the result page names those removed beside those written.
+// changed (where the scenario has it, which is where the list is read): its page names them, and
+// the set-up run again for the same routes clears the slots; the result page names those removed
+// beside those written.
 
 #include <string>
 #include <vector>

@@ -43,8 +43,7 @@ std::vector<std::string> T720_SA_WLAN_SETUP::BuildWlanCommands(int mode) const {
   add("WLAN_GATE", "CHID");
   add("WLAN_GATE", "ON");
   // The key goes out as typed, or nothing does.
-  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey,
-                     wifikeys::OwnKeyLines(Lookup()));
+  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey, wifikeys::OwnKeyLines(Lookup()));
   return lines;
 }
 

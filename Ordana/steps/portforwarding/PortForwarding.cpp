@@ -175,9 +175,7 @@ ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwarding
   std::vector<BoundLease> leases;
   OnItsOwn(
       "Writing the static leases",
-      [&] {
-        leases = list.WriteStaticLeases(kind, console, stores.ServicesList, stores.HostList);
-      },
+      [&] { leases = list.WriteStaticLeases(kind, console, stores.ServicesList, stores.HostList); },
       log);
   // The apply may restart the device before it answers: what counts is what came before it.
   ListsWritten written{.unanswered = console.Unanswered(), .leases = std::move(leases)};

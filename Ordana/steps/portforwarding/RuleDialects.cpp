@@ -324,8 +324,8 @@ std::array<std::unique_ptr<RuleDialect>, kDeviceKinds> MakeDialects() {
   std::array<std::unique_ptr<RuleDialect>, kDeviceKinds> dialects;
   dialects[kFirewallKind] =
       std::make_unique<NatSetDialect>(NatSetDialect::Firewall::Permit, Enif0Leases(), reboot);
-  dialects[kNatTableKind] =
-      std::make_unique<NatTableDialect>(ModelLeases(15000, 0), ApplyTable{{"reload wan"}, 80000, 0, false, true});
+  dialects[kNatTableKind] = std::make_unique<NatTableDialect>(
+      ModelLeases(15000, 0), ApplyTable{{"reload wan"}, 80000, 0, false, true});
   dialects[kNatSetKind] =
       std::make_unique<NatSetDialect>(NatSetDialect::Firewall::None, Enif0Leases(), reboot);
   dialects[kGatewayKind] = std::make_unique<NatSetDialect>(NatSetDialect::Firewall::Forward,

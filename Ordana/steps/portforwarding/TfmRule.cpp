@@ -25,9 +25,9 @@ constexpr int kPortGap = 20;
 constexpr int kHostWidth = 415;
 const QColor kFieldColour(255, 255, 255);
 // What a range typed by hand may hold.
-const AddedText kPortsAllowed{
-    "PORTS_ALLOWED", "Порты: числа от 1 до 65535, первый не больше последнего",
-    "Ports are numbers from 1 to 65535, the first not above the last"};
+const AddedText kPortsAllowed{"PORTS_ALLOWED",
+                              "Порты: числа от 1 до 65535, первый не больше последнего",
+                              "Ports are numbers from 1 to 65535, the first not above the last"};
 QLabel* Caption(QWidget* form, const char* name, const QString& text, int top) {
   auto* label = new QLabel(text, form);
   label->setObjectName(name);

@@ -182,18 +182,17 @@ void TfmHQL_PW2_MAIN_FORM::edNMKChange() {
       mode == 2 ||
       (charactersTaken && pk::SecondGenerationNmkOk(typed, hooks.state->DefaultNmk, mode == 0));
   const bool isDefault = mode == 0 && typed == hooks.state->DefaultNmk;
-  const bool refused = mode == 0 && !typed.empty() &&
-                       (!charactersTaken || typed.size() < pk::kNmkMinLength ||
-                        typed.size() > pk::kNmkMaxLength);
-  laMes->setText(isDefault ? Text(nd::kNmkIsDefault)
-                                 .arg(QString::fromStdString(hooks.state->DefaultNmk))
-                 : refused ? Text(nd::kNmkAllowed)
-                                 .arg(static_cast<int>(pk::kNmkMinLength))
-                                 .arg(static_cast<int>(pk::kNmkMaxLength))
-                                 .arg(QString::fromLatin1(
-                                     pk::kNmkMarks.data(),
-                                     static_cast<qsizetype>(pk::kNmkMarks.size())))
-                           : Text(nd::kDialogNote));
+  const bool refused =
+      mode == 0 && !typed.empty() &&
+      (!charactersTaken || typed.size() < pk::kNmkMinLength || typed.size() > pk::kNmkMaxLength);
+  laMes->setText(
+      isDefault ? Text(nd::kNmkIsDefault).arg(QString::fromStdString(hooks.state->DefaultNmk))
+      : refused ? Text(nd::kNmkAllowed)
+                      .arg(static_cast<int>(pk::kNmkMinLength))
+                      .arg(static_cast<int>(pk::kNmkMaxLength))
+                      .arg(QString::fromLatin1(pk::kNmkMarks.data(),
+                                               static_cast<qsizetype>(pk::kNmkMarks.size())))
+                : Text(nd::kDialogNote));
   SetTextColour(laMes, refused || isDefault ? kRefusedColour : kTextColour);
   if (hooks.enableNext) hooks.enableNext(next);
 }

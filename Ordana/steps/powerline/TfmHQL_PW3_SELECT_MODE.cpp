@@ -61,10 +61,10 @@ TfmHQL_PW3_SELECT_MODE::TfmHQL_PW3_SELECT_MODE() {
   rbOPEND = Radio(this, "rbOPEND", QStringLiteral("Открытая сеть"));
   laOPEND = ModeText(this, "laOPEND", QString());
   rbOFF = Radio(this, "rbOFF", QStringLiteral("Сеть выключена"));
-  laOFF = ModeText(
-      this, "laOFF",
-      QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
-                     "к роутеру по сети HomePlug AV, рекомендуется ее выключить."));
+  laOFF =
+      ModeText(this, "laOFF",
+               QStringLiteral("Если вы не планируете в ближайшее время использовать подключение "
+                              "к роутеру по сети HomePlug AV, рекомендуется ее выключить."));
   auto* group = new QButtonGroup(this);
   for (QRadioButton* radio : {rbSECURED, rbOPEND, rbOFF}) {
     group->addButton(radio);

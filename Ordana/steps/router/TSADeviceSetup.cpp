@@ -89,7 +89,8 @@ std::string TSADeviceSetup::Run() {
   WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
   if (auto end = devicesetup::Ended(console, SendLines(console, lines->script, resend), log_))
     return *end;
-  Services().setup->ResultFixedWan = devicesetup::FixedWanAddresses(Devices().Providers().ChannelList);
+  Services().setup->ResultFixedWan =
+      devicesetup::FixedWanAddresses(Devices().Providers().ChannelList);
 
   const auto& channels = Devices().Providers().ChannelList;
   const SendPolicy whole = {.onCancel = OnCancel::Finish, .logReplies = false, .onReply = refused_};

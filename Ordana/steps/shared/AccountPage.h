@@ -153,5 +153,5 @@ class AccountPage : public TStepPage {
   QString passwordCaption_;
   const QLabel* passwordLabel_ = nullptr;
   const QLineEdit* login_ = nullptr;  // the row of Rule::Login, where the page has one
-  bool noteReady_ = false;  // the page's note panel is made
+  bool noteReady_ = false;            // the page's note panel is made
 };

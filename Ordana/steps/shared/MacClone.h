@@ -26,10 +26,10 @@ std::string FormatMacColons(std::string_view mac);
 
 // What keeps a MAC typed for the WAN port (the contract's) from being a device's own address; the
 // MAC page and the clone step judge it alike. kNotHex: a character other than a hexadecimal digit
-// (the separators "-" and ":" apart where separators are taken); kGroup: a first octet that is odd, a group (multicast)
-// address, the broadcast address among them, judged once the octet's two digits are there;
-// kZero: twelve zeros, no address at all. kNone: none of these (fewer than twelve digits is
-// still being typed).
+// (the separators "-" and ":" apart where separators are taken); kGroup: a first octet that is odd,
+// a group (multicast) address, the broadcast address among them, judged once the octet's two digits
+// are there; kZero: twelve zeros, no address at all. kNone: none of these (fewer than twelve digits
+// is still being typed).
 enum class OwnMacFault { kNone, kNotHex, kGroup, kZero };
 OwnMacFault OwnMacFaultOf(std::string_view mac, bool separators = true);
 

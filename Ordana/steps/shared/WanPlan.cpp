@@ -356,8 +356,9 @@ StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& m
   const Ipv4Address gateway = *Ipv4Address::Parse(gate);
   const std::optional<unsigned> prefix = netmask.PrefixOfMask();
   if (!prefix || *prefix < 1 || *prefix > 30)
-    return {StaticWanPart::kMask, true,
-            "the fixed WAN mask " + Quoted(mask) + " is no contiguous mask of a network with hosts"};
+    return {
+        StaticWanPart::kMask, true,
+        "the fixed WAN mask " + Quoted(mask) + " is no contiguous mask of a network with hosts"};
   // Why an address cannot be a host of the network, empty when it can.
   const auto hostFault = [&](Ipv4Address a) -> std::string {
     const unsigned first = a[0];
@@ -371,7 +372,8 @@ StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& m
     return {};
   };
   if (const std::string fault = hostFault(ip); !fault.empty())
-    return {StaticWanPart::kAddress, true, "the fixed WAN address " + Quoted(address) + " " + fault};
+    return {StaticWanPart::kAddress, true,
+            "the fixed WAN address " + Quoted(address) + " " + fault};
   if (!platform::net::SameNetwork(ip, gateway, netmask))
     return {StaticWanPart::kGateway, true,
             "the fixed WAN gateway " + Quoted(gate) + " is outside the network of " +

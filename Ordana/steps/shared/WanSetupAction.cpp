@@ -85,7 +85,7 @@ void WanSetupActionOn<Session>::LogRoutesDropped(const std::string& routeList) c
 
 template <class Session>
 std::string WanSetupActionOn<Session>::ListRouterRoutes(ConsoleChannel& console,
-                                                       const consolelines::SendPolicy& policy) {
+                                                        const consolelines::SendPolicy& policy) {
   const std::optional<std::string> clear = this->ModelCommand("SROUTE", "CLEAR_ALL");
   if (!clear || clear->empty() || !this->ModelCommand("SROUTE", "STATUS")) return {};
   return this->SendModelCommand(console, "SROUTE", "STATUS", {}, policy).lastReply;

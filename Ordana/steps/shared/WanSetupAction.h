@@ -77,9 +77,10 @@ class WanSetupActionOn : public Session {
   // The router's route list, read where the model has both the list and the line that clears
   // the static routes; empty otherwise.
   std::string ListRouterRoutes(ConsoleChannel& console, const consolelines::SendPolicy& policy);
-  // Clears the router's static routes with the model's line, the list read before (ListRouterRoutes)
-  // going to the log. A model without the line sends nothing, and a line left unanswered clears
-  // nothing sure: the result page counts the routes removed only once the router answered.
+  // Clears the router's static routes with the model's line, the list read before
+  // (ListRouterRoutes) going to the log. A model without the line sends nothing, and a line left
+  // unanswered clears nothing sure: the result page counts the routes removed only once the router
+  // answered.
   void ClearRouterRoutes(ConsoleChannel& console, const consolelines::SendPolicy& policy,
                          const std::string& listed);
   // The provider's gateway read as ask says (wan::ReadProviderGate) with the step's waits and

@@ -123,39 +123,39 @@ std::vector<std::string> RoutesOfRows(const std::string& routeTable, RouteOfRow 
 }  // namespace
 
 std::vector<std::string> StaticRoutesListed(const std::string& routeTable) {
-  return RoutesOfRows(routeTable, [](const std::vector<std::string>& fields)
-                                      -> std::optional<std::string> {
-    if (fields.size() < 4) return std::nullopt;
-    const std::string& destination = fields[0];
-    const std::string& mask = fields[2];
-    if (!platform::net::Ipv4Address::Parse(destination) ||
-        !platform::net::Ipv4Address::Parse(mask) || !IsGatewayAddress(destination) ||
-        !IsGatewayAddress(fields[1]) || fields[3].find('G') == std::string::npos)
-      return std::nullopt;
-    return destination + "/" + mask;
-  });
+  return RoutesOfRows(
+      routeTable, [](const std::vector<std::string>& fields) -> std::optional<std::string> {
+        if (fields.size() < 4) return std::nullopt;
+        const std::string& destination = fields[0];
+        const std::string& mask = fields[2];
+        if (!platform::net::Ipv4Address::Parse(destination) ||
+            !platform::net::Ipv4Address::Parse(mask) || !IsGatewayAddress(destination) ||
+            !IsGatewayAddress(fields[1]) || fields[3].find('G') == std::string::npos)
+          return std::nullopt;
+        return destination + "/" + mask;
+      });
 }
 
 std::vector<std::string> PrefixRoutesListed(const std::string& routeTable) {
   using platform::net::Ipv4Address;
-  return RoutesOfRows(routeTable, [](const std::vector<std::string>& fields)
-                                      -> std::optional<std::string> {
-    if (fields.size() < 5) return std::nullopt;
-    const std::optional<Ipv4Address> destination = Ipv4Address::Parse(fields[0]);
-    const std::optional<Ipv4Address> gate = Ipv4Address::Parse(fields[4]);
-    unsigned bits = 0;
-    const std::string& length = fields[2];
-    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bits);
-    if (!destination || !gate || error != std::errc() || end != length.data() + length.size() ||
-        bits == 0 || bits > 32 || !IsGatewayAddress(fields[0]) || !IsGatewayAddress(fields[4]))
-      return std::nullopt;
-    const Ipv4Address mask = Ipv4Address::MaskFromPrefix(bits);
-    // A network of the device's own: its gateway is the device's address inside it.
-    if ((gate->HostOrder() & mask.HostOrder()) ==
-        (destination->HostOrder() & mask.HostOrder()))
-      return std::nullopt;
-    return fields[0] + "/" + mask.ToString();
-  });
+  return RoutesOfRows(
+      routeTable, [](const std::vector<std::string>& fields) -> std::optional<std::string> {
+        if (fields.size() < 5) return std::nullopt;
+        const std::optional<Ipv4Address> destination = Ipv4Address::Parse(fields[0]);
+        const std::optional<Ipv4Address> gate = Ipv4Address::Parse(fields[4]);
+        unsigned bits = 0;
+        const std::string& length = fields[2];
+        const auto [end, error] =
+            std::from_chars(length.data(), length.data() + length.size(), bits);
+        if (!destination || !gate || error != std::errc() || end != length.data() + length.size() ||
+            bits == 0 || bits > 32 || !IsGatewayAddress(fields[0]) || !IsGatewayAddress(fields[4]))
+          return std::nullopt;
+        const Ipv4Address mask = Ipv4Address::MaskFromPrefix(bits);
+        // A network of the device's own: its gateway is the device's address inside it.
+        if ((gate->HostOrder() & mask.HostOrder()) == (destination->HostOrder() & mask.HostOrder()))
+          return std::nullopt;
+        return fields[0] + "/" + mask.ToString();
+      });
 }
 
 std::optional<std::string> ReadResultMac(const std::string& reply) {

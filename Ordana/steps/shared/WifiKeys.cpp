@@ -72,12 +72,12 @@ KeyLines JoinKeyLines(const CommandLookup& lookup) {
   const bool wep64 = Has(lookup, "WLAN_COM1", "WLAN_SEC_WEP64");
   const bool wep128 = Has(lookup, "WLAN_COM1", "WLAN_SEC_WEP128");
   // Without a WEP line of either size the key keeps the plain rule: 13 characters.
-  return {.blank = BlankCarried(lookup, "WLAN_COM1",
-                                {"WLAN_SEC_WPA2", "WLAN_SEC_WPA", "WLAN_SEC_WEP64",
-                                 "WLAN_SEC_WEP128"}),
-          .wep64 = wep64,
-          .wep128 = wep128 || !wep64,
-          .wepHex = wep64 || wep128};
+  return {
+      .blank = BlankCarried(lookup, "WLAN_COM1",
+                            {"WLAN_SEC_WPA2", "WLAN_SEC_WPA", "WLAN_SEC_WEP64", "WLAN_SEC_WEP128"}),
+      .wep64 = wep64,
+      .wep128 = wep128 || !wep64,
+      .wepHex = wep64 || wep128};
 }
 
 KeyLines OwnKeyLines(const CommandLookup& lookup) {
@@ -110,8 +110,7 @@ KeyKind KindOfOwnMode(int mode) {
 bool IsHexKey(std::string_view key, std::size_t digits) {
   if (key.size() != digits) return false;
   for (unsigned char c : key)
-    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F')))
-      return false;
+    if (!((c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F'))) return false;
   return true;
 }
 
@@ -165,9 +164,9 @@ QString KeyNote(const StepServices& services, KeyKind kind, const KeyLines& line
     return QString::number(lines.wep64 ? of64 : of128);
   };
   const QString hex =
-      lines.wepHex ? services.addedText(addedtexts::kWlanKeyWepHex)
-                         .arg(lengths(kWep64Digits, kWep128Digits))
-                   : QString();
+      lines.wepHex
+          ? services.addedText(addedtexts::kWlanKeyWepHex).arg(lengths(kWep64Digits, kWep128Digits))
+          : QString();
   return services.addedText(addedtexts::kWlanKeyRefusedWep)
       .arg(lengths(kWep64Characters, kWep128Characters), hex);
 }

@@ -123,8 +123,7 @@ void SipAccountPage::UpdateNextButton() {
     NotePanels& notes = Host().Notes();
     if (notes.WideNoteLabel) SetTextColour(notes.WideNoteLabel, hint ? kTextColour : kRed);
     if (notes.WideNoteLabel && notes.WideNoteInnerPanel)
-      notes.WideNoteLabel->resize(
-          notes.WideNoteInnerPanel->width() - 2 * notes.WideNoteLabel->x(),
-          notes.WideNoteLabel->height());
+      notes.WideNoteLabel->resize(notes.WideNoteInnerPanel->width() - 2 * notes.WideNoteLabel->x(),
+                                  notes.WideNoteLabel->height());
   }
 }

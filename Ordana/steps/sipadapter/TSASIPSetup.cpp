@@ -82,8 +82,7 @@ StepResult TSASIPSetup::Work() {
   if (sent.end == SentLines::End::Unanswered)
     return LoggedOutcome("ConnectError", "The adapter stopped answering at \"" + sent.failedLine +
                                              "\": its SIP account is not written whole");
-  state.SipAdapterNetworkNote =
-      sipscript::NetworkNote(fromPc, Services().addedText).toStdString();
+  state.SipAdapterNetworkNote = sipscript::NetworkNote(fromPc, Services().addedText).toStdString();
   console.SendLast(plan->reload.text);
   console.Close();
   Pause(2000);

@@ -4,11 +4,11 @@
 // logs in with the factory password, gives the console its password back and writes the SIP
 // account, the network (the PC's gateway and DNS servers, where it has them), and the clock, then
 // reloads the adapter and finds it again by its MAC; the result pages' note on the network
-// (TSetup::SipAdapterNetworkNote) says what the adapter was given of it. Every line goes into its command while nothing is sent yet: a value that
-// cannot go into its line ends the step before the adapter is touched. "ConnectError" when the
-// adapter does not answer before the reset or after it, or leaves lines of the account
-// unanswered in a row; else "OK" when the PC's dial-up was checked and "PPPoE" when the PC dials
-// (or was not checked).
+// (TSetup::SipAdapterNetworkNote) says what the adapter was given of it. Every line goes into its
+// command while nothing is sent yet: a value that cannot go into its line ends the step before the
+// adapter is touched. "ConnectError" when the adapter does not answer before the reset or after it,
+// or leaves lines of the account unanswered in a row; else "OK" when the PC's dial-up was checked
+// and "PPPoE" when the PC dials (or was not checked).
 
 #include <string>
 

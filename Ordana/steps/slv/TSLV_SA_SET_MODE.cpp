@@ -28,8 +28,9 @@ StepResult TSLV_SA_SET_MODE::Work() {
   }
   if (!settled || Stopped()) return LoggedStop("after the router's mode was set");
   if (!answered)
-    return NoAnswer("The router did not answer every line of the mode switch: whether its mode "
-                    "changed is unknown");
+    return NoAnswer(
+        "The router did not answer every line of the mode switch: whether its mode "
+        "changed is unknown");
   return StepResult::Outcome("Next");
 }
 

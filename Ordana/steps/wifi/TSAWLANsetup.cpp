@@ -40,8 +40,7 @@ StepResult TSAWLANsetup::Work() {
   // Built before the session opens: a value the console cannot take, a key the lines do not take
   // as typed among them, stops the step with nothing sent.
   const std::vector<std::string> lines = commands.AddCommands("WLAN", key);
-  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey,
-                     wifikeys::OwnKeyLines(Lookup()));
+  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey, wifikeys::OwnKeyLines(Lookup()));
   if (lines.empty()) {
     Log("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
     return StepResult::Outcome(

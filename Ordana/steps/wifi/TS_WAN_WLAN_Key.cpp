@@ -42,9 +42,10 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   mode_ = state.WlanMode;
   const TWLAN network = state.CurrentWlan.value_or(TWLAN{});
   const DeviceContext& devices = Devices();
-  keyLines_ = wifikeys::JoinKeyLines([&devices](const std::string& section, const std::string& key) {
-    return devices.ModelCommand(section, key);
-  });
+  keyLines_ =
+      wifikeys::JoinKeyLines([&devices](const std::string& section, const std::string& key) {
+        return devices.ModelCommand(section, key);
+      });
 
   edSSID = new QLineEdit;
   edSSID->setObjectName("edWAN_WLAN_SSID");

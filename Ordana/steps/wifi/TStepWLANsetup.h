@@ -1,8 +1,8 @@
 #pragma once
 // The device's Wi-Fi settings page: security mode, network name, key, channel, the 802.11n
 // option of two models and the settings text file. The values reach the wizard state when the
-// page is left; NEXT holds back a key the shared key rule refuses for the model's lines. WEP is offered where the model has it, with a warning that it does not protect
-// the network.
+// page is left; NEXT holds back a key the shared key rule refuses for the model's lines. WEP is
+// offered where the model has it, with a warning that it does not protect the network.
 
 #include <array>
 #include <string>
@@ -58,7 +58,7 @@ class TStepWLANsetup : public TStepPage {
 
   std::string model_;
   wifikeys::KeyLines keyLines_;  // what the model's Wi-Fi lines take as a key
-  bool wepWarned_ = false;  // WEP is chosen: the warning shows unless a key note stands there
+  bool wepWarned_ = false;       // WEP is chosen: the warning shows unless a key note stands there
 
  protected:
   void Build(QWidget* inner) override;

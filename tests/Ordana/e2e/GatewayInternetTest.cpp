@@ -164,8 +164,9 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
     auto* router = E2eOn<QRadioButton>(wizard, "rbVOG_rbRouter");
     ASSERT_TRUE(bridge && router);
     EXPECT_TRUE(bridge->isChecked()) << "the mode the gateway reported";
-    EXPECT_TRUE(E2ePageShowsLabel(wizard, "Сейчас шлюз работает в режиме моста. Переход в режим "
-                                          "маршрутизатора перезагрузит шлюз."));
+    EXPECT_TRUE(E2ePageShowsLabel(wizard,
+                                  "Сейчас шлюз работает в режиме моста. Переход в режим "
+                                  "маршрутизатора перезагрузит шлюз."));
     wizard.Shot("mode");
     router->click();
     ASSERT_TRUE(wizard.Next());

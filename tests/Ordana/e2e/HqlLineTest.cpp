@@ -58,8 +58,8 @@ void TypeThe8021xLogin(E2eWizard& wizard) {
   ASSERT_TRUE(wizard.ChooseMenuItem("8021X"));
   ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_8021x"));
   E2eTypeInto(wizard, {{"edLOGIN", kDot1xLogin},
-                    {"edWAN_WLAN_PASS", kDot1xPassword},
-                    {"edMODEM_PASS2", kDot1xPassword}});
+                       {"edWAN_WLAN_PASS", kDot1xPassword},
+                       {"edMODEM_PASS2", kDot1xPassword}});
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Shot("8021x");
 }
@@ -69,9 +69,9 @@ void TypeThePptpAccountFromTheMenu(E2eWizard& wizard, const char* server = kServ
   ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
   ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Pptp"));
   E2eTypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", server},
-                    {"edWAN_WLAN_USER", kUser},
-                    {"edWAN_WLAN_PASS", kPassword},
-                    {"edMODEM_PASS2", kPassword}});
+                       {"edWAN_WLAN_USER", kUser},
+                       {"edWAN_WLAN_PASS", kPassword},
+                       {"edMODEM_PASS2", kPassword}});
   if (::testing::Test::HasFatalFailure()) return;
   wizard.Shot("pptp");
   ASSERT_TRUE(wizard.Next());

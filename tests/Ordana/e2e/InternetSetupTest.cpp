@@ -89,13 +89,12 @@ TEST_F(InternetSetup, ConfiguresTheSampleRouterForTheSampleProvider) {
   RunSetUp(
       walk.lab, "Pa55-word", E2eStep("InternetConnectionSuccess"), "result",
       [](E2eWizard& wizard) {
-        E2eExpectPageSays(wizard,
-                          {"Интернет работает", "Мастер записал в устройство", "R-5300",
-                           // The account running the wizard, by name.
-                           "На компьютере для учётной записи «",
-                           "» включено прямое подключение к Интернету, без прокси-сервера",
-                           "Пароль устройства эта настройка не меняла", "Что дальше",
-                           "Чтобы задать свой пароль устройства, нажмите «Меню»"});
+        E2eExpectPageSays(wizard, {"Интернет работает", "Мастер записал в устройство", "R-5300",
+                                   // The account running the wizard, by name.
+                                   "На компьютере для учётной записи «",
+                                   "» включено прямое подключение к Интернету, без прокси-сервера",
+                                   "Пароль устройства эта настройка не меняла", "Что дальше",
+                                   "Чтобы задать свой пароль устройства, нажмите «Меню»"});
         // The sample router takes every line the sample tariff sends, and the advice is for
         // what the model has: no Wi-Fi.
         const QString page = wizard.Main().Browser()->toPlainText();

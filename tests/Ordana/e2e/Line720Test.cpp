@@ -149,8 +149,8 @@ TEST(RouterFamilies, TheResetR720GetsItsWanWrittenAndChecked) {
     E2eExpectPageSays(wizard, {"Интернет работает", "сбросил роутер",
                                "сеть Wi-Fi и пароль устройства в роутере заводские"});
     // What was written: the account and the route typed.
-    E2eExpectPageSays(wizard, {"Имя пользователя:", "alice", "Статические маршруты:",
-                               "10.0.0.0/255.0.0.0"});
+    E2eExpectPageSays(
+        wizard, {"Имя пользователя:", "alice", "Статические маршруты:", "10.0.0.0/255.0.0.0"});
     const QString page = wizard.Main().Browser()->toPlainText();
     for (const char* absent : {"не меняла", "каналы"})
       EXPECT_FALSE(page.contains(QString::fromUtf8(absent))) << absent;

@@ -118,8 +118,9 @@ TEST_F(PasswordAndWifi, ThePasswordPageOfAModelThatRestartsSaysTheInternetDropsM
       ASSERT_TRUE(wizard.ChooseMenuItem("Password"));
       SetNewPassword(wizard, "Neo42");
       ASSERT_TRUE(E2eOnPage(wizard, "PasswordChangedWlan", 180000));
-      const char* restart = "мастер перезагрузил устройство: пока оно загружается (около минуты), "
-                            "подключения к Интернету через него нет";
+      const char* restart =
+          "мастер перезагрузил устройство: пока оно загружается (около минуты), "
+          "подключения к Интернету через него нет";
       const QString page = wizard.Main().Browser()->toPlainText();
       EXPECT_EQ(page.contains(QString::fromUtf8(restart)), restarts) << page.toStdString();
       if (restarts) wizard.Shot("password-restart");

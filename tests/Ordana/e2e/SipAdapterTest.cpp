@@ -190,10 +190,9 @@ TEST_F(SipAdapter, TheSampleAccountIsWrittenAfterAFactoryResetAndTheAdapterRegis
     // The password action names Next.
     ASSERT_TRUE(E2eOnPage(wizard, "SipDone", 180000));
     wizard.Shot("done");
-    E2eExpectPageSays(wizard, {"Телефония настроена", "192.168.1.10",
-                               "Основной шлюз адаптера — 192.168.1.1",
-                               "DNS-серверов у этого компьютера нет",
-                               "Адаптер защищён вашим паролем"});
+    E2eExpectPageSays(
+        wizard, {"Телефония настроена", "192.168.1.10", "Основной шлюз адаптера — 192.168.1.1",
+                 "DNS-серверов у этого компьютера нет", "Адаптер защищён вашим паролем"});
     ASSERT_NE(::Setup->CurrentDevice, nullptr);
     EXPECT_EQ(::Setup->CurrentDevice->IP, "192.168.1.10");
     EXPECT_EQ(::Setup->CurrentDevice->Password, kNewDevicePassword);

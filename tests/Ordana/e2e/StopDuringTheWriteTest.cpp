@@ -77,14 +77,15 @@ const Chain kHql{"HqlL2tp",
                    ASSERT_TRUE(wizard.ChooseMenuItem("L2TP"));
                    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_L2tp"));
                    E2eTypeInto(wizard, {{"edWAN_WLAN_VPN_SERVER", "vpn.example.net"},
-                                     {"edWAN_WLAN_USER", "bob"},
-                                     {"edWAN_WLAN_PASS", "Pa55-word"},
-                                     {"edMODEM_PASS2", "Pa55-word"}});
+                                        {"edWAN_WLAN_USER", "bob"},
+                                        {"edWAN_WLAN_PASS", "Pa55-word"},
+                                        {"edMODEM_PASS2", "Pa55-word"}});
                    if (::testing::Test::HasFatalFailure()) return;
                    ASSERT_TRUE(wizard.Next());
                  },
                  "ip sroute load 2",
-                 {"ip sroute load 2", "l2tp name bob", "wan ppp user bob", "wan ppp password Pa55-word", "wan save", "wan node dial"},
+                 {"ip sroute load 2", "l2tp name bob", "wan ppp user bob",
+                  "wan ppp password Pa55-word", "wan save", "wan node dial"},
                  {"wan node status", "sys stdio 6"},
                  {"записано в устройство", "не проверено"}};
 
@@ -113,30 +114,29 @@ const Chain kGateway{"GatewayPppoe",
 
 // The gateway answers as a bridge; the user takes it back to router mode and stops while the
 // gateway leaves bridge mode: the switch and its restart are one write.
-const Chain kGatewayBridge{
-    "GatewayLeavesBridge",
-    "R-5301VL-Q1-bridge",
-    [](E2eWizard& wizard) {
-      E2eWalkToTheMenu(wizard);
-      if (::testing::Test::HasFatalFailure()) return;
-      ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_ModeChoice"));
-      auto* router = E2eOn<QRadioButton>(wizard, "rbVOG_rbRouter");
-      ASSERT_NE(router, nullptr);
-      router->click();
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_SipProvider"));
-      wizard.Choose("cbPROVIDER_SIP", "Plain SIP");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Codec"));
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Provider"));
-      LogInOnTheGatewaysTariff(wizard);
-    },
-    "sys opmode router",
-    {"sys opmode router", "wan spoofmac disp"},
-    {"wan ether ppp user alice", "wan ether save"},
-    {"режим маршрутизатора", "перезагружен", "не записано"}};
+const Chain kGatewayBridge{"GatewayLeavesBridge",
+                           "R-5301VL-Q1-bridge",
+                           [](E2eWizard& wizard) {
+                             E2eWalkToTheMenu(wizard);
+                             if (::testing::Test::HasFatalFailure()) return;
+                             ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+                             ASSERT_TRUE(E2eOnPage(wizard, "GwInet_ModeChoice"));
+                             auto* router = E2eOn<QRadioButton>(wizard, "rbVOG_rbRouter");
+                             ASSERT_NE(router, nullptr);
+                             router->click();
+                             ASSERT_TRUE(wizard.Next());
+                             ASSERT_TRUE(E2eOnPage(wizard, "GwInet_SipProvider"));
+                             wizard.Choose("cbPROVIDER_SIP", "Plain SIP");
+                             ASSERT_TRUE(wizard.Next());
+                             ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Codec"));
+                             ASSERT_TRUE(wizard.Next());
+                             ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Provider"));
+                             LogInOnTheGatewaysTariff(wizard);
+                           },
+                           "sys opmode router",
+                           {"sys opmode router", "wan spoofmac disp"},
+                           {"wan ether ppp user alice", "wan ether save"},
+                           {"режим маршрутизатора", "перезагружен", "не записано"}};
 
 class StopDuringTheWrite : public E2eWalkTest, public ::testing::WithParamInterface<Case> {};
 
@@ -152,8 +152,7 @@ TEST_P(StopDuringTheWrite, TheWriteEndsWholeNothingFollowsAndTheLastMessageSaysW
     QObject::connect(&user, &QTimer::timeout, [&] {
       if (!acted) {
         // The file as it stands: Journal() waits for it to settle, which would hold each tick.
-        if (netlab::ReadWholeFile(walk.device.JournalPath()).find(chain.when) ==
-            std::string::npos)
+        if (netlab::ReadWholeFile(walk.device.JournalPath()).find(chain.when) == std::string::npos)
           return;
         TfmMAIN& main = wizard.Main();
         if (stop == Stop::Close) {
@@ -185,8 +184,8 @@ TEST_P(StopDuringTheWrite, TheWriteEndsWholeNothingFollowsAndTheLastMessageSaysW
       ASSERT_FALSE(wizard.messages.empty()) << "a last message before the window closed";
       const QString last = wizard.messages.back();
       for (const char* word : chain.holds)
-        EXPECT_TRUE(last.contains(QString::fromUtf8(word))) << word << " in: "
-                                                             << last.toStdString();
+        EXPECT_TRUE(last.contains(QString::fromUtf8(word)))
+            << word << " in: " << last.toStdString();
     } else {
       EXPECT_TRUE(E2eWaitUntil(
           [&] { return main.StopBackButton() && main.StopBackButton()->isEnabled(); }, 120000))
@@ -195,8 +194,8 @@ TEST_P(StopDuringTheWrite, TheWriteEndsWholeNothingFollowsAndTheLastMessageSaysW
       ASSERT_NE(main.StopNote(), nullptr);
       const QString note = main.StopNote()->text();
       for (const char* word : chain.holds)
-        EXPECT_TRUE(note.contains(QString::fromUtf8(word))) << word << " in: "
-                                                             << note.toStdString();
+        EXPECT_TRUE(note.contains(QString::fromUtf8(word)))
+            << word << " in: " << note.toStdString();
       wizard.Shot("stopped");
       wizard.Exit();
     }

@@ -356,8 +356,7 @@ TEST(TemplateValues, KeysFromTheWizardState) {
 TEST(TemplateValues, WhatTheGatewayReported) {
   TemplateWorld v;
   TSetup& s = *v.setup;
-  EXPECT_EQ(v("GATEWAY_WAN_STATE"),
-            "<p>Шлюз не сообщил, в каком состоянии его подключение.</p>");
+  EXPECT_EQ(v("GATEWAY_WAN_STATE"), "<p>Шлюз не сообщил, в каком состоянии его подключение.</p>");
   s.GatewayWanState = "WAN state: login <refused>";
   EXPECT_EQ(v("GATEWAY_WAN_STATE"),
             "<p>Шлюз сообщает о подключении: «WAN state: login &lt;refused&gt;».</p>");

@@ -756,8 +756,8 @@ TEST_P(PageScreensIn, TheGatewayReportPagesNameWhatTheGatewayReported) {
   f.factory->RunStep(3416);
   ASSERT_EQ(f.PageName(), "GatewaySipDone");
   shown = f.main->Browser()->toPlainText();
-  EXPECT_TRUE(shown.contains(
-      ProjectText(addedtexts::kSipRegReported).arg("Register status: Register OK")))
+  EXPECT_TRUE(
+      shown.contains(ProjectText(addedtexts::kSipRegReported).arg("Register status: Register OK")))
       << shown.toStdString();
   ShootPage(f, language, "GatewaySipDone");
 }
@@ -1104,7 +1104,8 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
   page->AcceptClick();
   ASSERT_TRUE(page->EditorOpen());
   ASSERT_TRUE(form.laPORTS_NOTE->isVisibleTo(&form));
-  EXPECT_FALSE(pagelayout::CutsItsText(form.laPORTS_NOTE)) << form.laPORTS_NOTE->text().toStdString();
+  EXPECT_FALSE(pagelayout::CutsItsText(form.laPORTS_NOTE))
+      << form.laPORTS_NOTE->text().toStdString();
   Screenshot(*f.main, shot + "-editor-ports");
   page->BackClick();
 }

@@ -441,7 +441,6 @@ TEST(AllAccounts, EveryAccountReachedAndOneWithoutSettings) {
   EXPECT_FALSE(fs::exists(bob / ".config")) << "nothing is made for an account without it";
 }
 
-
 // A user id no account of this machine has, for an account of a test's own password file.
 uid_t FreeUid() {
   uid_t uid = 4250;
@@ -478,8 +477,8 @@ TEST(InvokingAccount, OnlyAPlainNumberOfAnotherAccount) {
   const ChildRun run = InChild({}, [&] {
     std::map<std::string, std::string> lines;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
-      for (const auto& [name, value] : {std::pair{"SUDO_UID", cases[i].sudo},
-                                        std::pair{"PKEXEC_UID", cases[i].pkexec}}) {
+      for (const auto& [name, value] :
+           {std::pair{"SUDO_UID", cases[i].sudo}, std::pair{"PKEXEC_UID", cases[i].pkexec}}) {
         if (!value.empty())
           ::setenv(name, value.c_str(), 1);
         else
@@ -517,8 +516,8 @@ class DesktopUser : public ::testing::Test {
     fs::create_directories(runtime_ / std::to_string(uid_));
     ::chmod((runtime_ / std::to_string(uid_)).c_str(), 0700);
     for (const fs::path& own : {home_, home_ / ".config", home_ / ".config" / "glib-2.0",
-                                home_ / ".config" / "glib-2.0" / "settings", KeyFile(home_ / ".config"),
-                                runtime_ / std::to_string(uid_)})
+                                home_ / ".config" / "glib-2.0" / "settings",
+                                KeyFile(home_ / ".config"), runtime_ / std::to_string(uid_)})
       ASSERT_EQ(::chown(own.c_str(), uid_, gid_), 0) << own;
     passwd_ = dir_.Path() / "passwd";
     WriteText(passwd_, "tester:x:" + std::to_string(uid_) + ":" + std::to_string(gid_) +
@@ -532,8 +531,8 @@ class DesktopUser : public ::testing::Test {
   bool StartBus() {
     const auto started = platform::process::StartProcess(
         {{"setpriv", "--reuid=" + std::to_string(uid_), "--regid=" + std::to_string(gid_),
-          "--clear-groups", "--", "dbus-daemon",
-          "--session", "--nofork", "--nopidfile", "--address=unix:path=" + Bus().string()},
+          "--clear-groups", "--", "dbus-daemon", "--session", "--nofork", "--nopidfile",
+          "--address=unix:path=" + Bus().string()},
          {}});
     if (!started.IsOk()) return false;
     bus_ = started.value();
@@ -551,8 +550,8 @@ class DesktopUser : public ::testing::Test {
     return InChild(environment, [passwd, runtime] {
       std::map<std::string, std::string> lines;
       int index = 0;
-      for (const AccountProxies& proxies : platform::desktop::SetDirect(
-               false, std::chrono::seconds(20), passwd, runtime)) {
+      for (const AccountProxies& proxies :
+           platform::desktop::SetDirect(false, std::chrono::seconds(20), passwd, runtime)) {
         const std::string at = std::to_string(index++);
         lines[at + " account"] = proxies.account.name;
         lines[at + " gnome"] = Describe(proxies.gnome);

@@ -120,7 +120,8 @@ TEST(DialPlaces, TheListsStartOnTheUsersCountryElseRussia) {
     int geoId;
     const char* country;
   } cases[] = {{203, "Россия"}, {29, "Беларусь"}, {241, "Украина"}, {244, "Россия"}, {0, "Россия"}};
-  for (const auto& c : cases) EXPECT_EQ(dialpages::PresetPlace(c.geoId).country, c.country) << c.geoId;
+  for (const auto& c : cases)
+    EXPECT_EQ(dialpages::PresetPlace(c.geoId).country, c.country) << c.geoId;
   EXPECT_EQ(dialpages::PresetPlace(0).city, "Москва (495)");
 }
 

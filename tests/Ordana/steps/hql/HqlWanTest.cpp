@@ -389,8 +389,8 @@ TEST(HqlScript, ValuesStayWholeOrStopTheScript) {
   vpn.WanType = hqlwan::kPptp;
   vpn.WanVpn.Login = "bob";
   vpn.WanVpn.Password = "pw";
-  for (const char* server : {"vpn.example.net sys default", "300.1.1.1", "1.2.3", "127.0.0.1",
-                             "vpn..example.net"}) {
+  for (const char* server :
+       {"vpn.example.net sys default", "300.1.1.1", "1.2.3", "127.0.0.1", "vpn..example.net"}) {
     vpn.WanVpn.Server = server;
     EXPECT_THROW(Render(vpn), CommandValueError) << server;
     vpn.WanType = hqlwan::kL2tp;

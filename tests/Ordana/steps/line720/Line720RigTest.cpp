@@ -571,20 +571,21 @@ struct SetupCase {
 // take as it is (no security line expected), and sends nothing.
 TEST(Wlan720, TheSetupWritesTheSecurityOfItsModeWithAKeyItsLinesTake) {
   const std::string hex64(64, 'a'), hex26(26, 'F');
-  for (const SetupCase& c : std::vector<SetupCase>{{0, "wpa2-key-1", "wlan wpa2 wpa2-key-1"},
-                                                   {1, "wpa-key-12", "wlan wpa wpa-key-12"},
-                                                   {1, "my key 123", "wlan wpa my key 123"},
-                                                   {0, hex64, "wlan wpa2 " + hex64},
-                                                   {2, "0123456789", "wlan wep64 0123456789"},
-                                                   {2, "abcde", "wlan wep64 abcde"},
-                                                   {2, "abcdefghijklm", "wlan wep128 abcdefghijklm"},
-                                                   {2, hex26, "wlan wep128 " + hex26},
-                                                   {3, "", "wlan security none"},
-                                                   {1, "1234567", ""},
-                                                   {0, std::string(64, 'k'), ""},
-                                                   {1, " mykey123", ""},
-                                                   {2, "012345678", ""},
-                                                   {2, "abcdefghijkl", ""}}) {
+  for (const SetupCase& c :
+       std::vector<SetupCase>{{0, "wpa2-key-1", "wlan wpa2 wpa2-key-1"},
+                              {1, "wpa-key-12", "wlan wpa wpa-key-12"},
+                              {1, "my key 123", "wlan wpa my key 123"},
+                              {0, hex64, "wlan wpa2 " + hex64},
+                              {2, "0123456789", "wlan wep64 0123456789"},
+                              {2, "abcde", "wlan wep64 abcde"},
+                              {2, "abcdefghijklm", "wlan wep128 abcdefghijklm"},
+                              {2, hex26, "wlan wep128 " + hex26},
+                              {3, "", "wlan security none"},
+                              {1, "1234567", ""},
+                              {0, std::string(64, 'k'), ""},
+                              {1, " mykey123", ""},
+                              {2, "012345678", ""},
+                              {2, "abcdefghijkl", ""}}) {
     SCOPED_TRACE(c.key);
     const bool taken = !c.securityLine.empty();
     Rig720 device;

@@ -213,9 +213,8 @@ TEST(Plan720Values, TheVpnServerGoesAsAnAddressOrANameAndNothingElse) {
     ASSERT_EQ(lines.size(), 4u) << server;
     EXPECT_EQ(lines[2], "wan protocol pptp " + word + " bob pw 4 0");
   }
-  for (const std::string refused :
-       {"vpn.example.net 1 0", "vpn;reboot", "vpn\tnet", "-vpn", "vpn/../x", "10.1.2",
-        "10.1.2.3.4", "300.1.1.1"}) {
+  for (const std::string refused : {"vpn.example.net 1 0", "vpn;reboot", "vpn\tnet", "-vpn",
+                                    "vpn/../x", "10.1.2", "10.1.2.3.4", "300.1.1.1"}) {
     TSetup state;
     pptpTo(state, refused);
     EXPECT_THROW(Lines(state, false), CommandValueError) << refused;

@@ -515,8 +515,8 @@ INSTANTIATE_TEST_SUITE_P(
 // written by the clone step either: the device keeps its clone MAC, and the result page's MAC is
 // not the refused one. The factory MAC chosen from the menu is written as ever.
 TEST(CloneWrite, AContractMacThePageRefusesIsNotWritten) {
-  for (const char* typed : {"00:00:00:00:00:00", "FF:FF:FF:FF:FF:FF", "01:00:5E:00:00:01",
-                            "ZZ:00:00:00:00:01"}) {
+  for (const char* typed :
+       {"00:00:00:00:00:00", "FF:FF:FF:FF:FF:FF", "01:00:5E:00:00:01", "ZZ:00:00:00:00:01"}) {
     SCOPED_TRACE(typed);
     CloneRig rig(CloneProfile("up", "00-1a-2b-3c-4d-5f"));
     TSetup& state = rig.rig.Setup();

@@ -272,8 +272,7 @@ TEST_P(EveryKind, ReadsTheSampleRulesAndWritesTwo) {
   const bool restarts = c.written.back() == "sys reboot";
   EXPECT_EQ(summary.find("устройство перезагружено") != std::string::npos, restarts) << summary;
   const bool wanRestarts = c.written.back() == "reload wan";
-  EXPECT_EQ(summary.find("подключение к Интернету перезапущено") != std::string::npos,
-            wanRestarts)
+  EXPECT_EQ(summary.find("подключение к Интернету перезапущено") != std::string::npos, wanRestarts)
       << summary;
   // And the computers the write bound to their addresses, as their lease lines name them.
   EXPECT_NE(summary.find("статическая аренда DHCP"), std::string::npos) << summary;
@@ -635,8 +634,8 @@ devsim::DeviceProfile WithLongTables(int ranges, int leases) {
               std::to_string(n % 200 + 1);
   }
   slease += "\r\n============================================";
-  for (const auto& [command, reply] : {std::pair{"ip nat server disp", nat},
-                                       std::pair{"ip dhcp slease disp", slease}}) {
+  for (const auto& [command, reply] :
+       {std::pair{"ip nat server disp", nat}, std::pair{"ip dhcp slease disp", slease}}) {
     devsim::CommandRule rule;
     rule.command = command;
     rule.reply = reply;
@@ -672,8 +671,8 @@ TEST_P(LongTables, AreNeverClearedPastWhatWasRead) {
   const unsigned sessions = device.console->SessionCount();
   device.AddHomeNetwork();
   device.TwoRules();
-  const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten",
-                                               "TablesTooLong"});
+  const StepRun run =
+      device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten", "TablesTooLong"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("TablesTooLong"));
   EXPECT_EQ(device.console->SessionCount(), sessions) << "the set-up never reaches the device";
   for (const std::string& line : ConsoleLines(*device.console, 0))
@@ -682,12 +681,11 @@ TEST_P(LongTables, AreNeverClearedPastWhatWasRead) {
 
 INSTANTIATE_TEST_SUITE_P(
     Table, LongTables,
-    ::testing::Values(
-        LongTableCase{64, 256, "Next", ""},
-        LongTableCase{65, 1, "TablesTooLong", "more than 64 applications"},
-        LongTableCase{1, 257, "TablesTooLong", "more than 256 static leases"},
-        LongTableCase{65, 257, "TablesTooLong",
-                      "more than 64 applications and more than 256 static leases"}));
+    ::testing::Values(LongTableCase{64, 256, "Next", ""},
+                      LongTableCase{65, 1, "TablesTooLong", "more than 64 applications"},
+                      LongTableCase{1, 257, "TablesTooLong", "more than 256 static leases"},
+                      LongTableCase{65, 257, "TablesTooLong",
+                                    "more than 64 applications and more than 256 static leases"}));
 
 // A cancel while the preparation waits ends it there: no session, no outcome.
 TEST(PortForwardingPrepare, ACancelEndsItBeforeTheDeviceIsTouched) {

@@ -509,8 +509,9 @@ TEST(Reset720, TheRoutersOwnRouteIsNamedBeforeTheReset) {
 
   const StepRun reset = rig.Run("algoritm_before_internet_setup_720", outcomes);
   EXPECT_EQ(reset.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(LinesAfterLogin(rig.console, 2, "6381"),
-            (std::vector<std::string>{"wan clone ?", "wan clone ?", "ip route status", "sys reset"}));
+  EXPECT_EQ(
+      LinesAfterLogin(rig.console, 2, "6381"),
+      (std::vector<std::string>{"wan clone ?", "wan clone ?", "ip route status", "sys reset"}));
   EXPECT_EQ(rig.Setup().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}))
       << "the route the reset erased";
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.Variable("own-routes").empty(); }, 5000));

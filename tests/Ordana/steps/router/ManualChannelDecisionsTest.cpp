@@ -154,15 +154,13 @@ TEST_P(AtmCheck, GivesTheErrorCodeAndLeadsBackToTheChannelPage) {
   EXPECT_EQ(rig.View().gaugeMax, 1);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, AtmCheck,
-                         ::testing::Values(AtmCase{"0", "36", 0}, AtmCase{"255", "65535", 0},
-                                           AtmCase{"8", "32", 0}, AtmCase{"256", "31", 1},
-                                           AtmCase{"300", "35", 1}, AtmCase{"8", "70000", 2},
-                                           AtmCase{"", "36", 1}, AtmCase{"x", "36", 1},
-                                           AtmCase{"-1", "36", 1}, AtmCase{"0", "31", 2},
-                                           AtmCase{"0", "65536", 2}, AtmCase{"0", "", 2},
-                                           AtmCase{"0", "3a", 2}, AtmCase{"0", "35", 3},
-                                           AtmCase{"00", "035", 3}));
+INSTANTIATE_TEST_SUITE_P(
+    Table, AtmCheck,
+    ::testing::Values(AtmCase{"0", "36", 0}, AtmCase{"255", "65535", 0}, AtmCase{"8", "32", 0},
+                      AtmCase{"256", "31", 1}, AtmCase{"300", "35", 1}, AtmCase{"8", "70000", 2},
+                      AtmCase{"", "36", 1}, AtmCase{"x", "36", 1}, AtmCase{"-1", "36", 1},
+                      AtmCase{"0", "31", 2}, AtmCase{"0", "65536", 2}, AtmCase{"0", "", 2},
+                      AtmCase{"0", "3a", 2}, AtmCase{"0", "35", 3}, AtmCase{"00", "035", 3}));
 
 TEST(AtmCheck, APairOnTheEditedChannelAloneIsNoDuplicate) {
   EditorRig rig;

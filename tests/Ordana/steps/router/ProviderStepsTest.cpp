@@ -95,7 +95,7 @@ TEST(ProviderForm, ManualModeClearsAndRestoresTheChoice) {
 
 struct ReturnCase {
   const char* model;
-  QString tariff;  // chosen on the first pass
+  QString tariff;    // chosen on the first pass
   QString provider;  // picked on the return ("": the page shown again as it was)
   QString expected;  // the tariff selected after the return
 };
@@ -118,12 +118,13 @@ TEST_P(ProviderReturn, KeepsTheTariffOfTheSameProvider) {
   EXPECT_TRUE(rig.View().nextEnabled);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    SampleModels, ProviderReturn,
-    ::testing::Values(ReturnCase{"R-5300", "Мост", "", "Мост"},
-                      ReturnCase{"R-5300", "VPN", "Example ISP", "VPN"},
-                      ReturnCase{"R-720W", "Телефония+Интернет", "Sample Telecom", "Домашний PPPoE"},
-                      ReturnCase{"R-720W", "Телефония+Интернет", "", "Телефония+Интернет"}));
+INSTANTIATE_TEST_SUITE_P(SampleModels, ProviderReturn,
+                         ::testing::Values(ReturnCase{"R-5300", "Мост", "", "Мост"},
+                                           ReturnCase{"R-5300", "VPN", "Example ISP", "VPN"},
+                                           ReturnCase{"R-720W", "Телефония+Интернет",
+                                                      "Sample Telecom", "Домашний PPPoE"},
+                                           ReturnCase{"R-720W", "Телефония+Интернет", "",
+                                                      "Телефония+Интернет"}));
 
 // The location's country is the first choice, but it does not replace one the user made.
 TEST(ProviderForm, LocationCountryDoesNotOverrideTheUsersPick) {

@@ -118,7 +118,8 @@ TEST(AdapterNetworkNote, SaysWhatTheAdapterGotAndWhatThePcHadNot) {
     std::optional<sipscript::PcNetwork> fromPc;
     std::vector<const char*> says, saysNot;
   };
-  const std::vector<const char*> none = {"нет основного шлюза", "DNS-серверов у этого компьютера нет"};
+  const std::vector<const char*> none = {"нет основного шлюза",
+                                         "DNS-серверов у этого компьютера нет"};
   for (const Case& c : {
            Case{"DHCP", std::nullopt, {"DHCP-сервера"}, none},
            Case{"both",
@@ -132,7 +133,8 @@ TEST(AdapterNetworkNote, SaysWhatTheAdapterGotAndWhatThePcHadNot) {
                 {"нет основного шлюза"}},
            Case{"neither",
                 sipscript::PcNetwork{},
-                {"нет основного шлюза", "за пределы вашей сети", "DNS-серверов у этого компьютера нет"},
+                {"нет основного шлюза", "за пределы вашей сети",
+                 "DNS-серверов у этого компьютера нет"},
                 {"0.0.0.0", "DHCP"}},
        }) {
     const QString note = sipscript::NetworkNote(

@@ -97,8 +97,7 @@ TEST(SlvMode, ARefusedLoginPassesAndTheSwitchSaysItChangedNothing) {
         pageOfItsOwn ? std::vector<std::string>{"Next", "DeviceNotResponse"}
                      : std::vector<std::string>{"Next"};
     run = router.Run("slv_sa_set_mode", outcomes);
-    EXPECT_EQ(run.outcome,
-              std::optional<std::string>(pageOfItsOwn ? "DeviceNotResponse" : "Next"));
+    EXPECT_EQ(run.outcome, std::optional<std::string>(pageOfItsOwn ? "DeviceNotResponse" : "Next"));
     EXPECT_EQ(router.console->Variable("opmode"), "4G Router");
     EXPECT_EQ(router.console->Journal().Received().find("sys mode"), std::string::npos);
   }

@@ -527,8 +527,7 @@ TEST(StaticRouteSetup, TheRoutersOwnRoutesAreNamedBeforeTheyAreCleared) {
   PptpTariff(plain.State());
   EXPECT_EQ(plain.Run().outcome, std::optional<std::string>("Next"));
   plain.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  EXPECT_EQ(plain.State().ResultRoutesRemoved,
-            (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  EXPECT_EQ(plain.State().ResultRoutesRemoved, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
 }
 
 // An earlier step's event-driven session, still busy, holds the router's console: it is ended

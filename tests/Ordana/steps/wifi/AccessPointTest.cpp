@@ -216,11 +216,11 @@ TEST(ApSetup, AWepKeyGoesOutWholeOnTheLineOfItsSize) {
   struct Case {
     std::string key, line;  // line: "" for a key refused
   };
-  for (const Case& c : {Case{"0123456789abcdef0123456789",
-                             "wlan security wep128 0123456789abcdef0123456789"},
-                        Case{"0123456789", "wlan security wep64 0123456789"},
-                        Case{"abcdefghijklm", "wlan security wep128 abcdefghijklm"},
-                        Case{"0123456789abcdef012345678", ""}, Case{"abcdefgh", ""}}) {
+  for (const Case& c :
+       {Case{"0123456789abcdef0123456789", "wlan security wep128 0123456789abcdef0123456789"},
+        Case{"0123456789", "wlan security wep64 0123456789"},
+        Case{"abcdefghijklm", "wlan security wep128 abcdefghijklm"},
+        Case{"0123456789abcdef012345678", ""}, Case{"abcdefgh", ""}}) {
     SCOPED_TRACE(c.key);
     SetupRig rig;
     rig.Setup().WlanMode = 4;

@@ -130,7 +130,8 @@ TEST(MatchCheck, AStoredPasswordFillsBothInputsAndTheBoxIsNotOffered) {
             [](TSetup& st) { st.WanPppoe = {.Login = "bob", .Password = "kept-pw"}; }},
            {"step_wan_wlan_pptp",
             [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }},
-           {"wan_wlan_l2tp", [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }},
+           {"wan_wlan_l2tp",
+            [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }},
            {"wan_wlan_8021x",
             [](TSetup& st) { st.WanVpn = {.Login = "bob", .Password = "kept-pw"}; }}}) {
     SCOPED_TRACE(s.type);

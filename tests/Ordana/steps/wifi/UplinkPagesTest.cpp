@@ -555,11 +555,11 @@ TEST_P(UplinkKeyPageBack, SaysWhatTheCheckRefused) {
   EXPECT_EQ(again.edKey->text(), c.key);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Keys, UplinkKeyPageBack,
-    ::testing::Values(RefusedCase{5, "short", kWpaNote}, RefusedCase{4, "", kWpaNote},
-                      RefusedCase{1, "0123456789", kWepNote},
-                      RefusedCase{5, "long-enough", ""}));
+INSTANTIATE_TEST_SUITE_P(Keys, UplinkKeyPageBack,
+                         ::testing::Values(RefusedCase{5, "short", kWpaNote},
+                                           RefusedCase{4, "", kWpaNote},
+                                           RefusedCase{1, "0123456789", kWepNote},
+                                           RefusedCase{5, "long-enough", ""}));
 
 TEST(UplinkKeyPage, AWpaNetworkShowsAsWpaPskAndLeavesAsIt) {
   PageRig rig;

@@ -250,21 +250,18 @@ TEST_P(Security, FollowsTheCodeAndTheKeyLength) {
 INSTANTIATE_TEST_SUITE_P(
     Codes, Security,
     // WEP by the key's size: 5 characters and 10 digits the 64-bit line, 13 and 26 the 128-bit one.
-    ::testing::Values(SecurityCase{"Open", 0, "", {"wlan security none"}},
-                      SecurityCase{"WepOfFive", 1, "abcde", {"wlan security wep64 abcde"}},
-                      SecurityCase{
-                          "WepOfTenDigits", 1, "1234567890", {"wlan security wep64 1234567890"}},
-                      SecurityCase{"WepOfThirteen",
-                                   1,
-                                   "abcdefghijklm",
-                                   {"wlan security wep128 abcdefghijklm"}},
-                      SecurityCase{"WepOfTwentySixDigits",
-                                   1,
-                                   "0123456789abcdef0123456789",
-                                   {"wlan security wep128 0123456789abcdef0123456789"}},
-                      SecurityCase{"WpaPsk", 4, "wpa-key-1", {"wlan security wpa wpa-key-1"}},
-                      // A security the router has no line for: none, and the name goes once.
-                      SecurityCase{"Other", 6, "", {}}),
+    ::testing::Values(
+        SecurityCase{"Open", 0, "", {"wlan security none"}},
+        SecurityCase{"WepOfFive", 1, "abcde", {"wlan security wep64 abcde"}},
+        SecurityCase{"WepOfTenDigits", 1, "1234567890", {"wlan security wep64 1234567890"}},
+        SecurityCase{"WepOfThirteen", 1, "abcdefghijklm", {"wlan security wep128 abcdefghijklm"}},
+        SecurityCase{"WepOfTwentySixDigits",
+                     1,
+                     "0123456789abcdef0123456789",
+                     {"wlan security wep128 0123456789abcdef0123456789"}},
+        SecurityCase{"WpaPsk", 4, "wpa-key-1", {"wlan security wpa wpa-key-1"}},
+        // A security the router has no line for: none, and the name goes once.
+        SecurityCase{"Other", 6, "", {}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 // A key no line of the router takes as it is (a WEP key of 9 characters, a WPA key of 7) goes
