@@ -231,19 +231,6 @@ const AddedText kStoppedPartWritten{
     "STOPPED_PART_WRITTEN",
     "Остановлено. Настройки, отправленные до остановки, записаны в устройство, остальные — нет.",
     "Stopped. The settings sent so far were written to the device, the rest were not."};
-const AddedText kStoppedSetupFinished{
-    "STOPPED_SETUP_FINISHED",
-    "Остановлено. Начатая запись в устройство закончена целиком, дальше мастер ничего не делал.",
-    "Stopped. The write under way was finished whole; the wizard did nothing after it."};
-const AddedText kStopHoldsConnection{
-    "STOP_HOLDS_CONNECTION", "Подключение к Интернету записано в устройство, но не проверено.",
-    "The Internet connection was written to the device but not checked."};
-const AddedText kStopHoldsGatewayRouter{
-    "STOP_HOLDS_GATEWAY_ROUTER",
-    "Шлюз переключён из режима моста в режим маршрутизатора и перезагружен; подключение к "
-    "Интернету в него ещё не записано.",
-    "The gateway was switched from bridge to router mode and restarted; no Internet connection "
-    "has been written to it yet."};
 const AddedText kFirmwareStopQuestion{
     "STOP_FIRMWARE_QUESTION",
     "Идёт загрузка микропрограммы в устройство. Остановить, когда загрузка и перезапуск "
@@ -286,6 +273,89 @@ const AddedText kStoppedGatewayFirmwareTaken{
 const AddedText kFirmwareUpdatedFromTo{
     "FIRMWARE_UPDATED_FROM_TO", "Микропрограмма устройства обновлена: до обновления %1, теперь %2.",
     "The device's firmware was updated: %1 before, %2 now."};
+
+const AddedText kStopMenu{"STOP_MENU", "Меню", "Menu"};
+const AddedText kRestartStopQuestion{
+    "STOP_RESTART_QUESTION",
+    "Устройство перезапускается после сброса или смены режима. Остановить, когда перезапуск "
+    "закончится?",
+    "The device is restarting after its reset or mode switch. Stop once the restart is over?"};
+const AddedText kStopWaitingFirmware{
+    "STOP_WAITING_FIRMWARE",
+    "Остановка: дожидаемся конца загрузки микропрограммы и перезапуска устройства…",
+    "Stopping: the firmware upload and the device's restart are being finished…"};
+const AddedText kStopWaitingRestart{"STOP_WAITING_RESTART",
+                                    "Остановка: дожидаемся конца перезапуска устройства…",
+                                    "Stopping: the device's restart is being finished…"};
+const AddedText kStoppedLead{"STOPPED_LEAD", "Остановлено.", "Stopped."};
+const AddedText kChainDeviceReset{"CHAIN_DEVICE_RESET",
+                                  "устройство сброшено к заводским настройкам",
+                                  "the device was reset to its factory settings"};
+const AddedText kChainRouterReset{"CHAIN_ROUTER_RESET", "роутер сброшен к заводским настройкам",
+                                  "the router was reset to its factory settings"};
+const AddedText kChainGatewayReset{"CHAIN_GATEWAY_RESET", "шлюз сброшен к заводским настройкам",
+                                   "the gateway was reset to its factory settings"};
+const AddedText kChainAdapterReset{"CHAIN_ADAPTER_RESET", "адаптер сброшен к заводским настройкам",
+                                   "the adapter was reset to its factory settings"};
+const AddedText kChainDevicePassword{"CHAIN_DEVICE_PASSWORD", "пароль устройства заводской",
+                                     "the device's password is the factory one"};
+const AddedText kChainRouterPassword{"CHAIN_ROUTER_PASSWORD", "пароль роутера заводской",
+                                     "the router's password is the factory one"};
+const AddedText kChainGatewayPassword{"CHAIN_GATEWAY_PASSWORD", "пароль шлюза заводской",
+                                      "the gateway's password is the factory one"};
+const AddedText kChainAdapterPassword{"CHAIN_ADAPTER_PASSWORD", "пароль адаптера заводской",
+                                      "the adapter's password is the factory one"};
+const AddedText kChainGatewayRouterMode{"CHAIN_GATEWAY_ROUTER_MODE",
+                                        "шлюз переведён в режим маршрутизатора",
+                                        "the gateway was switched to router mode"};
+const AddedText kChainGatewayBridgeMode{"CHAIN_GATEWAY_BRIDGE_MODE", "шлюз переведён в режим моста",
+                                        "the gateway was switched to bridge mode"};
+const AddedText kChainSettingsWritten{"CHAIN_SETTINGS_WRITTEN", "настройки записаны в устройство",
+                                      "the settings were written to the device"};
+const AddedText kChainSettingsPart{"CHAIN_SETTINGS_PART",
+                                   "в устройство записана часть настроек, остальные — нет",
+                                   "part of the settings was written to the device, the rest "
+                                   "was not"};
+const AddedText kChainSettingsNone{"CHAIN_SETTINGS_NONE", "настройки не записаны",
+                                   "the settings were not written"};
+const AddedText kChainInternetWritten{"CHAIN_INTERNET_WRITTEN",
+                                      "подключение к Интернету записано, но не проверено",
+                                      "the Internet connection was written but not checked"};
+const AddedText kChainInternetChecked{"CHAIN_INTERNET_CHECKED",
+                                      "подключение к Интернету записано и проверено",
+                                      "the Internet connection was written and checked"};
+const AddedText kChainInternetPart{"CHAIN_INTERNET_PART",
+                                   "подключение к Интернету записано не полностью",
+                                   "the Internet connection was written only in part"};
+const AddedText kChainInternetNone{"CHAIN_INTERNET_NONE", "подключение к Интернету не записано",
+                                   "no Internet connection was written"};
+const AddedText kChainSipWritten{"CHAIN_SIP_WRITTEN",
+                                 "учётная запись IP-телефонии записана, но не проверена",
+                                 "the IP telephony account was written but not checked"};
+const AddedText kChainSipChecked{"CHAIN_SIP_CHECKED",
+                                 "учётная запись IP-телефонии записана и проверена",
+                                 "the IP telephony account was written and checked"};
+const AddedText kChainSipPart{"CHAIN_SIP_PART", "учётная запись IP-телефонии записана не полностью",
+                              "the IP telephony account was written only in part"};
+const AddedText kChainSipNone{"CHAIN_SIP_NONE", "учётная запись IP-телефонии не записана",
+                              "no IP telephony account was written"};
+const AddedText kChainUplinkWritten{
+    "CHAIN_UPLINK_WRITTEN",
+    "роутер настроен как клиент сети Wi-Fi «%1» и перезапущен; подключение к Интернету через "
+    "неё записано, но не проверено",
+    "the router was made a client of the Wi-Fi network \"%1\" and restarted; the Internet "
+    "connection over it was written but not checked"};
+const AddedText kChainUplinkChecked{
+    "CHAIN_UPLINK_CHECKED",
+    "роутер настроен как клиент сети Wi-Fi «%1»; подключение к Интернету через неё записано и "
+    "проверено",
+    "the router was made a client of the Wi-Fi network \"%1\"; the Internet connection over it "
+    "was written and checked"};
+const AddedText kChainUplinkPart{
+    "CHAIN_UPLINK_PART", "подключение роутера к сети Wi-Fi «%1» записано не полностью",
+    "the router's connection to the Wi-Fi network \"%1\" was written only in part"};
+const AddedText kChainUplinkNone{"CHAIN_UPLINK_NONE", "подключение через сеть Wi-Fi не записано",
+                                 "no connection over Wi-Fi was written"};
 
 const AddedText kDialCodesUnreadable{
     "DIAL_CODES_UNREADABLE",
@@ -475,12 +545,19 @@ std::span<const AddedText* const> All() {
       &kReportSaveTitle, &kReportNotWritten, &kReportLogNotCopied,
       &kMacFormCaption, &kMacFormNote, &kWlanFileNoFolder, &kWlanFileNotWritten,
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
-      &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
+      &kStoppedUnchanged, &kStoppedPartWritten,
       &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
       &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused, &kStoppedGatewayFirmwareTaken,
       &kFirmwareUnconfirmed,
       &kFirmwareUpdatedFromTo,
-      &kStopHoldsConnection, &kStopHoldsGatewayRouter,
+      &kStopMenu, &kRestartStopQuestion, &kStopWaitingFirmware, &kStopWaitingRestart,
+      &kStoppedLead, &kChainDeviceReset, &kChainRouterReset, &kChainGatewayReset,
+      &kChainAdapterReset, &kChainDevicePassword, &kChainRouterPassword, &kChainGatewayPassword,
+      &kChainAdapterPassword, &kChainGatewayRouterMode, &kChainGatewayBridgeMode,
+      &kChainSettingsWritten, &kChainSettingsPart, &kChainSettingsNone, &kChainInternetWritten,
+      &kChainInternetChecked, &kChainInternetPart, &kChainInternetNone, &kChainSipWritten,
+      &kChainSipChecked, &kChainSipPart, &kChainSipNone, &kChainUplinkWritten,
+      &kChainUplinkChecked, &kChainUplinkPart, &kChainUplinkNone,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,

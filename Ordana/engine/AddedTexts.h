@@ -116,7 +116,6 @@ extern const AddedText kStopNo;
 extern const AddedText kStopWaiting;
 extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
-extern const AddedText kStoppedSetupFinished;
 // A firmware image going to the device: the question a stop asks meanwhile, and what the device
 // holds once the transfer and its restart are over ("%1" the version named).
 extern const AddedText kFirmwareStopQuestion;
@@ -130,10 +129,45 @@ extern const AddedText kFirmwareUnconfirmed;
 // The Internet result page after a firmware update on the way ("%1" the version before, "%2"
 // the version now).
 extern const AddedText kFirmwareUpdatedFromTo;
-// What the device holds after a set-up that a stop let finish: a WAN set-up's connection, the
-// gateway taken out of bridge mode.
-extern const AddedText kStopHoldsConnection;
-extern const AddedText kStopHoldsGatewayRouter;
+
+// A stop of a whole chain: the way back's caption where it leads to the menu; the question asked
+// while the device restarts after a reset or a mode switch; the note while a firmware transfer or
+// a restart finishes; the lead of the last words.
+extern const AddedText kStopMenu;
+extern const AddedText kRestartStopQuestion;
+extern const AddedText kStopWaitingFirmware;
+extern const AddedText kStopWaitingRestart;
+extern const AddedText kStoppedLead;
+// The clauses of a chain's last words (ChainLastWords): what it did to the device, in the user's
+// terms. A reset and the password it left, by the device named.
+extern const AddedText kChainDeviceReset;
+extern const AddedText kChainRouterReset;
+extern const AddedText kChainGatewayReset;
+extern const AddedText kChainAdapterReset;
+extern const AddedText kChainDevicePassword;
+extern const AddedText kChainRouterPassword;
+extern const AddedText kChainGatewayPassword;
+extern const AddedText kChainAdapterPassword;
+// The gateway's mode switch.
+extern const AddedText kChainGatewayRouterMode;
+extern const AddedText kChainGatewayBridgeMode;
+// A write, by what it wrote: written whole and not checked, checked, written in part, not written
+// (the Wi-Fi uplink's "%1" its network's name).
+extern const AddedText kChainSettingsWritten;
+extern const AddedText kChainSettingsPart;
+extern const AddedText kChainSettingsNone;
+extern const AddedText kChainInternetWritten;
+extern const AddedText kChainInternetChecked;
+extern const AddedText kChainInternetPart;
+extern const AddedText kChainInternetNone;
+extern const AddedText kChainSipWritten;
+extern const AddedText kChainSipChecked;
+extern const AddedText kChainSipPart;
+extern const AddedText kChainSipNone;
+extern const AddedText kChainUplinkWritten;
+extern const AddedText kChainUplinkChecked;
+extern const AddedText kChainUplinkPart;
+extern const AddedText kChainUplinkNone;
 
 // The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
 // access-code page.

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/StepTypeTable.h"
 #include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TXMLLang.h"
 
@@ -58,6 +60,10 @@ bool StepFactory::IsRegistered(uint16_t code) const {
 }
 
 void StepFactory::RunStep(int32_t stepId) {
+  if (svc_.exitFlag || svc_.chainStopped) return;
+  // A write that ended while the user is asked whether to stop holds the chain: no step runs
+  // before the answer, and a "yes" stops the chain here.
+  svc_.awaitStopAnswer();
   if (svc_.exitFlag || svc_.chainStopped) return;
 
   struct DepthGuard {
@@ -118,6 +124,8 @@ void StepFactory::RunStep(int32_t stepId) {
         current_ = step;
         ++stepsMadeCurrent_;
       }
+      // A main menu starts a new chain; another page may tell the chain's result.
+      if (row.kind == StepKind::Page) svc_.chain.PageShown(row.typeName == kMainMenuType);
       if (row.kind == StepKind::Page && view) {
         view->BuildNavButtons(*step);
         switch (row.next) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/FamilyStores.h"
 
 struct DeviceContext;
@@ -116,32 +117,18 @@ enum class DeviceLeft {
   SetupFinished,
 };
 
-// What the device holds once a firmware transfer has ended: the text (with "%1".. filled from
-// values) a stop that waited for the transfer says in place of the general one.
-struct DeviceHeld {
-  const AddedText* text = nullptr;
-  std::vector<std::string> values;
-};
-
 // Writes to the device under way (TStepAlgoritm::DeviceWrite). A stop asked meanwhile waits for
 // the last of them to end, so the device is left whole.
 struct DeviceWrites {
-  // Writes open now, how many of them are a whole set-up rather than one batch of lines, and how
-  // many a firmware image going to the device.
-  int open = 0, setups = 0, firmware = 0;
-  // What the firmware transfer that ended last left on the device; cleared as the next action
-  // starts with nothing open.
-  std::optional<DeviceHeld> held;
-  // The running action has begun writing.
+  // Writes open now, how many of them are a whole set-up rather than one batch of lines, how many
+  // a firmware image going to the device, and how many a reset or mode switch with the restart
+  // that follows it.
+  int open = 0, setups = 0, firmware = 0, restarts = 0;
+  // The running action has begun writing; cleared once it names its outcome.
   bool begun = false;
   // The stop that waits for the writes' end, and what the device is then left with.
   std::function<void(DeviceLeft)> pending;
   DeviceLeft pendingLeft = DeviceLeft::PartWritten;
-  // What the device holds once the set-up under way is done, in the words of the step writing it
-  // (TStepAlgoritm::WritingUntilDone); none: the stop's words alone. It moves to `held` as the
-  // last write ends, where the stop that waited for it reads it.
-  const AddedText* holds = nullptr;
-  const AddedText* setupHeld = nullptr;
 };
 
 struct StepServices {
@@ -207,12 +194,17 @@ struct StepServices {
   std::function<void()> requestEnd = [] {};
   // Sets the wizard state's CancelRequested: the running action ends at its next wait or check.
   std::function<void()> requestCancel = [] {};
+  // Returns once no question whether to stop waits for the user's answer (answered, or the wizard
+  // ends): a write that ended while the question stands lets no step run before the answer.
+  std::function<void()> awaitStopAnswer = [] {};
 
   // Once set, RunStep does nothing; read by waits and the background thread.
   std::atomic<bool> exitFlag{false};
   // A stop the user asked has come: RunStep runs no further step until the way back clears it.
   bool chainStopped = false;
   DeviceWrites writes;
+  // What the chain running now did to the device (ChainRecord.h).
+  ChainRecord chain;
   // Step actions whose Execute() is under way (nested chains count each).
   int actionsRunning = 0;
   // The last "Step:  " text written to the log.

@@ -29,5 +29,7 @@ struct StepTypeRow {
 };
 
 inline constexpr std::size_t kStepTypeCount = 275;
+// The type of the main menu pages: a chain of steps starts from one of their lines.
+inline constexpr std::string_view kMainMenuType = "menu_main";
 
 const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable();

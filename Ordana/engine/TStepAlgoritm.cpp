@@ -16,10 +16,8 @@ void TStepAlgoritm::Execute() {
     explicit Running(int& c) : count(c) { ++count; }
     ~Running() { --count; }
   } running(svc.actionsRunning);
-  if (svc.writes.open == 0) {
-    svc.writes.begun = false;
-    svc.writes.held.reset();
-  }
+  if (svc.writes.open == 0) svc.writes.begun = false;
+  svc.chain.ActionStarts();
   if (frame_ == Frame::Shown) ShowFrame();
   if (GaugeSeconds() > 0 && svc.view) svc.view->SetGaugeMax(GaugeSeconds());
   if (!RunsInServiceMode() && svc.setup && svc.setup->ServiceMode) return;
@@ -32,7 +30,7 @@ void TStepAlgoritm::Execute() {
     if (named_ || !Fail(e.what())) throw;
     return;
   }
-  if (result->ResultKind() != StepResult::Kind::Later) writing_.reset();
+  if (result->ResultKind() != StepResult::Kind::Later) EndWriting();
   switch (result->ResultKind()) {
     case StepResult::Kind::Outcome:
       NameOutcome(result->OutcomeName());
@@ -67,7 +65,11 @@ void TStepAlgoritm::NameOutcome(const std::string& outcome) {
     return;
   }
   named_ = outcome;
-  writing_.reset();
+  StepServices& svc = Services();
+  if (ChecksTheChain() && !Stopped()) svc.chain.Checked();
+  EndWriting();
+  // The step's writes are over: a stop from here on cuts none of them.
+  if (svc.writes.open == 0) svc.writes.begun = false;
   RunStep(FindTransition(outcome));
 }
 
@@ -124,9 +126,18 @@ bool TStepAlgoritm::Pause(int milliseconds) {
   return Services().waits->Wait(milliseconds) && !Stopped();
 }
 
-void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind, const AddedText* holds) {
+void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind, ChainWrite what,
+                                     std::vector<std::string> values) {
   if (!writing_) writing_ = std::make_unique<DeviceWrite>(Services(), kind);
-  if (holds) Services().writes.holds = holds;
+  if (what != ChainWrite::Settings) Services().chain.WriteBegins(what, std::move(values));
+}
+
+ChainRecord& TStepAlgoritm::Chain() const { return Services().chain; }
+
+void TStepAlgoritm::EndWriting() {
+  if (!writing_) return;
+  if (Services().writes.pending) Services().writes.pendingLeft = DeviceLeft::SetupFinished;
+  writing_.reset();
 }
 
 void TStepAlgoritm::FirmwareTransferBegins() {
@@ -136,16 +147,21 @@ void TStepAlgoritm::FirmwareTransferBegins() {
 void TStepAlgoritm::FirmwareTransferEnds(const AddedText& held, std::vector<std::string> values) {
   if (!writing_) return;
   FirmwareTransferHeld(held, values);
-  Services().writes.held = DeviceHeld{&held, std::move(values)};
-  writing_.reset();
+  Services().chain.Firmware(held, std::move(values));
+  EndWriting();
 }
 
 TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
     : services_(services), kind_(kind) {
   DeviceWrites& writes = services_.writes;
+  // A batch or a set-up of its own is other settings for the chain's record; within a transfer or
+  // a restart it belongs to what the step marks.
+  if ((kind_ == Kind::Batch || kind_ == Kind::Setup) && writes.firmware + writes.restarts == 0)
+    services_.chain.WriteBegins(ChainWrite::Settings);
   ++writes.open;
   if (kind_ == Kind::Setup) ++writes.setups;
   if (kind_ == Kind::Firmware) ++writes.firmware;
+  if (kind_ == Kind::Restart) ++writes.restarts;
   writes.begun = true;
 }
 
@@ -154,49 +170,44 @@ TStepAlgoritm::DeviceWrite::~DeviceWrite() {
   --writes.open;
   if (kind_ == Kind::Setup) --writes.setups;
   if (kind_ == Kind::Firmware) --writes.firmware;
-  if (writes.open > 0) return;
-  writes.setupHeld = writes.holds;
-  writes.holds = nullptr;
-  if (!writes.pending) return;
+  if (kind_ == Kind::Restart) --writes.restarts;
+  if (writes.open > 0 || !writes.pending) return;
   const auto stop = std::move(writes.pending);
   writes.pending = nullptr;
+  if (writes.pendingLeft == DeviceLeft::PartWritten) services_.chain.StopCutTheAction();
   stop(writes.pendingLeft);
 }
 
 bool DeviceWriting(const StepServices& services) { return services.writes.open > 0; }
 
 const AddedText& StopQuestion(const StepServices& services) {
-  return services.writes.firmware > 0 ? addedtexts::kFirmwareStopQuestion
-                                      : addedtexts::kStopQuestion;
+  if (services.writes.firmware > 0) return addedtexts::kFirmwareStopQuestion;
+  if (services.writes.restarts > 0) return addedtexts::kRestartStopQuestion;
+  return addedtexts::kStopQuestion;
+}
+
+const AddedText& StopWaitingText(const StepServices& services) {
+  if (services.writes.firmware > 0) return addedtexts::kStopWaitingFirmware;
+  if (services.writes.restarts > 0) return addedtexts::kStopWaitingRestart;
+  return addedtexts::kStopWaiting;
 }
 
 StopNote StoppedNote(const StepServices& services, DeviceLeft left) {
-  const std::optional<DeviceHeld>& held = services.writes.held;
-  if (held && held->text) {
-    QString shown = services.addedText(*held->text);
-    QString logged = QString::fromUtf8(held->text->english);
-    for (const std::string& value : held->values) {
-      shown = shown.arg(QString::fromStdString(value));
-      logged = logged.arg(QString::fromStdString(value));
-    }
-    return {shown, logged.toStdString()};
+  // Writes the record does not name (none of the chain's): what the stop itself knows.
+  if (services.chain.Empty() && left == DeviceLeft::PartWritten) {
+    const AddedText& said = addedtexts::kStoppedPartWritten;
+    return {services.addedText(said), said.english};
   }
-  const AddedText& said = left == DeviceLeft::Unchanged     ? addedtexts::kStoppedUnchanged
-                          : left == DeviceLeft::PartWritten ? addedtexts::kStoppedPartWritten
-                                                            : addedtexts::kStoppedSetupFinished;
-  // A set-up that went out whole may name what the device now holds.
-  const AddedText* holds = left == DeviceLeft::SetupFinished ? services.writes.setupHeld : nullptr;
-  if (!holds) return {services.addedText(said), said.english};
-  return {services.addedText(said) + "\n" + services.addedText(*holds),
-          std::string(said.english) + " " + holds->english};
+  return ChainLastWords(services.chain, services.addedText, true);
 }
 
 bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop) {
   DeviceWrites& writes = services.writes;
   if (writes.pending) return false;
   if (writes.open == 0) {
-    writes.setupHeld = nullptr;
-    stop(writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged);
+    const DeviceLeft left = writes.begun ? DeviceLeft::PartWritten : DeviceLeft::Unchanged;
+    if (left == DeviceLeft::PartWritten) services.chain.StopCutTheAction();
+    stop(left);
     return true;
   }
   writes.pendingLeft = writes.setups > 0 ? DeviceLeft::SetupFinished : DeviceLeft::PartWritten;

@@ -41,22 +41,23 @@ class StepResult {
 
 // Cancel, exit or the wizard ending, for work that runs outside a step's own methods.
 bool StopRequested(const StepServices& services);
-// Whether the running action is writing to the device now.
+// Whether the running action is writing to the device now (a reset or a transfer with its
+// restart included).
 bool DeviceWriting(const StepServices& services);
 // The question a stop asks while the device is being written: the firmware's while an image goes
-// to the device.
+// to the device, the restart's while the device restarts after a reset or a mode switch.
 const AddedText& StopQuestion(const StepServices& services);
-// What a stop that found the device left so says: the text, and its English form for the log.
-struct StopNote {
-  QString shown;
-  std::string logged;
-};
+// The note while such a stop waits for the write's end, in the same terms.
+const AddedText& StopWaitingText(const StepServices& services);
+// What a stop says: the chain's last words (ChainLastWords) with the stop's lead, and their
+// English form for the log.
+using StopNote = ChainWords;
 StopNote StoppedNote(const StepServices& services, DeviceLeft left);
 // Runs stop at the first point where the device is whole: now when nothing is being written,
-// else as the whole write under way ends (every batch of a set-up sent); stop hears what the
-// device was left with, and a set-up's words for what it holds wait in services.writes.setupHeld.
-// False, and stop dropped, when an earlier stop waits already. Every stop of the user (the
-// progress panel's, the close box, a transfer's) goes through here, so each ends alike.
+// else as the whole write under way ends (every batch of a set-up sent, a reset's or a transfer's
+// restart over); stop hears what the running action left, which the chain's record has taken in
+// by then. False, and stop dropped, when an earlier stop waits already. Every stop of the user
+// (the progress panel's, the close box, a transfer's) goes through here, so each ends alike.
 bool StopWhenWhole(StepServices& services, std::function<void(DeviceLeft)> stop);
 
 class TStepAlgoritm : public TStep {
@@ -67,11 +68,14 @@ class TStepAlgoritm : public TStep {
 
   // A write to the device under way, for as long as the object lives: cancel and close wait for
   // its end, where the device is whole again. A batch leaves the device with what it sent; a
-  // set-up is taken whole.
+  // set-up is taken whole. A batch or a set-up outside a firmware transfer or a restart enters
+  // the chain's record as other settings (ChainRecord::WriteBegins).
   class DeviceWrite {
    public:
     // Firmware: an image going to the device and the device's restart on it, taken whole.
-    enum class Kind { Batch, Setup, Firmware };
+    // Restart: a reset or a mode switch and the restart after it, which the step marks in the
+    // chain's record itself.
+    enum class Kind { Batch, Setup, Firmware, Restart };
     explicit DeviceWrite(StepServices& services, Kind kind = Kind::Batch);
     ~DeviceWrite();
     DeviceWrite(const DeviceWrite&) = delete;
@@ -114,19 +118,27 @@ class TStepAlgoritm : public TStep {
                            const std::string& reason) const;
   // Runs an event handler's work: an error escaping it becomes the step's failure.
   void HandleEvent(const std::function<void()>& work);
+  // A check of what the chain wrote: the outcome it names unstopped is its verdict, and the
+  // chain's record takes the write as checked.
+  virtual bool ChecksTheChain() const { return false; }
   // Cancel, exit or the wizard ending.
   bool Stopped() const;
   // Waits milliseconds; false when the wait was cut or the step is to stop.
   bool Pause(int milliseconds);
   // From here until the step names its outcome (or its Work() ends without one) it writes to the
-  // device as one whole of the kind: a stop asked meanwhile waits for that end. holds says what
-  // the device holds once it is done (a later call may name it once more is known).
-  void WritingUntilDone(DeviceWrite::Kind kind, const AddedText* holds = nullptr);
+  // device as one whole of the kind: a stop asked meanwhile waits for that end. what names what
+  // it writes for the chain's record, in part until the step marks it written (a later call may
+  // name it once more is known); values: the uplink's network name.
+  void WritingUntilDone(DeviceWrite::Kind kind, ChainWrite what = ChainWrite::Settings,
+                        std::vector<std::string> values = {});
+  // The chain's record, for the marks of what the step did to the device.
+  ChainRecord& Chain() const;
   // From here the device takes a firmware image and restarts on it: a stop asked meanwhile asks
   // the firmware's question and waits for FirmwareTransferEnds (or the step's outcome).
   void FirmwareTransferBegins();
-  // The transfer and the restart are over: a stop that waited says held, with its values, of the
-  // device, and comes now (Stopped() then holds). Nothing when no transfer began.
+  // The transfer and the restart are over: the chain's record takes held, with its values, as what
+  // the device holds, and a stop that waited comes now with it (Stopped() then holds). Nothing
+  // when no transfer began.
   void FirmwareTransferEnds(const AddedText& held, std::vector<std::string> values);
   // What the transfer's end tells the device record (FirmwareTransferEnds calls it).
   virtual void FirmwareTransferHeld(const AddedText& /*held*/,
@@ -134,6 +146,8 @@ class TStepAlgoritm : public TStep {
 
  private:
   void ShowFrame();
+  // The step ends its course: the writes it holds open end whole.
+  void EndWriting();
   // Logs the reason and names the failure outcome; false when the step has none.
   bool Fail(const std::string& reason);
 

@@ -5,6 +5,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDir>
+#include <QEventLoop>
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
@@ -18,13 +19,17 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QWindow>
+#include <algorithm>
 #include <cmath>
 #include <exception>
+#include <string_view>
 
 #include "Ordana/shell/Gauge.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TStepAlgoritm.h"
+#include "Ordana/engine/ChainRecord.h"
+#include "Ordana/engine/StepTypeTable.h"
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/TfmAbout.h"
 #include "Ordana/shell/TfmFirst.h"
@@ -141,13 +146,15 @@ TfmMAIN::TfmMAIN(QString programDir, QStringList arguments, StepServices& servic
 
   tiGauge.setInterval(1000);
   connect(&tiGauge, &QTimer::timeout, this, [this] { Guarded([this] { tiGaugeTimer(); }); });
+  // A question whether to stop that outlasts its write holds the chain until it is answered.
+  svc_.awaitStopAnswer = [this] { AwaitStopAnswer(); };
   stopWatch_.setInterval(100);
   connect(&stopWatch_, &QTimer::timeout, this, [this] {
     if (svc_.actionsRunning > 0 || hooks_.deviceCallRunning()) return;
     stopWatch_.stop();
     SetGaugeTimerEnabled(false);
     SetBusyCursor(false);
-    if (btStopBack_ && lastPageId_ != 0) btStopBack_->setEnabled(true);
+    if (btStopBack_ && stopWayBack_ != 0) btStopBack_->setEnabled(true);
   });
 
   LoadSkin();
@@ -167,6 +174,7 @@ TfmMAIN::~TfmMAIN() {
   if (svc_.view == this) {
     svc_.view = nullptr;
     svc_.writes.pending = nullptr;  // a stop of this window's
+    svc_.awaitStopAnswer = [] {};
   }
   if (svc_.pages == this) svc_.pages = nullptr;
 }
@@ -301,10 +309,23 @@ void TfmMAIN::BuildNavButtons(TStep& step) {
   HideNavButtons();
   HideStopControls();
   userStopped_ = false;
-  firmwareStopped_ = false;
   lastPageId_ = step.StepId;
-  lastPageWayBack_ = step.Trans.Target("BACK");
-  if (lastPageWayBack_ == 0) lastPageWayBack_ = step.Trans.Target("MENU");
+  lastPageIsMenu_ =
+      step.TypeCode < kStepTypeCount && StepTypeTable()[step.TypeCode].typeName == kMainMenuType;
+  // The page's own way back, with the caption the page gives it: BACK, else MENU.
+  lastPageWayBack_ = 0;
+  lastPageWayBackCaption_.clear();
+  for (const char* name : {"BACK", "PRIOR", "MENU"}) {
+    const auto way = std::find_if(step.Trans.Items.begin(), step.Trans.Items.end(),
+                                  [name](const TTransList& t) { return t.NameTrans == name; });
+    if (way == step.Trans.Items.end() || way->TargetId == 0) continue;
+    lastPageWayBack_ = way->TargetId;
+    lastPageWayBackCaption_ = way->Caption;
+    if (lastPageWayBackCaption_.isEmpty())
+      lastPageWayBackCaption_ = svc_.addedText(
+          std::string_view(name) == "MENU" ? addedtexts::kStopMenu : addedtexts::kStopBack);
+    break;
+  }
   for (const TRVButtonRec& rec : NavButtons_) buttonPool_.push_back(rec.Button);
   NavButtons_.clear();
   const bool finalMenu = hooks_.finalMenu();
@@ -537,6 +558,8 @@ void TfmMAIN::ShowProgressPanel() {
       if (shown->isVisible()) shown->raise();
   } else {
     HideStopControls();
+    for (QWidget* progress : {static_cast<QWidget*>(Gauge_), static_cast<QWidget*>(PercentLabel)})
+      progress->show();
     btStop_->setText(svc_.addedText(addedtexts::kStopButton));  // in the language chosen since
     btStop_->show();
     btStop_->raise();
@@ -742,6 +765,7 @@ void TfmMAIN::imCloseClick() {
     AskStop(StopBy::Close);
     return;
   }
+  SayLastWords();
   SetTitleLine(TitleLine::MasterName, TStep::VersionTitle());
   SetTitleLine(TitleLine::MSName, QStringLiteral("Завершение работы программы"));
   SetTitleLine(TitleLine::StepName,
@@ -776,14 +800,11 @@ void TfmMAIN::BuildStopControls() {
                            kHeight);
   connect(btStopBack_, &QPushButton::clicked, this, [this] {
     Guarded([this] {
-      if (svc_.actionsRunning > 0 || hooks_.deviceCallRunning() || lastPageId_ == 0) return;
+      if (svc_.actionsRunning > 0 || hooks_.deviceCallRunning() || stopWayBack_ == 0) return;
       HideStopControls();
       userStopped_ = false;
       svc_.chainStopped = false;
-      const int32_t back =
-          firmwareStopped_ && lastPageWayBack_ != 0 ? lastPageWayBack_ : lastPageId_;
-      firmwareStopped_ = false;
-      if (svc_.factory) svc_.factory->RunStep(back);
+      if (svc_.factory) svc_.factory->RunStep(stopWayBack_);
     });
   });
   btStopBack_->hide();
@@ -822,6 +843,7 @@ void TfmMAIN::BuildStopControls() {
 }
 
 void TfmMAIN::HideStopControls() {
+  asking_ = false;
   for (QWidget* w : {static_cast<QWidget*>(btStop_), stopQuestion_,
                      static_cast<QWidget*>(stopNote_), static_cast<QWidget*>(btStopBack_)})
     if (w) w->hide();
@@ -848,14 +870,30 @@ void TfmMAIN::AskStop(StopBy by) {
   stopYes_->setText(svc_.addedText(addedtexts::kStopYes));
   stopNo_->setText(svc_.addedText(addedtexts::kStopNo));
   stopNote_->hide();
+  asking_ = true;
   stopQuestion_->show();
   stopQuestion_->raise();
   if (ProgressNoteLabel) ProgressNoteLabel->hide();
 }
 
 void TfmMAIN::AnswerStop(bool yes) {
+  asking_ = false;
   stopQuestion_->hide();
   if (yes) StopWhole(askedBy_);
+}
+
+void TfmMAIN::AwaitStopAnswer() {
+  if (!asking_) return;
+  svc_.writeLog(
+      "The write has ended while the user is asked whether to stop: the next step "
+      "waits for the answer");
+  QEventLoop answered;
+  QTimer watch;
+  connect(&watch, &QTimer::timeout, &answered, [&] {
+    if (!asking_ || svc_.exitFlag) answered.quit();
+  });
+  watch.start(20);
+  answered.exec();
 }
 
 void TfmMAIN::StopWhole(StopBy by) {
@@ -863,7 +901,7 @@ void TfmMAIN::StopWhole(StopBy by) {
   stopPending_ = true;
   btStop_->setEnabled(false);
   if (DeviceWriting(svc_)) {
-    ShowStopNote(svc_.addedText(addedtexts::kStopWaiting));
+    ShowStopNote(svc_.addedText(::StopWaitingText(svc_)));
     svc_.writeLog("Stop asked while the device is being written: it comes once the write ends");
   }
   // Both stops keep one rule: the whole write under way goes out, then no step runs.
@@ -875,12 +913,11 @@ void TfmMAIN::ApplyStop(DeviceLeft left) {
   btStop_->setEnabled(true);
   svc_.chainStopped = true;
   const ::StopNote said = ::StoppedNote(svc_, left);
-  const std::optional<DeviceHeld>& held = svc_.writes.held;
-  firmwareStopped_ = held && held->text && held->text != &addedtexts::kStoppedUnchanged;
   svc_.writeLog("The user stopped the action: " + said.logged);
   const QString text = said.shown;
   if (pendingBy_ == StopBy::Close) {
     closing_ = true;
+    lastWordsSaid_ = true;
     HideStopControls();
     // The action sees the stop at once; the last word and the close run from the event loop.
     svc_.requestEnd();
@@ -897,8 +934,19 @@ void TfmMAIN::ApplyStop(DeviceLeft left) {
   svc_.requestCancel();
   userStopped_ = true;
   btStop_->hide();
+  // The gauge stood for the work now stopped: its percent would read as a transfer cut there.
+  for (QWidget* progress : {static_cast<QWidget*>(Gauge_), static_cast<QWidget*>(PercentLabel)})
+    if (progress) progress->hide();
   ShowStopNote(text);
-  btStopBack_->setText(svc_.addedText(addedtexts::kStopBack));
+  // A reset, mode switch or transfer since the last page makes what that page said of the device
+  // untrue: the way back takes that page's own way back.
+  const bool changed = svc_.chain.ChangedSincePage() && lastPageWayBack_ != 0;
+  stopWayBack_ = changed ? lastPageWayBack_ : lastPageId_;
+  btStopBack_->setText(
+      changed ? lastPageWayBackCaption_
+              : svc_.addedText(lastPageIsMenu_ ? addedtexts::kStopMenu : addedtexts::kStopBack));
+  btStopBack_->resize(std::max(kNavButtonWidth, btStopBack_->sizeHint().width()),
+                      btStopBack_->height());
   btStopBack_->setEnabled(false);
   btStopBack_->show();
   btStopBack_->raise();
@@ -910,6 +958,18 @@ void TfmMAIN::ShowStopNote(const QString& text) {
   stopNote_->show();
   stopNote_->raise();
   if (ProgressNoteLabel) ProgressNoteLabel->hide();
+}
+
+void TfmMAIN::SayLastWords() {
+  if (lastWordsSaid_ || ServiceMode()) return;
+  lastWordsSaid_ = true;
+  // A close that stops a running action speaks as a stop; one on a page, or the scenario's own
+  // exit, only where no page has told the chain's result yet.
+  const bool stopping = svc_.actionsRunning > 0 && !svc_.exitFlag;
+  const ChainWords said = ClosingWords(svc_.chain, svc_.addedText, stopping);
+  if (said.shown.isEmpty()) return;
+  svc_.writeLog("The wizard is closed: " + said.logged);
+  if (hooks_.message) hooks_.message(QStringLiteral("Сообщение"), said.shown);
 }
 
 void TfmMAIN::imHelpClick() {
@@ -931,6 +991,7 @@ void TfmMAIN::closeEvent(QCloseEvent* event) {
     AskStop(StopBy::Close);
     return;
   }
+  SayLastWords();
   // Whatever closes the window, a running action ends at its next wait or cancel check.
   svc_.requestCancel();
   // The shutdown rolls back and frees what the running call still uses: it runs once it returns,

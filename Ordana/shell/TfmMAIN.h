@@ -217,6 +217,11 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   // Asks whether to stop while the device is being written; a close asked over a cancel wins.
   void AskStop(StopBy by);
   void AnswerStop(bool yes);
+  // Holds the caller while the question whether to stop stands (the chain's steps wait here).
+  void AwaitStopAnswer();
+  // The chain's last words before the window closes, once: as a stop's while an action runs,
+  // else where the chain changed the device and no page told its result.
+  void SayLastWords();
   // Stops at the first point where the device is whole.
   void StopWhole(StopBy by);
   void ApplyStop(DeviceLeft left);
@@ -263,9 +268,9 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   QPointer<QWidget> LastPagePanel_;  // the outer panel of the page shown last
   int32_t lastPageId_ = 0;           // the step id of the page shown last
   int32_t lastPageWayBack_ = 0;      // where that page's BACK (else MENU) leads; 0: nowhere
-  // The stop came after a firmware transfer that may have changed the device: the page that
-  // offered the transfer no longer holds, and "Назад" takes that page's own way back.
-  bool firmwareStopped_ = false;
+  QString lastPageWayBackCaption_;   // the page's caption of that way
+  bool lastPageIsMenu_ = false;      // that page is a main menu
+  int32_t stopWayBack_ = 0;          // where the stopped chain's way back leads
 
   QPushButton* btStop_ = nullptr;
   QWidget* stopQuestion_ = nullptr;
@@ -278,6 +283,8 @@ class TfmMAIN : public QWidget, public IMainView, public IPageHost {
   bool stopPending_ = false;  // a stop waits for the end of a write
   bool userStopped_ = false;  // the user stopped the chain: an action it still starts ends
   bool closing_ = false;      // a confirmed close runs
+  bool asking_ = false;       // the question whether to stop waits for its answer
+  bool lastWordsSaid_ = false;
   QString pleaseWaitText_;
   std::vector<QString> temporaryFiles_;
   NotePanels notes_;

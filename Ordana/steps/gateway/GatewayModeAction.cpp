@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewayBridge.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
@@ -32,6 +33,7 @@ void GatewayModeAction::SwitchMode(KestrumConsole& console, const std::vector<st
                                    int bridgeMode, const std::string& address) {
   Log(lines.front());
   SendLines(console, lines, {.timeOutMs = kSwitchMs, .onCancel = OnCancel::Finish});
+  Chain().ModeSwitched(bridgeMode == 0);
   Services().setup->BridgeMode = bridgeMode;
   Services().setup->GatewayBridgeShown = static_cast<uint8_t>(bridgeMode);
   Pause(kAfterSwitchMs);

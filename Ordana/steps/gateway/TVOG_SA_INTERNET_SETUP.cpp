@@ -1,6 +1,6 @@
 #include "Ordana/steps/gateway/TVOG_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
@@ -66,7 +66,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
     return StepResult::Outcome(kRouterRoutes);
   }
 
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   wan::ForgetWrittenRoutes(state);
   const gatewaywan::Cleared cleared = gatewaywan::ClearRouteSlots(wan);
   if (cleared == gatewaywan::Cleared::Unanswered)
@@ -109,6 +109,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
     return Failed("DeviceNotResponse", "The gateway stopped answering during the WAN set-up");
   wan::KeepWrittenRoutes(state, *rendered, {});
   gatewaywan::SendAccess(wan);
+  Chain().Written(ChainWrite::Internet);
   Pause(kCloseWaitMs);
   console.Close();
   Pause(kCloseWaitMs);

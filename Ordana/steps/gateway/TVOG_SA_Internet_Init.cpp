@@ -3,7 +3,7 @@
 #include <exception>
 #include <string>
 
-#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewayMode.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
@@ -47,7 +47,8 @@ bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
   Log("The gateway works as a bridge: it is switched to router mode");
   // The switch, the restart and the gateway's first answer as a router are one change: a stop
   // asked meanwhile waits for its end and then says what the gateway now is.
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsGatewayRouter);
+  WritingUntilDone(DeviceWrite::Kind::Restart);
+  Chain().ModeSwitched(true, ChainWrite::Internet);
   // The gateway restarts on the command: its answer is not waited for beyond the line's time.
   SendModelCommand(console, "MGMTIP", "SETROUTE", {}, {.timeOutMs = kSetRouterMs});
   TSetup& state = *Services().setup;

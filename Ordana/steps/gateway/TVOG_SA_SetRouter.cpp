@@ -24,7 +24,7 @@ StepResult TVOG_SA_SetRouter::Work() {
     const std::vector<std::string> lines = ModelLines("MGMTIP", "SETROUTE", {}, IfMissing::Log);
     if (lines.empty()) return LoggedOutcome("CanNotFind", "The model has no router command");
     // The switch and the gateway's restart are one change: a stop waits for both.
-    WritingUntilDone(DeviceWrite::Kind::Setup);
+    WritingUntilDone(DeviceWrite::Kind::Restart);
     SwitchMode(console, lines, 0, Services().addresses.factory);
     if (Stopped()) return LoggedStop("after the gateway was switched to router mode");
   }

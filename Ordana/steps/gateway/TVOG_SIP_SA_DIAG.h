@@ -18,6 +18,7 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
   using TVOG_SA_CheckInternetConnection::TVOG_SA_CheckInternetConnection;
 
  protected:
+  bool ChecksTheChain() const override { return true; }
   int GaugeSeconds() const override { return 200; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
   StepResult Work() override;

@@ -6,6 +6,7 @@
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewaySip.h"
 #include "Ordana/steps/shared/GatewayConsole.h"
@@ -68,7 +69,7 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   RememberDialCodes(p8, p);
   // From here the gateway's line is written whole; a gateway that stops answering ends the
   // write after a few lines rather than a time-out for each.
-  WritingUntilDone(DeviceWrite::Kind::Setup);
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::SipAccount);
   int unanswered = 0;
   const SendPolicy write{.timeOutMs = gatewayconsole::kLineTimeOutMs,
                          .onCancel = OnCancel::Finish,
@@ -103,6 +104,7 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   if (!sent) return silent(sent);
   sent = SendLines(console, *others, write);
   if (!sent) return silent(sent);
+  Chain().Written(ChainWrite::SipAccount);
   if (!Pause(kSaveMs)) return LoggedStop("while the gateway saved its SIP line");
   return StepResult::Outcome("Next");
 }

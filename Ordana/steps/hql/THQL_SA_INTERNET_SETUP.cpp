@@ -1,6 +1,6 @@
 #include "Ordana/steps/hql/THQL_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
@@ -36,7 +36,7 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   if (const std::optional<StepResult> ended = CableLinkedBeforeWrite(console, linked))
     return *ended;
 
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   const bool noWanIp = wan::NoWanIp(state);
   const bool gate = noWanIp || GetRouteGate(console);
   const bool writeRoutes = gate && !noWanIp && wan::RoutesWanted(state) &&
@@ -53,6 +53,7 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   KeepResultMac(console);
   if (!SendSkippingUnanswered(console, rendered, kScriptLineMs, kLineGapMs))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
+  Chain().Written(ChainWrite::Internet);
   return StepResult::Outcome("Next");
 }
 

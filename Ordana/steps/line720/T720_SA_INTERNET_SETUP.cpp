@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/ProviderGate.h"
@@ -42,7 +42,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   if (Stopped()) return LoggedStop("before the router's Internet connection was written");
   if (!console) return StepResult::Outcome("DeviceNotResponse");
 
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   if (Send(console, "ip route sroute clearall", kSetupLineMs) == 0) wan::KeepRoutesCleared(state);
   const bool routed = wan::RoutesWanted(state) && !wan::NoWanIp(state);
   if (routed) {
@@ -75,6 +75,7 @@ StepResult T720_SA_INTERNET_SETUP::Work() {
   Log("reload");
   console.Send("reload", kReloadMs);
   console.Close();
+  Chain().Written(ChainWrite::Internet);
   Pause(kAfterReloadMs);
   return StepResult::Outcome("Next");
 }

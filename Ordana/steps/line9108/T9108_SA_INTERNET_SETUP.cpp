@@ -1,6 +1,6 @@
 #include "Ordana/steps/line9108/T9108_SA_INTERNET_SETUP.h"
 
-#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line9108/Line9108Wan.h"
 #include "Ordana/steps/shared/ProviderGate.h"
@@ -42,7 +42,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   if (const std::optional<StepResult> ended = CableLinkedBeforeWrite(console, linked))
     return *ended;
 
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   const bool noWanIp = wan::NoWanIp(state);
   if (!noWanIp && !LearnGateway(console)) {
     if (Stopped()) return LoggedStop("while the provider's gateway was learnt");
@@ -69,6 +69,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
     if (Stopped()) return LoggedStop("during the router's WAN set-up");
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
   }
+  Chain().Written(ChainWrite::Internet);
   return StepResult::Outcome("Next");
 }
 

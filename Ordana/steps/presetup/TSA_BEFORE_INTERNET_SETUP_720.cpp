@@ -1,5 +1,6 @@
 #include "Ordana/steps/presetup/TSA_BEFORE_INTERNET_SETUP_720.h"
 
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/CloneMacReader.h"
 #include "Ordana/steps/shared/WanPlan.h"
@@ -54,6 +55,10 @@ TSA_BEFORE_INTERNET_SETUP_720::Reset TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndRe
       return Reset::RoutesNamed;
     }
   }
+  // From the reset on, the router restarts and is logged in to again: a stop asked meanwhile
+  // waits for that and then says the router was reset.
+  WritingUntilDone(DeviceWrite::Kind::Restart);
+  Chain().Reset(ChainDevice::Router, ChainWrite::Internet);
   // The device restarts on the line and drops the session: the line is sent once, never again
   // on the device coming back.
   console.SendLast(reset);

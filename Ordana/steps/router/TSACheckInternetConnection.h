@@ -19,6 +19,7 @@ class TSACheckInternetConnection : public BlockingConsoleAction {
   uint8_t CheckPcInterface();
 
  protected:
+  bool ChecksTheChain() const override { return true; }
   StepResult Work() override;
   int GaugeSeconds() const override { return 30; }
   // A session the step before kept goes on with its own time-out.

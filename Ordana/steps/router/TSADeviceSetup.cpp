@@ -4,7 +4,7 @@
 #include "Ordana/device/store/TXMLChannel.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXMLProvider.h"
-#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/RouterStepHelpers.h"
@@ -86,7 +86,7 @@ std::string TSADeviceSetup::Run() {
                        .logReplies = false,
                        .onReply = refused_};
   // From the script on, the set-up is one whole: a stop waits for its last line.
-  WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   if (auto end = devicesetup::Ended(console, SendLines(console, lines->script, resend), log_))
     return *end;
   Services().setup->ResultFixedWan =
@@ -110,5 +110,6 @@ std::string TSADeviceSetup::Run() {
     SendLines(console, {"lan index 1", "lan dhcp mode none", "lan save"}, dhcp);
   }
   console.Close();
+  Chain().Written(ChainWrite::Internet);
   return "ASetInternetSettings";
 }

@@ -22,6 +22,8 @@ class InternetCheckActionOn : public Session {
   using Session::Session;
 
  protected:
+  // The verdict is the chain's check of the connection it wrote.
+  bool ChecksTheChain() const override { return true; }
   using CommandKey = ConsoleStep::CommandKey;
   using LineFailure = consolelines::LineFailure;
 

@@ -17,6 +17,7 @@ class TSASIPDiag : public BlockingConsoleAction {
   static constexpr int kRegisterMs = 20000;
 
  protected:
+  bool ChecksTheChain() const override { return true; }
   int GaugeSeconds() const override { return 50; }
   int TimeOutMs() const override { return 40000; }
   std::string FailureOutcome() const override { return "ConnectError"; }

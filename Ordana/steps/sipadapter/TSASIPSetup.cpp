@@ -9,6 +9,7 @@
 #include "Ordana/device/search/PcAdapterListing.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
 #include "Ordana/steps/shared/SipTemplate.h"
@@ -52,6 +53,7 @@ StepResult TSASIPSetup::Work() {
         SendLines(console, std::vector<Line>{{sipadapter::kNetworkShow}}).lastReply);
     // From the reset on the adapter is written whole: a stop waits for the set-up's end.
     WritingUntilDone(DeviceWrite::Kind::Setup);
+    Chain().Reset(ChainDevice::Adapter, ChainWrite::SipAccount);
     SendLines(console, {plan->setDefault}, {.onCancel = OnCancel::Finish});
     // The adapter restarts on the line and hangs up: it goes once, never again on a reconnect.
     console.SendLast(plan->reload.text);
@@ -69,6 +71,7 @@ StepResult TSASIPSetup::Work() {
   };
   // The PC's network where the adapter takes a fixed address; none: it said it takes DHCP.
   std::optional<sipscript::PcNetwork> fromPc;
+  Chain().WriteBegins(ChainWrite::SipAccount);
   const SentLines sent = sipscript::SendAccount(
       *plan,
       [&](const std::vector<Line>& lines, const SendPolicy& write) {
@@ -83,6 +86,9 @@ StepResult TSASIPSetup::Work() {
     return LoggedOutcome("ConnectError", "The adapter stopped answering at \"" + sent.failedLine +
                                              "\": its SIP account is not written whole");
   state.SipAdapterNetworkNote = sipscript::NetworkNote(fromPc, Services().addedText).toStdString();
+  Chain().Written(ChainWrite::SipAccount);
+  // The account's lines gave the console back the password the wizard logged in with.
+  Chain().FactoryPassword(Device().Password == state.FactoryPassword);
   console.SendLast(plan->reload.text);
   console.Close();
   Pause(2000);

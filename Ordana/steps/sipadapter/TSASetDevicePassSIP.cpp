@@ -1,5 +1,6 @@
 #include "Ordana/steps/sipadapter/TSASetDevicePassSIP.h"
 
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/AdapterInterface.h"
 #include "Ordana/steps/shared/DevicePassword.h"
@@ -26,6 +27,7 @@ StepResult TSASetDevicePassSIP::Work() {
   if (taken) {
     oldPassword_.Set({Device().Password});
     Device().Password = password;
+    Chain().FactoryPassword(password == state.FactoryPassword);
     Pause(1000);
   } else {
     Log("The SIP adapter's password was not changed");

@@ -18,6 +18,7 @@ class TSA_WAN_CHECK_INTERNET : public TStepAlgoritm {
   static std::vector<std::string> TestNames(const TSetup& state);
 
  protected:
+  bool ChecksTheChain() const override { return true; }
   int GaugeSeconds() const override { return 180; }
   StepResult Work() override;
 };

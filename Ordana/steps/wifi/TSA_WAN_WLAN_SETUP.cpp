@@ -1,6 +1,7 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_SETUP.h"
 
 #include "Ordana/device/report/StatReport.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WifiSummary.h"
@@ -63,6 +64,9 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
 
   BlockingConsole console = OpenSetupConsole();
   if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi uplink set-up");
+  // From the first batch on the router takes the set-up whole, its reload and restart included: a
+  // stop asked meanwhile waits for the end.
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::WifiUplink, {network->Ssid});
   if (!SendWhole(console, link, "the Wi-Fi link")) return StepResult::Outcome("ConnectError");
   if (wifisummary::ResetsCloneMac(link)) wifisummary::NoteFactoryCloneMac(state);
 
@@ -80,6 +84,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
   // Cut waits end early; the router still reloads into its new settings.
   Services().waits->Wait(kBeforeReloadMs);
   Reload(console);
+  Chain().Written(ChainWrite::WifiUplink);
   Services().waits->Wait(kAfterReloadMs);
   PostUsageReport(StatReport::kWlan);
   return StepResult::Outcome("OK");

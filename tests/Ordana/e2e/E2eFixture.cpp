@@ -38,6 +38,7 @@
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TStep.h"
+#include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "tests/Ordana/e2e/E2eWalkRecord.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "Ordana/shell/CEditIPAddr.h"
@@ -541,6 +542,36 @@ void E2eWalkToTheGatewayProvider(E2eWizard& wizard, const QString& sipOperator) 
     ASSERT_TRUE(wizard.Next());
   }
   ASSERT_TRUE(wizard.WaitForPage(kProviderPage)) << "the screen shows " << wizard.PageName();
+}
+
+void E2eSetUpThePlainUplink(E2eWizard& wizard, int surveyMs) {
+  E2eWalkToTheMenu(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+  ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
+  ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Provider"));
+  E2eChooseTheTariff(wizard, "Wi-Fi");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key", surveyMs));
+  wizard.Fill("edWAN_WLAN_KEY", "Upl1nk-Key!2024");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Address"));
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
+  ASSERT_TRUE(wizard.ChooseMenuItem("None"));
+}
+
+QString E2eChooseTheSecondListedDevice(E2eWizard& wizard) {
+  if (!E2eOnPage(wizard, "DeviceList")) return {};
+  auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
+  if (!list || list->Items().size() != 2) {
+    ADD_FAILURE() << "the list shows two devices";
+    return {};
+  }
+  const QString listed = list->Items()[1]->Label()->text();
+  QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
+  return listed;
 }
 
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password) {

@@ -242,6 +242,13 @@ void E2eWalkToTheGatewayProvider(E2eWizard& wizard,
 // Second stretch: the port grid ("PVC"), NEXT, the login page ("LoginPassword") filled, NEXT. The
 // chain then runs its actions up to the next page.
 void E2eEnterLogin(E2eWizard& wizard, const QString& login, const QString& password);
+// The Internet over the provider's Wi-Fi from the device line of the main menu: the Wi-Fi tariff,
+// the survey that finds its network (waiting up to surveyMs), the key, the automatic address and
+// the kind menu's plain IP line; the set-up then runs.
+void E2eSetUpThePlainUplink(E2eWizard& wizard, int surveyMs);
+// The search's list of two devices, its second one chosen (the SIP adapter beside the router):
+// the text of the row chosen; the device's branch page follows.
+QString E2eChooseTheSecondListedDevice(E2eWizard& wizard);
 
 // The main menu of the device's family on the screen: each family has a menu page of its own (its
 // step name starts with kMainMenuName), reached through the family check that MENU leads to.

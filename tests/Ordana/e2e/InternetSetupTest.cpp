@@ -19,7 +19,6 @@
 
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "Ordana/device/search/TADS4.h"
-#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/TfmMAIN.h"
 
@@ -181,8 +180,7 @@ TEST_F(InternetSetup, AStopDuringTheNodePassLetsTheSetUpFinishAndSaysSo) {
     EXPECT_TRUE(answered) << "the wizard asked before stopping a write";
     ASSERT_NE(main.StopNote(), nullptr);
     EXPECT_EQ(main.StopNote()->text(),
-              BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN") + "\n" +
-                  BuiltInText(addedtexts::kStopHoldsConnection, "RUSSIAN"));
+              QString::fromUtf8("Остановлено. Подключение к Интернету записано, но не проверено."));
     QLabel* note = main.StopNote();
     EXPECT_EQ(main.childAt(note->mapTo(&main, note->rect().center())), note)
         << "the note stands over the panel of the action that followed";

@@ -10,7 +10,6 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTest>
 #include <QXmlStreamReader>
 #include <fstream>
 #include <map>
@@ -20,7 +19,6 @@
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXML.h"
-#include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "Ordana/shell/MenuWidgets.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 #include "tests/netlab/NetLab.h"
@@ -58,13 +56,8 @@ std::map<QString, QString> SipFile(const QString& path) {
 void WalkToTheBranchPage(E2eWizard& wizard) {
   E2eStartTheSearch(wizard);
   if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(E2eOnPage(wizard, "DeviceList"));
-  auto* list = dynamic_cast<TNEW_ListDevices*>(wizard.Page());
-  ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->Items().size(), 2u);
-  const QString listed = list->Items()[1]->Label()->text();
+  const QString listed = E2eChooseTheSecondListedDevice(wizard);
   EXPECT_TRUE(listed.contains(QString::fromUtf8("SIP-адаптер R-5300 TMV"))) << listed.toStdString();
-  QTest::mouseClick(list->Items()[1]->Label(), Qt::LeftButton, {}, QPoint(40, 10));
   // The adapter is identified again; its branch page leads to its family's main menu, and calls
   // it by the name the list did.
   ASSERT_TRUE(E2eOnPage(wizard, "Branch_VOIP"));

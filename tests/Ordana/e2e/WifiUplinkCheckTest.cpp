@@ -46,26 +46,6 @@ bool PortalAt(E2eWizard& wizard, const std::string& portal) {
   return true;
 }
 
-// From the first page to the Wi-Fi tariff, the survey that finds its network, the key, the
-// automatic address and the kind menu's plain IP line: the set-up runs.
-void SetUpThePlainUplink(E2eWizard& wizard) {
-  E2eWalkToTheMenu(wizard);
-  if (::testing::Test::HasFatalFailure()) return;
-  ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
-  ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
-  ASSERT_TRUE(wizard.Press("WIFI_UPLINK"));
-  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Provider"));
-  E2eChooseTheTariff(wizard, "Wi-Fi");
-  ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Key", kSetUpMs));
-  wizard.Fill("edWAN_WLAN_KEY", "Upl1nk-Key!2024");
-  ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Address"));
-  ASSERT_TRUE(wizard.Next());
-  ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Kind"));
-  ASSERT_TRUE(wizard.ChooseMenuItem("None"));
-}
-
 // The log's ping lines of the check.
 std::vector<std::string> PingLines(E2eWizard& wizard) {
   std::vector<std::string> pings;
@@ -84,7 +64,7 @@ TEST_F(WifiUplinkCheck, APortalThatAnswersEndsOnTheDonePage) {
   E2eWalk walk(kModel);
   walk.Run([&](E2eWizard& wizard) {
     ASSERT_TRUE(PortalAt(wizard, "192.168.1.1")) << "the sample Wi-Fi tariff has no portal";
-    SetUpThePlainUplink(wizard);
+    E2eSetUpThePlainUplink(wizard, kSetUpMs);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_Done", kSetUpMs));
     wizard.Shot("uplink-checked");
@@ -99,7 +79,7 @@ TEST_F(WifiUplinkCheck, APortalThatAnswersEndsOnTheDonePage) {
 TEST_F(WifiUplinkCheck, ASilentPortalEndsOnItsPageAfterTheTries) {
   E2eWalk walk(kModel);
   walk.Run([&](E2eWizard& wizard) {
-    SetUpThePlainUplink(wizard);
+    E2eSetUpThePlainUplink(wizard, kSetUpMs);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eOnPage(wizard, "WifiUplink_NoInternet", kSetUpMs));
     wizard.Shot("uplink-silent");

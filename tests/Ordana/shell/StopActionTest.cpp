@@ -1,17 +1,25 @@
 // Stopping a running action from the main window: the stop button on the progress panel, the
 // question asked while the device is being written, the stop that waits for the write's end, and
-// what the panel then says the device was left with. A close during a plain wait ends at once.
+// what the panel then says the device was left with: the chain's record in the user's terms. A
+// close during a plain wait of a chain that changed nothing ends at once; a close on a page of a
+// chain that did says what the device holds first.
 
 #include <gtest/gtest.h>
 
 #include <QLabel>
 #include <QPushButton>
 #include <QTest>
+#include <QTimer>
+#include <functional>
 #include <memory>
-#include <optional>
+#include <string>
+#include <tuple>
 #include <ostream>
 
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TStep.h"
+#include "Ordana/engine/TTransList.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
@@ -32,6 +40,10 @@ struct StopFixture : ShellFixture {
     return main.StopNote() && main.StopNote()->isVisible() ? main.StopNote()->text() : QString();
   }
   bool Asking() const { return main.StopQuestion() && main.StopQuestion()->isVisible(); }
+  QString QuestionText() const {
+    const auto* text = main.StopQuestion() ? main.StopQuestion()->findChild<QLabel*>() : nullptr;
+    return text ? text->text() : QString();
+  }
 };
 
 TEST(StopAction, TheProgressPanelShowsTheStopButtonInTheButtonRowClearOfBackAndNext) {
@@ -92,7 +104,9 @@ struct WriteCase {
   const char* name;
   Write::Kind kind;
   bool yes;
-  std::optional<AddedText> said;  // none: the action goes on
+  const char* said;  // none: the action goes on
+  const AddedText* waiting = &addedtexts::kStopWaiting;
+  const AddedText* question = &addedtexts::kStopQuestion;
 };
 
 void PrintTo(const WriteCase& c, std::ostream* os) { *os << c.name; }
@@ -108,30 +122,48 @@ TEST_P(StopDuringAWrite, AsksThenStopsAtTheWritesEnd) {
   auto write = std::make_unique<Write>(f.services, c.kind);
   QTest::mouseClick(f.main.StopButton(), Qt::LeftButton);
   ASSERT_TRUE(f.Asking());
+  EXPECT_EQ(f.QuestionText(), BuiltInText(*c.question, "RUSSIAN"));
   EXPECT_FALSE(f.Cancelled()) << "nothing stops before the answer";
   QTest::mouseClick(c.yes ? f.main.StopYesButton() : f.main.StopNoButton(), Qt::LeftButton);
   EXPECT_FALSE(f.Asking());
   EXPECT_FALSE(f.Cancelled()) << "the write under way goes on to its end";
   if (c.yes) {
-    EXPECT_EQ(f.Note(), BuiltInText(addedtexts::kStopWaiting, "RUSSIAN"));
+    EXPECT_EQ(f.Note(), BuiltInText(*c.waiting, "RUSSIAN"));
   }
   {
     Write nested(f.services);  // a batch inside the set-up: the write has not ended with it
   }
   EXPECT_FALSE(f.Cancelled());
+  // What the steps mark as they reset or end a transfer.
+  if (c.kind == Write::Kind::Restart)
+    f.services.chain.Reset(ChainDevice::Router, ChainWrite::Internet);
+  if (c.kind == Write::Kind::Firmware)
+    f.services.chain.Firmware(addedtexts::kStoppedFirmwareTaken, {"V2.0(AB.1)"});
   write.reset();
-  EXPECT_EQ(f.Cancelled(), c.said.has_value());
-  EXPECT_EQ(f.Note(), c.said ? BuiltInText(*c.said, "RUSSIAN") : QString());
+  EXPECT_EQ(f.Cancelled(), c.said != nullptr);
+  EXPECT_EQ(f.Note(), c.said ? QString::fromUtf8(c.said) : QString());
+  if (c.said) {
+    EXPECT_FALSE(f.main.GaugeVisible()) << "no percent stands under the stop's note";
+  }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, StopDuringAWrite,
-                         ::testing::Values(WriteCase{"BatchYes", Write::Kind::Batch, true,
-                                                     addedtexts::kStoppedPartWritten},
-                                           WriteCase{"SetupYes", Write::Kind::Setup, true,
-                                                     addedtexts::kStoppedSetupFinished},
-                                           WriteCase{"No", Write::Kind::Batch, false,
-                                                     std::nullopt}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, StopDuringAWrite,
+    ::testing::Values(
+        WriteCase{"BatchYes", Write::Kind::Batch, true,
+                  "Остановлено. В устройство записана часть настроек, остальные — нет."},
+        WriteCase{"SetupYes", Write::Kind::Setup, true,
+                  "Остановлено. Настройки записаны в устройство."},
+        WriteCase{"RestartYes", Write::Kind::Restart, true,
+                  "Остановлено. Роутер сброшен к заводским настройкам; подключение к Интернету не "
+                  "записано.",
+                  &addedtexts::kStopWaitingRestart, &addedtexts::kRestartStopQuestion},
+        WriteCase{"FirmwareYes", Write::Kind::Firmware, true,
+                  "Остановлено. Устройство получило микропрограмму V2.0(AB.1) и перезапустилось "
+                  "на ней.",
+                  &addedtexts::kStopWaitingFirmware, &addedtexts::kFirmwareStopQuestion},
+        WriteCase{"No", Write::Kind::Batch, false, nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // Closing while the device is being written asks too, and keeps the rule of the stop button: the
 // window stays until the whole write has ended (every batch of a set-up), no step runs after
@@ -141,7 +173,7 @@ TEST(StopAction, ACloseDuringAWriteAsksAndClosesAtTheWritesEndWithALastWord) {
   StopFixture f;
   f.ActionRuns();
   auto write = std::make_unique<Write>(f.services, Write::Kind::Setup);
-  f.services.writes.holds = &addedtexts::kStopHoldsConnection;
+  f.services.chain.WriteBegins(ChainWrite::Internet);
   f.main.close();
   ASSERT_TRUE(f.Asking());
   EXPECT_TRUE(f.main.isVisible());
@@ -153,14 +185,123 @@ TEST(StopAction, ACloseDuringAWriteAsksAndClosesAtTheWritesEndWithALastWord) {
   EXPECT_TRUE(f.main.isVisible());
   EXPECT_FALSE(f.services.exitFlag) << "the set-up under way goes out whole";
   EXPECT_FALSE(f.services.chainStopped);
+  f.services.chain.Written(ChainWrite::Internet);
   write.reset();
   EXPECT_TRUE(f.services.exitFlag);
   EXPECT_TRUE(f.services.chainStopped) << "no step runs after the write";
   EXPECT_TRUE(f.setup->EndRequested);
   EXPECT_TRUE(QTest::qWaitFor([&] { return !f.main.isVisible(); }, 2000));
   ASSERT_FALSE(f.messages.empty()) << "a last word before the window closed";
-  EXPECT_EQ(f.messages.back(), BuiltInText(addedtexts::kStoppedSetupFinished, "RUSSIAN") + "\n" +
-                                   BuiltInText(addedtexts::kStopHoldsConnection, "RUSSIAN"));
+  EXPECT_EQ(f.messages.back(),
+            QString::fromUtf8("Остановлено. Подключение к Интернету записано, но не проверено."));
+  EXPECT_EQ(f.messages.size(), 1u) << "the last word once";
+}
+
+// The write ends while the question stands: the question stays, the chain's next step waits for
+// the answer, and a "Да" then stops the chain with what the write left; "Нет" lets it go on.
+TEST(StopAction, AQuestionThatOutlastsItsWriteHoldsTheChainUntilItIsAnswered) {
+  for (const bool yes : {true, false}) {
+    SCOPED_TRACE(yes ? "yes" : "no");
+    StopFixture f;
+    f.ActionRuns();
+    auto write = std::make_unique<Write>(f.services, Write::Kind::Setup);
+    f.services.chain.WriteBegins(ChainWrite::Internet);
+    QTest::mouseClick(f.main.StopButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.Asking());
+    f.services.chain.Written(ChainWrite::Internet);
+    write.reset();
+    EXPECT_TRUE(f.Asking()) << "the question outlasts the write";
+    EXPECT_FALSE(f.Cancelled());
+    bool askingMeanwhile = false;
+    QTimer::singleShot(50, &f.main, [&] {
+      askingMeanwhile = f.Asking();
+      QTest::mouseClick(yes ? f.main.StopYesButton() : f.main.StopNoButton(), Qt::LeftButton);
+    });
+    f.services.awaitStopAnswer();  // where the chain's next step waits
+    EXPECT_TRUE(askingMeanwhile) << "the next step waited for the answer";
+    EXPECT_EQ(f.services.chainStopped, yes);
+    EXPECT_EQ(f.Cancelled(), yes);
+    EXPECT_EQ(f.Note(), yes ? QString::fromUtf8("Остановлено. Подключение к Интернету записано, "
+                                                "но не проверено.")
+                            : QString());
+  }
+}
+
+// Closing the window on a page of a chain that changed the device says what the device now holds
+// before the wizard ends; a page that told the chain's result, or a chain that changed nothing,
+// closes without a word.
+TEST(StopAction, ACloseOnAPageOfAChainThatChangedTheDeviceSaysItsLastWords) {
+  struct Case {
+    const char* name;
+    std::function<void(ChainRecord&)> marks;
+    const char* said;
+  };
+  const Case cases[] = {
+      {"Reset",
+       [](ChainRecord& r) {
+         r.Reset(ChainDevice::Router, ChainWrite::Internet);
+         r.PageShown(false);
+       },
+       "Роутер сброшен к заводским настройкам; подключение к Интернету не записано."},
+      {"Told",
+       [](ChainRecord& r) {
+         r.WriteBegins(ChainWrite::Internet);
+         r.Written(ChainWrite::Internet);
+         r.Checked();
+         r.PageShown(false);
+       },
+       nullptr},
+      {"Nothing", [](ChainRecord&) {}, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    StopFixture f;
+    c.marks(f.services.chain);
+    f.main.close();
+    EXPECT_FALSE(f.main.isVisible());
+    if (c.said) {
+      ASSERT_EQ(f.messages.size(), 1u);
+      EXPECT_EQ(f.messages.front(), QString::fromUtf8(c.said));
+    } else {
+      EXPECT_TRUE(f.messages.empty()) << f.messages.front().toStdString();
+    }
+  }
+}
+
+// After a reset since the last page, the way back takes that page's own (a question about the
+// reset no longer holds) with the page's caption for it: "Меню" where it leads to the menu.
+// Without one it leads back to the page itself.
+TEST(StopAction, TheWayBackAfterAResetLeadsWhereThePageItselfLeads) {
+  constexpr int32_t kPreparation = 10, kNotes = 11;
+  for (const bool reset : {true, false}) {
+    SCOPED_TRACE(reset ? "reset" : "no reset");
+    StopFixture f;
+    // The sample's preparation page stands for the question; its MENU leads to the notes.
+    TStep page(f.services, kPreparation);
+    page.Name = "Preparation";
+    for (const auto& [name, target, caption] :
+         {std::tuple{"NEXT", kNotes, "Далее"}, std::tuple{"MENU", kNotes, "Меню"}}) {
+      TTransList t;
+      t.TransType = kTransButton;
+      t.NameTrans = name;
+      t.TargetId = target;
+      t.Caption = QString::fromUtf8(caption);
+      page.Trans.Items.push_back(t);
+    }
+    f.main.BuildNavButtons(page);
+    f.services.chain.PageShown(false);
+    f.ActionRuns();
+    if (reset) f.services.chain.Reset(ChainDevice::Adapter, ChainWrite::SipAccount);
+    QTest::mouseClick(f.main.StopButton(), Qt::LeftButton);
+    ASSERT_TRUE(f.main.StopBackButton()->isVisible());
+    EXPECT_EQ(f.main.StopBackButton()->text(),
+              reset ? QString::fromUtf8("Меню") : BuiltInText(addedtexts::kStopBack, "RUSSIAN"));
+    ASSERT_TRUE(QTest::qWaitFor([&] { return f.main.StopBackButton()->isEnabled(); }, 2000));
+    f.log.clear();
+    QTest::mouseClick(f.main.StopBackButton(), Qt::LeftButton);
+    const std::string ran = testing::PrintToString(f.log);
+    EXPECT_NE(ran.find(reset ? "Step:  Notes" : "Step:  Preparation"), std::string::npos) << ran;
+  }
 }
 
 TEST(StopAction, ACloseDuringAPlainWaitClosesAtOnce) {

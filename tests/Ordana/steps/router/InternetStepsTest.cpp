@@ -15,6 +15,7 @@
 #include <tuple>
 
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/DesktopProxy.h"
 #include "Platform/desktop/ProxySettings.h"
 #include "Ordana/engine/TXMLLang.h"
@@ -338,7 +339,12 @@ TEST(DeviceSetup, AStopDuringTheScriptLetsTheSetUpFinishWhole) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("ASetInternetSettings"))
       << "the set-up names its outcome; the stop keeps the chain from going on";
   EXPECT_EQ(stop.left, std::optional<DeviceLeft>(DeviceLeft::SetupFinished));
-  EXPECT_EQ(rig.Services().writes.setupHeld, &addedtexts::kStopHoldsConnection);
+  EXPECT_EQ(ChainLastWords(
+                rig.Services().chain,
+                [](const AddedText& text) { return BuiltInText(text, "RUSSIAN"); }, true)
+                .shown,
+            QString::fromUtf8("Остановлено. Подключение к Интернету записано, но не проверено."))
+      << "the chain's record names the connection written whole";
   std::vector<std::string> lines = rig.Lines();
   lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
   const std::vector<std::string> script = rig.commands->BuildSetupScript();
