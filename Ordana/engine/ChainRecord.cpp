@@ -16,8 +16,7 @@ bool Named(ChainWrite what) { return what != ChainWrite::Settings; }
 
 void ChainRecord::Reset(ChainDevice device, std::optional<ChainWrite> awaited) {
   // The reset erases what the chain wrote and switched before it.
-  std::erase_if(acts_, [](const ChainAct& act) { return act.kind != ChainAct::Kind::Firmware; });
-  toldActs_ = std::min(toldActs_, acts_.size());
+  EraseActs([](const ChainAct& act) { return act.kind != ChainAct::Kind::Firmware; });
   device_ = device;
   acts_.push_back({.kind = ChainAct::Kind::Reset, .device = device});
   awaited_ = awaited;
@@ -27,10 +26,9 @@ void ChainRecord::Reset(ChainDevice device, std::optional<ChainWrite> awaited) {
 
 void ChainRecord::ModeSwitched(bool toRouter, std::optional<ChainWrite> awaited) {
   AbsorbSettings();
-  std::erase_if(acts_, [](const ChainAct& act) {
+  EraseActs([](const ChainAct& act) {
     return act.kind == ChainAct::Kind::RouterMode || act.kind == ChainAct::Kind::BridgeMode;
   });
-  toldActs_ = std::min(toldActs_, acts_.size());
   if (device_ == ChainDevice::Device) device_ = ChainDevice::Gateway;
   acts_.push_back({.kind = toRouter ? ChainAct::Kind::RouterMode : ChainAct::Kind::BridgeMode});
   awaited_ = awaited;
@@ -40,8 +38,7 @@ void ChainRecord::ModeSwitched(bool toRouter, std::optional<ChainWrite> awaited)
 void ChainRecord::Firmware(const AddedText& held, std::vector<std::string> values) {
   if (&held == &addedtexts::kStoppedUnchanged) return;
   AbsorbSettings();
-  std::erase_if(acts_, [](const ChainAct& act) { return act.kind == ChainAct::Kind::Firmware; });
-  toldActs_ = std::min(toldActs_, acts_.size());
+  EraseActs([](const ChainAct& act) { return act.kind == ChainAct::Kind::Firmware; });
   acts_.push_back({.kind = ChainAct::Kind::Firmware, .held = &held, .values = std::move(values)});
   Changed();
 }
@@ -143,13 +140,21 @@ void ChainRecord::Changed() {
 }
 
 void ChainRecord::AbsorbSettings() {
-  auto first = acts_.begin() + static_cast<std::ptrdiff_t>(toldActs_);
-  acts_.erase(std::remove_if(first, acts_.end(),
-                             [](const ChainAct& act) {
-                               return act.kind == ChainAct::Kind::Written &&
-                                      act.what == ChainWrite::Settings;
-                             }),
-              acts_.end());
+  EraseActs([](const ChainAct& act) {
+    return act.kind == ChainAct::Kind::Written && act.what == ChainWrite::Settings;
+  });
+}
+
+void ChainRecord::EraseActs(const std::function<bool(const ChainAct&)>& which) {
+  std::size_t kept = 0, toldKept = 0;
+  for (std::size_t i = 0; i < acts_.size(); ++i) {
+    if (which(acts_[i])) continue;
+    if (i < toldActs_) ++toldKept;
+    if (kept != i) acts_[kept] = std::move(acts_[i]);
+    ++kept;
+  }
+  acts_.resize(kept);
+  toldActs_ = toldKept;
 }
 
 namespace {

@@ -85,9 +85,10 @@ class ChainRecord {
   ChainAct* Last(ChainWrite what);
   bool Settled() const;
   void Changed();
-  // Takes out the other settings recorded since the last telling page: a named act speaks for
-  // them.
+  // Takes out the other settings recorded: a named act of the chain speaks for them.
   void AbsorbSettings();
+  // Takes out the acts which names, keeping what the last telling page covered in step.
+  void EraseActs(const std::function<bool(const ChainAct&)>& which);
 
   std::vector<ChainAct> acts_;
   std::optional<ChainWrite> awaited_;

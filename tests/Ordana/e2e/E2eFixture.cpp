@@ -227,10 +227,13 @@ std::string E2eDevice::Journal() const {
   return text;
 }
 
-std::vector<std::string> E2eDevice::Lines(unsigned session) const {
+namespace {
+
+// The lines of a journal's text, of one session (0: all) in the order the sessions came.
+std::vector<std::string> JournalLines(const std::string& journal, unsigned session) {
   std::map<unsigned, std::string> bytes;
   std::vector<unsigned> order;
-  std::istringstream in(Journal());
+  std::istringstream in(journal);
   for (std::string line; std::getline(in, line);) {
     unsigned s = 0;
     std::string b;
@@ -243,6 +246,16 @@ std::vector<std::string> E2eDevice::Lines(unsigned session) const {
   for (unsigned s : order)
     for (std::string& l : SplitLines(bytes[s])) lines.push_back(std::move(l));
   return lines;
+}
+
+}  // namespace
+
+std::vector<std::string> E2eDevice::Lines(unsigned session) const {
+  return JournalLines(Journal(), session);
+}
+
+std::vector<std::string> E2eDevice::LinesSoFar() const {
+  return JournalLines(netlab::ReadWholeFile(journal_), 0);
 }
 
 std::vector<std::vector<std::string>> E2eDevice::Sessions() const {

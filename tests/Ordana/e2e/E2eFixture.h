@@ -92,6 +92,9 @@ class E2eDevice {
   // Every line the device received, over all sessions in journal order, split at line ends
   // (CR, LF, CR LF, CR NUL); session 0 means all, 1 the first connection, and so on.
   std::vector<std::string> Lines(unsigned session = 0) const;
+  // The lines received so far, as the journal stands, without waiting for it to settle: for a
+  // check made while the wizard runs.
+  std::vector<std::string> LinesSoFar() const;
   // The lines of every session, one entry per connection in the order they came.
   std::vector<std::vector<std::string>> Sessions() const;
   // The journal file as devsim wrote it.

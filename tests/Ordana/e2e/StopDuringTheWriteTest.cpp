@@ -18,6 +18,7 @@
 #include <memory>
 #include <ostream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "Ordana/device/search/TADS4.h"
@@ -45,23 +46,29 @@ struct WayBack {
   const char* page;
 };
 
+// A profile's texts replaced (E2eProfileVariant): the delay that holds a step long enough for the
+// user to stop it there.
+using ProfileChanges = std::vector<std::pair<std::string, std::string>>;
+
 struct Chain {
   const char* name;
-  // The sample model at 192.168.1.1; a second device at 192.168.1.10 (the one the walk sets up
-  // and whose journal counts) where extra is set.
+  // The sample model at 192.168.1.1, with its profile so changed; a second device at 192.168.1.10
+  // (the one the walk sets up and whose journal counts) where extra is set.
   const char* model;
-  const char* extra;
+  ProfileChanges changes = {};
+  const char* extra = nullptr;
   // The clicks from the start up to the NEXT that starts the chain.
   std::function<void(E2eWizard&)> reach;
-  // The user acts once the device has received this line, or once this step title shows.
-  const char* whenLine;
-  const char* whenTitle;
-  Answer answer;
+  // The user acts once the device has received these lines in this order, or once this step
+  // title shows.
+  std::vector<std::string> whenLines = {};
+  const char* whenTitle = nullptr;
+  Answer answer = Answer::AtOnce;
   // The question asked (none for Answer::NoQuestion).
-  const AddedText* question;
+  const AddedText* question = &addedtexts::kStopQuestion;
   // What the chain wrote up to the stop, in order: it all reaches the device.
   std::vector<std::string> whole;
-  // Lines of the steps after it: none of them reaches the device; nor does the step named runs.
+  // Lines of the steps after it: none of them reaches the device; nor does the step named run.
   std::vector<std::string> after;
   const char* notRun;
   // The last words, whole.
@@ -82,25 +89,24 @@ void PrintTo(const Case& c, std::ostream* os) {
 constexpr const char* kConnectionUnchecked =
     "Остановлено. Подключение к Интернету записано, но не проверено.";
 constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
+// A reply the device holds back for a second: the step asking stays on the screen meanwhile.
+constexpr const char* kHeld = "delay = 100000\n";
 
-const Chain kAdsl{"AdslSetUp",
-                  "R-5300",
-                  nullptr,
-                  [](E2eWizard& wizard) {
-                    E2eWalkToTheTariff(wizard);
-                    if (::testing::Test::HasFatalFailure()) return;
-                    E2eEnterLogin(wizard, "alice", "Pa55-word");
-                  },
-                  "wan node ppp user alice",
-                  nullptr,
-                  Answer::AtOnce,
-                  &addedtexts::kStopQuestion,
-                  {"wan node ppp user alice", "wan node ppp password Pa55-word", "wan node save",
-                   "wan adsl opencmd multimode", "ip mtu 1492"},
-                  {"ip dns query search.routelynx.example", "sys stdio 360"},
-                  "CheckInternet",
-                  kConnectionUnchecked,
-                  {"Назад", "LoginPassword"}};
+const Chain kAdsl{.name = "AdslSetUp",
+                  .model = "R-5300",
+                  .reach =
+                      [](E2eWizard& wizard) {
+                        E2eWalkToTheTariff(wizard);
+                        if (::testing::Test::HasFatalFailure()) return;
+                        E2eEnterLogin(wizard, "alice", "Pa55-word");
+                      },
+                  .whenLines = {"wan node ppp user alice"},
+                  .whole = {"wan node ppp user alice", "wan node ppp password Pa55-word",
+                            "wan node save", "wan adsl opencmd multimode", "ip mtu 1492"},
+                  .after = {"ip dns query search.routelynx.example", "sys stdio 360"},
+                  .notRun = "CheckInternet",
+                  .words = kConnectionUnchecked,
+                  .back = {"Назад", "LoginPassword"}};
 
 // The HQL router by hand: L2TP and its account, NEXT; the set-up follows.
 void ReachTheHqlSetUp(E2eWizard& wizard) {
@@ -124,35 +130,28 @@ const std::vector<std::string> kHqlScript = {"ip sroute load 2", "l2tp name bob"
                                              "wan save",         "wan node dial"};
 const std::vector<std::string> kHqlCheck = {"wan node status", "sys stdio 6"};
 
-const Chain kHql{"HqlL2tp",
-                 "VRX960N EE",
-                 nullptr,
-                 ReachTheHqlSetUp,
-                 "ip sroute load 2",
-                 nullptr,
-                 Answer::AtOnce,
-                 &addedtexts::kStopQuestion,
-                 kHqlScript,
-                 kHqlCheck,
-                 "HqlInet_Check",
-                 kConnectionUnchecked,
-                 {"Назад", "HqlInet_L2tp"}};
+const Chain kHql{.name = "HqlL2tp",
+                 .model = "VRX960N EE",
+                 .reach = ReachTheHqlSetUp,
+                 .whenLines = {"ip sroute load 2"},
+                 .whole = kHqlScript,
+                 .after = kHqlCheck,
+                 .notRun = "HqlInet_Check",
+                 .words = kConnectionUnchecked,
+                 .back = {"Назад", "HqlInet_L2tp"}};
 
 // The question comes in the write's last second and the write ends before the answer: the
 // question stays, the check waits, and the "Да" that comes after the write still stops the chain.
-const Chain kHqlLastSecond{"HqlStopAskedInTheWritesLastSecond",
-                           "VRX960N EE",
-                           nullptr,
-                           ReachTheHqlSetUp,
-                           "wan ppp user bob",
-                           nullptr,
-                           Answer::AfterTheWrite,
-                           &addedtexts::kStopQuestion,
-                           kHqlScript,
-                           kHqlCheck,
-                           "HqlInet_Check",
-                           kConnectionUnchecked,
-                           {"Назад", "HqlInet_L2tp"}};
+const Chain kHqlLastSecond{.name = "HqlStopAskedInTheWritesLastSecond",
+                           .model = "VRX960N EE",
+                           .reach = ReachTheHqlSetUp,
+                           .whenLines = {"wan ppp user bob"},
+                           .answer = Answer::AfterTheWrite,
+                           .whole = kHqlScript,
+                           .after = kHqlCheck,
+                           .notRun = "HqlInet_Check",
+                           .words = kConnectionUnchecked,
+                           .back = {"Назад", "HqlInet_L2tp"}};
 
 // The gateway's provider page on: the PPPoE tariff and its login, NEXT.
 void LogInOnTheGatewaysTariff(E2eWizard& wizard) {
@@ -174,67 +173,69 @@ const std::vector<std::string> kGatewayAccount = {
     "wan ether ppp user alice", "wan ether ppp password Pa55-word", "wan ether save",
     "sys rmtmgmt save", "sys netbios filter on"};
 
-const Chain kGateway{"GatewayPppoe",
-                     "R-5301VL-Q1",
-                     nullptr,
-                     ReachTheGatewaysSetUp,
-                     "wan ether ppp user alice",
-                     nullptr,
-                     Answer::AtOnce,
-                     &addedtexts::kStopQuestion,
-                     kGatewayAccount,
-                     {"ip dhcp enif1 status", "wan status"},
-                     "GwInet_WanStatus",
-                     kConnectionUnchecked,
-                     {"Назад", "GwInet_Login"}};
+const Chain kGateway{.name = "GatewayPppoe",
+                     .model = "R-5301VL-Q1",
+                     .reach = ReachTheGatewaysSetUp,
+                     .whenLines = {"wan ether ppp user alice"},
+                     .whole = kGatewayAccount,
+                     .after = {"ip dhcp enif1 status", "wan status"},
+                     .notRun = "GwInet_WanStatus",
+                     .words = kConnectionUnchecked,
+                     .back = {"Назад", "GwInet_Login"}};
 
-// The connection is written; the user stops while the gateway's WAN address is read.
-const Chain kGatewayAfterItsWrite{"GatewayPppoeWrittenThenTheWanAddress",
-                                  "R-5301VL-Q1",
-                                  nullptr,
-                                  ReachTheGatewaysSetUp,
-                                  nullptr,
-                                  "Проверка адреса WAN",
-                                  Answer::NoQuestion,
-                                  nullptr,
-                                  kGatewayAccount,
-                                  {},
-                                  "GwInet_Check",
-                                  kConnectionUnchecked,
-                                  {"Назад", "GwInet_Login"}};
+// The connection is written; the user stops while the gateway is asked its WAN state.
+const Chain kGatewayAfterItsWrite{
+    .name = "GatewayPppoeWrittenThenTheWanState",
+    .model = "R-5301VL-Q1",
+    .changes = {{"[command wan status]\nreply-1",
+                 std::string("[command wan status]\n") + kHeld + "reply-1"}},
+    .reach = ReachTheGatewaysSetUp,
+    .whenLines = {"sys netbios filter on", "wan status"},
+    .answer = Answer::NoQuestion,
+    .question = nullptr,
+    .whole = kGatewayAccount,
+    .after = {},
+    .notRun = "GwInet_Check",
+    .words = kConnectionUnchecked,
+    .back = {"Назад", "GwInet_Login"}};
+
+// On the operator's page: the sample operator, NEXT, its account typed on the next page, NEXT.
+void TypeTheSipAccount(E2eWizard& wizard, const char* operatorPage, const char* accountPage) {
+  ASSERT_TRUE(E2eOnPage(wizard, operatorPage));
+  wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+  ASSERT_TRUE(wizard.Next());
+  ASSERT_TRUE(E2eOnPage(wizard, accountPage));
+  wizard.Fill("edPHONE", "74950001122");
+  wizard.Fill("edSIP_LOGIN", "alice74");
+  wizard.Fill("edSIP_PASSWORD", "S1p-secret");
+  wizard.Fill("edSIP_PASSWORD2", "S1p-secret");
+  ASSERT_TRUE(wizard.Next());
+}
 
 // The gateway's own SIP line: the operator, the account, no faxes; then the set-up and the
-// registration check, during which the user stops.
+// registration check, during whose wait for the registration the user stops.
 const Chain kGatewaySip{
-    "GatewaySipWrittenThenTheRegistration",
-    "R-5301VL-Q1",
-    nullptr,
-    [](E2eWizard& wizard) {
-      E2eWalkToTheMenu(wizard);
-      if (::testing::Test::HasFatalFailure()) return;
-      ASSERT_TRUE(wizard.ChooseMenuItem("SipAccount"));
-      ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipProvider"));
-      wizard.Choose("cbPROVIDER_SIP", "Example SIP");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipPhoneUserPass"));
-      wizard.Fill("edPHONE", "74950001122");
-      wizard.Fill("edSIP_LOGIN", "alice74");
-      wizard.Fill("edSIP_PASSWORD", "S1p-secret");
-      wizard.Fill("edSIP_PASSWORD2", "S1p-secret");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipFax"));
-      ASSERT_TRUE(wizard.Next());
-    },
-    nullptr,
-    "Проверка регистрации у оператора",
-    Answer::NoQuestion,
-    nullptr,
-    {"voice config signal userid 1 alice74", "voice config signal password 1 S1p-secret",
-     "voice config signal phonenumber 1 74950001122", "voice config signal save"},
-    {},
-    "GatewaySipDone",
-    "Остановлено. Учётная запись IP-телефонии записана, но не проверена.",
-    {"Назад", "GatewaySipFax"}};
+    .name = "GatewaySipWrittenThenTheRegistration",
+    .model = "R-5301VL-Q1",
+    .reach =
+        [](E2eWizard& wizard) {
+          E2eWalkToTheMenu(wizard);
+          if (::testing::Test::HasFatalFailure()) return;
+          ASSERT_TRUE(wizard.ChooseMenuItem("SipAccount"));
+          TypeTheSipAccount(wizard, "GatewaySipProvider", "GatewaySipPhoneUserPass");
+          if (::testing::Test::HasFatalFailure()) return;
+          ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipFax"));
+          ASSERT_TRUE(wizard.Next());
+        },
+    .whenTitle = "Проверка регистрации у оператора",
+    .answer = Answer::NoQuestion,
+    .question = nullptr,
+    .whole = {"voice config signal userid 1 alice74", "voice config signal password 1 S1p-secret",
+              "voice config signal phonenumber 1 74950001122", "voice config signal save"},
+    .after = {},
+    .notRun = "GatewaySipDone",
+    .words = "Остановлено. Учётная запись IP-телефонии записана, но не проверена.",
+    .back = {"Назад", "GatewaySipFax"}};
 
 // The gateway answers as a bridge; the user takes it back to router mode.
 void ReachTheGatewayLeavingBridgeMode(E2eWizard& wizard) {
@@ -260,124 +261,114 @@ constexpr const char* kGatewayRouterNoConnection =
 
 // The user stops while the gateway leaves bridge mode: the switch and its restart are one
 // change, which the wizard asks about as a restart.
-const Chain kGatewayBridge{"GatewayLeavesBridge",
-                           "R-5301VL-Q1-bridge",
-                           nullptr,
-                           ReachTheGatewayLeavingBridgeMode,
-                           "sys opmode router",
-                           nullptr,
-                           Answer::AtOnce,
-                           &addedtexts::kRestartStopQuestion,
-                           {"sys opmode router", "wan spoofmac disp"},
-                           {"wan ether ppp user alice", "wan ether save"},
-                           "GwInet_WanLink",
-                           kGatewayRouterNoConnection,
-                           {"Назад", "GwInet_Provider"}};
+const Chain kGatewayBridge{.name = "GatewayLeavesBridge",
+                           .model = "R-5301VL-Q1-bridge",
+                           .reach = ReachTheGatewayLeavingBridgeMode,
+                           .whenLines = {"sys opmode router"},
+                           .question = &addedtexts::kRestartStopQuestion,
+                           .whole = {"sys opmode router", "wan spoofmac disp"},
+                           .after = {"wan ether ppp user alice", "wan ether save"},
+                           .notRun = "GwInet_WanLink",
+                           .words = kGatewayRouterNoConnection,
+                           .back = {"Назад", "GwInet_Provider"}};
 
-// The gateway left bridge mode and restarted; the user stops while its WAN cable is checked.
-const Chain kGatewayAfterTheSwitch{"GatewayLeftBridgeThenTheCable",
-                                   "R-5301VL-Q1-bridge",
-                                   nullptr,
-                                   ReachTheGatewayLeavingBridgeMode,
-                                   nullptr,
-                                   "Проверка кабеля провайдера",
-                                   Answer::NoQuestion,
-                                   nullptr,
-                                   {"sys opmode router", "wan spoofmac disp"},
-                                   {"wan ether ppp user alice", "wan ether save"},
-                                   "GwInet_WanClone",
-                                   kGatewayRouterNoConnection,
-                                   {"Назад", "GwInet_Provider"}};
+// The gateway left bridge mode and restarted; the user stops while its WAN cable is read.
+const Chain kGatewayAfterTheSwitch{
+    .name = "GatewayLeftBridgeThenTheCable",
+    .model = "R-5301VL-Q1-bridge",
+    .changes = {{"[command sys ethctl disp enet1]\n",
+                 std::string("[command sys ethctl disp enet1]\n") + kHeld}},
+    .reach = ReachTheGatewayLeavingBridgeMode,
+    .whenLines = {"sys opmode router", "sys ethctl disp enet1"},
+    .answer = Answer::NoQuestion,
+    .question = nullptr,
+    .whole = {"sys opmode router", "wan spoofmac disp"},
+    .after = {"wan ether ppp user alice", "wan ether save"},
+    .notRun = "GwInet_WanClone",
+    .words = kGatewayRouterNoConnection,
+    .back = {"Назад", "GwInet_Provider"}};
 
 // The R-720W's Internet line up to its reset: the tariff with its routes, the login, "Далее" on
-// the question before the reset.
+// the question before the reset; the user stops as the reset goes out, while the router restarts.
 const Chain kRouterReset{
-    "R720ResetThenItsRestart",
-    "R-720W",
-    nullptr,
-    [](E2eWizard& wizard) {
-      E2eWalkToTheMenu(wizard);
-      if (::testing::Test::HasFatalFailure()) return;
-      ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
-      ASSERT_TRUE(E2eOnPage(wizard, "R720_Provider"));
-      E2eChooseTheTariff(wizard, "Телефония+Интернет");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "R720_RouteList"));
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
-      wizard.Fill("edLOGIN", "alice");
-      wizard.Fill("edPASSWORD", "Pa55-word");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
-      ASSERT_TRUE(wizard.Next());
-    },
-    "sys reset",
-    nullptr,
-    Answer::AtOnce,
-    &addedtexts::kRestartStopQuestion,
-    {"sys reset"},
-    {"ip route sroute clearall", "wan dhcp on", "reload"},
-    "R720_InternetInit",
-    "Остановлено. Роутер сброшен к заводским настройкам; подключение к Интернету не записано.",
+    .name = "R720ResetThenItsRestart",
+    .model = "R-720W",
+    .reach =
+        [](E2eWizard& wizard) {
+          E2eWalkToTheMenu(wizard);
+          if (::testing::Test::HasFatalFailure()) return;
+          ASSERT_TRUE(wizard.ChooseMenuItem("Internet"));
+          ASSERT_TRUE(E2eOnPage(wizard, "R720_Provider"));
+          E2eChooseTheTariff(wizard, "Телефония+Интернет");
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(E2eOnPage(wizard, "R720_RouteList"));
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
+          wizard.Fill("edLOGIN", "alice");
+          wizard.Fill("edPASSWORD", "Pa55-word");
+          ASSERT_TRUE(wizard.Next());
+          ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
+          ASSERT_TRUE(wizard.Next());
+        },
+    .whenLines = {"sys reset"},
+    .question = &addedtexts::kRestartStopQuestion,
+    .whole = {"sys reset"},
+    .after = {"ip route sroute clearall", "wan dhcp on", "reload"},
+    .notRun = "R720_InternetInit",
+    .words =
+        "Остановлено. Роутер сброшен к заводским настройкам; подключение к Интернету не записано.",
     // The reset question no longer holds: its own way back, to the login.
-    {"Назад", "R720_LoginPassword"}};
+    .back = {"Назад", "R720_LoginPassword"}};
 
 // The SIP adapter found beside the router: chosen in the list, its menu's telephony line, the
-// operator and the account, "Далее" on the question before the reset.
+// operator and the account, "Далее" on the question before the reset; the user stops as the
+// reset goes out.
 const Chain kAdapter{
-    "SipAdapterResetWithItsAccount",
-    "R-5300",
-    "R-5300 TMV",
-    [](E2eWizard& wizard) {
-      E2eStartTheSearch(wizard);
-      if (::testing::Test::HasFatalFailure()) return;
-      E2eChooseTheSecondListedDevice(wizard);
-      ASSERT_TRUE(E2eOnPage(wizard, "Branch_VOIP"));
-      ASSERT_TRUE(wizard.Menu());
-      ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
-      ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
-      ASSERT_TRUE(E2eOnPage(wizard, "SipProvider"));
-      wizard.Choose("cbPROVIDER_SIP", "Example SIP");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
-      wizard.Fill("edPHONE", "74950001122");
-      wizard.Fill("edSIP_LOGIN", "alice74");
-      wizard.Fill("edSIP_PASSWORD", "S1p-secret");
-      wizard.Fill("edSIP_PASSWORD2", "S1p-secret");
-      ASSERT_TRUE(wizard.Next());
-      ASSERT_TRUE(E2eOnPage(wizard, "SipResetQuestion"));
-      ASSERT_TRUE(wizard.Next());
-    },
-    "config system default",
-    nullptr,
-    Answer::AtOnce,
-    &addedtexts::kStopQuestion,
-    {"config system default", "config system reload", "config user password",
-     "config sip account 74950001122 user alice74 password S1p-secret", "config system reload"},
-    {"show sip status"},
-    "SipDiag",
-    "Остановлено. Адаптер сброшен к заводским настройкам; учётная запись IP-телефонии записана, "
-    "но не проверена; пароль адаптера заводской.",
+    .name = "SipAdapterResetWithItsAccount",
+    .model = "R-5300",
+    .extra = "R-5300 TMV",
+    .reach =
+        [](E2eWizard& wizard) {
+          E2eStartTheSearch(wizard);
+          if (::testing::Test::HasFatalFailure()) return;
+          E2eChooseTheSecondListedDevice(wizard);
+          ASSERT_TRUE(E2eOnPage(wizard, "Branch_VOIP"));
+          ASSERT_TRUE(wizard.Menu());
+          ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+          ASSERT_TRUE(wizard.ChooseMenuItem("Telephony"));
+          TypeTheSipAccount(wizard, "SipProvider", "SipPhoneUserPass");
+          if (::testing::Test::HasFatalFailure()) return;
+          ASSERT_TRUE(E2eOnPage(wizard, "SipResetQuestion"));
+          ASSERT_TRUE(wizard.Next());
+        },
+    .whenLines = {"config system default"},
+    .whole = {"config system default", "config system reload", "config user password",
+              "config sip account 74950001122 user alice74 password S1p-secret",
+              "config system reload"},
+    .after = {"show sip status"},
+    .notRun = "SipDiag",
+    .words =
+        "Остановлено. Адаптер сброшен к заводским настройкам; учётная запись IP-телефонии "
+        "записана, но не проверена; пароль адаптера заводской.",
     // The reset question no longer holds: its own way back (here the menu).
-    {"Меню", "Main_Menu_Voip"}};
+    .back = {"Меню", "Main_Menu_Voip"}};
 
 // The Internet over the provider's Wi-Fi: the survey, the network's key, the automatic address and
-// the connection without an account; the user stops as the set-up's first line goes out.
+// the connection without an account; the user closes the window as the set-up's first line goes
+// out.
 const Chain kUplink{
-    "WifiUplinkWrittenWhole",
-    "VRX724W EE",
-    nullptr,
-    [](E2eWizard& wizard) { E2eSetUpThePlainUplink(wizard, 120000); },
-    "sys opmode 1",
-    nullptr,
-    Answer::AtOnce,
-    &addedtexts::kStopQuestion,
-    {"sys opmode 1", "wlan essid ExampleNet", "wan ip dhcp", "ip dns auto", "sys reload"},
-    {},
-    "WifiUplink_CheckInternet",
-    "Остановлено. Роутер настроен как клиент сети Wi-Fi «ExampleNet» и перезапущен; подключение "
-    "к Интернету через неё записано, но не проверено.",
-    {"Назад", "WifiUplink_Kind"}};
+    .name = "WifiUplinkWrittenWhole",
+    .model = "VRX724W EE",
+    .reach = [](E2eWizard& wizard) { E2eSetUpThePlainUplink(wizard, 120000); },
+    .whenLines = {"wlan survey", "sys opmode 1"},
+    .whole = {"wlan survey", "sys opmode 1", "wlan essid ExampleNet", "wan clone 000000000000",
+              "sys reload"},
+    .after = {},
+    .notRun = "WifiUplink_CheckInternet",
+    .words =
+        "Остановлено. Роутер настроен как клиент сети Wi-Fi «ExampleNet» и перезапущен; "
+        "подключение к Интернету через неё записано, но не проверено.",
+    .back = {"Назад", "WifiUplink_Kind"}};
 
 // The devices of a walk: the sample model at 192.168.1.1, and where the chain sets up a second
 // device, that one at 192.168.1.10 on a link of its own, the PC reaching the world through the
@@ -388,7 +379,11 @@ struct Devices {
       lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
       lab.IpInPc({"route", "add", "default", "via", "192.168.1.1"});
     }
-    first = std::make_unique<E2eDevice>(lab, E2eDevice::ModelProfile(chain.model));
+    const std::string profile =
+        chain.changes.empty()
+            ? E2eDevice::ModelProfile(chain.model)
+            : E2eProfileVariant(chain.model, chain.changes, lab.WorkDirectory() + "/held.profile");
+    first = std::make_unique<E2eDevice>(lab, profile);
     if (chain.extra)
       second =
           std::make_unique<E2eDevice>(lab, E2eDevice::ModelProfile(chain.extra), "192.168.1.10");
@@ -417,8 +412,10 @@ class User {
 
  private:
   bool Moment() const {
-    if (chain_.whenLine) return E2eJournalHas(device_, chain_.whenLine);
-    return wizard_.Main().TitleLineText(TitleLine::StepName) == QString::fromUtf8(chain_.whenTitle);
+    if (chain_.whenTitle)
+      return wizard_.Main().TitleLineText(TitleLine::StepName) ==
+             QString::fromUtf8(chain_.whenTitle);
+    return E2eMissingInOrder(device_.LinesSoFar(), chain_.whenLines).empty();
   }
   bool Asking() const {
     TfmMAIN& main = wizard_.Main();
@@ -476,7 +473,6 @@ TEST_P(StopTheChain, WhatIsUnderWayEndsWholeNothingFollowsAndTheLastWordsSayWhat
     chain.reach(wizard);
     if (HasFatalFailure()) return;
     TfmMAIN& main = wizard.Main();
-    const QString words = QString::fromUtf8(chain.words);
     if (stop == Stop::Close) {
       EXPECT_TRUE(E2eWaitUntil([&] { return !main.isVisible(); }, 120000))
           << "the window closes; the log:\n"
@@ -484,16 +480,16 @@ TEST_P(StopTheChain, WhatIsUnderWayEndsWholeNothingFollowsAndTheLastWordsSayWhat
       EXPECT_TRUE(TADS4::ReadExitMark(wizard.ProgramDir().toStdString()))
           << "the exit is marked clean";
       ASSERT_EQ(wizard.messages.size(), 1u) << "one last message before the window closed";
-      EXPECT_EQ(wizard.messages.back(), words);
+      EXPECT_EQ(wizard.messages.back().toStdString(), chain.words);
     } else {
       ASSERT_TRUE(E2eStoppedChainEnded(wizard)) << "the chain ends after the stop; the log:\n"
                                                 << wizard.ReadFile("LOG.TXT");
       ASSERT_NE(main.StopNote(), nullptr);
-      EXPECT_EQ(main.StopNote()->text(), words);
+      EXPECT_EQ(main.StopNote()->text().toStdString(), chain.words);
       EXPECT_FALSE(main.GaugeVisible()) << "no percent stands under the note";
       wizard.Shot("stopped");
       QPushButton* back = main.StopBackButton();
-      EXPECT_EQ(back->text(), QString::fromUtf8(chain.back.caption));
+      EXPECT_EQ(back->text().toStdString(), chain.back.caption);
       back->click();
       EXPECT_TRUE(E2eOnPage(wizard, chain.back.page)) << "the way back leads to a true page";
       wizard.Shot("way-back");
@@ -503,14 +499,15 @@ TEST_P(StopTheChain, WhatIsUnderWayEndsWholeNothingFollowsAndTheLastWordsSayWhat
       EXPECT_FALSE(user.asked) << "nothing was under way: the stop asks nothing";
     } else {
       EXPECT_TRUE(user.answered) << "the wizard asked before stopping what was under way";
-      EXPECT_EQ(user.question, BuiltInText(*chain.question, "RUSSIAN"));
+      EXPECT_EQ(user.question.toStdString(), BuiltInText(*chain.question, "RUSSIAN").toStdString());
     }
     if (chain.answer == Answer::AfterTheWrite) {
       EXPECT_TRUE(user.heldTillAnswered) << "the question outlasted the write; no step ran";
     }
     const std::vector<std::string> steps = E2eStepsRun(wizard);
     EXPECT_EQ(std::find(steps.begin(), steps.end(), chain.notRun), steps.end())
-        << chain.notRun << " ran after the stop";
+        << chain.notRun << " ran after the stop; the log:\n"
+        << wizard.ReadFile("LOG.TXT");
   });
   const std::vector<std::string> lines = device.Lines();
   EXPECT_EQ(E2eMissingInOrder(lines, chain.whole), "") << "the chain's writes went out whole\n"

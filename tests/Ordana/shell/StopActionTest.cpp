@@ -10,6 +10,8 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -20,6 +22,7 @@
 #include "Ordana/engine/TStep.h"
 #include "Ordana/engine/TTransList.h"
 #include "Ordana/engine/ChainRecord.h"
+#include "Ordana/engine/StepTypeTable.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 
@@ -270,15 +273,32 @@ TEST(StopAction, ACloseOnAPageOfAChainThatChangedTheDeviceSaysItsLastWords) {
 
 // After a reset since the last page, the way back takes that page's own (a question about the
 // reset no longer holds) with the page's caption for it: "Меню" where it leads to the menu.
-// Without one it leads back to the page itself.
+// Without one it leads back to the page itself, captioned "Меню" where that page is a main menu.
 TEST(StopAction, TheWayBackAfterAResetLeadsWhereThePageItselfLeads) {
   constexpr int32_t kPreparation = 10, kNotes = 11;
-  for (const bool reset : {true, false}) {
-    SCOPED_TRACE(reset ? "reset" : "no reset");
+  struct Case {
+    const char* name;
+    bool reset;
+    bool menu;  // the page is a main menu
+    const char* caption;
+    const char* leadsTo;
+  };
+  const Case cases[] = {
+      {"Reset", true, false, "Меню", "Step:  Notes"},
+      {"NoReset", false, false, "Назад", "Step:  Preparation"},
+      {"NoResetOnAMenu", false, true, "Меню", "Step:  Preparation"},
+  };
+  const auto* menuType =
+      std::find_if(StepTypeTable().begin(), StepTypeTable().end(),
+                   [](const StepTypeRow& row) { return row.typeName == kMainMenuType; });
+  ASSERT_NE(menuType, StepTypeTable().end());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
     StopFixture f;
     // The sample's preparation page stands for the question; its MENU leads to the notes.
     TStep page(f.services, kPreparation);
     page.Name = "Preparation";
+    if (c.menu) page.TypeCode = static_cast<uint16_t>(menuType - StepTypeTable().begin());
     for (const auto& [name, target, caption] :
          {std::tuple{"NEXT", kNotes, "Далее"}, std::tuple{"MENU", kNotes, "Меню"}}) {
       TTransList t;
@@ -289,18 +309,17 @@ TEST(StopAction, TheWayBackAfterAResetLeadsWhereThePageItselfLeads) {
       page.Trans.Items.push_back(t);
     }
     f.main.BuildNavButtons(page);
-    f.services.chain.PageShown(false);
+    f.services.chain.PageShown(c.menu);
     f.ActionRuns();
-    if (reset) f.services.chain.Reset(ChainDevice::Adapter, ChainWrite::SipAccount);
+    if (c.reset) f.services.chain.Reset(ChainDevice::Adapter, ChainWrite::SipAccount);
     QTest::mouseClick(f.main.StopButton(), Qt::LeftButton);
     ASSERT_TRUE(f.main.StopBackButton()->isVisible());
-    EXPECT_EQ(f.main.StopBackButton()->text(),
-              reset ? QString::fromUtf8("Меню") : BuiltInText(addedtexts::kStopBack, "RUSSIAN"));
+    EXPECT_EQ(f.main.StopBackButton()->text(), QString::fromUtf8(c.caption));
     ASSERT_TRUE(QTest::qWaitFor([&] { return f.main.StopBackButton()->isEnabled(); }, 2000));
     f.log.clear();
     QTest::mouseClick(f.main.StopBackButton(), Qt::LeftButton);
     const std::string ran = testing::PrintToString(f.log);
-    EXPECT_NE(ran.find(reset ? "Step:  Notes" : "Step:  Preparation"), std::string::npos) << ran;
+    EXPECT_NE(ran.find(c.leadsTo), std::string::npos) << ran;
   }
 }
 
