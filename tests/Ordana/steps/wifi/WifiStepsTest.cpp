@@ -8,8 +8,11 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QTest>
+#include <QString>
 #include <QTimer>
 
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
 #include "Ordana/steps/wifi/TStepWLAN.h"
@@ -63,7 +66,8 @@ TEST(SetWlanOff, EveryActionStartsWithoutTheSessionEventsOfTheOneBefore) {
 }
 
 // The user stops once the first line has reached the device: the batch is a write, so the stop
-// waits for its last line (the device is not left with Wi-Fi half switched off), then comes.
+// waits for its last line (the device is not left with Wi-Fi half switched off), then comes, and
+// says the step's settings went out whole.
 TEST(SetWlanOff, AStopDuringTheBatchLetsItsLinesGoOutWhole) {
   ConsoleStepsRig rig("R-5302W", ModelProfile("R-5302W"));
   std::optional<DeviceLeft> left;
@@ -80,7 +84,12 @@ TEST(SetWlanOff, AStopDuringTheBatchLetsItsLinesGoOutWhole) {
   user.start();
   const StepRun run = rig.Run("algoritm_set_wlan_off", kOffOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(left, std::optional<DeviceLeft>(DeviceLeft::PartWritten));
+  EXPECT_EQ(left, std::optional<DeviceLeft>(DeviceLeft::SetupFinished));
+  EXPECT_EQ(ChainLastWords(
+                rig.Services().chain,
+                [](const AddedText& text) { return BuiltInText(text, "RUSSIAN"); }, true)
+                .shown,
+            QString::fromUtf8("Остановлено. Настройки записаны в устройство."));
   rig.console.Journal().WaitFor("wlan save\r", std::chrono::seconds(10));
   EXPECT_EQ(ConsoleLines(rig.console, 1),
             (std::vector<std::string>{"6381", "24", "8", "wlan active 0", "wlan save"}));
