@@ -229,6 +229,9 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
       << "the password is one console line, sent once";
   EXPECT_NE(walk.device.Journal().find("reboot"), std::string::npos)
       << "router mode after a reboot";
+  // The console's idle time: six minutes in the seconds the gateway says it counts in.
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys stdio", "sys stdio 360"}), "") << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "sys stdio 6"), 0) << E2eListing(lines);
 }
 
 // The sample gateway's profile with a static route of its own in a route slot and its WAN state

@@ -755,7 +755,9 @@ TEST(PcUtilities, DirectInternetSettingsLogEveryAccountAndFailWhereOneLacksThem)
       {"XDG_CONFIG_HOME", config},
       {"GSETTINGS_BACKEND", "keyfile"},
       {"XDG_DATA_DIRS", "/usr/share"},
-      {"ROUTELYNX_PASSWD", dir.path() + "/passwd"}};
+      {"ROUTELYNX_PASSWD", dir.path() + "/passwd"},
+      {"SUDO_UID", ""},  // no desktop user who started the tests: bob and the running account
+      {"PKEXEC_UID", ""}};
   std::vector<std::pair<const char*, QByteArray>> saved;
   for (const auto& [name, value] : variables) {
     saved.emplace_back(name, qgetenv(name));
