@@ -31,7 +31,7 @@ const std::vector<std::string> kGatewayMarkers = {"WAN state: idle",
                                            "WAN state: connecting",
                                            "WAN state: same subnet as LAN"};
 
-TEST(GatewayWanState, IsTheModelsStateOrTheGatewaysOwnLine) {
+TEST(GatewayWanStateReply, IsTheModelsStateOrTheGatewaysOwnLine) {
   const struct {
     const char* reply;
     ReportedState reported;
@@ -50,7 +50,7 @@ TEST(GatewayWanState, IsTheModelsStateOrTheGatewaysOwnLine) {
   for (const auto& c : cases) EXPECT_EQ(StateOf(c.reply, kGatewayMarkers), c.reported) << c.reply;
 }
 
-TEST(GatewayWanState, TakesOnlyTheMarkersAModelHas) {
+TEST(GatewayWanStateReply, TakesOnlyTheMarkersAModelHas) {
   // A model without the list reads no state, whatever its reply.
   EXPECT_EQ(StateOf("WAN state: login refused", {}), ReportedState{});
   EXPECT_EQ(StateOf("WAN state: login refused", std::vector<std::string>(7)), ReportedState{});
