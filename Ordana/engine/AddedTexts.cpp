@@ -451,6 +451,57 @@ const AddedText kFileListFolder{"FileListFolder", "Папка", "Folder"};
 const AddedText kFileListFile{"FileListFile", "Файл", "File"};
 const AddedText kFileListFileOf{"FileListFileOf", "Файл %1", "%1 file"};
 
+const AddedText kGatewayWanIdle{"VOG_WAN_IDLE", "Шлюз ещё не начал подключаться к провайдеру.",
+                                "The gateway has not begun to connect to the provider yet."};
+const AddedText kGatewayWanNoServer{
+    "VOG_WAN_NO_SERVER",
+    "Шлюз не нашёл сервер провайдера: на его запрос подключения никто не ответил.",
+    "The gateway found no server of the provider: nobody answered its request to connect."};
+const AddedText kGatewayWanLoginRefused{"VOG_WAN_LOGIN_REFUSED",
+                                        "Провайдер не принял имя пользователя или пароль.",
+                                        "The provider did not accept the user name or password."};
+const AddedText kGatewayWanNoAnswer{
+    "VOG_WAN_NO_ANSWER", "Сервер провайдера не отвечает на запрос подключения.",
+    "The provider's server does not answer the request to connect."};
+const AddedText kGatewayWanConnecting{"VOG_WAN_CONNECTING", "Шлюз ещё подключается к провайдеру.",
+                                      "The gateway is still connecting to the provider."};
+const AddedText kGatewayWanSameSubnet{
+    "VOG_WAN_SAME_SUBNET",
+    "Провайдер выдал шлюзу адрес из домашней сети шлюза: с таким адресом шлюз не выходит в "
+    "Интернет.",
+    "The provider gave the gateway an address inside the gateway's home network: with it the "
+    "gateway does not reach the Internet."};
+const AddedText kGatewayWanUnknown{"VOG_WAN_UNKNOWN", "Мастер не знает такого состояния шлюза.",
+                                   "The wizard does not know this state of the gateway."};
+const AddedText kGatewayWanAdviceWait{
+    "VOG_WAN_ADVICE_WAIT",
+    "Что делать: нажмите «Далее», чтобы проверить подключение: проверка подождёт подключения и "
+    "покажет, где оно прерывается.",
+    "What to do: press \"Next\" to check the connection: the check waits for it and shows where "
+    "it breaks."};
+const AddedText kGatewayWanAdviceLogin{
+    "VOG_WAN_ADVICE_LOGIN",
+    "Что делать: нажмите «Назад» и проверьте имя пользователя и пароль по договору (раскладку "
+    "клавиатуры и регистр букв). Если они верны, нажмите «Далее»: проверка подождёт "
+    "подключения.",
+    "What to do: press \"Back\" and check the user name and password against the contract (the "
+    "keyboard layout and the letter case). If they are right, press \"Next\": the check waits "
+    "for the connection."};
+const AddedText kGatewayWanAdviceProvider{
+    "VOG_WAN_ADVICE_PROVIDER",
+    "Что делать: проверьте, что кабель провайдера вставлен в порт WAN шлюза, и нажмите «Далее», "
+    "чтобы проверить подключение ещё раз. Если провайдер так и не ответит, позвоните в его "
+    "службу поддержки.",
+    "What to do: check that the provider's cable is plugged into the gateway's WAN port and press "
+    "\"Next\" to check the connection again. If the provider still does not answer, call its "
+    "support line."};
+const AddedText kGatewayWanAdviceAddress{
+    "VOG_WAN_ADVICE_ADDRESS",
+    "Что делать: нажмите «Далее», чтобы проверить подключение ещё раз. Если Интернет не "
+    "заработает, попросите провайдера выдать шлюзу адрес из другой сети.",
+    "What to do: press \"Next\" to check the connection again. If the Internet does not work, "
+    "ask the provider to give the gateway an address in another network."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagArchiveNoteNoWifi,
@@ -497,7 +548,11 @@ std::span<const AddedText* const> All() {
       &kAccountCharRefused, &kServerNotHost, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
       &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
       &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete,
-      &kWanAddressNotHost, &kWanGateOutside};
+      &kWanAddressNotHost, &kWanGateOutside,
+      &kGatewayWanIdle, &kGatewayWanNoServer, &kGatewayWanLoginRefused, &kGatewayWanNoAnswer,
+      &kGatewayWanConnecting, &kGatewayWanSameSubnet, &kGatewayWanUnknown,
+      &kGatewayWanAdviceWait, &kGatewayWanAdviceLogin, &kGatewayWanAdviceProvider,
+      &kGatewayWanAdviceAddress};
   // clang-format on
   return all;
 }

@@ -221,6 +221,21 @@ extern const AddedText kFileListFolder;
 extern const AddedText kFileListFile;
 extern const AddedText kFileListFileOf;
 
+// The gateway's "not connected yet" page: the WAN state it reported, in the user's words (a state
+// the wizard does not know is quoted by kGatewayWanReported, then kGatewayWanUnknown), and the
+// step to take.
+extern const AddedText kGatewayWanIdle;
+extern const AddedText kGatewayWanNoServer;
+extern const AddedText kGatewayWanLoginRefused;
+extern const AddedText kGatewayWanNoAnswer;
+extern const AddedText kGatewayWanConnecting;
+extern const AddedText kGatewayWanSameSubnet;
+extern const AddedText kGatewayWanUnknown;
+extern const AddedText kGatewayWanAdviceWait;
+extern const AddedText kGatewayWanAdviceLogin;
+extern const AddedText kGatewayWanAdviceProvider;
+extern const AddedText kGatewayWanAdviceAddress;
+
 std::span<const AddedText* const> All();
 
 }  // namespace addedtexts

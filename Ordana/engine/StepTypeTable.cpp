@@ -298,6 +298,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("slv_sa_get_mode", "TSLV_SA_GET_MODE"),                                        // 272
       Action("slv_sa_set_mode", "TSLV_SA_SET_MODE"),                                        // 273
       Action("eth_sa_set_lan_ip", "TETH_SA_SET_LAN_IP"),                                    // 274
+      Action("sa_wan_account_page", "TSAWanAccountPage"),                                   // 275
   }};
   return table;
 }

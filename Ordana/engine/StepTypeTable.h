@@ -28,6 +28,6 @@ struct StepTypeRow {
   NextRule next;
 };
 
-inline constexpr std::size_t kStepTypeCount = 275;
+inline constexpr std::size_t kStepTypeCount = 276;
 
 const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable();

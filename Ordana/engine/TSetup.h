@@ -436,11 +436,14 @@ class TSetup {
   bool InternetOk = true;
   std::string UnsupportedDeviceIp;
   uint8_t SipDiagFlag = 0;  // 1: the SIP set-up used STUN, for the SIP diagnosis
-  // What the VoIP gateway reported last, for the pages that follow: its WAN state as the model
-  // names it ("WAN state: login refused"; empty when its reply showed none, or it did not
-  // answer), the LAN address its LAN moved to because the WAN took its subnet (empty: no move),
-  // and its SIP line's registration state ("Register status: Register OK"; empty: none read).
+  // What the VoIP gateway reported last, for the pages that follow: its WAN state in its own
+  // words ("WAN state: login refused"; empty when its reply showed none, or it did not answer)
+  // and that state's number in the model's list (STATUS_0 ... STATUS_6; -1 for none, or for a
+  // state line the list does not know), the LAN address its LAN moved to because the WAN took its
+  // subnet (empty: no move), and its SIP line's registration state ("Register status: Register
+  // OK"; empty: none read).
   std::string GatewayWanState;
+  int GatewayWanStateNumber = -1;
   std::string GatewayLanMovedTo;
   std::string SipRegState;
   bool WlanModeN = true;

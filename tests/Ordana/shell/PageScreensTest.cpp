@@ -733,19 +733,31 @@ TEST_P(PageScreensIn, TheGatewayReportPagesNameWhatTheGatewayReported) {
   TSetup& s = *f.setup;
   const ResultFill fill(s);
   s.GatewayWanState = "WAN state: same subnet as LAN";
+  s.GatewayWanStateNumber = 6;
   s.GatewayLanMovedTo = "192.168.2.1";
   f.factory->RunStep(3375);
   ASSERT_EQ(f.PageName(), "GwInet_WanNotConnected");
   QString shown = f.main->Browser()->toPlainText();
-  EXPECT_TRUE(shown.contains(
-      ProjectText(addedtexts::kGatewayWanReported).arg("WAN state: same subnet as LAN")))
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanSameSubnet)))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanAdviceAddress)))
       << shown.toStdString();
   EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayLanMoved).arg("192.168.2.1")))
       << shown.toStdString();
   ShootPage(f, language, "GwInet_WanNotConnected-moved");
 
-  s.GatewayWanState.clear();
+  // The provider refused the login: the longest advice, with the way back.
+  s.GatewayWanState = "WAN state: login refused";
+  s.GatewayWanStateNumber = 3;
   s.GatewayLanMovedTo.clear();
+  f.factory->RunStep(3375);
+  shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanAdviceLogin)))
+      << shown.toStdString();
+  ShootPage(f, language, "GwInet_WanNotConnected-login");
+
+  s.GatewayWanState.clear();
+  s.GatewayWanStateNumber = -1;
   f.factory->RunStep(3375);
   shown = f.main->Browser()->toPlainText();
   EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanNotReported)))
