@@ -451,8 +451,11 @@ const AddedText kFileListFolder{"FileListFolder", "Папка", "Folder"};
 const AddedText kFileListFile{"FileListFile", "Файл", "File"};
 const AddedText kFileListFileOf{"FileListFileOf", "Файл %1", "%1 file"};
 
+const AddedText kDeviceRouteVia{"DEVICE_ROUTE_VIA", "%1 через %2", "%1 via %2"};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
+      &kDeviceRouteVia,
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagArchiveNoteNoWifi,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,

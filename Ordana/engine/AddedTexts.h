@@ -221,6 +221,10 @@ extern const AddedText kFileListFolder;
 extern const AddedText kFileListFile;
 extern const AddedText kFileListFileOf;
 
+// A static route the device holds of its own, named with its gateway so it can be written down and
+// added again: "%1" the network and mask, "%2" the gateway.
+extern const AddedText kDeviceRouteVia;
+
 std::span<const AddedText* const> All();
 
 }  // namespace addedtexts

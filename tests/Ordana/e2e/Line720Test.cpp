@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -210,15 +211,16 @@ TEST(RouterFamilies, TheR720sOwnRouteIsNamedBeforeTheResetErasesIt) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetRoutes", kChainMs));
-    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "Сброс к заводским настройкам удаляет их",
-                               "Далее", "Меню"});
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254",
+                               "Сброс к заводским настройкам удаляет их", "Далее", "Меню"});
     wizard.Shot("router-routes");
     EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reset"), 0) << "nothing reset before the page";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "R720_InternetDone", kChainMs)) << "; the log:\n"
                                                                   << wizard.ReadFile("LOG.TXT");
     wizard.Shot("result");
-    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0", "прежние удалены: 10.9.0.0/255.255.0.0"});
+    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0",
+                               "прежние удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"});
     wizard.Exit();
   });
   const std::vector<std::string> lines = walk.device.Lines();
