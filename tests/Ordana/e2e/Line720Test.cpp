@@ -231,6 +231,31 @@ TEST(RouterFamilies, TheR720sOwnRouteIsNamedBeforeTheResetErasesIt) {
       << E2eListing(lines);
 }
 
+// BACK on the page that names the router's own route leads to the reset question, nothing reset,
+// and on to the login page with what was typed there.
+TEST(RouterFamilies, TheR720sRoutesPageLeadsBackToTheResetQuestion) {
+  NETLAB_REQUIRE_LAB();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)}, E2ePcWithMac(kPcMac));
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheResetQuestion(wizard, walk.device);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetRoutes", kChainMs));
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254"});
+    ASSERT_TRUE(wizard.Back()) << "the routes page has BACK";
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
+    auto* login = E2eOn<QLineEdit>(wizard, "edLOGIN");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text().toStdString(), "alice");
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reset"), 0) << E2eListing(walk.device.Lines());
+}
+
 // "No" to the reset: the router is left as it was and the wizard goes back to the main menu.
 TEST(RouterFamilies, TheR720IsLeftUntouchedWhenTheResetIsDeclined) {
   NETLAB_REQUIRE_LAB();

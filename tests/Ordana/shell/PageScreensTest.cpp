@@ -607,7 +607,7 @@ TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
 // The device's own static routes, each with its gateway: named on the page before the set-up
 // clears them (the Ethernet router's, the gateway's and the HQL router's) or the reset erases them
 // (the R-720W's), and on the result page as removed beside the route written. The HQL page leads
-// back to the kinds.
+// back to the kinds, the R-720W's to the reset question.
 struct OwnRoutesPages {
   const char* model;
   int before;
@@ -622,7 +622,7 @@ const OwnRoutesPages kOwnRoutesPages[] = {
      "Eth_InternetConnectionSuccess-routes-replaced"},
     {"R-5301VL-Q1", 3376, "GwInet_RouterRoutes", false, 3374, "GwInet_Done",
      "GwInet_Done-routes-replaced"},
-    {"R-720W", 4406, "R720_ResetRoutes", false, 4401, "R720_InternetDone",
+    {"R-720W", 4406, "R720_ResetRoutes", true, 4401, "R720_InternetDone",
      "R720_InternetDone-routes-removed"},
     {"VRX960N EE", 3619, "HqlInet_RouterRoutes", true, 3610, "HqlInet_Done",
      "HqlInet_Done-routes-replaced"},
