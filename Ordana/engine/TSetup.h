@@ -357,9 +357,9 @@ class TSetup {
   std::string ResultNat;
   // The device's own static routes the page before the Ethernet, gateway or HQL set-up named:
   // the set-up clears them once that page was shown for the same routes. A new tariff loaded (or
-  // the HQL line's chain begun) forgets them, so a new set-up names them again. Likewise the page
-  // before the 720 line's reset; once the reset went out, the routes it erased, until the Internet
-  // set-up after it takes them as removed.
+  // the HQL clone step, which every way to that set-up but the page's NEXT passes) forgets them,
+  // so a new set-up names them again. Likewise the page before the 720 line's reset; once the
+  // reset went out, the routes it erased, until the Internet set-up after it takes them as removed.
   std::vector<TDeviceRoute> RouterRoutesShown;
   // The device's own static routes the last such set-up cleared (or the reset before the 720
   // line's set-up erased).
