@@ -501,9 +501,11 @@ const AddedText kGatewayWanAdviceAddress{
     "заработает, попросите провайдера выдать шлюзу адрес из другой сети.",
     "What to do: press \"Next\" to check the connection again. If the Internet does not work, "
     "ask the provider to give the gateway an address in another network."};
+const AddedText kDeviceRouteVia{"DEVICE_ROUTE_VIA", "%1 через %2", "%1 via %2"};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
+      &kDeviceRouteVia,
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagArchiveNoteNoWifi,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,

@@ -235,6 +235,9 @@ extern const AddedText kGatewayWanAdviceWait;
 extern const AddedText kGatewayWanAdviceLogin;
 extern const AddedText kGatewayWanAdviceProvider;
 extern const AddedText kGatewayWanAdviceAddress;
+// A static route the device holds of its own, named with its gateway so it can be written down and
+// added again: "%1" the network and mask, "%2" the gateway.
+extern const AddedText kDeviceRouteVia;
 
 std::span<const AddedText* const> All();
 

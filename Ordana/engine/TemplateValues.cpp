@@ -246,6 +246,16 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // A result value as the page shows it: one whose console line the device left unanswered says
 // it is not confirmed.
+// The device's own routes as one text, ", " between them, each with its gateway.
+std::string JoinedRoutes(const std::vector<TDeviceRoute>& routes) {
+  std::vector<std::string> named;
+  for (const TDeviceRoute& route : routes)
+    named.push_back(ProjectText(addedtexts::kDeviceRouteVia)
+                        .arg(QString::fromStdString(route.Net), QString::fromStdString(route.Gate))
+                        .toStdString());
+  return Joined(named);
+}
+
 QString ResultValue(const TSetup& s, const char* key, const std::string& value) {
   const std::vector<std::string>& unconfirmed = s.ResultUnconfirmed;
   if (std::find(unconfirmed.begin(), unconfirmed.end(), key) == unconfirmed.end())
@@ -482,11 +492,11 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
       if (key == name) return ResultValue(s, name, *field);
-    if (key == "ROUTER_ROUTES") return Esc(Joined(s.RouterRoutesShown));
+    if (key == "ROUTER_ROUTES") return Esc(JoinedRoutes(s.RouterRoutesShown));
     if (key == "WAN_ROUTES" && !s.ResultRoutesRemoved.empty()) {
       const QString removed =
           HtmlEscape(ProjectText(addedtexts::kWanRoutesRemovedList)
-                         .arg(QString::fromStdString(Joined(s.ResultRoutesRemoved))));
+                         .arg(QString::fromStdString(JoinedRoutes(s.ResultRoutesRemoved))));
       if (s.ResultRoutes.empty())
         return removed + "; " + HtmlEscape(ProjectText(addedtexts::kWanRoutesNoneWritten));
       return ResultValue(s, "WAN_ROUTES", Joined(s.ResultRoutes)) + "; " + removed;

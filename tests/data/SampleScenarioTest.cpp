@@ -243,4 +243,27 @@ TEST(SampleScenario, EveryDeviceAndTariffBranchLeadsToItsChain) {
                                              << " is listed but not in the scenario";
 }
 
+// The pages after a SIP account page that send the user back to mend it (the question before the
+// adapter's reset, the operator's refusal of the name, the number or the password) lead back
+// through the operator's branch to that operator's account page, with what was typed, never to
+// the operator page.
+TEST(SampleScenario, BackAfterASipAccountLeadsToThatAccount) {
+  const std::map<int, Step> steps = ReadScenario();
+  for (const char* name : {"SipResetQuestion", "SipWrongLogin", "SipWrongPassword",
+                           "GatewaySipLoginRefused", "GatewaySipNumberRefused"}) {
+    SCOPED_TRACE(name);
+    const auto step = std::find_if(steps.begin(), steps.end(),
+                                   [&](const auto& entry) { return entry.second.name == name; });
+    ASSERT_NE(step, steps.end());
+    const std::vector<Transition>& transitions = step->second.transitions;
+    const auto back = std::find_if(transitions.begin(), transitions.end(),
+                                   [](const Transition& t) { return t.name == "BACK"; });
+    ASSERT_NE(back, transitions.end()) << "the page has BACK";
+    const auto target = steps.find(back->target);
+    ASSERT_NE(target, steps.end());
+    EXPECT_EQ(target->second.type.toStdString(), "sa_check_sip_provider")
+        << "BACK leads to " << target->second.name.toStdString();
+  }
+}
+
 }  // namespace

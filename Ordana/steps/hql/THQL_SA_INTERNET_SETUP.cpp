@@ -5,6 +5,8 @@
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/ProviderGate.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
 
 namespace {
 
@@ -36,6 +38,16 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   if (const std::optional<StepResult> ended = CableLinkedBeforeWrite(console, linked))
     return *ended;
 
+  // The router's own static routes are named on a page before the script clears its route slots.
+  const wan::ListedRoutes own = ListOwnRoutes(console);
+  if (!own.routes.empty() && own.routes != state.RouterRoutesShown &&
+      HasTransition(kRouterRoutes)) {
+    state.RouterRoutesShown = own.routes;
+    return LoggedOutcome(kRouterRoutes,
+                         "The router holds static routes of its own: they are named before its "
+                         "route slots are cleared");
+  }
+
   WritingUntilDone(DeviceWrite::Kind::Setup, &addedtexts::kStopHoldsConnection);
   const bool noWanIp = wan::NoWanIp(state);
   const bool gate = noWanIp || GetRouteGate(console);
@@ -53,7 +65,15 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   KeepResultMac(console);
   if (!SendSkippingUnanswered(console, rendered, kScriptLineMs, kLineGapMs))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
+  wan::KeepRoutesRemoved(state, own);
+  state.RouterRoutesShown.clear();
   return StepResult::Outcome("Next");
+}
+
+wan::ListedRoutes THQL_SA_INTERNET_SETUP::ListOwnRoutes(KestrumConsole& console) {
+  if (!ModelCommand("SROUTE", "STATUS")) return {};
+  return wan::StaticRoutesListed(
+      SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs}).lastReply);
 }
 
 bool THQL_SA_INTERNET_SETUP::GetRouteGate(KestrumConsole& console) {

@@ -15,6 +15,9 @@ constexpr int kSecondConnectMs = 500;
 
 StepResult THQL_SA_WAN_CLONE::Work() {
   TSetup& state = *Services().setup;
+  // The set-up after it names the router's own routes again: only their page's NEXT leads to the
+  // set-up past this step.
+  state.RouterRoutesShown.clear();
   if (state.CloneMac.empty()) return StepResult::Outcome("Next");
   const bool salvanto = IsSalvantoFamily(Device().Model);
   const bool factory = macclone::BareMac(state.CloneMac) == macclone::kFactoryCloneMac;

@@ -616,6 +616,12 @@ void ForgetWrittenRoutes(TSetup& state) {
 
 void KeepRoutesCleared(TSetup& state) { state.ResultRoutesCleared = true; }
 
+void KeepRoutesRemoved(TSetup& state, const ListedRoutes& listed) {
+  if (!state.ResultRoutesCleared || !listed.read) return;
+  state.ResultRoutesRemoved = listed.routes;
+  state.ResultRoutesCleared = !listed.routes.empty();
+}
+
 void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered,
                        const std::vector<std::size_t>& skipped) {
   state.ResultRoutes.clear();

@@ -21,6 +21,8 @@ struct AddedText;
 
 namespace wan {
 
+struct ListedRoutes;
+
 // Named template values, in the order first given; setting a name again replaces its value.
 class PlanValues {
  public:
@@ -242,6 +244,12 @@ void KeepRoutesCleared(TSetup& state);
 // a clear kept before (KeepRoutesCleared) stands.
 void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered,
                        const std::vector<std::size_t>& skipped = {});
+// Once a set-up whose route list was read before it cleared the routes has cleared them whole
+// (KeepRoutesCleared, or KeepWrittenRoutes from its script): the result page names the device's
+// own routes the list showed as removed, and a list that showed none removed none (the page then
+// names those written only, or says the routes were not changed). A list not read leaves the
+// clear as the page says it.
+void KeepRoutesRemoved(TSetup& state, const ListedRoutes& listed);
 
 // The result page's keys of the values (WAN_IP ... WAN_ENCODE_TYPE, WAN_ROUTES, WAN_NAT), in the
 // page's order.

@@ -162,6 +162,24 @@ TEST_F(FirmwareFromTheWeb, KeepingTheFirmwareNeitherResetsNorUploads) {
   EXPECT_EQ(WebRequests(walk.device), std::vector<std::string>{}) << "no image goes up";
 }
 
+// BACK on the choice leads to the device's page, nothing reset or uploaded; its NEXT offers the
+// update again.
+TEST_F(FirmwareFromTheWeb, TheChoiceLeadsBackToTheDevicesPage) {
+  E2eWalk walk("VRX960N EE-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheUpdateChoice(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Back()) << "the choice has BACK";
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "UpdateChoice"));
+    E2eExpectPageSays(wizard, {kOld, kNew});
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eCount(walk.device.Lines(), "sys default"), 0) << E2eListing(walk.device.Lines());
+  EXPECT_EQ(WebRequests(walk.device), std::vector<std::string>{}) << "no image goes up";
+}
+
 // "Отмена" once the router has been reset for the update asks first; "Да" lets the upload and the
 // restart end, and the note says what the router now holds; no page claims more, and "Назад" does
 // not offer the update again.
@@ -179,9 +197,9 @@ TEST_F(FirmwareFromTheWeb, ACancelDuringTheUpdateAsksAndSaysWhatTheRouterReceive
     wizard.Shot("stopped-update");
     const std::string log = wizard.ReadFile("LOG.TXT");
     EXPECT_EQ(log.find("Nothing was changed on the device"), std::string::npos) << log;
-    // "Назад" leads past the choice that offered the update, to the menu it leads back to.
+    // "Назад" leads past the choice that offered the update, to the page before it.
     wizard.Main().StopBackButton()->click();
-    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
     wizard.Exit();
   });
   ASSERT_EQ(WebRequests(walk.device).size(), 1u) << "the started update went out whole";

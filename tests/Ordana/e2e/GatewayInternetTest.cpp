@@ -303,14 +303,14 @@ TEST_F(GatewayInternet, TheGatewaysOwnRouteIsNamedBeforeItsSlotsAreCleared) {
     WalkThroughThePppoeLogin(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eOnPage(wizard, "GwInet_RouterRoutes", kChainMs)) << LogTail(wizard);
-    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "25", "Далее", "Меню"});
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254", "25", "Далее", "Меню"});
     wizard.Shot("gateway-routes");
     EXPECT_EQ(E2eCount(walk.device.Lines(), kRouteOff), 0) << "no slot cleared before the page";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(OnTheDonePage(wizard, walk));
     wizard.Shot("result-routes");
     E2eExpectPageSays(wizard, {"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0",
-                               "прежние удалены: 10.9.0.0/255.255.0.0"});
+                               "прежние удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"});
     wizard.Exit();
   });
   const std::vector<std::string> lines = walk.device.Lines();

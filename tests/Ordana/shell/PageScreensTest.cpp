@@ -604,24 +604,28 @@ TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
   ShootPage(f, language, "R720_ResetQuestion");
 }
 
-// The device's own static routes: named on the page before the set-up clears them (the Ethernet
-// router's and the gateway's) or the reset erases them (the R-720W's), and on the result page as
-// removed beside the route written.
+// The device's own static routes, each with its gateway: named on the page before the set-up
+// clears them (the Ethernet router's, the gateway's and the HQL router's) or the reset erases them
+// (the R-720W's), and on the result page as removed beside the route written. The HQL page leads
+// back to the kinds, the R-720W's to the reset question.
 struct OwnRoutesPages {
   const char* model;
   int before;
   const char* beforeName;
+  bool back;
   int result;
   const char* resultName;
   const char* resultShot;
 };
 const OwnRoutesPages kOwnRoutesPages[] = {
-    {"VRX724W EE", 2859, "Eth_RouterRoutes", 2830, "Eth_InternetConnectionSuccess",
+    {"VRX724W EE", 2859, "Eth_RouterRoutes", false, 2830, "Eth_InternetConnectionSuccess",
      "Eth_InternetConnectionSuccess-routes-replaced"},
-    {"R-5301VL-Q1", 3376, "GwInet_RouterRoutes", 3374, "GwInet_Done",
+    {"R-5301VL-Q1", 3376, "GwInet_RouterRoutes", false, 3374, "GwInet_Done",
      "GwInet_Done-routes-replaced"},
-    {"R-720W", 4406, "R720_ResetRoutes", 4401, "R720_InternetDone",
+    {"R-720W", 4406, "R720_ResetRoutes", true, 4401, "R720_InternetDone",
      "R720_InternetDone-routes-removed"},
+    {"VRX960N EE", 3619, "HqlInet_RouterRoutes", true, 3610, "HqlInet_Done",
+     "HqlInet_Done-routes-replaced"},
 };
 
 TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
@@ -629,14 +633,20 @@ TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
   for (const OwnRoutesPages& pages : kOwnRoutesPages) {
     SCOPED_TRACE(pages.model);
     PageScreens f(language, pages.model);
+    const QString named =
+        ProjectText(addedtexts::kDeviceRouteVia).arg("10.9.0.0/255.255.0.0", "192.168.1.254") +
+        ", " + ProjectText(addedtexts::kDeviceRouteVia).arg("10.11.0.0/255.255.0.0", "10.20.30.1");
     TSetup& s = *f.setup;
     const ResultFill fill(s);
-    s.RouterRoutesShown = {"10.9.0.0/255.255.0.0", "10.11.0.0/255.255.0.0"};
+    s.RouterRoutesShown = {{"10.9.0.0/255.255.0.0", "192.168.1.254"},
+                           {"10.11.0.0/255.255.0.0", "10.20.30.1"}};
     f.factory->RunStep(pages.before);
     ASSERT_EQ(f.PageName(), pages.beforeName);
     const QString before = f.main->Browser()->toPlainText();
-    EXPECT_TRUE(before.contains("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0"))
-        << before.toStdString();
+    EXPECT_TRUE(before.contains(named)) << before.toStdString();
+    if (pages.back) {
+      EXPECT_NE(f.Button("BACK"), nullptr) << "the page leads back";
+    }
     ShootPage(f, language, pages.beforeName);
     s.ResultRoutesRemoved = s.RouterRoutesShown;
     s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
@@ -645,8 +655,7 @@ TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
     ASSERT_EQ(f.PageName(), pages.resultName);
     const QString after = f.main->Browser()->toPlainText();
     EXPECT_TRUE(after.contains("10.0.0.0/255.0.0.0")) << after.toStdString();
-    EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList)
-                                   .arg("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0")))
+    EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList).arg(named)))
         << after.toStdString();
     ShootPageEnd(f, language, pages.resultShot);
   }
