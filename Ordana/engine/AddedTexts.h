@@ -221,6 +221,13 @@ extern const AddedText kFileListFolder;
 extern const AddedText kFileListFile;
 extern const AddedText kFileListFileOf;
 
+// The fixed address pages of the ADSL channels: an address that goes out with its mask alone left
+// incomplete; a bridged channel's PC address that is no host of its network.
+extern const AddedText kWanAddressMaskIncomplete;
+extern const AddedText kPcAddressNotHost;
+// An account page that waits for a value the set-up cannot go without ("%1" the field's caption).
+extern const AddedText kAccountValueMissing;
+
 std::span<const AddedText* const> All();
 
 }  // namespace addedtexts
