@@ -35,13 +35,17 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
 const AddedText kWlanKeyRefusedWpa{"WLAN_KEY_REFUSED_WPA",
-                                   "Ключ WPA: 8–63 %1 или 64 цифры 0–9, A–F.",
-                                   "A WPA key: 8-63 %1 or 64 digits 0-9, A-F."};
+                                   "Ключ WPA: от 8 до 63 %1 или 64 цифры 0–9, A–F.",
+                                   "A WPA key: 8 to 63 %1 or 64 digits 0-9, A-F."};
 const AddedText kWlanKeyRefusedWep{"WLAN_KEY_REFUSED_WEP", "Ключ WEP: %1 латинских знаков%2.",
                                    "A WEP key: %1 Latin characters%2."};
-const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS", "латинских знака", "Latin characters"};
-const AddedText kWlanKeyCharactersBlank{"WLAN_KEY_CHARACTERS_BLANK", "латинских знака, пробела",
-                                        "Latin characters, blanks"};
+const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS",
+                                   "латинских букв, цифр и знаков без пробелов",
+                                   "Latin letters, digits and signs, no blank,"};
+const AddedText kWlanKeyCharactersBlank{
+    "WLAN_KEY_CHARACTERS_BLANK",
+    "латинских букв, цифр, знаков и пробелов (пробел — не первым и не последним)",
+    "Latin letters, digits, signs and blanks (a blank never first or last)"};
 const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " или %1 цифр 0–9, A–F",
                                " or %1 digits 0-9, A-F"};
 const AddedText kWlanKeyLengthsOr{"WLAN_KEY_LENGTHS_OR", "%1/%2", "%1/%2"};
@@ -502,6 +506,14 @@ const AddedText kGatewayWanAdviceAddress{
     "What to do: press \"Next\" to check the connection again. If the Internet does not work, "
     "ask the provider to give the gateway an address in another network."};
 const AddedText kDeviceRouteVia{"DEVICE_ROUTE_VIA", "%1 через %2", "%1 via %2"};
+const AddedText kWanAddressMaskIncomplete{"WanAddressMaskIncomplete",
+                                          "Введите IP-адрес и маску подсети.",
+                                          "Type the IP address and the subnet mask."};
+const AddedText kPcAddressNotHost{"PcAddressNotHost",
+                                  "Этот IP-адрес не может быть адресом компьютера.",
+                                  "This IP address cannot be a computer's."};
+const AddedText kAccountValueMissing{"AccountValueMissing", "Заполните поле «%1».",
+                                     "Fill in «%1»."};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
@@ -554,7 +566,8 @@ std::span<const AddedText* const> All() {
       &kGatewayWanIdle, &kGatewayWanNoServer, &kGatewayWanLoginRefused, &kGatewayWanNoAnswer,
       &kGatewayWanConnecting, &kGatewayWanSameSubnet, &kGatewayWanUnknown,
       &kGatewayWanAdviceWait, &kGatewayWanAdviceLogin, &kGatewayWanAdviceProvider,
-      &kGatewayWanAdviceAddress};
+      &kGatewayWanAdviceAddress,
+      &kWanAddressMaskIncomplete, &kPcAddressNotHost, &kAccountValueMissing};
   // clang-format on
   return all;
 }

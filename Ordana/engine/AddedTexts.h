@@ -238,6 +238,12 @@ extern const AddedText kGatewayWanAdviceAddress;
 // A static route the device holds of its own, named with its gateway so it can be written down and
 // added again: "%1" the network and mask, "%2" the gateway.
 extern const AddedText kDeviceRouteVia;
+// The fixed address pages of the ADSL channels: an address that goes out with its mask alone left
+// incomplete; a bridged channel's PC address that is no host of its network.
+extern const AddedText kWanAddressMaskIncomplete;
+extern const AddedText kPcAddressNotHost;
+// An account page that waits for a value the set-up cannot go without ("%1" the field's caption).
+extern const AddedText kAccountValueMissing;
 
 std::span<const AddedText* const> All();
 

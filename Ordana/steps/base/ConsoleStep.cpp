@@ -174,6 +174,11 @@ StepResult ConsoleStep::LoggedOutcome(const std::string& outcome, const std::str
   return StepResult::Outcome(outcome);
 }
 
+StepResult ConsoleStep::RefusedBeforeWrite(const std::string& own, const std::string& why) const {
+  return LoggedOutcome(AddedOutcome(kValuesRefused, own, "a value was refused before any line"),
+                       why);
+}
+
 StepResult ConsoleStep::LoggedStop(const std::string& what) const {
   Log("Stopped: " + what);
   return StepResult::None();

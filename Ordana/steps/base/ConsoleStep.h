@@ -155,6 +155,11 @@ class ConsoleStep : public TStepAlgoritm {
   StepResult LoggedOutcome(const std::string& outcome, const std::string& why) const;
   // Logs "Stopped: <what>" and ends the chain at the step.
   StepResult LoggedStop(const std::string& what) const;
+  // A set-up that refused a value before it touched the device: logs why and names
+  // kValuesRefused, whose page says that nothing was written and why the values did not fit
+  // (own where the scenario has no such page here).
+  static constexpr const char* kValuesRefused = "ValuesRefused";
+  StepResult RefusedBeforeWrite(const std::string& own, const std::string& why) const;
   using CommandKey = std::pair<std::string, std::string>;
   // The lines of several model commands (section, key) in order, each by ModelLines.
   std::vector<std::string> ModelLinesOf(const std::vector<CommandKey>& keys,

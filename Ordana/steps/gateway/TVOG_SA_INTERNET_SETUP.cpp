@@ -35,10 +35,8 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
             return gatewaywan::RenderScript(gatewaywan::BuildGatewayScript(state, {}, texts).lines,
                                             lookup);
           },
-          "The WAN settings")) {
-    Log("Nothing was written to the gateway");
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+          "The WAN settings"))
+    return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the gateway");
 
   GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   gateway.policy.logConnection = true;

@@ -31,7 +31,8 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   };
   // Every value is tried before the router is touched: its WAN stays as it is when the
   // connection cannot be written.
-  if (!render({})) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  if (!render({}))
+    return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the router");
 
   KestrumConsole console = OpenConsole(UsualPolicy());
   const auto linked = [](const std::string& reply) { return internetcheck::LinkUp(reply); };

@@ -24,8 +24,8 @@ StepResult THQL_SA_WAN_CLONE::Work() {
   // The MAC goes onto a console line: anything but a MAC writes nothing.
   const std::string mac = macclone::FormatMacColons(state.CloneMac);
   if (!factory && mac.empty())
-    return LoggedOutcome("DeviceNotPresent",
-                         "The clone MAC is no MAC: nothing was written to the router");
+    return RefusedBeforeWrite("DeviceNotPresent",
+                              "The clone MAC is no MAC: nothing was written to the router");
 
   KestrumConsole console = OpenConsole(salvanto ? UsualPolicy(1, kSecondConnectMs) : UsualPolicy());
   if (Stopped()) return LoggedStop("before the clone MAC was written");

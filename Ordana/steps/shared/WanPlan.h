@@ -154,9 +154,17 @@ struct StaticWanFault {
 };
 StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask,
                                 const std::string& gate);
+// The same rule for a fixed address that goes out with its mask and no gateway of its own (an ADSL
+// channel of an encapsulation other than ENET ENCAP): the address and the mask alone.
+StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask);
 // The address pages' note for a fault of three dotted addresses: the mask's, the address's or the
 // gateway's; none for no fault or one of the dotted form (each page says that its own way).
 const AddedText* StaticWanNote(const StaticWanFault& fault);
+// The note of an address page whose typed values a set-up would refuse, by StaticWanFaultOf (gate
+// nullptr: the page has no gateway, the address goes out with its mask alone): a field left empty
+// or unfinished, else StaticWanNote; nullptr when the set-up takes them.
+const AddedText* StaticWanPageNote(const std::string& address, const std::string& mask,
+                                   const std::string* gate);
 // Why StaticWanFaultOf refuses, nullopt when all three go out.
 std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
                                             const std::string& gate);

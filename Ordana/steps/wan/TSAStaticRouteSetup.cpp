@@ -34,7 +34,7 @@ StepResult TSAStaticRouteSetup::Work() {
   // console line can take stops the set-up with nothing changed.
   const std::optional<wan::RenderedPlan> tried =
       RenderedWanPlan([&] { return wan::MakeWanPlan(state, true, texts); }, lookup);
-  if (!tried) return StepResult::Outcome("DeviceNotResponse");
+  if (!tried) return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the router");
   if (const std::optional<StepResult> refused = NoScriptLines(*tried)) return *refused;
 
   timeOut_ = kTimeOutMs;

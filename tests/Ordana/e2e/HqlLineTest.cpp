@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -114,6 +115,38 @@ const std::vector<std::string> kAccountLines = {"wan encap pptp",
                                                 std::string("wan pptp server domain ") + kServer,
                                                 "wan save",
                                                 "wan node dial"};
+
+// Each kind's account page opens empty with NEXT waiting and a note naming the field it waits for:
+// the set-up would write no account without it.
+TEST_F(HqlLine, AnEmptyAccountPageWaitsFromTheStartAndNamesWhatIsMissing) {
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTheKindMenu(wizard);
+    if (HasFatalFailure()) return;
+    const struct {
+      const char* kind;
+      const char* page;
+    } kinds[] = {{"PPPoE", "HqlInet_Pppoe"},
+                 {"PPTP", "HqlInet_Pptp"},
+                 {"L2TP", "HqlInet_L2tp"},
+                 {"8021X", "HqlInet_8021x"}};
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(k.kind);
+      ASSERT_TRUE(wizard.ChooseMenuItem(k.kind));
+      ASSERT_TRUE(E2eOnPage(wizard, k.page));
+      QPushButton* next = wizard.Button("NEXT");
+      ASSERT_NE(next, nullptr);
+      EXPECT_FALSE(next->isEnabled()) << "NEXT waits as the page opens";
+      EXPECT_TRUE(
+          E2ePageShowsLabel(wizard, QString::fromUtf8("Заполните поле «Имя пользователя».")))
+          << "the note names the field";
+      wizard.Shot(QString("empty-") + k.kind);
+      ASSERT_TRUE(wizard.Back());
+      ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
+    }
+    wizard.Exit();
+  });
+}
 
 TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
   E2eWalk walk(kModel);

@@ -40,12 +40,14 @@
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 #include "Ordana/steps/portforwarding/TfmRule.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "Ordana/steps/dialplan/TVOGSIP.h"
 #include "Ordana/steps/dialplan/TfmPlayDialRules.h"
 #include "Ordana/steps/dialplan/DialPlanStores.h"
 #include "Ordana/steps/sipadapter/SipAdapterStores.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 #include "Ordana/steps/shared/AccountRules.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "tests/Ordana/steps/PageChain.h"
@@ -825,8 +827,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, GatewayModePageIn,
                                std::string(page.name) + (page.second ? "_second" : "_first"));
                          });
 
-// A refused key character on the Wi-Fi page shows its note apart from the note about the file,
-// with the file box ticked and with the extra check box of the models with 802.11n.
+// A refused key character on the Wi-Fi page shows its note, two lines of the key's rule, in place
+// of the note about the file, with the file box ticked and with the extra check box of the models
+// with 802.11n.
 TEST_P(PageScreensIn, TheWifiPageShowsAKeyNoteApartFromTheFileNote) {
   const std::string language = GetParam();
   for (const char* model : {"R-5320W", "VRX960N EE"}) {
@@ -1133,7 +1136,8 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
 
 // The notes a page shows on input it refuses or doubts, each whole inside its note's box: the
 // login page's note of a blank in a value and its hint of a password in other letters, the Wi-Fi
-// key page's rule of a key, the Wi-Fi uplink accounts' note of a blank in the password.
+// key page's rule of a key (where a blank may stand), the powerline key page's note on the
+// default network password, the Wi-Fi uplink accounts' note of a blank in the password.
 struct NotePage {
   int32_t step;
   const char* name;
@@ -1152,9 +1156,23 @@ const NotePage kNotePages[] = {
     {2001, "LoginPassword", "R-5300", "LoginPassword-nonlatin",
      [](const StepServices& s) { return s.addedText(addedtexts::kPasswordNonLatin); }},
     {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wpa",
-     [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWpa); }},
+     [](const StepServices& s) {
+       return wifikeys::KeyNote(s, wifikeys::KeyKind::Wpa, {.blank = true});
+     }},
+    {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wpa-no-blank",
+     [](const StepServices& s) {
+       return wifikeys::KeyNote(s, wifikeys::KeyKind::Wpa, {.blank = false});
+     }},
     {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wep",
-     [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWep); }},
+     [](const StepServices& s) {
+       return wifikeys::KeyNote(s, wifikeys::KeyKind::Wep,
+                                {.blank = true, .wep64 = true, .wep128 = true, .wepHex = true});
+     }},
+    {3708, "PW1_ListDAK", "R-5311PW", "PW1_ListDAK-default-password",
+     [](const StepServices& s) {
+       return s.addedText(networkdialog::kKeyPageNmkIsDefault)
+           .arg(QStringLiteral("HomePlugAV"), s.languageText("laNMK"));
+     }},
     {3101, "WifiUplink_Pppoe", "VRX724W EE", "WifiPppoe-blank",
      [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
     {3102, "WifiUplink_Pptp", "VRX724W EE", "WifiPptp-blank",

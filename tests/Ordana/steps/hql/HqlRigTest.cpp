@@ -31,7 +31,7 @@ const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumReg
 constexpr const char* kModel = "VRX960N EE";
 const std::vector<std::string> kInitOutcomes = {"DeviceNotPresent", "Next"};
 const std::vector<std::string> kSetupOutcomes = {"DeviceNotResponse", "CheckWAN", "GetGateErrorM",
-                                                 "GetGateErrorA", "Next"};
+                                                 "GetGateErrorA",     "Next",     "ValuesRefused"};
 const std::vector<std::string> kCheckOutcomes = {"DeviceNotResponse",
                                                  "WAN_CableNotConnected",
                                                  "InternetConnectionSuccess",
@@ -140,8 +140,9 @@ TEST(HqlClone, NoCloneMacOrOneThatIsNoMacTouchesNothing) {
   EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
             std::optional<std::string>("Next"));
   router.State().CloneMac = "00-1A-2B-3C-4D-5E\r\nsys default";
-  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
-            std::optional<std::string>("DeviceNotPresent"));
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", {"DeviceNotPresent", "Next", "ValuesRefused"}).outcome,
+            std::optional<std::string>("ValuesRefused"))
+      << "the page that says nothing was written, not that the router does not answer";
   EXPECT_EQ(router.console->SessionCount(), 0u);
 }
 
@@ -414,13 +415,14 @@ TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
   HqlRig router;
   router.State().WanType = 9;
   EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
-            std::optional<std::string>("DeviceNotResponse"));
+            std::optional<std::string>("ValuesRefused"));
   EXPECT_EQ(router.console->SessionCount(), 0u);
   EXPECT_EQ(router.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
 }
 
 // A connection that logs in, its login or password missing, is not written: the set-up refuses it
-// by the account pages' rule before the router is touched, whatever the kind.
+// by the account pages' rule before the router is touched, whatever the kind, and ends on the page
+// that says so (ValuesRefused), not on the one of a router that does not answer.
 TEST(HqlSetup, AnAccountWithoutItsLoginOrPasswordWritesNothing) {
   const struct {
     const char* name;
@@ -456,7 +458,7 @@ TEST(HqlSetup, AnAccountWithoutItsLoginOrPasswordWritesNothing) {
     ManualPptp(router.State());
     c.set(router.State());
     EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
-              std::optional<std::string>("DeviceNotResponse"));
+              std::optional<std::string>("ValuesRefused"));
     EXPECT_EQ(router.console->SessionCount(), 0u);
     EXPECT_NE(router.LogText().find("is empty: a connection that logs in"), std::string::npos)
         << router.LogText();

@@ -36,7 +36,7 @@ constexpr const char* kOld = "V2.90(CA.0) | 01/03/2011";
 constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
 const std::vector<std::string> kUpdateOutcomes = {"OK", "Error", "FtpUpdateError"};
 const std::vector<std::string> kSetupOutcomes = {"DeviceNotResponse", "CheckWAN", "GetGateError",
-                                                 "Next"};
+                                                 "Next", "ValuesRefused"};
 const std::vector<std::string> kCheckOutcomes = {"DeviceNotResponse",
                                                  "WAN_CableNotConnected",
                                                  "InternetConnectionSuccess",
@@ -325,6 +325,9 @@ TEST(Line9108Setup, AGatewayLostBeforeTheRoutesWritesNothing) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys apply"), 0);
 }
 
+// A cable without link, an unknown type or a value the script cannot take changes nothing; the
+// last two end on the page that says so (ValuesRefused), not on the one of a router that does not
+// answer.
 TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   RuleOf(profile, "wan cable").reply = "Link Fail";
@@ -340,8 +343,15 @@ TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
   Line9108Rig unknown;
   unknown.State().WanType = 9;
   EXPECT_EQ(unknown.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
-            std::optional<std::string>("DeviceNotResponse"));
+            std::optional<std::string>("ValuesRefused"));
   EXPECT_EQ(unknown.console->SessionCount(), 0u);
+
+  Line9108Rig noLogin;
+  ManualPppoeWithRoute(noLogin.State());
+  noLogin.State().WanPppoe.Login.clear();
+  EXPECT_EQ(noLogin.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("ValuesRefused"));
+  EXPECT_EQ(noLogin.console->SessionCount(), 0u);
 }
 
 // A router whose WAN address is static is made dynamic and applied before the polls; a static
