@@ -54,36 +54,51 @@ void TSAUpdateMP::FtpDone(bool success) {
   svc.waits->Wait(20000);
   state.UpdateFirmwareChosen = false;
   state.FirmwareUpdatedFrom = Device().SearchFirmware;
-  // The device took the image whole and restarts on it: the record names it before a stop can
-  // come.
-  Device().Firmware = image;
+  bool reset = false;
   if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
-    const bool reset = RomReset();
+    reset = RomReset();
     RenewAdapter();
     if (reset) DeviceResetToFactory();
   }
-  FirmwareTransferEnds(addedtexts::kStoppedFirmwareTaken, {image});
+  // The transfer's end does not say the device runs the image: the version it reports does.
+  const std::string reported = ReadFirmware();
+  const bool taken = FirmwareReadBack(image, reported, reset);
   if (Stopped()) {
-    svc.writeLog("Stopped after the firmware update: the device took " + image +
-                 " and restarted on it");
+    svc.writeLog("Stopped after the firmware update: the device " +
+                 (reported.empty() ? "did not confirm " + image : "runs " + reported));
     return;
   }
-  NameOutcome("AlgorithmGetParams");
+  // A device back on another firmware did not take the image: the update failed.
+  NameOutcome(taken || reported.empty() ? "AlgorithmGetParams" : "FtpUpdateError");
+}
+
+ConnectPolicy TSAUpdateMP::RestartedDevicePolicy() {
+  StepServices& svc = Services();
+  std::string exitCommand;
+  Device().GetExitCommand(*svc.setup, Devices().Models(), exitCommand);
+  return {.attempts = 2,
+          .retries = 1,
+          .retryDelayMs = 15000,
+          .exitCommand = exitCommand,
+          .progress = [&svc](TOvTel&) {
+            QCoreApplication::processEvents();
+            svc.waits->Wait(50);
+          }};
+}
+
+std::string TSAUpdateMP::ReadFirmware() {
+  KestrumConsole console = OpenConsole(RestartedDevicePolicy());
+  if (!console) {
+    Log("The device does not answer after its firmware update: its version is not read");
+    return {};
+  }
+  return AskFirmware(console, kKestrumTimeOutMs);
 }
 
 bool TSAUpdateMP::RomReset() {
   StepServices& svc = Services();
-  std::string exitCommand;
-  Device().GetExitCommand(*svc.setup, Devices().Models(), exitCommand);
   bool reset = false;
-  if (KestrumConsole console = OpenConsole({.attempts = 2,
-                                            .retries = 1,
-                                            .retryDelayMs = 15000,
-                                            .exitCommand = exitCommand,
-                                            .progress = [&svc](TOvTel&) {
-                                              QCoreApplication::processEvents();
-                                              svc.waits->Wait(50);
-                                            }})) {
+  if (KestrumConsole console = OpenConsole(RestartedDevicePolicy())) {
     const std::string command = ModelCommand("SYS", "ROM_RESET").value_or("");
     std::string reply;
     if (command.empty()) {
