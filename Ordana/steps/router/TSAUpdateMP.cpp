@@ -14,6 +14,11 @@
 namespace {
 
 const char* const kRestoreQuestion = "Do you want to restore";
+// A device that does not answer the first logins after its restart is tried again this much
+// later.
+constexpr int kRetryDelayMs = 15000;
+// The read of the firmware the restarted device runs.
+constexpr int kReadBackTimeOutMs = 20000;
 
 }  // namespace
 
@@ -72,33 +77,35 @@ void TSAUpdateMP::FtpDone(bool success) {
   NameOutcome(taken || reported.empty() ? "AlgorithmGetParams" : "FtpUpdateError");
 }
 
-ConnectPolicy TSAUpdateMP::RestartedDevicePolicy() {
-  StepServices& svc = Services();
+std::string TSAUpdateMP::ExitLine() {
   std::string exitCommand;
-  Device().GetExitCommand(*svc.setup, Devices().Models(), exitCommand);
-  return {.attempts = 2,
-          .retries = 1,
-          .retryDelayMs = 15000,
-          .exitCommand = exitCommand,
-          .progress = [&svc](TOvTel&) {
-            QCoreApplication::processEvents();
-            svc.waits->Wait(50);
-          }};
+  Device().GetExitCommand(*Services().setup, Devices().Models(), exitCommand);
+  return exitCommand;
 }
 
 std::string TSAUpdateMP::ReadFirmware() {
-  KestrumConsole console = OpenConsole(RestartedDevicePolicy());
+  // Over the blocking session, as the identification that follows reads the device.
+  BlockingConsole console = OpenBlockingSession(
+      Device(), kReadBackTimeOutMs,
+      {.attempts = 2, .retries = 1, .retryDelayMs = kRetryDelayMs, .exitCommand = ExitLine()});
   if (!console) {
     Log("The device does not answer after its firmware update: its version is not read");
     return {};
   }
-  return AskFirmware(console, kKestrumTimeOutMs);
+  return AskFirmware(console, kReadBackTimeOutMs);
 }
 
 bool TSAUpdateMP::RomReset() {
   StepServices& svc = Services();
   bool reset = false;
-  if (KestrumConsole console = OpenConsole(RestartedDevicePolicy())) {
+  if (KestrumConsole console = OpenConsole({.attempts = 2,
+                                            .retries = 1,
+                                            .retryDelayMs = kRetryDelayMs,
+                                            .exitCommand = ExitLine(),
+                                            .progress = [&svc](TOvTel&) {
+                                              QCoreApplication::processEvents();
+                                              svc.waits->Wait(50);
+                                            }})) {
     const std::string command = ModelCommand("SYS", "ROM_RESET").value_or("");
     std::string reply;
     if (command.empty()) {

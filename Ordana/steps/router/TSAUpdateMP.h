@@ -26,7 +26,7 @@ class TSAUpdateMP : public ConsoleAction {
   bool RomReset();
   // The firmware the restarted device reports; empty when it does not answer or tell.
   std::string ReadFirmware();
-  // The login to the device after its restart.
-  ConnectPolicy RestartedDevicePolicy();
+  // The model's exit command ("sys quit" unless its newest firmware names one).
+  std::string ExitLine();
   void RenewAdapter();
 };

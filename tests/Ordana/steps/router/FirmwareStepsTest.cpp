@@ -210,6 +210,9 @@ TEST_F(FirmwareSteps, ADeviceThatRefusesTheLoginGivesNoParameters) {
 TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   devsim::ConsoleServer& device = StartDevice("R-5300-old-firmware.profile");
   dev.Firmware = kOld;  // as the identification found it
+  // The 20 s after the transfer become a second, longer than the device's reboot: it is asked
+  // for its version once it is back.
+  rig.Waits().scale = 0.05;
   const StepRun check = rig.Run("algoritm_check_update_MP", kCheckOutcomes);
   EXPECT_EQ(check.outcome, std::optional<std::string>("FirmwareUpdateAttention"));
 
@@ -223,10 +226,14 @@ TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   EXPECT_FALSE(rig.Setup().UpdateFirmwareChosen);
   EXPECT_EQ(dev.IP, "127.0.0.1") << "only the two gateway models come back at the factory address";
 
+  EXPECT_EQ(dev.Firmware, kNew) << "the restarted device was asked for its version";
+  EXPECT_EQ(ConsoleLines(device, 1),
+            (std::vector<std::string>{"6381", "24", "8", "sys atsh", "exit"}));
+
   const StepRun params = rig.Run("algoritm_get_params", kParamsOutcomes);
   EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
   EXPECT_EQ(dev.Firmware, kNew);
-  EXPECT_EQ(ConsoleLines(device, 1), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
+  EXPECT_EQ(ConsoleLines(device, 2), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
 }
 
 struct UploadFailure {
