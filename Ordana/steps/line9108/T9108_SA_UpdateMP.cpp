@@ -85,8 +85,9 @@ void T9108_SA_UpdateMP::UploadDone(bool success) {
     return;
   }
   const std::string reported = ReadVersionBack();
-  Services().setup->UpdateFirmwareChosen = false;
   const bool taken = FirmwareReadBack(image, reported, false);
+  // The update chosen is done unless the router came back on another firmware.
+  if (taken || reported.empty()) Services().setup->UpdateFirmwareChosen = false;
   if (Stopped()) {
     Log("Stopped after the firmware update: the router " +
         (reported.empty() ? "did not confirm " + image : "runs " + reported));
