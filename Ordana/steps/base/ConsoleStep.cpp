@@ -5,10 +5,10 @@
 
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
-#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"

@@ -57,7 +57,6 @@ void TSAUpdateMP::FtpDone(bool success) {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
   svc.waits->Wait(20000);
-  state.UpdateFirmwareChosen = false;
   state.FirmwareUpdatedFrom = Device().SearchFirmware;
   bool reset = false;
   if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
@@ -68,6 +67,8 @@ void TSAUpdateMP::FtpDone(bool success) {
   // The transfer's end does not say the device runs the image: the version it reports does.
   const std::string reported = ReadFirmware();
   const bool taken = FirmwareReadBack(image, reported, reset);
+  // The update chosen is done unless the device came back on another firmware.
+  if (taken || reported.empty()) state.UpdateFirmwareChosen = false;
   if (Stopped()) {
     svc.writeLog("Stopped after the firmware update: the device " +
                  (reported.empty() ? "did not confirm " + image : "runs " + reported));

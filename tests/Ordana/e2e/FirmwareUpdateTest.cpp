@@ -182,6 +182,18 @@ TEST_F(FirmwareUpdate, ARouterBackOnItsOldFirmwareIsNamedOnTheVersionItReports) 
           << "the router was asked after its restart\n"
           << log;
       EXPECT_EQ(log.find("Step:  GetParams"), std::string::npos) << log;
+      if (c.stop) {
+        // "Назад" leads to the login page, and the set-up from there offers the update again.
+        wizard.Main().StopBackButton()->click();
+        ASSERT_TRUE(E2eOnPage(wizard, "LoginPassword"));
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(E2eOnPage(wizard, "FirmwareUpdateAttention"))
+            << "the old firmware is offered the update\n"
+            << wizard.ReadFile("LOG.TXT");
+        E2eExpectPageSays(wizard, {kOld});
+      }
       wizard.Exit();
     });
     for (const std::string& line : walk.device.Lines())

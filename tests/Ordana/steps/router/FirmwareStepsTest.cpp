@@ -236,6 +236,33 @@ TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   EXPECT_EQ(ConsoleLines(device, 2), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
 }
 
+// A device that takes the image and restarts on its old firmware: the update fails, the record
+// names the version the device reports, the update the user chose stays chosen, and the check
+// offers it again.
+TEST_F(FirmwareSteps, ADeviceBackOnItsOldFirmwareFailsTheUpdateAndIsOfferedItAgain) {
+  devsim::ConsoleServer& device = StartDevice("R-5300-image-refused.profile");
+  dev.Firmware = kOld;
+  rig.Waits().scale = 0.05;
+  rig.Setup().UpdateFirmwareChosen = true;
+  EXPECT_EQ(rig.Run("algoritm_check_update_MP", kCheckOutcomes).outcome,
+            std::optional<std::string>("FirmwareUpdateAttention"));
+  const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
+  EXPECT_EQ(update.error, "");
+  EXPECT_EQ(update.outcome, std::optional<std::string>("FtpUpdateError"));
+  EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(device.BootCount(), 1u);
+  EXPECT_EQ(device.Variable("firmware"), kOld);
+  EXPECT_EQ(dev.Firmware, kOld) << "the record keeps what the device reported";
+  EXPECT_TRUE(dev.FirmwareUnconfirmed.empty());
+  EXPECT_TRUE(rig.Setup().UpdateFirmwareChosen);
+  EXPECT_TRUE(Logged(rig.Log(), "After the firmware transfer the device runs " + kOld +
+                                    ", not the image sent (" + kNew + ")"));
+
+  EXPECT_EQ(rig.Run("algoritm_check_update_MP", kCheckOutcomes).outcome,
+            std::optional<std::string>("FirmwareUpdateAttention"))
+      << "offered again";
+}
+
 struct UploadFailure {
   const char* name;
   bool removeImage;
