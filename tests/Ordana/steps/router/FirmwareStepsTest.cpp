@@ -21,7 +21,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace firmware_steps_test {
 
@@ -227,6 +229,9 @@ TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   EXPECT_EQ(dev.IP, "127.0.0.1") << "only the two gateway models come back at the factory address";
 
   EXPECT_EQ(dev.Firmware, kNew) << "the restarted device was asked for its version";
+  // The session's last line reaches the device as the session closes: a moment after the step.
+  for (int i = 0; i < 100 && ConsoleLines(device, 1).size() < 5; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   EXPECT_EQ(ConsoleLines(device, 1),
             (std::vector<std::string>{"6381", "24", "8", "sys atsh", "exit"}));
 
