@@ -269,18 +269,30 @@ const AddedText kFirmwareUnconfirmed{
     "работает на ней",
     "unknown: the firmware %1 was sent to the device, but the device did not confirm that it runs "
     "it"};
+const AddedText kStoppedFirmwareRefused{
+    "STOPPED_FIRMWARE_REFUSED",
+    "Остановлено. Устройство не приняло микропрограмму %1 и работает на %2.",
+    "Stopped. The device did not take the firmware %1 and runs %2."};
 const AddedText kStoppedResetFirmwareTaken{
     "STOPPED_RESET_FIRMWARE_TAKEN",
     "Остановлено. Настройки устройства сброшены к заводским, устройство получило микропрограмму "
-    "%1 и перезапускается на ней.",
-    "Stopped. The device was reset to its factory settings, took the firmware %1 and restarts on "
+    "%1 и перезапустилось на ней.",
+    "Stopped. The device was reset to its factory settings, took the firmware %1 and restarted on "
     "it."};
 const AddedText kStoppedResetFirmwareRefused{
     "STOPPED_RESET_FIRMWARE_REFUSED",
-    "Остановлено. Настройки устройства сброшены к заводским; микропрограмму оно не приняло и "
-    "работает на прежней, %1.",
-    "Stopped. The device was reset to its factory settings; it did not take the firmware and runs "
-    "the earlier one, %1."};
+    "Остановлено. Настройки устройства сброшены к заводским; микропрограмму %1 оно не приняло и "
+    "работает на %2.",
+    "Stopped. The device was reset to its factory settings; it did not take the firmware %1 and "
+    "runs %2."};
+const AddedText kStoppedResetFirmwareUnconfirmed{
+    "STOPPED_RESET_FIRMWARE_UNCONFIRMED",
+    "Остановлено. Настройки устройства сброшены к заводским; микропрограмма %1 отправлена в "
+    "устройство, но устройство не подтвердило, что работает на ней. Не выключайте его несколько "
+    "минут, затем проверьте версию.",
+    "Stopped. The device was reset to its factory settings; the firmware %1 was sent to it, but "
+    "the device did not confirm that it runs it. Leave it on for a few minutes, then check its "
+    "version."};
 const AddedText kStoppedGatewayFirmwareTaken{
     "STOPPED_GATEWAY_FIRMWARE_TAKEN",
     "Остановлено. Шлюз получил микропрограмму и перезапустился: он работает на %1, пароль шлюза "
@@ -542,7 +554,8 @@ std::span<const AddedText* const> All() {
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
       &kStoppedUnchanged, &kStoppedPartWritten, &kStoppedSetupFinished,
       &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
-      &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused, &kStoppedGatewayFirmwareTaken,
+      &kStoppedFirmwareRefused, &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused,
+      &kStoppedResetFirmwareUnconfirmed, &kStoppedGatewayFirmwareTaken,
       &kFirmwareUnconfirmed,
       &kFirmwareUpdatedFromTo,
       &kStopHoldsConnection, &kStopHoldsGatewayRouter,

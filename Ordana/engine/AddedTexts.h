@@ -118,12 +118,16 @@ extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 extern const AddedText kStoppedSetupFinished;
 // A firmware image going to the device: the question a stop asks meanwhile, and what the device
-// holds once the transfer and its restart are over ("%1" the version named).
+// holds once the transfer and its restart are over, as it reports it when asked again ("%1" the
+// version named: the one it runs, or the image it did not confirm; where two are named, "%1" the
+// image sent and "%2" the version the device runs).
 extern const AddedText kFirmwareStopQuestion;
 extern const AddedText kStoppedFirmwareTaken;
 extern const AddedText kStoppedFirmwareUnconfirmed;
+extern const AddedText kStoppedFirmwareRefused;
 extern const AddedText kStoppedResetFirmwareTaken;
 extern const AddedText kStoppedResetFirmwareRefused;
+extern const AddedText kStoppedResetFirmwareUnconfirmed;
 extern const AddedText kStoppedGatewayFirmwareTaken;
 // The firmware a page names while a transfer of "%1" is unconfirmed: the version is unknown.
 extern const AddedText kFirmwareUnconfirmed;

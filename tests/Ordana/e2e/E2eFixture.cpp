@@ -639,13 +639,15 @@ bool E2eStoppedChainEnded(E2eWizard& wizard, int timeoutMs) {
 }
 
 void E2eExpectFirmwareStopSaid(E2eWizard& wizard, const E2eStopWhen& user, const AddedText& held,
-                               const char* version) {
+                               const char* version, const char* second) {
   ASSERT_TRUE(E2eStoppedChainEnded(wizard)) << "the chain ends after the stop";
   EXPECT_EQ(user.Question(), BuiltInText(addedtexts::kFirmwareStopQuestion, "RUSSIAN"))
       << "the wizard asked before stopping the transfer";
   QLabel* note = wizard.Main().StopNote();
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->text(), BuiltInText(held, "RUSSIAN").arg(QString::fromUtf8(version)));
+  QString said = BuiltInText(held, "RUSSIAN").arg(QString::fromUtf8(version));
+  if (second) said = said.arg(QString::fromUtf8(second));
+  EXPECT_EQ(note->text(), said);
 }
 
 bool E2eJournalHas(const E2eDevice& device, const std::string& text) {
