@@ -68,8 +68,10 @@ def main():
     with open(os.path.join(build, "compile_commands.json"), encoding="utf-8") as f:
         entries = json.load(f)
     batches = batch_sources(unity_dir)
+    # A batch's first source compiles with nothing before it, with the flags it would have alone:
+    # the build has already compiled it on its own.
+    seen = {sources[0] for sources in batches.values() if sources}
     jobs = []
-    seen = set()
     for entry in entries:
         batch = os.path.realpath(os.path.join(entry["directory"], entry["file"]))
         for relative in batches.get(batch, []):
@@ -79,8 +81,8 @@ def main():
             source = os.path.join(top, relative)
             command = entry.get("command") or shlex.join(entry["arguments"])
             jobs.append((relative, entry["directory"], launcher + alone_command(command, batch, source)))
-    if not jobs:
-        print("no batched source found in compile_commands.json", file=sys.stderr)
+    if not any(batches.get(os.path.realpath(os.path.join(e["directory"], e["file"]))) for e in entries):
+        print("no batch found in compile_commands.json", file=sys.stderr)
         return 1
 
     def compile_one(job):
@@ -90,7 +92,7 @@ def main():
         return relative, done.returncode, done.stdout
 
     begin = time.monotonic()
-    workers = int(os.environ.get("JOBS", "0")) or os.cpu_count() or 2
+    workers = int(os.environ.get("JOBS", "0")) or len(os.sched_getaffinity(0))
     failed = []
     with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
         for relative, code, output in pool.map(compile_one, jobs):
@@ -98,7 +100,8 @@ def main():
                 failed.append(relative)
                 print(f"--- {relative} does not compile on its own:\n{output}")
     seconds = time.monotonic() - begin
-    print(f"{len(jobs)} batched sources compiled on their own, {workers} at a time, in {seconds:.0f} s")
+    print(f"{len(jobs)} batched sources compiled on their own ({len(seen) - len(jobs)} open their "
+          f"batch), {workers} at a time, in {seconds:.0f} s")
     if failed:
         print(f"{len(failed)} source(s) compile only beside the others of their batch "
               "(include what each uses, name its namespace):\n  " + "\n  ".join(failed))

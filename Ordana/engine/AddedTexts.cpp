@@ -35,13 +35,17 @@ const AddedText kWlanWepWarning{"WLAN_WEP_WARNING", "Шифрование WEP у
 const AddedText kWlanNoNetworks{"WLAN_NO_NETWORKS", "Беспроводные сети не обнаружены",
                                 "No wireless networks were found"};
 const AddedText kWlanKeyRefusedWpa{"WLAN_KEY_REFUSED_WPA",
-                                   "Ключ WPA: 8–63 %1 или 64 цифры 0–9, A–F.",
-                                   "A WPA key: 8-63 %1 or 64 digits 0-9, A-F."};
+                                   "Ключ WPA: от 8 до 63 %1 или 64 цифры 0–9, A–F.",
+                                   "A WPA key: 8 to 63 %1 or 64 digits 0-9, A-F."};
 const AddedText kWlanKeyRefusedWep{"WLAN_KEY_REFUSED_WEP", "Ключ WEP: %1 латинских знаков%2.",
                                    "A WEP key: %1 Latin characters%2."};
-const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS", "латинских знака", "Latin characters"};
-const AddedText kWlanKeyCharactersBlank{"WLAN_KEY_CHARACTERS_BLANK", "латинских знака, пробела",
-                                        "Latin characters, blanks"};
+const AddedText kWlanKeyCharacters{"WLAN_KEY_CHARACTERS",
+                                   "латинских букв, цифр и знаков без пробелов",
+                                   "Latin letters, digits and signs, no blank,"};
+const AddedText kWlanKeyCharactersBlank{
+    "WLAN_KEY_CHARACTERS_BLANK",
+    "латинских букв, цифр, знаков и пробелов (пробел — не первым и не последним)",
+    "Latin letters, digits, signs and blanks (a blank never first or last)"};
 const AddedText kWlanKeyWepHex{"WLAN_KEY_WEP_HEX", " или %1 цифр 0–9, A–F",
                                " or %1 digits 0-9, A-F"};
 const AddedText kWlanKeyLengthsOr{"WLAN_KEY_LENGTHS_OR", "%1/%2", "%1/%2"};
@@ -252,18 +256,30 @@ const AddedText kFirmwareUnconfirmed{
     "работает на ней",
     "unknown: the firmware %1 was sent to the device, but the device did not confirm that it runs "
     "it"};
+const AddedText kStoppedFirmwareRefused{
+    "STOPPED_FIRMWARE_REFUSED",
+    "Остановлено. Устройство не приняло микропрограмму %1 и работает на %2.",
+    "Stopped. The device did not take the firmware %1 and runs %2."};
 const AddedText kStoppedResetFirmwareTaken{
     "STOPPED_RESET_FIRMWARE_TAKEN",
     "Остановлено. Настройки устройства сброшены к заводским, устройство получило микропрограмму "
-    "%1 и перезапускается на ней.",
-    "Stopped. The device was reset to its factory settings, took the firmware %1 and restarts on "
+    "%1 и перезапустилось на ней.",
+    "Stopped. The device was reset to its factory settings, took the firmware %1 and restarted on "
     "it."};
 const AddedText kStoppedResetFirmwareRefused{
     "STOPPED_RESET_FIRMWARE_REFUSED",
-    "Остановлено. Настройки устройства сброшены к заводским; микропрограмму оно не приняло и "
-    "работает на прежней, %1.",
-    "Stopped. The device was reset to its factory settings; it did not take the firmware and runs "
-    "the earlier one, %1."};
+    "Остановлено. Настройки устройства сброшены к заводским; микропрограмму %1 оно не приняло и "
+    "работает на %2.",
+    "Stopped. The device was reset to its factory settings; it did not take the firmware %1 and "
+    "runs %2."};
+const AddedText kStoppedResetFirmwareUnconfirmed{
+    "STOPPED_RESET_FIRMWARE_UNCONFIRMED",
+    "Остановлено. Настройки устройства сброшены к заводским; микропрограмма %1 отправлена в "
+    "устройство, но устройство не подтвердило, что работает на ней. Не выключайте его несколько "
+    "минут, затем проверьте версию.",
+    "Stopped. The device was reset to its factory settings; the firmware %1 was sent to it, but "
+    "the device did not confirm that it runs it. Leave it on for a few minutes, then check its "
+    "version."};
 const AddedText kStoppedGatewayFirmwareTaken{
     "STOPPED_GATEWAY_FIRMWARE_TAKEN",
     "Остановлено. Шлюз получил микропрограмму и перезапустился: он работает на %1, пароль шлюза "
@@ -521,8 +537,69 @@ const AddedText kFileListFolder{"FileListFolder", "Папка", "Folder"};
 const AddedText kFileListFile{"FileListFile", "Файл", "File"};
 const AddedText kFileListFileOf{"FileListFileOf", "Файл %1", "%1 file"};
 
+const AddedText kGatewayWanIdle{"VOG_WAN_IDLE", "Шлюз ещё не начал подключаться к провайдеру.",
+                                "The gateway has not begun to connect to the provider yet."};
+const AddedText kGatewayWanNoServer{
+    "VOG_WAN_NO_SERVER",
+    "Шлюз не нашёл сервер провайдера: на его запрос подключения никто не ответил.",
+    "The gateway found no server of the provider: nobody answered its request to connect."};
+const AddedText kGatewayWanLoginRefused{"VOG_WAN_LOGIN_REFUSED",
+                                        "Провайдер не принял имя пользователя или пароль.",
+                                        "The provider did not accept the user name or password."};
+const AddedText kGatewayWanNoAnswer{
+    "VOG_WAN_NO_ANSWER", "Сервер провайдера не отвечает на запрос подключения.",
+    "The provider's server does not answer the request to connect."};
+const AddedText kGatewayWanConnecting{"VOG_WAN_CONNECTING", "Шлюз ещё подключается к провайдеру.",
+                                      "The gateway is still connecting to the provider."};
+const AddedText kGatewayWanSameSubnet{
+    "VOG_WAN_SAME_SUBNET",
+    "Провайдер выдал шлюзу адрес из домашней сети шлюза: с таким адресом шлюз не выходит в "
+    "Интернет.",
+    "The provider gave the gateway an address inside the gateway's home network: with it the "
+    "gateway does not reach the Internet."};
+const AddedText kGatewayWanUnknown{"VOG_WAN_UNKNOWN", "Мастер не знает такого состояния шлюза.",
+                                   "The wizard does not know this state of the gateway."};
+const AddedText kGatewayWanAdviceWait{
+    "VOG_WAN_ADVICE_WAIT",
+    "Что делать: нажмите «Далее», чтобы проверить подключение: проверка подождёт подключения и "
+    "покажет, где оно прерывается.",
+    "What to do: press \"Next\" to check the connection: the check waits for it and shows where "
+    "it breaks."};
+const AddedText kGatewayWanAdviceLogin{
+    "VOG_WAN_ADVICE_LOGIN",
+    "Что делать: нажмите «Назад» и проверьте имя пользователя и пароль по договору (раскладку "
+    "клавиатуры и регистр букв). Если они верны, нажмите «Далее»: проверка подождёт "
+    "подключения.",
+    "What to do: press \"Back\" and check the user name and password against the contract (the "
+    "keyboard layout and the letter case). If they are right, press \"Next\": the check waits "
+    "for the connection."};
+const AddedText kGatewayWanAdviceProvider{
+    "VOG_WAN_ADVICE_PROVIDER",
+    "Что делать: проверьте, что кабель провайдера вставлен в порт WAN шлюза, и нажмите «Далее», "
+    "чтобы проверить подключение ещё раз. Если провайдер так и не ответит, позвоните в его "
+    "службу поддержки.",
+    "What to do: check that the provider's cable is plugged into the gateway's WAN port and press "
+    "\"Next\" to check the connection again. If the provider still does not answer, call its "
+    "support line."};
+const AddedText kGatewayWanAdviceAddress{
+    "VOG_WAN_ADVICE_ADDRESS",
+    "Что делать: нажмите «Далее», чтобы проверить подключение ещё раз. Если Интернет не "
+    "заработает, попросите провайдера выдать шлюзу адрес из другой сети.",
+    "What to do: press \"Next\" to check the connection again. If the Internet does not work, "
+    "ask the provider to give the gateway an address in another network."};
+const AddedText kDeviceRouteVia{"DEVICE_ROUTE_VIA", "%1 через %2", "%1 via %2"};
+const AddedText kWanAddressMaskIncomplete{"WanAddressMaskIncomplete",
+                                          "Введите IP-адрес и маску подсети.",
+                                          "Type the IP address and the subnet mask."};
+const AddedText kPcAddressNotHost{"PcAddressNotHost",
+                                  "Этот IP-адрес не может быть адресом компьютера.",
+                                  "This IP address cannot be a computer's."};
+const AddedText kAccountValueMissing{"AccountValueMissing", "Заполните поле «%1».",
+                                     "Fill in «%1»."};
+
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
+      &kDeviceRouteVia,
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagArchiveNoteNoWifi,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,
@@ -547,7 +624,8 @@ std::span<const AddedText* const> All() {
       &kStopButton, &kStopBack, &kStopQuestion, &kStopYes, &kStopNo, &kStopWaiting,
       &kStoppedUnchanged, &kStoppedPartWritten,
       &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
-      &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused, &kStoppedGatewayFirmwareTaken,
+      &kStoppedFirmwareRefused, &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused,
+      &kStoppedResetFirmwareUnconfirmed, &kStoppedGatewayFirmwareTaken,
       &kFirmwareUnconfirmed,
       &kFirmwareUpdatedFromTo,
       &kStopMenu, &kRestartStopQuestion, &kStopWaitingFirmware, &kStopWaitingRestart,
@@ -574,7 +652,12 @@ std::span<const AddedText* const> All() {
       &kAccountCharRefused, &kServerNotHost, &kCharBlank, &kCharControl, &kCharSign, &kPasswordNonLatin,
       &kLoginPasswordNoPassword, &kPasswordsMatch, &kFileListFolder, &kFileListFile,
       &kFileListFileOf, &kDevicePasswordLatinOnly, &kWanAddressIncomplete,
-      &kWanAddressNotHost, &kWanGateOutside};
+      &kWanAddressNotHost, &kWanGateOutside,
+      &kGatewayWanIdle, &kGatewayWanNoServer, &kGatewayWanLoginRefused, &kGatewayWanNoAnswer,
+      &kGatewayWanConnecting, &kGatewayWanSameSubnet, &kGatewayWanUnknown,
+      &kGatewayWanAdviceWait, &kGatewayWanAdviceLogin, &kGatewayWanAdviceProvider,
+      &kGatewayWanAdviceAddress,
+      &kWanAddressMaskIncomplete, &kPcAddressNotHost, &kAccountValueMissing};
   // clang-format on
   return all;
 }

@@ -117,12 +117,16 @@ extern const AddedText kStopWaiting;
 extern const AddedText kStoppedUnchanged;
 extern const AddedText kStoppedPartWritten;
 // A firmware image going to the device: the question a stop asks meanwhile, and what the device
-// holds once the transfer and its restart are over ("%1" the version named).
+// holds once the transfer and its restart are over, as it reports it when asked again ("%1" the
+// version named: the one it runs, or the image it did not confirm; where two are named, "%1" the
+// image sent and "%2" the version the device runs).
 extern const AddedText kFirmwareStopQuestion;
 extern const AddedText kStoppedFirmwareTaken;
 extern const AddedText kStoppedFirmwareUnconfirmed;
+extern const AddedText kStoppedFirmwareRefused;
 extern const AddedText kStoppedResetFirmwareTaken;
 extern const AddedText kStoppedResetFirmwareRefused;
+extern const AddedText kStoppedResetFirmwareUnconfirmed;
 extern const AddedText kStoppedGatewayFirmwareTaken;
 // The firmware a page names while a transfer of "%1" is unconfirmed: the version is unknown.
 extern const AddedText kFirmwareUnconfirmed;
@@ -254,6 +258,30 @@ extern const AddedText kPasswordsMatch;
 extern const AddedText kFileListFolder;
 extern const AddedText kFileListFile;
 extern const AddedText kFileListFileOf;
+
+// The gateway's "not connected yet" page: the WAN state it reported, in the user's words (a state
+// the wizard does not know is quoted by kGatewayWanReported, then kGatewayWanUnknown), and the
+// step to take.
+extern const AddedText kGatewayWanIdle;
+extern const AddedText kGatewayWanNoServer;
+extern const AddedText kGatewayWanLoginRefused;
+extern const AddedText kGatewayWanNoAnswer;
+extern const AddedText kGatewayWanConnecting;
+extern const AddedText kGatewayWanSameSubnet;
+extern const AddedText kGatewayWanUnknown;
+extern const AddedText kGatewayWanAdviceWait;
+extern const AddedText kGatewayWanAdviceLogin;
+extern const AddedText kGatewayWanAdviceProvider;
+extern const AddedText kGatewayWanAdviceAddress;
+// A static route the device holds of its own, named with its gateway so it can be written down and
+// added again: "%1" the network and mask, "%2" the gateway.
+extern const AddedText kDeviceRouteVia;
+// The fixed address pages of the ADSL channels: an address that goes out with its mask alone left
+// incomplete; a bridged channel's PC address that is no host of its network.
+extern const AddedText kWanAddressMaskIncomplete;
+extern const AddedText kPcAddressNotHost;
+// An account page that waits for a value the set-up cannot go without ("%1" the field's caption).
+extern const AddedText kAccountValueMissing;
 
 std::span<const AddedText* const> All();
 

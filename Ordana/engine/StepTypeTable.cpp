@@ -221,12 +221,12 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("hql_sa_wan_clone", "THQL_SA_WAN_CLONE"),                                      // 195
       Action("hql_sa_internet_setup", "THQL_SA_INTERNET_SETUP"),                            // 196
       Action("hql_sa_check_internet_connection", "THQL_SA_CheckInternetConnection"),        // 197
-      Page("hql_s_8021x", "THQL_S_8021X"),                                                  // 198
+      OwnNextPage("hql_s_8021x", "THQL_S_8021X"),                                           // 198
       Action("hql_sa_port_mapping_prepare", "THQL_SA_PortMapping_PREPARE"),                 // 199
       Page("hql_s_port_mapping", "THQL_S_PortMapping"),                                     // 200
       Action("hql_sa_port_mapping_setup", "THQL_SA_PortMapping_SETUP"),                     // 201
-      Page("hql_s_wan_pptp", "THQL_S_WAN_PPTP"),                                            // 202
-      Page("hql_s_wan_pppoe", "THQL_S_WAN_PPPoE"),                                          // 203
+      OwnNextPage("hql_s_wan_pptp", "THQL_S_WAN_PPTP"),                                     // 202
+      OwnNextPage("hql_s_wan_pppoe", "THQL_S_WAN_PPPoE"),                                   // 203
       Action("vog_sip_sa_get_codec", "TVOG_SIP_SA_GET_CODEC"),                              // 204
       Page("vog_sip_codec", "TVOG_SIP_CODEC"),                                              // 205
       Action("vog_sip_sa_set_codec", "TVOG_SIP_SA_SET_CODEC"),                              // 206
@@ -259,7 +259,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("hql_sa_get_status", "THQL_SA_GET_STATUS"),                                    // 233
       Page("s_port_mapping_720", "TS_PORT_MAPPING"),                                        // 234
       Action("sa_port_mapping_setup_720", "TSA_PORT_MAPPING_SETUP"),                        // 235
-      Page("hql_s_wan_l2tp", "THQL_S_WAN_L2TP"),                                            // 236
+      OwnNextPage("hql_s_wan_l2tp", "THQL_S_WAN_L2TP"),                                     // 236
       Action("hql_sa_check_no_filter_mac", "THQL_SA_CHECK_NO_FILTER_MAC"),                  // 237
       Action("hql_sa_check_internet", "THQL_SA_CHECK_INTERNET"),                            // 238
       Action("hql_sa_check_status_wlan", "THQL_SA_CHECK_STATUS_WLAN"),                      // 239
@@ -298,6 +298,7 @@ const std::array<StepTypeRow, kStepTypeCount>& StepTypeTable() {
       Action("slv_sa_get_mode", "TSLV_SA_GET_MODE"),                                        // 272
       Action("slv_sa_set_mode", "TSLV_SA_SET_MODE"),                                        // 273
       Action("eth_sa_set_lan_ip", "TETH_SA_SET_LAN_IP"),                                    // 274
+      Action("sa_wan_account_page", "TSAWanAccountPage"),                                   // 275
   }};
   return table;
 }

@@ -28,7 +28,7 @@ struct StepTypeRow {
   NextRule next;
 };
 
-inline constexpr std::size_t kStepTypeCount = 275;
+inline constexpr std::size_t kStepTypeCount = 276;
 // The type of the main menu pages: a chain of steps starts from one of their lines.
 inline constexpr std::string_view kMainMenuType = "menu_main";
 

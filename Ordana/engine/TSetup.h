@@ -87,6 +87,14 @@ class TSRoute {
   int32_t Index = 0;    // 0 for a new route
 };
 
+// A static route a device holds of its own, as its route list shows it.
+struct TDeviceRoute {
+  std::string Net;   // "network/mask", both dotted
+  std::string Gate;  // the dotted gateway it goes through
+
+  bool operator==(const TDeviceRoute&) const = default;
+};
+
 // The router's WAN address settings.
 struct TWLAN_IP {
   bool Static = false;
@@ -347,15 +355,15 @@ class TSetup {
   bool ResultRoutesCleared = false;
   // The NAT line of the model's closing commands the last WAN set-up sent; empty: none.
   std::string ResultNat;
-  // The router's own static routes the page before the Ethernet set-up named, each as
-  // "network/mask": the set-up clears them once that page was shown for the same routes. A new
-  // tariff loaded forgets them, so a new set-up names them again. Likewise the page before the
-  // 720 line's reset; once the reset went out, the routes it erased, until the Internet set-up
-  // after it takes them as removed.
-  std::vector<std::string> RouterRoutesShown;
-  // The router's own static routes the last Ethernet set-up cleared (or the reset before the 720
-  // line's set-up erased), each as "network/mask".
-  std::vector<std::string> ResultRoutesRemoved;
+  // The device's own static routes the page before the Ethernet, gateway or HQL set-up named:
+  // the set-up clears them once that page was shown for the same routes. A new tariff loaded (or
+  // the HQL clone step, which every way to that set-up but the page's NEXT passes) forgets them,
+  // so a new set-up names them again. Likewise the page before the 720 line's reset; once the
+  // reset went out, the routes it erased, until the Internet set-up after it takes them as removed.
+  std::vector<TDeviceRoute> RouterRoutesShown;
+  // The device's own static routes the last such set-up cleared (or the reset before the 720
+  // line's set-up erased).
+  std::vector<TDeviceRoute> ResultRoutesRemoved;
   // The fixed WAN addresses the last ADSL set-up wrote into its routed channels, each as
   // "address/mask"; empty: every channel takes its address from the provider.
   std::vector<std::string> ResultFixedWan;
@@ -436,11 +444,14 @@ class TSetup {
   bool InternetOk = true;
   std::string UnsupportedDeviceIp;
   uint8_t SipDiagFlag = 0;  // 1: the SIP set-up used STUN, for the SIP diagnosis
-  // What the VoIP gateway reported last, for the pages that follow: its WAN state as the model
-  // names it ("WAN state: login refused"; empty when its reply showed none, or it did not
-  // answer), the LAN address its LAN moved to because the WAN took its subnet (empty: no move),
-  // and its SIP line's registration state ("Register status: Register OK"; empty: none read).
+  // What the VoIP gateway reported last, for the pages that follow: its WAN state in its own
+  // words ("WAN state: login refused"; empty when its reply showed none, or it did not answer)
+  // and that state's number in the model's list (STATUS_0 ... STATUS_6; -1 for none, or for a
+  // state line the list does not know), the LAN address its LAN moved to because the WAN took its
+  // subnet (empty: no move), and its SIP line's registration state ("Register status: Register
+  // OK"; empty: none read).
   std::string GatewayWanState;
+  int GatewayWanStateNumber = -1;
   std::string GatewayLanMovedTo;
   std::string SipRegState;
   bool WlanModeN = true;

@@ -246,6 +246,16 @@ std::string Joined(const std::vector<std::string>& items) {
 
 // A result value as the page shows it: one whose console line the device left unanswered says
 // it is not confirmed.
+// The device's own routes as one text, ", " between them, each with its gateway.
+std::string JoinedRoutes(const std::vector<TDeviceRoute>& routes) {
+  std::vector<std::string> named;
+  for (const TDeviceRoute& route : routes)
+    named.push_back(ProjectText(addedtexts::kDeviceRouteVia)
+                        .arg(QString::fromStdString(route.Net), QString::fromStdString(route.Gate))
+                        .toStdString());
+  return Joined(named);
+}
+
 QString ResultValue(const TSetup& s, const char* key, const std::string& value) {
   const std::vector<std::string>& unconfirmed = s.ResultUnconfirmed;
   if (std::find(unconfirmed.begin(), unconfirmed.end(), key) == unconfirmed.end())
@@ -313,10 +323,47 @@ QString ReportParagraph(const std::string& value, const AddedText& reported,
   return "<p>" + HtmlEscape(text) + "</p>";
 }
 
-// What the gateway reported about its WAN connection, and where its LAN moved, as page text.
+// A paragraph of the project's own words.
+QString Paragraph(const AddedText& text) { return "<p>" + HtmlEscape(ProjectText(text)) + "</p>"; }
+
+// The gateway's WAN states by their number in its model's list (CH_INTERNET/STATUS_0 ... 6): 0
+// idle, 2 no server, 3 login refused, 4 no answer, 5 connecting, 6 its WAN inside its LAN's
+// subnet, each in the user's words with the step to take. 1 (connected) never leads to the page.
+struct GatewayWanWords {
+  int number;
+  const AddedText& state;
+  const AddedText& advice;
+};
+const GatewayWanWords kGatewayWanWords[] = {
+    {0, addedtexts::kGatewayWanIdle, addedtexts::kGatewayWanAdviceWait},
+    {2, addedtexts::kGatewayWanNoServer, addedtexts::kGatewayWanAdviceProvider},
+    {3, addedtexts::kGatewayWanLoginRefused, addedtexts::kGatewayWanAdviceLogin},
+    {4, addedtexts::kGatewayWanNoAnswer, addedtexts::kGatewayWanAdviceProvider},
+    {5, addedtexts::kGatewayWanConnecting, addedtexts::kGatewayWanAdviceWait},
+    {6, addedtexts::kGatewayWanSameSubnet, addedtexts::kGatewayWanAdviceAddress},
+};
+
+const GatewayWanWords* GatewayWanWordsOf(const TSetup& s) {
+  for (const GatewayWanWords& words : kGatewayWanWords)
+    if (words.number == s.GatewayWanStateNumber) return &words;
+  return nullptr;
+}
+
+// What the gateway reported about its WAN connection, and where its LAN moved, as page text: a
+// state the wizard knows in the user's words, another quoted in the gateway's own (escaped) with
+// a word that the wizard does not know it, or that it reported none.
 QString GatewayWanReport(const TSetup& s) {
-  QString text = ReportParagraph(s.GatewayWanState, addedtexts::kGatewayWanReported,
-                                 addedtexts::kGatewayWanNotReported);
+  QString text;
+  if (const GatewayWanWords* words = GatewayWanWordsOf(s))
+    text = Paragraph(words->state);
+  else if (s.GatewayWanState.empty())
+    text = Paragraph(addedtexts::kGatewayWanNotReported);
+  else
+    text = "<p>" +
+           HtmlEscape(ProjectText(addedtexts::kGatewayWanReported)
+                          .arg(QString::fromStdString(s.GatewayWanState)) +
+                      " " + ProjectText(addedtexts::kGatewayWanUnknown)) +
+           "</p>";
   if (!s.GatewayLanMovedTo.empty())
     text += "<p>" +
             HtmlEscape(ProjectText(addedtexts::kGatewayLanMoved)
@@ -445,11 +492,11 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
         {"NEW_DEVICE_IP", &s.NewDeviceIp}};
     for (const auto& [name, field] : results)
       if (key == name) return ResultValue(s, name, *field);
-    if (key == "ROUTER_ROUTES") return Esc(Joined(s.RouterRoutesShown));
+    if (key == "ROUTER_ROUTES") return Esc(JoinedRoutes(s.RouterRoutesShown));
     if (key == "WAN_ROUTES" && !s.ResultRoutesRemoved.empty()) {
       const QString removed =
           HtmlEscape(ProjectText(addedtexts::kWanRoutesRemovedList)
-                         .arg(QString::fromStdString(Joined(s.ResultRoutesRemoved))));
+                         .arg(QString::fromStdString(JoinedRoutes(s.ResultRoutesRemoved))));
       if (s.ResultRoutes.empty())
         return removed + "; " + HtmlEscape(ProjectText(addedtexts::kWanRoutesNoneWritten));
       return ResultValue(s, "WAN_ROUTES", Joined(s.ResultRoutes)) + "; " + removed;
@@ -500,6 +547,11 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
                              : (s.Nmk != s.DefaultNmk ? "Защищённая сеть" : "Открытая сеть");
     if (key == "HPAV_NMK") return s.HpavMode == 2 ? QString("-") : Esc(s.Nmk);
     if (key == "GATEWAY_WAN_STATE") return GatewayWanReport(s);
+    // The step to take for the state the gateway reported.
+    if (key == "GATEWAY_WAN_ADVICE") {
+      const GatewayWanWords* words = GatewayWanWordsOf(s);
+      return Paragraph(words ? words->advice : addedtexts::kGatewayWanAdviceWait);
+    }
     if (key == "SIP_REG_STATE")
       return ReportParagraph(s.SipRegState, addedtexts::kSipRegReported,
                              addedtexts::kSipRegNotReported);

@@ -4,27 +4,20 @@
 #include <QDir>
 #include <QFont>
 #include <QLocale>
-#include <QMessageBox>
 #include <iostream>
 
 #include "Ordana/device/store/ReplyLabels.h"
 #include "Ordana/shell/SingleInstance.h"
 #include "Ordana/shell/TfmMAIN.h"
+#include "Ordana/shell/WizardLook.h"
 #include "Ordana/shell/WizardProgram.h"
 
 namespace {
 
-void ShowMessage(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Information,
-                  caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
-                  QMessageBox::Ok);
-  box.exec();
-}
-
 // Ends a start that cannot go on: the reason goes to the error output and to the user.
 int StartFailed(const QString& reason) {
   std::cerr << "Ordana: " << reason.toStdString() << std::endl;
-  ShowMessage(QStringLiteral("Ошибка"), reason);
+  ShowPlainMessage(nullptr, QStringLiteral("Ошибка"), reason);
   return 1;
 }
 

@@ -9,7 +9,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHeaderView>
-#include <QMessageBox>
 #include <QMouseEvent>
 #include <QScreen>
 #include <QPainter>
@@ -207,7 +206,7 @@ void TfmMAIN::Guarded(const std::function<void()>& work) {
     if (hooks_.message)
       hooks_.message(QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
     else
-      QMessageBox::critical(this, QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
+      ShowPlainMessage(this, QStringLiteral("Ошибка"), QString::fromStdString(e.what()));
   } catch (...) {
     if (hooks_.message) hooks_.message(QStringLiteral("Ошибка"), QStringLiteral("Unknown error"));
   }

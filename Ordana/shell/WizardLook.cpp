@@ -2,6 +2,7 @@
 
 #include <QAbstractScrollArea>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPalette>
 #include <QPixmap>
 #include <QScrollBar>
@@ -75,4 +76,12 @@ void LoadPicture(QLabel* label, const QString& path, bool resizeToPicture) {
   if (!pixmap.load(path)) throw std::runtime_error("Cannot load the picture " + path.toStdString());
   label->setPixmap(pixmap);
   if (resizeToPicture) label->resize(pixmap.size());
+}
+
+void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text) {
+  QMessageBox box(QMessageBox::Information,
+                  caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
+                  QMessageBox::Ok, parent);
+  box.setTextFormat(Qt::PlainText);
+  box.exec();
 }

@@ -23,3 +23,6 @@ void SetTextColour(QWidget* widget, const QColor& colour);
 void StyleWizardFont(QWidget* widget);
 // Loads a picture into a label; throws std::runtime_error when the file cannot be read.
 void LoadPicture(QLabel* label, const QString& path, bool resizeToPicture = true);
+// Shows a message in a box with an OK button and waits for it; the caption "Orvek Routelynx" when
+// empty. The text is plain: a message may quote what a device or a network reported.
+void ShowPlainMessage(QWidget* parent, const QString& caption, const QString& text);

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <iostream>
 #include <memory>
 
@@ -48,6 +47,7 @@
 #include "Ordana/shell/TfmMAIN.h"
 #include "Ordana/shell/TfmProviders.h"
 #include "Ordana/shell/TfmStrVal.h"
+#include "Ordana/shell/WizardLook.h"
 #include "Ordana/shell/TfmTrans.h"
 #include "Ordana/shell/TfmWEB.h"
 #include "Ordana/device/console/WebForms.h"
@@ -56,13 +56,6 @@ namespace {
 
 // The access code of the hidden service mode, unless SETUP.INI names another.
 const char* const kDefaultServiceModeCode = "/q-Wx71mVb2pTz8kLr4yNc6hGe.";
-
-void ShowMessage(const QString& caption, const QString& text) {
-  QMessageBox box(QMessageBox::Information,
-                  caption.isEmpty() ? QStringLiteral("Orvek Routelynx") : caption, text,
-                  QMessageBox::Ok);
-  box.exec();
-}
 
 class ForwardingMessageBox : public IMessageBox {
  public:
@@ -168,7 +161,10 @@ StepFactory& WizardProgram::Factory() { return *parts_->factory; }
 bool WizardProgram::Build(const QString& programDir, const QStringList& arguments, Options options,
                           QString& reason) {
   Parts& p = *parts_;
-  if (!options.message) options.message = ShowMessage;
+  if (!options.message)
+    options.message = [](const QString& caption, const QString& text) {
+      ShowPlainMessage(nullptr, caption, text);
+    };
   if (!options.ask)
     options.ask = [](const QString& c, const QString& t, const QString& ok, const QString& cancel,
                      int w, int h) { return TfmAsk::Instance().Ask(c, t, ok, cancel, w, h); };

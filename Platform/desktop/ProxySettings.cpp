@@ -157,21 +157,22 @@ std::optional<uid_t> PlainUid(const char* text) {
   return static_cast<uid_t>(value);
 }
 
-std::optional<Account> AccountOfUid(uid_t uid, const std::string& passwdFile) {
-  std::FILE* file = std::fopen(passwdFile.c_str(), "re");
-  if (!file) return std::nullopt;
-  std::optional<Account> account;
+// The account of the user id as the system's name service knows it (the password file, or a
+// directory service such as LDAP, SSSD or systemd-homed): only one with a name and an absolute
+// home folder.
+std::optional<Account> AccountOfUid(uid_t uid) {
   struct passwd entry {};
   struct passwd* found = nullptr;
   std::vector<char> buffer(16384);
-  while (::fgetpwent_r(file, &entry, buffer.data(), buffer.size(), &found) == 0 && found) {
-    if (found->pw_uid != uid) continue;
-    if (found->pw_name && *found->pw_name && found->pw_dir && found->pw_dir[0] == '/')
-      account = Account{found->pw_name, found->pw_uid, found->pw_dir, found->pw_gid};
-    break;
-  }
-  std::fclose(file);
-  return account;
+  int error = 0;
+  // A record larger than the buffer asks for a larger one (ERANGE), up to a bound.
+  while ((error = ::getpwuid_r(uid, &entry, buffer.data(), buffer.size(), &found)) == ERANGE &&
+         buffer.size() < 1024 * 1024)
+    buffer.resize(buffer.size() * 2);
+  if (error != 0 || !found) return std::nullopt;
+  if (!found->pw_name || !*found->pw_name || !found->pw_dir || found->pw_dir[0] != '/')
+    return std::nullopt;
+  return Account{found->pw_name, found->pw_uid, found->pw_dir, found->pw_gid};
 }
 
 // A value as gsettings prints it ('manual'), without its quotes.
@@ -399,14 +400,14 @@ std::vector<Account> OtherAccounts(const std::string& passwdFile) {
   return accounts;
 }
 
-std::optional<Account> InvokingAccount(const std::string& passwdFile) {
+std::optional<Account> InvokingAccount() {
   if (::geteuid() != 0) return std::nullopt;
   for (const char* variable : {"SUDO_UID", "PKEXEC_UID"}) {
     const char* value = std::getenv(variable);
     if (!value || !*value) continue;
     const std::optional<uid_t> uid = PlainUid(value);
     if (!uid || *uid == 0 || *uid == ::getuid()) return std::nullopt;
-    return AccountOfUid(*uid, passwdFile);
+    return AccountOfUid(*uid);
   }
   return std::nullopt;
 }
@@ -458,7 +459,9 @@ ProxySetting SetGnomeAsAccount(const Account& account, std::chrono::milliseconds
     }
     std::vector<std::string> argv = asAccount;
     argv.insert(argv.end(), command.begin(), command.end());
-    const auto done = process::RunProcess({.argv = argv, .errorsApart = true}, left);
+    // A session of its own: the account's programs hold no terminal the wizard was started from.
+    const auto done =
+        process::RunProcess({.argv = argv, .errorsApart = true, .ownSession = true}, left);
     if (!done.IsOk()) return std::nullopt;
     if (done.value().timedOut) {
       late = true;
@@ -525,7 +528,7 @@ std::vector<AccountProxies> SetDirect(bool allUsers, std::chrono::milliseconds b
                                       const std::string& passwdFile,
                                       const std::string& runtimeRoot) {
   std::vector<AccountProxies> reached;
-  const std::optional<Account> invoking = InvokingAccount(passwdFile);
+  const std::optional<Account> invoking = InvokingAccount();
   if (invoking) {
     AccountProxies proxies;
     proxies.account = *invoking;

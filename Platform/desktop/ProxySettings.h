@@ -59,20 +59,23 @@ AccountProxies SetDirectForCurrentAccount(std::chrono::milliseconds bound);
 AccountProxies SetDirectForAccount(const Account& account);
 
 // The desktop user who started this process through sudo or pkexec (SUDO_UID, else PKEXEC_UID):
-// only while this process runs as root, and only a plain number naming another account of the
-// password file (in the passwd layout) with a home folder. None otherwise.
-std::optional<Account> InvokingAccount(const std::string& passwdFile = "/etc/passwd");
+// only while this process runs as root, and only a plain number naming another account that the
+// system's name service knows (the password file or a directory service: getpwuid_r) with an
+// absolute home folder. None otherwise; a caller that keeps the desktop user's settings as they
+// are unsets both variables.
+std::optional<Account> InvokingAccount();
 
 // Another account's GNOME mode, set as that account: gdbus and gsettings run as its user and group
-// (setpriv, with a clean environment) on its session bus, runtimeRoot/<uid>/bus, which must be a
-// socket of that account in a folder of its own and answer. Given at most `bound` in all.
-// GSETTINGS_BACKEND, GSETTINGS_SCHEMA_DIR and XDG_DATA_DIRS of this process are passed on.
+// (setpriv, with a clean environment, in a session of their own: no terminal of this process's)
+// on its session bus, runtimeRoot/<uid>/bus, which must be a socket of that account in a folder of
+// its own and answer. Given at most `bound` in all. GSETTINGS_BACKEND, GSETTINGS_SCHEMA_DIR and
+// XDG_DATA_DIRS of this process are passed on.
 ProxySetting SetGnomeAsAccount(const Account& account, std::chrono::milliseconds bound,
                                const std::string& runtimeRoot = "/run/user");
 
 // With an invoking desktop user (InvokingAccount) that account first, its GNOME mode through
 // SetGnomeAsAccount and its kioslaverc; then the running account; then with allUsers every other
-// account of the password file.
+// account of the password file passwdFile (OtherAccounts).
 std::vector<AccountProxies> SetDirect(bool allUsers, std::chrono::milliseconds bound,
                                       const std::string& passwdFile = "/etc/passwd",
                                       const std::string& runtimeRoot = "/run/user");

@@ -81,7 +81,9 @@ Result<pid_t> Spawn(const ProcessRequest& request, int outputFd, int closeFd, in
   sigemptyset(&none);
   posix_spawnattr_setsigdefault(&attributes, &all);
   posix_spawnattr_setsigmask(&attributes, &none);
-  posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
+  posix_spawnattr_setflags(&attributes,
+                           static_cast<short>(POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK |
+                                              (request.ownSession ? POSIX_SPAWN_SETSID : 0)));
 
   pid_t pid = -1;
   const int rc = posix_spawnp(&pid, argp[0], &actions, &attributes, argp.data(), envp.data());

@@ -47,6 +47,9 @@ struct ProcessRequest {
   // RunProcess: asked about every 50 ms while the program runs; true ends it as the time-out
   // does (ProcessOutput::stopped), so a cancel never waits for a program's end.
   std::function<bool()> stop;
+  // The program starts in a session of its own (setsid): it holds no controlling terminal of
+  // this process's, so a program run as another account can neither read from nor type into it.
+  bool ownSession = false;
 };
 
 // Runs the program to its end and collects its output; kills it (SIGKILL) after the time-out.

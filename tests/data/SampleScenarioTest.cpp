@@ -243,4 +243,76 @@ TEST(SampleScenario, EveryDeviceAndTariffBranchLeadsToItsChain) {
                                              << " is listed but not in the scenario";
 }
 
+// The pages after a SIP account page that send the user back to mend it (the question before the
+// adapter's reset, the operator's refusal of the name, the number or the password) lead back
+// through the operator's branch to that operator's account page, with what was typed, never to
+// the operator page.
+TEST(SampleScenario, BackAfterASipAccountLeadsToThatAccount) {
+  const std::map<int, Step> steps = ReadScenario();
+  for (const char* name : {"SipResetQuestion", "SipWrongLogin", "SipWrongPassword",
+                           "GatewaySipLoginRefused", "GatewaySipNumberRefused"}) {
+    SCOPED_TRACE(name);
+    const auto step = std::find_if(steps.begin(), steps.end(),
+                                   [&](const auto& entry) { return entry.second.name == name; });
+    ASSERT_NE(step, steps.end());
+    const std::vector<Transition>& transitions = step->second.transitions;
+    const auto back = std::find_if(transitions.begin(), transitions.end(),
+                                   [](const Transition& t) { return t.name == "BACK"; });
+    ASSERT_NE(back, transitions.end()) << "the page has BACK";
+    const auto target = steps.find(back->target);
+    ASSERT_NE(target, steps.end());
+    EXPECT_EQ(target->second.type.toStdString(), "sa_check_sip_provider")
+        << "BACK leads to " << target->second.name.toStdString();
+  }
+}
+
+// The set-ups that try every value on its console line before they touch the device, and end
+// with ValuesRefused when one does not fit.
+const std::set<QString> kRefusingSetUps = {"algoritm_device_setup",
+                                           "algoritm_static_route_setup",
+                                           "hql_sa_wan_clone",
+                                           "hql_sa_internet_setup",
+                                           "9108_sa_internet_setup",
+                                           "vog_sa_wan_clone",
+                                           "vog_sa_internet_setup",
+                                           "720_sa_wan_clone",
+                                           "720_sa_internet_setup",
+                                           "algoritm_before_internet_setup_720",
+                                           "step_wan_wlan_setup",
+                                           "algoritm_wan_wlan_ap_setup",
+                                           "algoritm_wan_wlan_gate_setup",
+                                           "algoritm_wlan_setup",
+                                           "720_sa_wlan_setup",
+                                           "sip_setup_a",
+                                           "vog_sip_sa_setup"};
+
+// A set-up that refused a value before it touched the device wrote nothing: every step of those
+// set-ups leads its ValuesRefused to a page of its own that says so and leads back, never to one
+// that says the device does not answer or asks to check the cable.
+TEST(SampleScenario, EverySetUpThatRefusesAValueEndsOnThePageThatSaysSo) {
+  const std::map<int, Step> steps = ReadScenario();
+  static const QRegularExpression notWritten(QString::fromUtf8("не записа|ни одной команды"));
+  static const QRegularExpression blames(QString::fromUtf8("не отвеча|перестал|проверьте кабель"));
+  std::set<QString> seen;
+  for (const auto& [id, step] : steps) {
+    if (!kRefusingSetUps.count(step.type)) continue;
+    SCOPED_TRACE(step.name.toStdString());
+    seen.insert(step.type);
+    const auto refused =
+        std::find_if(step.transitions.begin(), step.transitions.end(),
+                     [](const Transition& t) { return t.name == "ValuesRefused"; });
+    ASSERT_NE(refused, step.transitions.end()) << "no page for a refused value";
+    const auto page = steps.find(refused->target);
+    ASSERT_NE(page, steps.end());
+    EXPECT_EQ(page->second.type, "html");
+    const QString text = PageText(page->second.files.at("RUSSIAN"));
+    EXPECT_TRUE(text.contains(notWritten)) << page->second.name.toStdString();
+    EXPECT_FALSE(text.contains(blames)) << page->second.name.toStdString();
+    EXPECT_TRUE(std::any_of(page->second.transitions.begin(), page->second.transitions.end(),
+                            [](const Transition& t) { return t.name == "BACK"; }))
+        << page->second.name.toStdString() << " leads back to the values";
+  }
+  EXPECT_EQ(seen, kRefusingSetUps) << "each set-up stands in the scenario";
+}
+
 }  // namespace

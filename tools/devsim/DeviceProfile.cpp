@@ -273,8 +273,10 @@ class Parser {
                                                    : std::string(TrimBlanks(rest.substr(blank)));
       if (route.method.empty() || route.path.empty() || route.path.front() != '/')
         Fail("a route section is [route METHOD /path]");
-      if (!sectionNames_.insert("route " + route.method + " " + route.path).second)
-        Fail("route " + route.method + " " + route.path + " is given twice");
+      for (const HttpRoute& earlier : profile_.http.routes)
+        if (earlier.method == route.method && earlier.path == route.path && earlier.guards.empty())
+          Fail("route " + route.method + " " + route.path +
+               " is given twice; all but its last route need a when guard");
       profile_.http.enabled = true;
       profile_.http.routes.push_back(std::move(route));
       section_ = Section::Route;
@@ -472,8 +474,12 @@ class Parser {
 
   void RouteKey(const std::string& key, const std::string& text) {
     auto& route = profile_.http.routes.back();
-    const bool first = FirstUse(key, key == "reply" || key == "set");
-    if (key == "user")
+    const bool first = FirstUse(key, key == "reply" || key == "set" || key == "when");
+    if (key == "when" && !ValidName(ParseGuard(text).name))
+      Fail("a route's when names a variable of letters, digits, - and _");
+    else if (key == "when")
+      route.guards.push_back(ParseGuard(text));
+    else if (key == "user")
       route.user = text;
     else if (key == "password")
       route.password = text;

@@ -108,6 +108,9 @@ struct HttpRoute {
   // authorised request of a route whose status is below 400.
   std::string imagePart;
   bool reboot = false;  // the request is answered, then the device reboots
+  // All must hold for the route to answer; the first route of a method and path whose guards
+  // hold answers the request (each but the last of them needs a guard).
+  std::vector<Guard> guards;
 };
 
 struct HttpSide {

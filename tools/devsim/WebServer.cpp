@@ -75,7 +75,9 @@ void WebServer::Start(const std::string& address, std::uint16_t port) {
       seen.parts.push_back(HttpPart{part.name, part.filename, part.content_type, part.content});
     const HttpRoute* route = nullptr;
     for (const auto& candidate : device_.Profile().http.routes)
-      if (candidate.method == request.method && candidate.path == request.path) route = &candidate;
+      if (!route && candidate.method == request.method && candidate.path == request.path &&
+          device_.Holds(candidate.guards))
+        route = &candidate;
     if (!route) {
       response.status = 404;
       response.set_content("Not Found", "text/plain");

@@ -6,8 +6,10 @@
 //   devsim-modelgen profile SOURCE OUT [FIRMWARE] [NAME=VALUE...]
 //                                               the model's console profile; FIRMWARE (one of the
 //                                               model's versions) starts the device on an older
-//                                               firmware than the newest, and each NAME=VALUE
-//                                               starts a device variable with another value
+//                                               firmware than the newest, each NAME=VALUE
+//                                               starts a device variable with another value, and
+//                                               device.KEY=VALUE and ftp.KEY=VALUE add a key to
+//                                               the profile's [device] or [ftp] section
 //
 // A source is a readable model element of device.xml with one more child, <console>, holding
 // profile text in which {MODEL}, {FIRMWARE} (the newest) and {SECTION/KEY} (a text of the newest
@@ -214,11 +216,14 @@ int main(int argc, char** argv) {
       std::string firmware;
       std::string variables;
       std::string device;
+      std::string ftp;
       bool usable = true;
       for (std::size_t i = 3; i < args.size(); ++i) {
         const auto equals = args[i].find('=');
         if (equals != std::string::npos && args[i].rfind("device.", 0) == 0 && equals > 7)
           device += args[i].substr(7, equals - 7) + " = " + args[i].substr(equals + 1) + "\n";
+        else if (equals != std::string::npos && args[i].rfind("ftp.", 0) == 0 && equals > 4)
+          ftp += args[i].substr(4, equals - 4) + " = " + args[i].substr(equals + 1) + "\n";
         else if (equals != std::string::npos && equals > 0)
           variables += args[i].substr(0, equals) + " = " + args[i].substr(equals + 1) + "\n";
         else if (firmware.empty())
@@ -228,6 +233,12 @@ int main(int argc, char** argv) {
       }
       if (usable) {
         std::string text = Profile(args[1], firmware);
+        if (!ftp.empty()) {
+          // The profile has its one [ftp] section (the model's own or the usual one).
+          const auto section = text.find("\n[ftp]\n");
+          if (section == std::string::npos) throw std::runtime_error("the profile has no [ftp]");
+          text.insert(section + 7, "# The variant's FTP settings.\n" + ftp);
+        }
         if (!variables.empty()) text += "\n# The variant's starting values.\n[vars]\n" + variables;
         if (!device.empty()) text += "\n# The variant's device settings.\n[device]\n" + device;
         WriteText(args[2], text);
@@ -235,7 +246,7 @@ int main(int argc, char** argv) {
       }
     }
     std::cerr << "usage: devsim-modelgen device-xml OUT SOURCE... | profile SOURCE OUT [FIRMWARE] "
-                 "[NAME=VALUE...] [device.KEY=VALUE...]\n";
+                 "[NAME=VALUE...] [device.KEY=VALUE...] [ftp.KEY=VALUE...]\n";
     return 2;
   } catch (const std::exception& e) {
     std::cerr << "devsim-modelgen: " << e.what() << "\n";

@@ -1,6 +1,7 @@
 #include "Ordana/device/store/DeviceTemplateValues.h"
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/AdviceTexts.h"
 #include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TSetup.h"
@@ -9,8 +10,13 @@
 
 namespace {
 
-QString Text(const std::string& text) { return QString::fromStdString(text); }
+// A value that is text (what the device answered, a name or version of the model database) as
+// page markup: escaped, so a device's tags and links show as the characters it sent. The
+// language texts are the scenario's markup and stay as they are.
+QString Text(const std::string& text) { return HtmlEscape(QString::fromStdString(text)); }
 QString LangText(const char* key) { return Lang ? Lang->GetText(key) : QString(); }
+// The project's own words, by the same rule.
+QString Words(const AddedText& text) { return HtmlEscape(ProjectText(text)); }
 
 QString FullName(TDev& device, TXMLDevice& database) {
   const QString ip = "IP: " + Text(device.IP) + ", ";
@@ -54,15 +60,15 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
   // What the Internet result page says the set-up left as it was and advises next: Wi-Fi only
   // for a model that has it.
   if (key == "MENU_ADVICE")
-    return ProjectText(record.NUM_WIFI > 0 ? addedtexts::kAdvicePasswordAndWifi
-                                           : addedtexts::kAdvicePassword);
+    return Words(record.NUM_WIFI > 0 ? addedtexts::kAdvicePasswordAndWifi
+                                     : addedtexts::kAdvicePassword);
   if (key == "UNCHANGED_SETTINGS")
-    return ProjectText(record.NUM_WIFI > 0 ? addedtexts::kUnchangedPasswordAndWifi
-                                           : addedtexts::kUnchangedPassword);
+    return Words(record.NUM_WIFI > 0 ? addedtexts::kUnchangedPasswordAndWifi
+                                     : addedtexts::kUnchangedPassword);
   // The SIP adapter's result page: whether its console still takes the factory password.
   if (key == "SIP_ADAPTER_PASSWORD")
-    return ProjectText(device->Password == state.FactoryPassword ? kSipAdapterPasswordFactory
-                                                                 : kSipAdapterPasswordOwn);
+    return Words(device->Password == state.FactoryPassword ? kSipAdapterPasswordFactory
+                                                           : kSipAdapterPasswordOwn);
   if (key == "SETUP_HPAV")
     return record.NUM_PW > 0 ? std::optional(LangText("SETUP_HPAV")) : std::nullopt;
   if (key == "FIRMWARE_UPDATE1") return FirmwareUpdate(*device, state, database);
@@ -72,7 +78,8 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
       return QString();
     return "<p>" +
            HtmlEscape(ProjectText(addedtexts::kFirmwareUpdatedFromTo)
-                          .arg(Text(state.FirmwareUpdatedFrom), Text(device->Firmware))) +
+                          .arg(QString::fromStdString(state.FirmwareUpdatedFrom),
+                               QString::fromStdString(device->Firmware))) +
            "</p>";
   }
   if (key == "PRODUCT_MODEL")

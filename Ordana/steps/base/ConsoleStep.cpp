@@ -8,6 +8,7 @@
 #include "Ordana/device/report/StatReport.h"
 #include "Ordana/device/search/PcAdapterRenewal.h"
 #include "Ordana/device/search/TADS4.h"
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
@@ -58,10 +59,50 @@ void ConsoleStep::FirmwareTransferHeld(const AddedText& held,
                                        const std::vector<std::string>& values) {
   TDev* device = Services().setup->CurrentDevice;
   if (!device) return;
-  if (&held == &addedtexts::kStoppedFirmwareUnconfirmed)
+  if (&held == &addedtexts::kStoppedFirmwareUnconfirmed ||
+      &held == &addedtexts::kStoppedResetFirmwareUnconfirmed)
     device->FirmwareUnconfirmed = values.empty() ? std::string("?") : values.front();
   else if (&held != &addedtexts::kStoppedUnchanged)
     device->FirmwareUnconfirmed.clear();
+}
+
+std::string ConsoleStep::AskFirmware(ConsoleChannel& console, int timeOutMs) {
+  const SentLines shown =
+      SendLines(console, std::vector<std::string>{Services().setup->SysAtshCommand},
+                {.timeOutMs = timeOutMs});
+  std::string model, firmware;
+  if (!shown || !TDev::ParseAtsh(shown.lastReply, model, firmware)) {
+    Log("The device did not report its firmware");
+    return {};
+  }
+  return firmware;
+}
+
+bool ConsoleStep::FirmwareReadBack(const std::string& image, const std::string& reported,
+                                   bool reset) {
+  TDev& device = Device();
+  if (reported.empty()) {
+    Log("The device did not confirm the firmware " + image + ": the version it runs is unknown");
+    device.FirmwareUnconfirmed = image;
+    FirmwareTransferEnds(reset ? addedtexts::kStoppedResetFirmwareUnconfirmed
+                               : addedtexts::kStoppedFirmwareUnconfirmed,
+                         {image});
+    return false;
+  }
+  device.Firmware = reported;
+  device.FirmwareUnconfirmed.clear();
+  const bool taken = TXMLDevice::SameFirmware(reported, image);
+  Log("After the firmware transfer the device runs " + reported +
+      (taken ? "" : ", not the image sent (" + image + ")"));
+  if (taken)
+    FirmwareTransferEnds(
+        reset ? addedtexts::kStoppedResetFirmwareTaken : addedtexts::kStoppedFirmwareTaken,
+        {reported});
+  else
+    FirmwareTransferEnds(
+        reset ? addedtexts::kStoppedResetFirmwareRefused : addedtexts::kStoppedFirmwareRefused,
+        {image, reported});
+  return taken;
 }
 
 std::string ConsoleStep::ExitCommand() const { return ModelCommand("EXIT", "EXIT").value_or(""); }
@@ -172,6 +213,11 @@ void ConsoleStep::Log(const std::string& text) const { Services().writeLog(text)
 StepResult ConsoleStep::LoggedOutcome(const std::string& outcome, const std::string& why) const {
   Log(why);
   return StepResult::Outcome(outcome);
+}
+
+StepResult ConsoleStep::RefusedBeforeWrite(const std::string& own, const std::string& why) const {
+  return LoggedOutcome(AddedOutcome(kValuesRefused, own, "a value was refused before any line"),
+                       why);
 }
 
 StepResult ConsoleStep::LoggedStop(const std::string& what) const {

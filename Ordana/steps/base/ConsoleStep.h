@@ -83,6 +83,14 @@ class ConsoleStep : public TStepAlgoritm {
   TDev& Device() const;
   // The record follows the device: an image it did not confirm leaves its version unknown.
   void FirmwareTransferHeld(const AddedText& held, const std::vector<std::string>& values) override;
+  // The firmware the device reports over an open console ("sys atsh", as the search identifies
+  // it); empty when it does not answer or tell.
+  std::string AskFirmware(ConsoleChannel& console, int timeOutMs);
+  // A firmware transfer of image is over, the device's restart waited for and the device asked
+  // again: the record takes the version it reported (reported; empty when it did not tell, and
+  // the version it runs is then unknown), and a stop that waited says what the device runs.
+  // reset: the device was set back to its factory settings first. True when it runs image.
+  bool FirmwareReadBack(const std::string& image, const std::string& reported, bool reset);
   // The device really moved (a new LAN address, a reset to the factory address): the current
   // record follows it, through the device list where the record is listed, so its row shows it.
   void DeviceMovedTo(const std::string& address);
@@ -155,6 +163,11 @@ class ConsoleStep : public TStepAlgoritm {
   StepResult LoggedOutcome(const std::string& outcome, const std::string& why) const;
   // Logs "Stopped: <what>" and ends the chain at the step.
   StepResult LoggedStop(const std::string& what) const;
+  // A set-up that refused a value before it touched the device: logs why and names
+  // kValuesRefused, whose page says that nothing was written and why the values did not fit
+  // (own where the scenario has no such page here).
+  static constexpr const char* kValuesRefused = "ValuesRefused";
+  StepResult RefusedBeforeWrite(const std::string& own, const std::string& why) const;
   using CommandKey = std::pair<std::string, std::string>;
   // The lines of several model commands (section, key) in order, each by ModelLines.
   std::vector<std::string> ModelLinesOf(const std::vector<CommandKey>& keys,

@@ -6,6 +6,9 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/firmware/WebUpload.h"
 
+#include <string>
+#include <vector>
+
 namespace {
 
 constexpr const char* kRejected = "valid subcommands are";
@@ -15,6 +18,9 @@ constexpr int kRejectedWaitMs = 5000;
 constexpr int kResetWaitMs = 30000;
 constexpr int kRestartWaitMs = 70000;
 constexpr int kUploadTries = 2;
+
+// The device's console: a web session open on it refuses the console.
+ConnectPolicy ConsolePolicy() { return {.attempts = 3, .webLogout = true, .exitCommand = "exit"}; }
 
 }  // namespace
 
@@ -50,23 +56,42 @@ StepResult TSA_HTTP_FU::Work() {
   }
   if (!uploaded) ShowUploadError("the device did not take the image");
   svc.waits->Wait(kRestartWaitMs);
-  if (uploaded) {
-    device.Login = "admin";
-    device.Password = state.FactoryPassword;
-    device.Firmware = state.TargetFirmware;
-    FirmwareTransferEnds(
-        reset ? addedtexts::kStoppedResetFirmwareTaken : addedtexts::kStoppedFirmwareTaken,
-        {state.TargetFirmware});
-  } else if (reset) {
-    FirmwareTransferEnds(addedtexts::kStoppedResetFirmwareRefused, {device.Firmware});
-  } else {
+  // The form's answer does not say the device took the image: the version it reports does.
+  const std::string reported = ReadFirmware(uploaded);
+  bool taken = false;
+  if (!uploaded && !reset && reported.empty())
     FirmwareTransferEnds(addedtexts::kStoppedUnchanged, {});
-  }
+  else
+    taken = FirmwareReadBack(state.TargetFirmware, reported, reset);
   if (Stopped())
-    return LoggedStop(uploaded
-                          ? "after the firmware upload: the device took " + state.TargetFirmware
-                          : "after the firmware upload: the device did not take the image");
+    return LoggedStop(taken ? "after the firmware upload: the device runs " + reported
+                            : "after the firmware upload: the device does not run " +
+                                  state.TargetFirmware);
+  // The stop's note says it where a stop came; otherwise the upload's error does.
+  if (uploaded && !taken && !reported.empty()) ShowUploadError("the device still runs " + reported);
   return StepResult::Outcome("Next");
+}
+
+std::string TSA_HTTP_FU::ReadFirmware(bool uploaded) {
+  TDev& device = Device();
+  const ConsoleDevice factory(device.IP, "admin", Services().setup->FactoryPassword);
+  std::vector<ConsoleDevice> logins{ConsoleDevice(device)};
+  if (uploaded && (factory.login != device.Login || factory.password != device.Password))
+    logins.push_back(factory);
+  for (const ConsoleDevice& login : logins) {
+    BlockingConsole console = OpenConsole(login, ConsolePolicy());
+    if (!console) continue;
+    device.Login = login.login;
+    device.Password = login.password;
+    return AskFirmware(console, kResetReplyMs);
+  }
+  Services().writeLog("No console session after the firmware upload: its version is not read");
+  // A device that took an image comes back with the factory credentials.
+  if (uploaded) {
+    device.Login = factory.login;
+    device.Password = factory.password;
+  }
+  return {};
 }
 
 bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
@@ -78,8 +103,7 @@ bool TSA_HTTP_FU::ResetToFactory(TDev& device) {
   }
   std::string reply;
   {
-    BlockingConsole console =
-        OpenConsole({.attempts = 3, .webLogout = true, .exitCommand = "exit"});
+    BlockingConsole console = OpenConsole(ConsolePolicy());
     if (!console) {
       svc.writeLog("No console session: the image goes to " + device.IP + " as it is");
       return false;

@@ -6,6 +6,7 @@
 #include "Ordana/steps/shared/GatewayConsole.h"
 #include "Ordana/steps/gateway/BridgeAddresses.h"
 #include "Ordana/steps/gateway/GatewayMode.h"
+#include "Ordana/steps/gateway/GatewayWanState.h"
 
 namespace {
 
@@ -18,6 +19,7 @@ constexpr std::chrono::seconds kRenewalLimit{30};
 StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
   TSetup& setup = *Services().setup;
   setup.GatewayWanState.clear();
+  setup.GatewayWanStateNumber = -1;
   setup.GatewayLanMovedTo.clear();
   for (int moves = 0;; ++moves) {
     const WanState state = ReadState();
@@ -61,8 +63,9 @@ void TVOG_SA_CHECK_WAN_STATUS::FollowToNewSubnet(const std::string& gateway) {
 }
 
 TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
-  std::string& reported = Services().setup->GatewayWanState;
-  reported.clear();
+  TSetup& setup = *Services().setup;
+  setup.GatewayWanState.clear();
+  setup.GatewayWanStateNumber = -1;
   const std::optional<std::string> query =
       ModelCommand("CH_INTERNET", "CH_WAN_STATUS", IfMissing::Log);
   if (!query || query->empty()) return WanState::Other;
@@ -75,20 +78,23 @@ TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
   Log(*query);
   const SentLines sent = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-  reported = ReportedState(sent.lastReply);
-  if (!reported.empty()) Log("The gateway reports \"" + reported + "\"");
+  const gatewaywan::ReportedState reported = gatewaywan::StateOf(sent.lastReply, Markers());
+  setup.GatewayWanState = reported.words;
+  setup.GatewayWanStateNumber = reported.number;
+  if (!reported.words.empty())
+    Log("The gateway reports \"" + reported.words + "\"" +
+        (reported.number < 0 ? ", a state the model's list does not name" : ""));
   if (ReplyShows(sent.lastReply, "CH_INTERNET", "STATUS_1")) return WanState::Up;
   if (ReplyShows(sent.lastReply, "CH_INTERNET", "STATUS_6")) return WanState::SameSubnet;
   return WanState::Other;
 }
 
-std::string TVOG_SA_CHECK_WAN_STATUS::ReportedState(const std::string& reply) const {
-  for (int state = 0; state <= kLastState; ++state) {
-    const std::optional<std::string> marker =
-        ModelCommand("CH_INTERNET", "STATUS_" + std::to_string(state));
-    if (marker && !marker->empty() && reply.find(*marker) != std::string::npos) return *marker;
-  }
-  return {};
+std::vector<std::string> TVOG_SA_CHECK_WAN_STATUS::Markers() const {
+  std::vector<std::string> markers;
+  for (int state = 0; state <= gatewaywan::kLastState; ++state)
+    markers.push_back(
+        ModelCommand("CH_INTERNET", "STATUS_" + std::to_string(state)).value_or(std::string()));
+  return markers;
 }
 
 std::optional<std::string> TVOG_SA_CHECK_WAN_STATUS::MoveLan(bool& freeSubnetFound) {

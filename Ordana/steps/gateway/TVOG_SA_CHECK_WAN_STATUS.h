@@ -5,11 +5,12 @@
 // interface toward the gateway (a lease renewed, or a fixed address given an extra one in the
 // new subnet) and the state is read again. At most kMaxMoves moves and
 // kMaxTries subnets a move; then "no free subnet" and not1. A stop ends it at once. The state the
-// gateway reported last and the address its LAN moved to stay in the wizard state for the page
-// that follows.
+// gateway reported last (its words and its number in the model's list, GatewayWanState.h) and
+// the address its LAN moved to stay in the wizard state for the page that follows.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "Ordana/steps/base/ConsoleAction.h"
 
@@ -27,10 +28,8 @@ class TVOG_SA_CHECK_WAN_STATUS : public ConsoleAction {
 
  private:
   enum class WanState { Up, SameSubnet, Other };
-  // The model's states are STATUS_0 to STATUS_6.
-  static constexpr int kLastState = 6;
-  // The model's name of the state the reply shows (its marker); empty for none.
-  std::string ReportedState(const std::string& reply) const;
+  // The model's markers of its states, STATUS_0 to STATUS_6 (an empty one where it has none).
+  std::vector<std::string> Markers() const;
   // The gateway's WAN state on a session of its own; Other when it cannot be read.
   WanState ReadState();
   // Moves the gateway's LAN to a subnet it takes; none when none was taken (the reason logged),

@@ -35,10 +35,8 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
             return gatewaywan::RenderScript(gatewaywan::BuildGatewayScript(state, {}, texts).lines,
                                             lookup);
           },
-          "The WAN settings")) {
-    Log("Nothing was written to the gateway");
-    return StepResult::Outcome("DeviceNotResponse");
-  }
+          "The WAN settings"))
+    return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the gateway");
 
   GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   gateway.policy.logConnection = true;
@@ -56,11 +54,11 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
       .missing = [this](const std::vector<std::string>& commands) { NoModelCommands(commands); },
       .log = [this](const std::string& text) { Log(text); }};
   // The gateway's own static routes are named on a page before its route slots are cleared.
-  const std::vector<std::string> own = HasTransition(kRouterRoutes)
-                                           ? wan::PrefixRoutesListed(gatewaywan::RouteList(wan))
-                                           : std::vector<std::string>();
-  if (!own.empty() && own != state.RouterRoutesShown) {
-    state.RouterRoutesShown = own;
+  const wan::ListedRoutes own = HasTransition(kRouterRoutes)
+                                    ? wan::PrefixRoutesListed(gatewaywan::RouteList(wan))
+                                    : wan::ListedRoutes();
+  if (!own.routes.empty() && own.routes != state.RouterRoutesShown) {
+    state.RouterRoutesShown = own.routes;
     Log("The gateway holds static routes of its own: they are named before its route slots "
         "are cleared");
     return StepResult::Outcome(kRouterRoutes);
@@ -74,7 +72,7 @@ StepResult TVOG_SA_INTERNET_SETUP::Work() {
                   "The gateway stopped answering while its routes were cleared");
   if (cleared == gatewaywan::Cleared::All) {
     wan::KeepRoutesCleared(state);
-    state.ResultRoutesRemoved = own;
+    wan::KeepRoutesRemoved(state, own);
   }
   state.RouterRoutesShown.clear();
   const bool routesWanted =

@@ -46,8 +46,8 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   // The number meets the gateway's account line here: held to the operator's rule, as its page.
   if (const std::string problem = sipaccount::SipNumberProblem(*provider, state.SipPhone);
       !problem.empty())
-    return LoggedOutcome(FailureOutcome(),
-                         "The SIP account cannot be written: " + problem + "; nothing was sent");
+    return RefusedBeforeWrite(
+        FailureOutcome(), "The SIP account cannot be written: " + problem + "; nothing was sent");
   const std::string name = provider->NAME_PROVIDER;
   const std::string p8 = provider->DIAL_RULES_P8, p = provider->DIAL_RULES_P;
   const SipTemplate::Values values = gatewaysip::GatewayAccountOf(*provider, state);
@@ -57,7 +57,7 @@ StepResult TVOG_SIP_SA_SETUP::Work() {
   const auto others = BuiltLines([&] { return ModelLinesOf(OtherCommands(name), IfMissing::Log); },
                                  "The model's signal lines");
   if (!account || !others)
-    return LoggedOutcome(FailureOutcome(), "Nothing was sent to the gateway");
+    return RefusedBeforeWrite(FailureOutcome(), "Nothing was sent to the gateway");
 
   const GatewayConsole gateway = GatewayConsoleOf(Device(), ExitCommand(), *Services().waits);
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);

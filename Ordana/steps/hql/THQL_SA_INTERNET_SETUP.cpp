@@ -5,6 +5,8 @@
 #include "Ordana/steps/hql/HqlWan.h"
 #include "Ordana/steps/shared/InternetCheck.h"
 #include "Ordana/steps/shared/ProviderGate.h"
+#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/shared/WanText.h"
 
 namespace {
 
@@ -29,12 +31,23 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   };
   // Every value is tried before the router is touched: its WAN stays as it is when the
   // connection cannot be written.
-  if (!render({})) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  if (!render({}))
+    return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the router");
 
   KestrumConsole console = OpenConsole(UsualPolicy());
   const auto linked = [](const std::string& reply) { return internetcheck::LinkUp(reply); };
   if (const std::optional<StepResult> ended = CableLinkedBeforeWrite(console, linked))
     return *ended;
+
+  // The router's own static routes are named on a page before the script clears its route slots.
+  const wan::ListedRoutes own = ListOwnRoutes(console);
+  if (!own.routes.empty() && own.routes != state.RouterRoutesShown &&
+      HasTransition(kRouterRoutes)) {
+    state.RouterRoutesShown = own.routes;
+    return LoggedOutcome(kRouterRoutes,
+                         "The router holds static routes of its own: they are named before its "
+                         "route slots are cleared");
+  }
 
   WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   const bool noWanIp = wan::NoWanIp(state);
@@ -53,8 +66,16 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
   KeepResultMac(console);
   if (!SendSkippingUnanswered(console, rendered, kScriptLineMs, kLineGapMs))
     return LoggedOutcome("DeviceNotResponse", "The router stopped answering during the WAN set-up");
+  wan::KeepRoutesRemoved(state, own);
+  state.RouterRoutesShown.clear();
   Chain().Written(ChainWrite::Internet);
   return StepResult::Outcome("Next");
+}
+
+wan::ListedRoutes THQL_SA_INTERNET_SETUP::ListOwnRoutes(KestrumConsole& console) {
+  if (!ModelCommand("SROUTE", "STATUS")) return {};
+  return wan::StaticRoutesListed(
+      SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs}).lastReply);
 }
 
 bool THQL_SA_INTERNET_SETUP::GetRouteGate(KestrumConsole& console) {

@@ -9,10 +9,16 @@
 // unanswered is not sent again: the session is opened again and the next line follows, and the
 // result page shows what it writes as not confirmed; a failed reconnect ends the set-up with
 // "DeviceNotResponse". Outcomes in pairs end in M for a manual set-up, A otherwise.
+//
+// The router's route list is read first, nothing written yet: a router that holds static routes
+// of its own names "RouterRoutes" (where the scenario has it): its page names them, and the set-up
+// run again for the same routes writes the script; the result page names those its slot clears
+// removed beside those written, and says nothing was removed where the list showed none.
 
 #include <string>
 
 #include "Ordana/steps/shared/WanSetupAction.h"
+#include "Ordana/steps/shared/WanText.h"
 
 class THQL_SA_INTERNET_SETUP : public WanSetupAction {
  public:
@@ -24,6 +30,11 @@ class THQL_SA_INTERNET_SETUP : public WanSetupAction {
   StepResult Work() override;
 
  private:
+  static constexpr const char* kRouterRoutes = "RouterRoutes";
+
+  // The router's route list (SROUTE/STATUS), read before anything is written; not read where
+  // the model lacks the command.
+  wan::ListedRoutes ListOwnRoutes(KestrumConsole& console);
   // The provider's gateway for the routes: a static address's own, else the one the router shows
   // once its WAN is dynamic. False when it shows none.
   bool GetRouteGate(KestrumConsole& console);

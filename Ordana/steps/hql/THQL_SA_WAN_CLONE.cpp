@@ -15,14 +15,17 @@ constexpr int kSecondConnectMs = 500;
 
 StepResult THQL_SA_WAN_CLONE::Work() {
   TSetup& state = *Services().setup;
+  // The set-up after it names the router's own routes again: only their page's NEXT leads to the
+  // set-up past this step.
+  state.RouterRoutesShown.clear();
   if (state.CloneMac.empty()) return StepResult::Outcome("Next");
   const bool salvanto = IsSalvantoFamily(Device().Model);
   const bool factory = macclone::BareMac(state.CloneMac) == macclone::kFactoryCloneMac;
   // The MAC goes onto a console line: anything but a MAC writes nothing.
   const std::string mac = macclone::FormatMacColons(state.CloneMac);
   if (!factory && mac.empty())
-    return LoggedOutcome("DeviceNotPresent",
-                         "The clone MAC is no MAC: nothing was written to the router");
+    return RefusedBeforeWrite("DeviceNotPresent",
+                              "The clone MAC is no MAC: nothing was written to the router");
 
   KestrumConsole console = OpenConsole(salvanto ? UsualPolicy(1, kSecondConnectMs) : UsualPolicy());
   if (Stopped()) return LoggedStop("before the clone MAC was written");

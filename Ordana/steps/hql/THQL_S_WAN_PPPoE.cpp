@@ -12,13 +12,14 @@ void THQL_S_WAN_PPPoE::Build(QWidget* inner) {
   AddNote(inner, "HQL_PPPOE_NOTE");
   AddUserRow(inner, kFirstRow, kLeft, account.Login);
   AddPasswordBlock(inner, kPasswordRow, account.Password);
-  cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kPasswordRow + 66, kLeft);
+  // Below the password block's two lines of note, which name a refused or missing value.
+  cbNoWanIp = AddCheckBox(inner, "cbNO_WAN_IP", kPasswordRow + 86, kLeft);
   cbNoWanIp->resize(400, cbNoWanIp->height());
   cbNoWanIp->setChecked(account.NoWanIp);
   // Kept at once: going back keeps the choice too.
   QObject::connect(cbNoWanIp, &QCheckBox::toggled, cbNoWanIp,
                    [this](bool on) { Services().setup->WanPppoe.NoWanIp = on; });
-  AddServiceNameRow(inner, kPasswordRow + 108, account);
+  AddServiceNameRow(inner, kPasswordRow + 128, account);
   UpdateNextButton();
   edUser->setFocus();
 }

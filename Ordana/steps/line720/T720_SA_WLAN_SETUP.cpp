@@ -66,7 +66,7 @@ StepResult T720_SA_WLAN_SETUP::Work() {
   // Built before the router is touched: a value no console line can take sends nothing.
   const std::optional<std::vector<std::string>> lines =
       BuiltLines([&] { return BuildWlanCommands(mode); }, "The Wi-Fi settings");
-  if (!lines) return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+  if (!lines) return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the router");
 
   std::optional<KestrumConsole> session = line720::LogInWithWebLogout<KestrumConsole>(
       line720::WlanPolicy(ExitCommand()),

@@ -35,7 +35,7 @@ StepResult T9108_SA_INTERNET_SETUP::Work() {
   // Every value is tried before the router is touched: its WAN stays as it is when the
   // connection cannot be written.
   if (!render(std::nullopt))
-    return LoggedOutcome("DeviceNotResponse", "Nothing was written to the router");
+    return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the router");
 
   KestrumConsole console = OpenConsole(UsualPolicy());
   const auto linked = [](const std::string& reply) { return !line9108::LinkFail(reply); };

@@ -1,7 +1,6 @@
 #include "Ordana/steps/line9108/T9108_SA_UpdateMP.h"
 
 #include <string>
-#include <vector>
 
 #include "Ordana/device/console/TFTP.h"
 #include "Ordana/device/search/TDev.h"
@@ -18,8 +17,6 @@ constexpr int kRestartMs = 20000;
 constexpr std::uint16_t kFtpPort = 1221;
 // Opens the router's FTP side for the firmware.
 constexpr const char* kUpdateCommand = "sys update 1";
-// Shows the firmware the router runs.
-constexpr const char* kVersionCommand = "sys atsh";
 // The gauge's time beyond the files' own.
 constexpr int kGaugeExtraSec = 100;
 
@@ -87,33 +84,24 @@ void T9108_SA_UpdateMP::UploadDone(bool success) {
     Log("Stopped: while the router restarted after its firmware upload");
     return;
   }
-  const bool read = ReadVersionBack();
-  Services().setup->UpdateFirmwareChosen = false;
-  if (read)
-    FirmwareTransferEnds(addedtexts::kStoppedFirmwareTaken, {Device().Firmware});
-  else
-    FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {image});
+  const std::string reported = ReadVersionBack();
+  const bool taken = FirmwareReadBack(image, reported, false);
+  // The update chosen is done unless the router came back on another firmware.
+  if (taken || reported.empty()) Services().setup->UpdateFirmwareChosen = false;
   if (Stopped()) {
-    Log("Stopped after the firmware update: the router runs " + Device().Firmware);
+    Log("Stopped after the firmware update: the router " +
+        (reported.empty() ? "did not confirm " + image : "runs " + reported));
     return;
   }
-  NameOutcome("OK");
+  // A router back on another firmware did not take the image.
+  NameOutcome(taken || reported.empty() ? "OK" : "Error");
 }
 
-bool T9108_SA_UpdateMP::ReadVersionBack() {
+std::string T9108_SA_UpdateMP::ReadVersionBack() {
   KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
   if (!console) {
     Log("The router does not answer after its firmware update: its version is not read");
-    return false;
+    return {};
   }
-  const SentLines shown = SendLines(console, std::vector<std::string>{kVersionCommand},
-                                    {.timeOutMs = kUpdateCommandMs});
-  std::string model, firmware;
-  if (!shown || !TDev::ParseAtsh(shown.lastReply, model, firmware)) {
-    Log("The router did not report its firmware after the update");
-    return false;
-  }
-  Device().Firmware = firmware;
-  Log("The router runs the firmware " + firmware);
-  return true;
+  return AskFirmware(console, kUpdateCommandMs);
 }

@@ -3,7 +3,8 @@
 // FTP side on port 1221, the transfer uploads the files PROSHIVKA.INI lists for the model and the
 // firmware chosen, and the step names its one outcome when the transfer reports its end: "OK"
 // once the router took them and came back (the device record then holds the version it reports),
-// "Error" when it did not. From the upload on, a stop asked meanwhile waits for the transfer,
+// "Error" when the transfer failed or the router came back on another firmware than the image.
+// From the upload on, a stop asked meanwhile waits for the transfer,
 // the restart and the version read back, and then says what the router holds. A router that
 // cannot be logged in to, or a transfer that cannot start, gives "FtpUpdateError" at once.
 
@@ -22,9 +23,8 @@ class T9108_SA_UpdateMP : public ConsoleAction {
  private:
   // The transfer's end: the router's restart waited for, then the outcome.
   void UploadDone(bool success);
-  // The device record takes the version the restarted router reports, for the pages after the
-  // update; a router that does not tell keeps the record as it was (the log says so): false.
-  bool ReadVersionBack();
+  // The version the restarted router reports; empty when it does not answer or tell.
+  std::string ReadVersionBack();
 
   bool starting_ = false;
   bool startFailed_ = false;

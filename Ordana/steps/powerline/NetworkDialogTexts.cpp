@@ -77,4 +77,11 @@ const AddedText kSwitchOffQuestion{
     "Switch the powerline network off? Every adapter of the network, an IPTV set-top box over "
     "powerline among them, loses its link to the router."};
 
+const AddedText kKeyPageNmkIsDefault{
+    "PW_NMK_DEFAULT",
+    "«%1» — общий пароль всех устройств HomePlug AV, он сеть не защищает: введите в поле «%2» "
+    "свой пароль.",
+    "«%1» is the password of every HomePlug AV device and protects nothing: type your own in "
+    "«%2»."};
+
 }  // namespace networkdialog

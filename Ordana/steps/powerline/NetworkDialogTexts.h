@@ -37,4 +37,8 @@ extern const AddedText kKeyRegistered;
 // Asked before the router's powerline part is switched off.
 extern const AddedText kSwitchOffQuestion;
 
+// The key page (TPW_ListDAK) back from the check that refused the default network password:
+// %1 the password, %2 the caption of the field it is typed in.
+extern const AddedText kKeyPageNmkIsDefault;
+
 }  // namespace networkdialog

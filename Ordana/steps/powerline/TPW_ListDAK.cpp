@@ -76,17 +76,23 @@ void TPW_ListDAK::Build(QWidget* inner) {
   laNMK = PlaceInput(inner, edNMK, "laNMK", nmkTop, kLeft, listWidth + 6 + kButtonWidth);
   PowerlineStores& stores = FamilyStoresOf<PowerlineStores>();
   stores.XmlPw.Load();  // a damaged file is logged and kept, the password stays as it was
-  edNMK->setText(QString::fromStdString(state.Nmk));
+  // The default password protects nothing and the check after the page refuses it: the field
+  // opens empty rather than with a value NEXT would only bring back. Back from that check, the
+  // password typed stays, with the note that says why.
+  const bool defaultNmk = pk::CheckBridgeKeys(state.Nmk, {}, state.DefaultNmk) == pk::kDefaultNmk;
+  const bool refusedBefore = state.PowerlineCheck == pk::kDefaultNmk;
+  edNMK->setText(defaultNmk && !refusedBefore ? QString() : QString::fromStdString(state.Nmk));
 
   CreateNotePanel(inner, 10, nmkTop + edNMK->height() + 6, 453, 48, kGrey);
   if (state.PowerlineCheck == pk::kBadDak)
     ShowNoteColored(Services().languageText("NMK_DAK_ERR1"), kRed);
   else if (state.PowerlineCheck == pk::kBadNmk)
     ShowNoteColored(Services().languageText("NMK_DAK_ERR2"), kRed);
-  else if (state.PowerlineCheck == pk::kDefaultNmk)
+  else if (refusedBefore)
     ShowNoteColored(Services()
-                        .addedText(networkdialog::kNmkIsDefault)
-                        .arg(QString::fromStdString(state.DefaultNmk)),
+                        .addedText(networkdialog::kKeyPageNmkIsDefault)
+                        .arg(QString::fromStdString(state.DefaultNmk),
+                             Services().languageText("laNMK").trimmed()),
                     kRed);
   else
     ShowCommonNote();

@@ -43,10 +43,11 @@ TSA_BEFORE_INTERNET_SETUP_720::Reset TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndRe
   if (reset.empty()) return Reset::NotSent;
   // The router's own static routes, where the scenario has the page that names them before the
   // reset erases them.
-  std::vector<std::string> own;
+  std::vector<TDeviceRoute> own;
   if (HasTransition(kRouterRoutes)) {
     own = wan::StaticRoutesListed(
-        SendLines(console, {Line{kRouteStatus, LineFailure::Ignore}}).lastReply);
+              SendLines(console, {Line{kRouteStatus, LineFailure::Ignore}}).lastReply)
+              .routes;
     if (!own.empty() && own != state.RouterRoutesShown) {
       state.RouterRoutesShown = own;
       Log("The router holds static routes of its own: they are named before the reset erases "

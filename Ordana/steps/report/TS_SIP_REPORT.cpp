@@ -33,9 +33,9 @@ void TS_SIP_REPORT::Build(QWidget* inner) {
 
 void TS_SIP_REPORT::ChooseFile() {
   TSetup& state = *Services().setup;
-  // Without a folder yet the dialog opens on the desktop, not in the program's working folder.
-  const QString start =
-      state.DiagDir.isEmpty() ? QString::fromStdString(state.DesktopDir) : state.DiagDir;
+  // Without a folder yet the dialog opens in the user's home folder, as the wizard's other file
+  // dialogs do, never among the wizard's own files in its working folder.
+  const QString start = state.DiagDir.isEmpty() ? QDir::homePath() : state.DiagDir;
   const QString proposed = QDir(start).filePath(
       QString::fromStdString(sipreport::ProposedName(Services().waits->Now())));
   const QString chosen = Services().pickers.saveFile(

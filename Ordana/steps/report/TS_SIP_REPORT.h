@@ -2,9 +2,9 @@
 // The page of the short report for support: where its ZIP archive goes. A read-only edit,
 // captioned as the report's file, shows the full path of the file the archive will be written to:
 // in the folder, "SIP" + the local date and time of the visit + ".ZIP", or the file the user
-// chose; the button opens a save dialog in that folder that proposes "SIP" + the local date and
-// time + ".ZIP"; a grey note says what the report holds, and a red one why a folder cannot take
-// it.
+// chose; the button opens a save dialog in that folder (in the user's home folder while there is
+// none) that proposes "SIP" + the local date and time + ".ZIP"; a grey note says what the report
+// holds, and a red one why a folder cannot take it.
 //
 // The folder stays in DiagDir and the chosen file's name in DiagFileName. Each visit starts with
 // no file chosen, so an archive whose name an earlier step left in DiagFileName is never written

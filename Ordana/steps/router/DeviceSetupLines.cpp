@@ -3,6 +3,7 @@
 #include <QString>
 
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
 #include "Ordana/engine/TSetup.h"
@@ -10,6 +11,7 @@
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/engine/codec/TextCodec.h"
 #include "Ordana/steps/router/PortMappingLines.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 namespace devicesetup {
 
@@ -93,12 +95,32 @@ PortMappingInput PortMappingOf(
   return mapping;
 }
 
+std::optional<std::string> FixedAddressRefused(const TPVC& c) {
+  // The script's own tests: a static WAN line for a channel whose flag says so, a gateway line
+  // for ENET ENCAP.
+  if (!devicetext::ParseBool(c.WAN_IP_STATIC, "WAN_IP_STATIC")) return std::nullopt;
+  const wan::StaticWanFault fault =
+      SameKeyword(c.ENCAPSULATION, "ENET_ENCAP")
+          ? wan::StaticWanFaultOf(c.WAN_IP, c.WAN_MASK, c.WAN_ENET_ENCAP_GATE)
+          : wan::StaticWanFaultOf(c.WAN_IP, c.WAN_MASK);
+  if (fault.part == wan::StaticWanPart::kNone) return std::nullopt;
+  return "channel " + c.ID + ": " + fault.why;
+}
+
+void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels) {
+  for (const auto& c : channels)
+    if (c)
+      if (std::optional<std::string> refused = FixedAddressRefused(*c))
+        throw CommandValueError(*refused);
+}
+
 std::optional<SetupLines> BuildLines(
     TComList& commands, const TXMLProvider& providers, const TSetup& state,
     const std::function<std::string(const std::string& section, const std::string& key)>& command,
     const LogLine& log) {
   std::string why;
   try {
+    CheckFixedAddresses(providers.ChannelList);
     SetupLines lines;
     lines.script = commands.BuildSetupScript();
     lines.portMapping = BuildPortMapping(PortMappingOf(providers, state, command));

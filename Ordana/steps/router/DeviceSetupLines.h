@@ -71,9 +71,18 @@ PortMappingInput PortMappingOf(
     const TXMLProvider& providers, const TSetup& state,
     std::function<std::string(const std::string& section, const std::string& key)> command);
 
+// Why the set-up must not send the channel's fixed WAN address, by the rule of the address pages
+// (wan::StaticWanFaultOf): its address and mask where its WAN_IP_STATIC is set, and its gateway
+// where it is ENET ENCAP; nullopt when the set-up sends it (or sends none). Throws ConversionError
+// for a WAN_IP_STATIC that is no flag.
+std::optional<std::string> FixedAddressRefused(const TPVC& channel);
+// Throws CommandValueError with the first channel FixedAddressRefused refuses.
+void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels);
+
 // The set-up script and the port-mapping lines, built before the device is touched (the builds
 // read the wizard's state, the channels and the model's commands, nothing the device answers);
-// none when a value cannot go into its line, logged with that nothing was written.
+// none when a value cannot go into its line (a fixed address among them, CheckFixedAddresses),
+// logged with that nothing was written.
 struct SetupLines {
   std::vector<std::string> script, portMapping;
 };

@@ -68,7 +68,7 @@ std::string TSADeviceSetup::Run() {
       [this](auto& s, auto& k) { return ModelCommand(s, k).value_or(""); }, log_);
   if (!lines) {
     Consoles().LeaveKeptBlocking(ExitCommand());  // the parameters step may have left it open
-    return FailureOutcome();
+    return RefusedBeforeWrite(FailureOutcome(), "The device set-up is not sent").OutcomeName();
   }
   // The parameters step leaves the session open; without it, the session starts here.
   BlockingConsole console =

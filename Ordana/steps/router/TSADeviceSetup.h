@@ -1,7 +1,9 @@
 #pragma once
 // Writes the Internet set-up into an ADSL modem or router over the blocking console session.
 // Its lines are built first: a value no console line takes (a control character, a VPI or VCI
-// that is no number) ends the step with "DeviceNotResponse" before the device is touched. Then
+// that is no number, a fixed WAN address the address pages refuse) ends the step with
+// "ValuesRefused" ("DeviceNotResponse" where the scenario has no such page) before the device is
+// touched. Then
 // the old channel nodes are disabled, PPPoE pass-through off unless the tariff wants it, the
 // set-up script of the chosen channels, the MTU, the model's port mapping and, for a bridged
 // tariff, the LAN DHCP server off. A failed line gets a reconnect and one resend; a set-up line

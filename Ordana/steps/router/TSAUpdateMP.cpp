@@ -14,6 +14,11 @@
 namespace {
 
 const char* const kRestoreQuestion = "Do you want to restore";
+// A device that does not answer the first logins after its restart is tried again this much
+// later.
+constexpr int kRetryDelayMs = 15000;
+// The read of the firmware the restarted device runs.
+constexpr int kReadBackTimeOutMs = 20000;
 
 }  // namespace
 
@@ -52,34 +57,52 @@ void TSAUpdateMP::FtpDone(bool success) {
   StepServices& svc = Services();
   TSetup& state = *svc.setup;
   svc.waits->Wait(20000);
-  state.UpdateFirmwareChosen = false;
   state.FirmwareUpdatedFrom = Device().SearchFirmware;
-  // The device took the image whole and restarts on it: the record names it before a stop can
-  // come.
-  Device().Firmware = image;
+  bool reset = false;
   if (ModelDialectOf(Device().Model).asksRestoreAfterUpdate) {
-    const bool reset = RomReset();
+    reset = RomReset();
     RenewAdapter();
     if (reset) DeviceResetToFactory();
   }
-  FirmwareTransferEnds(addedtexts::kStoppedFirmwareTaken, {image});
+  // The transfer's end does not say the device runs the image: the version it reports does.
+  const std::string reported = ReadFirmware();
+  const bool taken = FirmwareReadBack(image, reported, reset);
+  // The update chosen is done unless the device came back on another firmware.
+  if (taken || reported.empty()) state.UpdateFirmwareChosen = false;
   if (Stopped()) {
-    svc.writeLog("Stopped after the firmware update: the device took " + image +
-                 " and restarted on it");
+    svc.writeLog("Stopped after the firmware update: the device " +
+                 (reported.empty() ? "did not confirm " + image : "runs " + reported));
     return;
   }
-  NameOutcome("AlgorithmGetParams");
+  // A device back on another firmware did not take the image: the update failed.
+  NameOutcome(taken || reported.empty() ? "AlgorithmGetParams" : "FtpUpdateError");
+}
+
+std::string TSAUpdateMP::ExitLine() {
+  std::string exitCommand;
+  Device().GetExitCommand(*Services().setup, Devices().Models(), exitCommand);
+  return exitCommand;
+}
+
+std::string TSAUpdateMP::ReadFirmware() {
+  // Over the blocking session, as the identification that follows reads the device.
+  BlockingConsole console = OpenBlockingSession(
+      Device(), kReadBackTimeOutMs,
+      {.attempts = 2, .retries = 1, .retryDelayMs = kRetryDelayMs, .exitCommand = ExitLine()});
+  if (!console) {
+    Log("The device does not answer after its firmware update: its version is not read");
+    return {};
+  }
+  return AskFirmware(console, kReadBackTimeOutMs);
 }
 
 bool TSAUpdateMP::RomReset() {
   StepServices& svc = Services();
-  std::string exitCommand;
-  Device().GetExitCommand(*svc.setup, Devices().Models(), exitCommand);
   bool reset = false;
   if (KestrumConsole console = OpenConsole({.attempts = 2,
                                             .retries = 1,
-                                            .retryDelayMs = 15000,
-                                            .exitCommand = exitCommand,
+                                            .retryDelayMs = kRetryDelayMs,
+                                            .exitCommand = ExitLine(),
                                             .progress = [&svc](TOvTel&) {
                                               QCoreApplication::processEvents();
                                               svc.waits->Wait(50);

@@ -4,7 +4,9 @@
 // reset over the console, the PC's adapter renews its address, and the steps that follow reach
 // the device at its factory address with the factory password (the record moves there through
 // the device list). A device that was not reset (no login, or it did not ask to restore) keeps
-// the address and password it had.
+// the address and password it had. The device is then asked which firmware it runs: the record
+// takes that version, and a device back on another firmware than the image ends the update as
+// failed ("FtpUpdateError"); one that does not tell leaves its version unknown.
 
 #include "Ordana/steps/base/ConsoleAction.h"
 
@@ -22,5 +24,9 @@ class TSAUpdateMP : public ConsoleAction {
   void FtpDone(bool success);
   // True when the device asked to restore its factory settings and was told yes.
   bool RomReset();
+  // The firmware the restarted device reports; empty when it does not answer or tell.
+  std::string ReadFirmware();
+  // The model's exit command ("sys quit" unless its newest firmware names one).
+  std::string ExitLine();
   void RenewAdapter();
 };

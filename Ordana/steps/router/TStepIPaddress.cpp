@@ -1,15 +1,19 @@
 #include "Ordana/steps/router/TStepIPaddress.h"
 
+#include <QColor>
 #include <QFont>
 #include <QLabel>
 
 #include "Ordana/device/DeviceContext.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/shell/CEditIPAddr.h"
-#include "Ordana/steps/router/RouterStepHelpers.h"
 #include "Ordana/engine/TextCase.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/router/AddressLoop.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 namespace {
 
@@ -45,8 +49,17 @@ std::array<bool, TStepIPaddress::FieldCount> TStepIPaddress::FieldsShown(const T
 }
 
 void TStepIPaddress::Build(QWidget* inner) {
-  TPVC* channel = CurrentChannel(*Services().setup, Devices());
+  TSetup& state = *Services().setup;
+  const int32_t shown =
+      addressloop::ShownChannel(state.CurrentChannelIndex, Devices().Providers().ChannelList);
+  if (shown >= 0 && shown != state.CurrentChannelIndex) {
+    Services().writeLog("The address page shows channel " + std::to_string(shown + 1) +
+                        " again: the address loop goes on from it");
+    state.CurrentChannelIndex = shown;
+  }
+  TPVC* channel = CurrentChannel(state, Devices());
   if (!channel) return;
+  bridged_ = Bridged(*channel);
   ServiceName = AddCaption(inner, "laNAME_SERVICE", 30, 27);
   QFont bold = ServiceName->font();
   bold.setBold(true);
@@ -54,7 +67,7 @@ void TStepIPaddress::Build(QWidget* inner) {
   ServiceName->setText(QString::fromStdString(channel->PVC_NAME));
   ServiceName->adjustSize();
 
-  const std::array<bool, FieldCount> shown = FieldsShown(*channel);
+  const std::array<bool, FieldCount> fields = FieldsShown(*channel);
   std::array<std::string*, FieldCount> values = ChannelFields(*channel);
   static const char* const kCaptions[FieldCount] = {"laIP", "laMASK", "laGATE", "laDNS1", "laDNS2"};
   static const char* const kNames[FieldCount] = {"edIP", "edMASK", "edGATE", "edDNS1", "edDNS2"};
@@ -62,7 +75,7 @@ void TStepIPaddress::Build(QWidget* inner) {
   DnsTop = 60;
   CEditIPAddr* first = nullptr;
   for (int f = 0; f < FieldCount; ++f) {
-    if (!shown[f]) continue;
+    if (!fields[f]) continue;
     auto* edit = new CEditIPAddr(inner);
     edit->setObjectName(kNames[f]);
     const bool dns = f == Dns1 || f == Dns2;
@@ -78,10 +91,37 @@ void TStepIPaddress::Build(QWidget* inner) {
     Edits[f] = edit;
     if (!first) first = edit;
   }
+  // Below both columns: three rows of the left one.
+  CreateNotePanel(inner, 10, 225, 453, 30, QColor(255, 0, 0));
+  HideNote();
   if (first) first->setFocus();
 }
 
-void TStepIPaddress::Apply(QObject*, bool&) {
+const AddedText* TStepIPaddress::Refusal() const {
+  if (!Edits[Address] || !Edits[Mask]) return nullptr;
+  const auto typed = [this](Field f) {
+    QString text;
+    Edits[f]->GetText(text);
+    return text.toStdString();
+  };
+  const std::string gate = Edits[Gateway] ? typed(Gateway) : std::string();
+  const AddedText* note =
+      wan::StaticWanPageNote(typed(Address), typed(Mask), Edits[Gateway] ? &gate : nullptr);
+  // A bridged channel's address is the computer's own.
+  if (bridged_ && note == &addedtexts::kWanAddressNotHost) return &addedtexts::kPcAddressNotHost;
+  return note;
+}
+
+void TStepIPaddress::Apply(QObject* sender, bool& proceed) {
+  // Going forward, the addresses go to the device as its set-up writes them: one it would refuse
+  // stays on the page with a note.
+  if (IsNext(sender)) {
+    if (const AddedText* note = Refusal()) {
+      ShowNote(Services().addedText(*note));
+      proceed = false;
+      return;
+    }
+  }
   TSetup& state = *Services().setup;
   std::array<std::string*, FieldCount> stateFields = {
       &state.FixedWanIp, &state.FixedWanMask, &state.FixedWanGate, &state.Dns1, &state.Dns2};

@@ -2,6 +2,14 @@
 // The fixed addresses of the current channel: address, mask and gateway in the left column, the
 // DNS servers in the right, each shown only when the channel's mode and static flags need it.
 // Leaving the page writes the shown fields into the wizard state and into the channel.
+//
+// NEXT with an address the device set-up would refuse stays on the page, what was typed kept, with
+// a note that says what is wrong, by the set-up's own rule (wan::StaticWanFaultOf): a routed
+// channel's WAN address and mask (and its gateway, where the channel has one) a host of its
+// network; a bridged channel's PC address, mask and gateway by the same rule for a computer.
+//
+// Reached again past the end of the address loop (BACK after a stop of the set-up that followed
+// it), the page shows the last channel the loop asked for (addressloop::ShownChannel).
 
 #include <array>
 
@@ -9,6 +17,7 @@
 
 class CEditIPAddr;
 class QLabel;
+struct AddedText;
 
 class TStepIPaddress : public TStepPage {
  public:
@@ -27,4 +36,10 @@ class TStepIPaddress : public TStepPage {
 
  protected:
   void Build(QWidget* inner) override;
+
+ private:
+  // The note on the addresses typed when the set-up would refuse them; nullptr when it takes them.
+  const AddedText* Refusal() const;
+
+  bool bridged_ = false;
 };

@@ -4,13 +4,15 @@
 #include <QLabel>
 
 #include "Ordana/device/DeviceContext.h"
-#include "Ordana/steps/shared/ManualChannels.h"
-#include "Ordana/steps/shared/ManualPages.h"
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
-#include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/engine/TextCase.h"
+#include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/shared/ManualChannels.h"
+#include "Ordana/steps/shared/ManualPages.h"
+#include "Ordana/steps/shared/WanPlan.h"
 
 namespace {
 const QColor kRed(255, 0, 0);
@@ -38,10 +40,9 @@ void TStepMIPaddresses::Build(QWidget* inner) {
   cbDHCP->setChecked(!fixed);
   Top = AddressTop;
   edIP = AddEdit(inner, laIP, "laIP", fixed ? channel.WAN_IP : std::string(), false);
-  if (enet) {
-    edMASK = AddEdit(inner, laMASK, "laMASK", channel.WAN_MASK, true);
-    edGATE = AddEdit(inner, laGATE, "laGATE", channel.WAN_ENET_ENCAP_GATE, false);
-  }
+  // The fixed address goes out with its mask whatever the encapsulation.
+  edMASK = AddEdit(inner, laMASK, "laMASK", channel.WAN_MASK, true);
+  if (enet) edGATE = AddEdit(inner, laGATE, "laGATE", channel.WAN_ENET_ENCAP_GATE, false);
   cbDNS = AddCheckBox(inner, "cbDNS", Top, CaptionLeft);
   cbDNS->resize(350, 30);
   cbDNS->setChecked(channel.LAN_DHCP_DNS1.empty());
@@ -72,17 +73,33 @@ void TStepMIPaddresses::UpdateEnabled() {
     w->setEnabled(dns);
 }
 
-void TStepMIPaddresses::Apply(QObject*, bool&) {
+const AddedText* TStepMIPaddresses::Refusal() const {
+  if (cbDHCP->isChecked()) return nullptr;
+  const std::string gate = edGATE ? manualpages::AddressText(*edGATE) : std::string();
+  return wan::StaticWanPageNote(manualpages::AddressText(*edIP), manualpages::AddressText(*edMASK),
+                                edGATE ? &gate : nullptr);
+}
+
+void TStepMIPaddresses::Apply(QObject* sender, bool& proceed) {
+  // Going forward, a fixed address goes to the device as the set-up writes it: one it would refuse
+  // stays on the page with a note.
+  if (IsNext(sender)) {
+    if (const AddedText* note = Refusal()) {
+      ShowNote(Services().addedText(*note));
+      proceed = false;
+      return;
+    }
+  }
   TSetup& state = *Services().setup;
   state.FixedWanIp = manualpages::AddressText(*edIP);
-  if (edMASK) state.FixedWanMask = manualpages::AddressText(*edMASK);
+  state.FixedWanMask = manualpages::AddressText(*edMASK);
   if (edGATE) state.FixedWanGate = manualpages::AddressText(*edGATE);
   state.Dns1 = manualpages::AddressText(*edDNS1);
   state.Dns2 = manualpages::AddressText(*edDNS2);
   if (TPVC* channel = manualchannel::Current(state, Devices())) {
     channel->WAN_IP_STATIC = cbDHCP->isChecked() ? "False" : "True";
     channel->WAN_IP = state.FixedWanIp;
-    if (edMASK) channel->WAN_MASK = state.FixedWanMask;
+    channel->WAN_MASK = state.FixedWanMask;
     if (edGATE) channel->WAN_ENET_ENCAP_GATE = state.FixedWanGate;
     channel->LAN_DHCP_DNS1 = state.Dns1;
     channel->LAN_DHCP_DNS2 = state.Dns2;

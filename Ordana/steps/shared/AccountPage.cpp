@@ -6,6 +6,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <algorithm>
+#include <optional>
+#include <string>
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/TSetup.h"
@@ -33,15 +35,17 @@ void AccountPage::UpdateNextButton() {
   if (!Password) return;
   Password->UpdateMatchLabel();
   const QString refusal = Refusal();
+  // A value the set-up cannot go without is named too, from the moment the page opens.
+  const QString note = refusal.isEmpty() ? MissingNote() : refusal;
   if (laBadChar) {
-    laBadChar->setText(refusal);
-    laBadChar->setVisible(!refusal.isEmpty());
+    laBadChar->setText(note);
+    laBadChar->setVisible(!note.isEmpty());
   }
   if (noteReady_) {
-    if (refusal.isEmpty())
+    if (note.isEmpty())
       ShowOwnNote();
     else
-      ShowNoteColored(refusal, kRed);
+      ShowNoteColored(note, kRed);
   }
   if (IMainView* view = Services().view)
     view->SetNextButtonsEnabled(refusal.isEmpty() && Password->Acceptable() && AccountGiven() &&
@@ -76,6 +80,19 @@ QString AccountPage::Refusal() const {
     if (!note.isEmpty()) return note;
   }
   return look_.passwordLast ? PasswordRefusal() : QString();
+}
+
+QString AccountPage::MissingNote() const {
+  if (!login_ || !Password) return {};
+  const std::optional<std::string> missing =
+      accountrules::MissingAccountValue(TrimmedTextOf(login_), PasswordText());
+  if (!missing) return {};
+  if (*missing == "login") {
+    for (const Check& check : checks_)
+      if (check.edit == login_) return accountrules::MissingNote(Services(), check.caption);
+  }
+  if (passwordLabel_) return accountrules::MissingNoteOf(Services(), FieldOf(*passwordLabel_));
+  return accountrules::MissingNote(Services(), passwordCaption_);
 }
 
 bool AccountPage::AccountGiven() const {

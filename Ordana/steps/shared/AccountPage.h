@@ -8,7 +8,8 @@
 // with a red note that says which character: a blank or a control character in a login or password
 // (the line takes each as one word), a server that is no address or plain host name, a control
 // character in the last word of a line (a service name). The rows are checked in the order they
-// were laid out.
+// were laid out. While a connection that logs in lacks its login or password, NEXT waits from the
+// moment the page opens and the same note names the field that is missing.
 //
 // The WAN account pages of the two families share their rows too: the user, a VPN account's server
 // with the user right of it, the PPPoE service name with the box that lets it go, and the
@@ -147,6 +148,8 @@ class AccountPage : public TStepPage {
   // Whether the account of a connection that logs in has its login and password (pages without
   // a login row have none to give).
   bool AccountGiven() const;
+  // The note naming the first of them that is missing; empty when both are given.
+  QString MissingNote() const;
 
   const Look& look_;
   std::vector<Check> checks_;

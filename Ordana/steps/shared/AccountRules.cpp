@@ -147,6 +147,14 @@ QString ServerNote(const StepServices& services, const QString& captionKey, cons
   return services.addedText(addedtexts::kServerNotHost).arg(field);
 }
 
+QString MissingNote(const StepServices& services, const QString& captionKey) {
+  return MissingNoteOf(services, FieldName(services, captionKey));
+}
+
+QString MissingNoteOf(const StepServices& services, const QString& field) {
+  return services.addedText(addedtexts::kAccountValueMissing).arg(field);
+}
+
 QString ControlNote(const StepServices& services, const QString& captionKey, const QString& value) {
   return ControlNoteOf(services, FieldName(services, captionKey), value);
 }

@@ -73,5 +73,9 @@ QString ControlNote(const StepServices& services, const QString& captionKey, con
 // The same for a field named by field, the text its caption shows (a caption of the page's own,
 // which some operators retitle).
 QString ControlNoteOf(const StepServices& services, const QString& field, const QString& value);
+// The page's note for a value the set-up cannot go without (MissingAccountValue) that is left
+// empty: the field whose caption is the language text of captionKey, or the field named by field.
+QString MissingNote(const StepServices& services, const QString& captionKey);
+QString MissingNoteOf(const StepServices& services, const QString& field);
 
 }  // namespace accountrules

@@ -17,7 +17,7 @@ StepResult WanCloneAction::Work() {
   TSetup& state = *Services().setup;
   if (state.CloneMac.empty()) return StepResult::Outcome("Next");
   const std::optional<CloneTarget> target = Aim(state.CloneMac);
-  if (!target) return StepResult::Outcome("DeviceNotPresent");
+  if (!target) return RefusedBeforeWrite("DeviceNotPresent", "The clone MAC is not written");
 
   KestrumConsole console = OpenCloneConsole();
   if (!console) return StepResult::Outcome("DeviceNotPresent");

@@ -339,21 +339,23 @@ WanPlan MakeUplinkPlan(const TSetup& state) {
   return plan;
 }
 
-StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask,
-                                const std::string& gate) {
+namespace {
+
+// The rule of StaticWanFaultOf; gate nullptr: the address goes out with its mask alone.
+StaticWanFault FixedAddressFault(const std::string& address, const std::string& mask,
+                                 const std::string* gate) {
   using platform::net::Ipv4Address;
   const std::tuple<StaticWanPart, const char*, const std::string*> values[] = {
       {StaticWanPart::kAddress, "address", &address},
       {StaticWanPart::kMask, "mask", &mask},
-      {StaticWanPart::kGateway, "gateway", &gate}};
+      {StaticWanPart::kGateway, "gateway", gate}};
   for (const auto& [part, what, value] : values)
-    if (!IsDottedQuad(*value))
+    if (value && !IsDottedQuad(*value))
       return {part, false,
               "the fixed WAN " + std::string(what) + " " + Quoted(*value) +
                   " is no dotted IPv4 address"};
   const Ipv4Address ip = *Ipv4Address::Parse(address);
   const Ipv4Address netmask = *Ipv4Address::Parse(mask);
-  const Ipv4Address gateway = *Ipv4Address::Parse(gate);
   const std::optional<unsigned> prefix = netmask.PrefixOfMask();
   if (!prefix || *prefix < 1 || *prefix > 30)
     return {
@@ -374,16 +376,29 @@ StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& m
   if (const std::string fault = hostFault(ip); !fault.empty())
     return {StaticWanPart::kAddress, true,
             "the fixed WAN address " + Quoted(address) + " " + fault};
+  if (!gate) return {};
+  const Ipv4Address gateway = *Ipv4Address::Parse(*gate);
   if (!platform::net::SameNetwork(ip, gateway, netmask))
     return {StaticWanPart::kGateway, true,
-            "the fixed WAN gateway " + Quoted(gate) + " is outside the network of " +
+            "the fixed WAN gateway " + Quoted(*gate) + " is outside the network of " +
                 Quoted(address) + "/" + Quoted(mask)};
   if (const std::string fault = hostFault(gateway); !fault.empty())
-    return {StaticWanPart::kGateway, true, "the fixed WAN gateway " + Quoted(gate) + " " + fault};
+    return {StaticWanPart::kGateway, true, "the fixed WAN gateway " + Quoted(*gate) + " " + fault};
   if (gateway == ip)
     return {StaticWanPart::kGateway, true,
-            "the fixed WAN gateway " + Quoted(gate) + " is the address itself"};
+            "the fixed WAN gateway " + Quoted(*gate) + " is the address itself"};
   return {};
+}
+
+}  // namespace
+
+StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask,
+                                const std::string& gate) {
+  return FixedAddressFault(address, mask, &gate);
+}
+
+StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask) {
+  return FixedAddressFault(address, mask, nullptr);
 }
 
 const AddedText* StaticWanNote(const StaticWanFault& fault) {
@@ -399,6 +414,15 @@ const AddedText* StaticWanNote(const StaticWanFault& fault) {
       break;
   }
   return nullptr;
+}
+
+const AddedText* StaticWanPageNote(const std::string& address, const std::string& mask,
+                                   const std::string* gate) {
+  const StaticWanFault fault = FixedAddressFault(address, mask, gate);
+  if (fault.part == StaticWanPart::kNone) return nullptr;
+  if (!fault.dotted)
+    return gate ? &addedtexts::kWanAddressIncomplete : &addedtexts::kWanAddressMaskIncomplete;
+  return StaticWanNote(fault);
 }
 
 std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
@@ -615,6 +639,12 @@ void ForgetWrittenRoutes(TSetup& state) {
 }
 
 void KeepRoutesCleared(TSetup& state) { state.ResultRoutesCleared = true; }
+
+void KeepRoutesRemoved(TSetup& state, const ListedRoutes& listed) {
+  if (!state.ResultRoutesCleared || !listed.read) return;
+  state.ResultRoutesRemoved = listed.routes;
+  state.ResultRoutesCleared = !listed.routes.empty();
+}
 
 void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered,
                        const std::vector<std::size_t>& skipped) {

@@ -21,6 +21,8 @@ struct AddedText;
 
 namespace wan {
 
+struct ListedRoutes;
+
 // Named template values, in the order first given; setting a name again replaces its value.
 class PlanValues {
  public:
@@ -152,9 +154,17 @@ struct StaticWanFault {
 };
 StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask,
                                 const std::string& gate);
+// The same rule for a fixed address that goes out with its mask and no gateway of its own (an ADSL
+// channel of an encapsulation other than ENET ENCAP): the address and the mask alone.
+StaticWanFault StaticWanFaultOf(const std::string& address, const std::string& mask);
 // The address pages' note for a fault of three dotted addresses: the mask's, the address's or the
 // gateway's; none for no fault or one of the dotted form (each page says that its own way).
 const AddedText* StaticWanNote(const StaticWanFault& fault);
+// The note of an address page whose typed values a set-up would refuse, by StaticWanFaultOf (gate
+// nullptr: the page has no gateway, the address goes out with its mask alone): a field left empty
+// or unfinished, else StaticWanNote; nullptr when the set-up takes them.
+const AddedText* StaticWanPageNote(const std::string& address, const std::string& mask,
+                                   const std::string* gate);
 // Why StaticWanFaultOf refuses, nullopt when all three go out.
 std::optional<std::string> StaticWanRefused(const std::string& address, const std::string& mask,
                                             const std::string& gate);
@@ -242,6 +252,12 @@ void KeepRoutesCleared(TSetup& state);
 // a clear kept before (KeepRoutesCleared) stands.
 void KeepWrittenRoutes(TSetup& state, const RenderedPlan& rendered,
                        const std::vector<std::size_t>& skipped = {});
+// Once a set-up whose route list was read before it cleared the routes has cleared them whole
+// (KeepRoutesCleared, or KeepWrittenRoutes from its script): the result page names the device's
+// own routes the list showed as removed, and a list that showed none removed none (the page then
+// names those written only, or says the routes were not changed). A list not read leaves the
+// clear as the page says it.
+void KeepRoutesRemoved(TSetup& state, const ListedRoutes& listed);
 
 // The result page's keys of the values (WAN_IP ... WAN_ENCODE_TYPE, WAN_ROUTES, WAN_NAT), in the
 // page's order.

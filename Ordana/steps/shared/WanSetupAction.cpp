@@ -25,7 +25,7 @@ StepResult WanSetupActionOn<Session>::UnknownType(int type, const std::string& d
             "): nothing was written to the " + device);
   if (this->Services().messages)
     this->Services().messages->Show(QString(), QString(wan::kUnknownTypeMessage));
-  return StepResult::Outcome("DeviceNotResponse");
+  return this->RefusedBeforeWrite("DeviceNotResponse", "The connection type has no line");
 }
 
 template <class Session>

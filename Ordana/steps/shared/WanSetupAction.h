@@ -32,7 +32,8 @@ class WanSetupActionOn : public Session {
   // The result page's words in the wizard's language.
   wan::WanTexts ResultTexts() const;
   // A connection type the script has no line for: the message is shown and logged ("nothing was
-  // written to the <device>") and the set-up ends with "DeviceNotResponse".
+  // written to the <device>") and the set-up ends as one that refused a value before it touched the
+  // device (RefusedBeforeWrite, else "DeviceNotResponse").
   StepResult UnknownType(int type, const std::string& device);
   // The lines and plan of a script build() makes (lines of wan::ScriptLine, its plan), rendered
   // through lookup; none when a value cannot go into its line (logged as "The WAN settings cannot

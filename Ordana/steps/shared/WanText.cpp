@@ -104,58 +104,71 @@ bool ListsRoutes(const std::string& routeList, const std::string& lanName,
 
 namespace {
 
+// What one row of a route list is: a row of the list's form or not, and the static route of the
+// device's own it names, if any.
+struct RouteRow {
+  bool listed = false;
+  std::optional<TDeviceRoute> route;
+};
+
 // Each row of a route table (its first kRouteLineMax characters) split into fields and read by
-// `route`; the routes it reads, in the table's order.
-template <class RouteOfRow>
-std::vector<std::string> RoutesOfRows(const std::string& routeTable, RouteOfRow route) {
-  std::vector<std::string> routes;
+// `row`: the routes it reads, in the table's order, and whether any row had the list's form.
+template <class RowOf>
+ListedRoutes RoutesOfRows(const std::string& routeTable, RowOf row) {
+  ListedRoutes listed;
   std::size_t start = 0;
   while (start < routeTable.size()) {
     const std::size_t end = std::min(routeTable.find_first_of("\r\n", start), routeTable.size());
     const std::vector<std::string> fields =
         Fields(routeTable.substr(start, std::min(end - start, kRouteLineMax)));
     start = end + 1;
-    if (std::optional<std::string> read = route(fields)) routes.push_back(std::move(*read));
+    RouteRow read = row(fields);
+    listed.read = listed.read || read.listed;
+    if (read.route) listed.routes.push_back(std::move(*read.route));
   }
-  return routes;
+  return listed;
+}
+
+bool IsAddress(const std::string& text) {
+  return platform::net::Ipv4Address::Parse(text).has_value();
 }
 
 }  // namespace
 
-std::vector<std::string> StaticRoutesListed(const std::string& routeTable) {
-  return RoutesOfRows(
-      routeTable, [](const std::vector<std::string>& fields) -> std::optional<std::string> {
-        if (fields.size() < 4) return std::nullopt;
-        const std::string& destination = fields[0];
-        const std::string& mask = fields[2];
-        if (!platform::net::Ipv4Address::Parse(destination) ||
-            !platform::net::Ipv4Address::Parse(mask) || !IsGatewayAddress(destination) ||
-            !IsGatewayAddress(fields[1]) || fields[3].find('G') == std::string::npos)
-          return std::nullopt;
-        return destination + "/" + mask;
-      });
+ListedRoutes StaticRoutesListed(const std::string& routeTable) {
+  return RoutesOfRows(routeTable, [](const std::vector<std::string>& fields) -> RouteRow {
+    if (fields.size() < 4) return {};
+    const std::string& destination = fields[0];
+    const std::string& gate = fields[1];
+    const std::string& mask = fields[2];
+    if (!IsAddress(destination) || !IsAddress(gate) || !IsAddress(mask)) return {};
+    if (!IsGatewayAddress(destination) || !IsGatewayAddress(gate) ||
+        fields[3].find('G') == std::string::npos)
+      return {.listed = true};
+    return {.listed = true, .route = TDeviceRoute{destination + "/" + mask, gate}};
+  });
 }
 
-std::vector<std::string> PrefixRoutesListed(const std::string& routeTable) {
+ListedRoutes PrefixRoutesListed(const std::string& routeTable) {
   using platform::net::Ipv4Address;
-  return RoutesOfRows(
-      routeTable, [](const std::vector<std::string>& fields) -> std::optional<std::string> {
-        if (fields.size() < 5) return std::nullopt;
-        const std::optional<Ipv4Address> destination = Ipv4Address::Parse(fields[0]);
-        const std::optional<Ipv4Address> gate = Ipv4Address::Parse(fields[4]);
-        unsigned bits = 0;
-        const std::string& length = fields[2];
-        const auto [end, error] =
-            std::from_chars(length.data(), length.data() + length.size(), bits);
-        if (!destination || !gate || error != std::errc() || end != length.data() + length.size() ||
-            bits == 0 || bits > 32 || !IsGatewayAddress(fields[0]) || !IsGatewayAddress(fields[4]))
-          return std::nullopt;
-        const Ipv4Address mask = Ipv4Address::MaskFromPrefix(bits);
-        // A network of the device's own: its gateway is the device's address inside it.
-        if ((gate->HostOrder() & mask.HostOrder()) == (destination->HostOrder() & mask.HostOrder()))
-          return std::nullopt;
-        return fields[0] + "/" + mask.ToString();
-      });
+  return RoutesOfRows(routeTable, [](const std::vector<std::string>& fields) -> RouteRow {
+    if (fields.size() < 5) return {};
+    const std::optional<Ipv4Address> destination = Ipv4Address::Parse(fields[0]);
+    const std::optional<Ipv4Address> gate = Ipv4Address::Parse(fields[4]);
+    unsigned bits = 0;
+    const std::string& length = fields[2];
+    const auto [end, error] = std::from_chars(length.data(), length.data() + length.size(), bits);
+    if ((!destination && fields[0] != "default") || !gate || error != std::errc() ||
+        end != length.data() + length.size() || bits > 32)
+      return {};
+    if (!destination || bits == 0 || !IsGatewayAddress(fields[0]) || !IsGatewayAddress(fields[4]))
+      return {.listed = true};
+    const Ipv4Address mask = Ipv4Address::MaskFromPrefix(bits);
+    // A network of the device's own: its gateway is the device's address inside it.
+    if ((gate->HostOrder() & mask.HostOrder()) == (destination->HostOrder() & mask.HostOrder()))
+      return {.listed = true};
+    return {.listed = true, .route = TDeviceRoute{fields[0] + "/" + mask.ToString(), fields[4]}};
+  });
 }
 
 std::optional<std::string> ReadResultMac(const std::string& reply) {

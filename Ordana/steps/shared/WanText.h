@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/TSetup.h"
+
 namespace wan {
 
 // The longest routing-table line read; the rest of a longer line is ignored.
@@ -54,17 +56,25 @@ inline constexpr const char* kRouterWan = "eth1";
 bool ListsRoutes(const std::string& routeList, const std::string& lanName,
                  const std::string& wanName);
 
+// The device's own static routes a route list shows, and whether the reply was a route list at
+// all: it was read when one of its rows has the list's form (a route of any kind, the default
+// route and the device's own networks too). A reply that is no list shows no route, read or not.
+struct ListedRoutes {
+  bool read = false;
+  std::vector<TDeviceRoute> routes;
+};
+
 // The static routes of a router's routing table ("Destination Gateway Genmask Flags ..." rows):
-// each row to a network other than the default one through a gateway (a "G" among its flags), as
-// "network/mask", in the table's order. The default route and the routes of the router's own
+// each row to a network other than the default one through a gateway (a "G" among its flags),
+// with that gateway, in the table's order. The default route and the routes of the router's own
 // networks are no such route.
-std::vector<std::string> StaticRoutesListed(const std::string& routeTable);
+ListedRoutes StaticRoutesListed(const std::string& routeTable);
 
 // The static routes of a gateway's route list ("Dest FF Len Interface Gateway ..." rows): each row
-// to a network (its prefix length) through a gateway outside that network, as "network/mask", in
+// to a network (its prefix length) through a gateway outside that network, with that gateway, in
 // the list's order. The default route and the routes of the device's own networks, whose gateway
 // is the device's address inside them, are no such route.
-std::vector<std::string> PrefixRoutesListed(const std::string& routeTable);
+ListedRoutes PrefixRoutesListed(const std::string& routeTable);
 
 // The WAN MAC the result page shows from a router's "MAC"/"DISP" reply: the text after "MAC = "
 // up to the line's end, blanks around it dropped; empty for "SpoofMAC type = Factory default";

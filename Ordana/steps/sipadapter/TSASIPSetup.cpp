@@ -24,8 +24,9 @@ StepResult TSASIPSetup::Work() {
   TSetup& state = *Services().setup;
   state.SipAdapterNetworkNote.clear();
   const TProviderSIP* provider = Devices().SipProviders().GetByNumber(state.SipProviderIndex);
+  if (!provider) return LoggedOutcome("ConnectError", sipscript::NothingSent(provider, {}));
   if (const std::string why = sipscript::NothingSent(provider, state.SipPhone); !why.empty())
-    return LoggedOutcome("ConnectError", why);
+    return RefusedBeforeWrite("ConnectError", why);
   const bool ownDhcp = CaptionUpper(provider->NAME_PROVIDER) == SipTemplate::kOwnDhcpOperator;
   const SipTemplate values(SipTemplate::AccountValues(*provider, state.SipLogin, state.SipPhone,
                                                       state.SipPassword, state.SipDefaultDomain));
@@ -34,7 +35,7 @@ StepResult TSASIPSetup::Work() {
   const std::optional<sipscript::Plan> plan = BuiltLines(
       [&] { return sipscript::BuildPlan(*provider, values, Device().Password, lookup, log); },
       "The SIP account");
-  if (!plan) return StepResult::Outcome("ConnectError");
+  if (!plan) return RefusedBeforeWrite("ConnectError", "Nothing was written to the adapter");
   // The operator whose login names its server: the provider record takes that server (port 5060,
   // the same default domain) for the rest of the run, so the diagnosis pings it.
   if (provider->NAME_PROVIDER == SipTemplate::kLoginDomainOperator)

@@ -22,6 +22,9 @@ StepResult TSLV_SA_GET_MODE::Work() {
   const SentLines status =
       SendLines(console, std::vector<std::string>{"sys status"}, {.timeOutMs = slv::kLineMs});
   if (status.end == SentLines::End::Stopped) return LoggedStop("while the router's mode was read");
-  if (status.lastReply.find(kRightMode) != std::string::npos) return StepResult::Outcome("Next");
+  // The mode read as the right one: a page of its own says so where the scenario has one.
+  if (status.lastReply.find(kRightMode) != std::string::npos)
+    return StepResult::Outcome(
+        AddedOutcome("AlreadyInMode", "Next", "the router already works as an Ethernet router"));
   return StepResult::Outcome("ChangeMode");
 }

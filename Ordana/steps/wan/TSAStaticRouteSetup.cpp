@@ -34,7 +34,7 @@ StepResult TSAStaticRouteSetup::Work() {
   // console line can take stops the set-up with nothing changed.
   const std::optional<wan::RenderedPlan> tried =
       RenderedWanPlan([&] { return wan::MakeWanPlan(state, true, texts); }, lookup);
-  if (!tried) return StepResult::Outcome("DeviceNotResponse");
+  if (!tried) return RefusedBeforeWrite("DeviceNotResponse", "Nothing was written to the router");
   if (const std::optional<StepResult> refused = NoScriptLines(*tried)) return *refused;
 
   timeOut_ = kTimeOutMs;
@@ -55,9 +55,10 @@ StepResult TSAStaticRouteSetup::Work() {
   }
   // The router's own static routes are named on a page before they are cleared.
   const std::string listed = ListRouterRoutes(console, kWhole);
-  const std::vector<std::string> own = wan::StaticRoutesListed(listed);
-  if (!own.empty() && own != state.RouterRoutesShown && HasTransition(kRouterRoutes)) {
-    state.RouterRoutesShown = own;
+  const wan::ListedRoutes own = wan::StaticRoutesListed(listed);
+  if (!own.routes.empty() && own.routes != state.RouterRoutesShown &&
+      HasTransition(kRouterRoutes)) {
+    state.RouterRoutesShown = own.routes;
     Log("The router holds static routes of its own: they are named before the set-up clears them");
     return Leave(console, kRouterRoutes);
   }
@@ -93,7 +94,7 @@ StepResult TSAStaticRouteSetup::Work() {
     return Leave(session, "DeviceNotResponse");
   }
   wan::KeepWrittenRoutes(state, script);
-  if (state.ResultRoutesCleared) state.ResultRoutesRemoved = own;
+  wan::KeepRoutesRemoved(state, own);
   state.RouterRoutesShown.clear();
   SendModelCommand(session, "RELOAD", "RELOAD", {}, kWhole);
   return Leave(session, "Next");

@@ -5,6 +5,11 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/base/DecisionStep.h"
 
+inline bool WanNeedsLogin(const TSetup& state) {
+  const bool tunnel = state.WanType >= 1 && state.WanType <= 3;
+  return tunnel || (state.WanType == 0 && state.Wan8021x);
+}
+
 class TSAWANIsNeedLoginPassword : public DecisionStep {
  public:
   using DecisionStep::DecisionStep;
@@ -12,7 +17,6 @@ class TSAWANIsNeedLoginPassword : public DecisionStep {
  protected:
   int GaugeSeconds() const override { return 15; }
   std::string Decide(TSetup& state, const DecisionStores&) const override {
-    const bool tunnel = state.WanType >= 1 && state.WanType <= 3;
-    return tunnel || (state.WanType == 0 && state.Wan8021x) ? "Next" : "Skip";
+    return WanNeedsLogin(state) ? "Next" : "Skip";
   }
 };

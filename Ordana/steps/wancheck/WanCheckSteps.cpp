@@ -5,6 +5,7 @@
 #include "Ordana/steps/wancheck/TSACheckInternetConnectionWAN.h"
 #include "Ordana/steps/wancheck/TSAWANIsNeedLoginPassword.h"
 #include "Ordana/steps/wancheck/TSAWANIsStatic.h"
+#include "Ordana/steps/wancheck/TSAWanAccountPage.h"
 #include "Ordana/steps/wancheck/TSA_WAN_CHECK_INTERNET.h"
 #include "Ordana/steps/wancheck/TStepDMZ.h"
 #include "Ordana/steps/wancheck/TStepWAN_IP.h"
@@ -19,6 +20,7 @@ const StepFamily kWanCheckSteps{"wancheck",
                                     STEP_ROW(TSAWANIsStatic),
                                     STEP_ROW(TStepWAN_IP),
                                     STEP_ROW(TSAWANIsNeedLoginPassword),
+                                    STEP_ROW(TSAWanAccountPage),
                                     STEP_ROW(TSA_WAN_CHECK_INTERNET),
                                 }};
 const StepFamilyRegistration kRegistered(kWanCheckSteps);

@@ -1,5 +1,6 @@
 #include "Ordana/steps/wifi/TSAWLANsetup.h"
 
+#include <optional>
 #include <stdexcept>
 
 #include "Ordana/device/report/StatReport.h"
@@ -39,8 +40,16 @@ StepResult TSAWLANsetup::Work() {
     throw std::runtime_error("Wi-Fi security mode " + std::to_string(mode) + " is unknown");
   // Built before the session opens: a value the console cannot take, a key the lines do not take
   // as typed among them, stops the step with nothing sent.
-  const std::vector<std::string> lines = commands.AddCommands("WLAN", key);
-  wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey, wifikeys::OwnKeyLines(Lookup()));
+  const std::optional<std::vector<std::string>> built = BuiltLines(
+      [&] {
+        std::vector<std::string> wlan = commands.AddCommands("WLAN", key);
+        wifikeys::CheckKey(wifikeys::KindOfOwnMode(mode), state.WlanKey,
+                           wifikeys::OwnKeyLines(Lookup()));
+        return wlan;
+      },
+      "The Wi-Fi settings");
+  if (!built) return RefusedBeforeWrite(FailureOutcome(), "Nothing was written to the device");
+  const std::vector<std::string>& lines = *built;
   if (lines.empty()) {
     Log("No command WLAN/" + key + " for " + device.Model + ": nothing to send");
     return StepResult::Outcome(

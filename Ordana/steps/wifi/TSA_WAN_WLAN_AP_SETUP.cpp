@@ -75,7 +75,7 @@ std::vector<std::string> TSA_WAN_WLAN_AP_SETUP::SetupLines() {
 StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   if (!ChosenNetwork("the access point")) return StepResult::Outcome("ConnectError");
   const auto setup = BuiltLines([this] { return SetupLines(); }, "The Wi-Fi settings");
-  if (!setup) return StepResult::Outcome("ConnectError");
+  if (!setup) return RefusedBeforeWrite("ConnectError", "Nothing was written to the router");
   BlockingConsole console = OpenConsole({.attempts = kConnects, .exitCommand = ExitCommand()});
   if (!console)
     return LoggedOutcome("ConnectError", "No session for the Wi-Fi set-up after " +

@@ -18,7 +18,7 @@ StepResult TSA_WAN_WLAN_GATE_SETUP::Work() {
         return wan::RenderWanPlan(joinplans::GatePlan(*network), Lookup(IfMissing::Log)).lines;
       },
       "The Wi-Fi gateway settings");
-  if (!gate) return StepResult::Outcome("ConnectError");
+  if (!gate) return RefusedBeforeWrite("ConnectError", "Nothing was written to the router");
 
   BlockingConsole console = OpenSetupConsole();
   if (!console) return LoggedOutcome("ConnectError", "No session for the Wi-Fi gateway set-up");

@@ -56,7 +56,7 @@ StepResult TSA_WAN_WLAN_SETUP::Work() {
         return std::pair(std::move(link), std::move(connection));
       },
       "The Wi-Fi uplink settings");
-  if (!batches) return StepResult::Outcome("ConnectError");
+  if (!batches) return RefusedBeforeWrite("ConnectError", "Nothing was written to the router");
   const auto& [link, connection] = *batches;
   if (wifisummary::SecurityLineKey(network->Security, network->Key).empty())
     Log("The network's security (" + std::to_string(network->Security) +

@@ -26,6 +26,10 @@ const QColor kButtonText(102, 102, 102);
 constexpr int kLeft = 27, kWidth = 330, kChannelLeft = 380;
 constexpr int kNameLength = 32;
 constexpr int kItemWep = 2, kItemNone = 3, kItemOther = 4;
+// The rows of the name, the key and the security; the file's row and, below it, the note: two
+// lines, as the key's rule takes.
+constexpr int kKeyPageTop = 28, kKeyPagePitch = 48;
+constexpr int kFileBoxTop = 149, kFileRowTop = 190, kKeyNoteTop = 216, kKeyNoteHeight = 38;
 
 }  // namespace
 
@@ -50,35 +54,38 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   edSSID = new QLineEdit;
   edSSID->setObjectName("edWAN_WLAN_SSID");
   edSSID->setMaxLength(kNameLength);
-  laSSID = PlaceInput(inner, edSSID, "laWAN_WLAN_SSID", 30, kLeft, kWidth);
+  laSSID = PlaceInput(inner, edSSID, "laWAN_WLAN_SSID", kKeyPageTop, kLeft, kWidth);
   edKey = new QLineEdit;
   edKey->setObjectName("edWAN_WLAN_KEY");
-  laKey = PlaceInput(inner, edKey, "laWAN_WLAN_KEY", 80, kLeft, kWidth);
+  laKey = PlaceInput(inner, edKey, "laWAN_WLAN_KEY", kKeyPageTop + kKeyPagePitch, kLeft, kWidth);
 
   cbSecurity = new QComboBox;
   cbSecurity->setObjectName("cbWAN_WLAN_ENC");
   const char* securityCaption = mode_ == 4   ? "laWAN_WLAN_ENC_GW"
                                 : mode_ <= 3 ? "laWAN_WLAN_ENC"
                                              : "";
-  laSecurity = PlaceInput(inner, cbSecurity, securityCaption, 130, kLeft, kWidth);
+  laSecurity = PlaceInput(inner, cbSecurity, securityCaption, kKeyPageTop + 2 * kKeyPagePitch,
+                          kLeft, kWidth);
   for (const wifirules::SecurityItem& item : wifirules::SecurityItems(mode_))
     cbSecurity->addItem(Services().languageText(item.textKey));
 
   cbChannel = new QComboBox;
   cbChannel->setObjectName("cbWLAN_CHANNEL");
-  laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", 130, kChannelLeft, 56);
+  laChannel = PlaceInput(inner, cbChannel, "laWLAN_CHANNEL", kKeyPageTop + 2 * kKeyPagePitch,
+                         kChannelLeft, 56);
   for (int channel = 1; channel <= 11; ++channel) cbChannel->addItem(QString::number(channel));
   const bool surveyed = mode_ == 0 || mode_ == 2 || mode_ == 3;
   // A surveyed network may sit on a channel above 11, which the list must be able to show.
   if (surveyed && network.Channel > 11)
     for (const char* channel : {"12", "13"}) cbChannel->addItem(channel);
 
-  cbPath = AddCheckBox(inner, "cbWLAN_PATH", 160, kLeft);
+  // The file's row sits high enough to leave the note below it two lines: the key's rule.
+  cbPath = AddCheckBox(inner, "cbWLAN_PATH", kFileBoxTop, kLeft);
   cbPath->resize(400, cbPath->height());
   cbPath->setChecked(wifisummary::SaveBoxStartsTicked(state));
   edPath = new QLineEdit;
   edPath->setObjectName("edWLAN_PATH");
-  laPath = PlaceInput(inner, edPath, "laWLAN_PATH", 205, kLeft, kWidth);
+  laPath = PlaceInput(inner, edPath, "laWLAN_PATH", kFileRowTop, kLeft, kWidth);
   edPath->setReadOnly(true);
   QString path = QString::fromStdString(state.DesktopDir);
   try {
@@ -96,10 +103,11 @@ void TS_WAN_WLAN_Key::Build(QWidget* inner) {
   btPath->setFont(font);
   SetTextColour(btPath, kButtonText);
   // At least the 66 pixels of the classic layout, wide enough for the caption of each language.
-  btPath->setGeometry(kLeft + kWidth + 12, 204, std::max(66, btPath->sizeHint().width()), 24);
+  btPath->setGeometry(kLeft + kWidth + 12, kFileRowTop - 1,
+                      std::max(66, btPath->sizeHint().width()), 24);
   btPath->show();
 
-  CreateNotePanel(inner, 6, 232, 460, 24, kRed);
+  CreateNotePanel(inner, 6, kKeyNoteTop, 460, kKeyNoteHeight, kRed);
   HideNote();
 
   if (mode_ == 1) {

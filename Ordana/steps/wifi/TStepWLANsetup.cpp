@@ -148,11 +148,15 @@ void TStepWLANsetup::Build(QWidget* inner) {
   laWepWarning->setText(Services().addedText(addedtexts::kWlanWepWarning));
   laWepWarning->hide();
 
-  CreateNotePanel(inner, 6, notesTop, 460, std::min(55, inner->height() - notesTop - 1), kRed);
-  // A note on the typed key takes the place of the warning about WEP while it shows.
+  // A note on the typed key takes the place of the file's note and of the warning about WEP while
+  // it shows: the key's rule takes two lines.
+  const int keyNoteTop = laPathNote->y();
+  CreateNotePanel(inner, 6, keyNoteTop, 460, std::min(55, inner->height() - keyNoteTop - 1), kRed);
   if (QWidget* note = Host().Notes().NotePanel)
-    new ShownOrHidden(*note,
-                      [this, note] { laWepWarning->setVisible(wepWarned_ && note->isHidden()); });
+    new ShownOrHidden(*note, [this, note] {
+      laPathNote->setVisible(note->isHidden());
+      laWepWarning->setVisible(wepWarned_ && note->isHidden());
+    });
 
   // Back on the page (after an error page, say), it shows what it held: an empty name stays
   // empty rather than becoming a generated one that would rename the network.

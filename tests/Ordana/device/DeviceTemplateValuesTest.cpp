@@ -3,8 +3,12 @@
 #include "tests/Ordana/device/DeviceTestSupport.h"
 #include "Ordana/device/store/DeviceTemplateValues.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/PageTemplate.h"
+#include "Ordana/engine/TemplateValues.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
 
 namespace {
 
@@ -92,6 +96,74 @@ TEST_F(CurrentDeviceKeys, TheMenuAdviceNamesWifiOnlyForAModelWithWifi) {
     EXPECT_TRUE(unchanged->startsWith("Пароль устройства")) << unchanged->toStdString();
     EXPECT_EQ(unchanged->contains("Wi-Fi"), wifi > 0) << unchanged->toStdString();
   }
+}
+
+// Every value a device fills into a page, through the page's own fill: the device's text shows
+// as the characters it sent (tags and a link escaped), never as markup.
+TEST_F(CurrentDeviceKeys, EveryValueADeviceFillsInShowsAsText) {
+  const std::string markup =
+      "V2.0(AB.1)<b>X</b><a href=\"http://example.invalid/\">Y</a><h1>Z</h1> | 01/06/2009";
+  const QString escaped = HtmlEscape(QString::fromStdString(markup));
+  using Fill = std::function<void(TDev&, TSetup&, const std::string&)>;
+  const struct {
+    const char* key;
+    Fill fill;
+  } cases[] = {
+      {"RAS_VERSION", [](TDev& d, TSetup&, const std::string& m) { d.Firmware = m; }},
+      {"RAS_VERSION_SECOND", [](TDev& d, TSetup&, const std::string& m) { d.Firmware = m; }},
+      {"RAS_VERSION_OLD", [](TDev& d, TSetup&, const std::string& m) { d.SearchFirmware = m; }},
+      {"RAS_VERSION", [](TDev& d, TSetup&, const std::string& m) { d.FirmwareUnconfirmed = m; }},
+      {"FIRMWARE_UPDATED",
+       [](TDev& d, TSetup& s, const std::string& m) {
+         s.FirmwareUpdatedFrom = "V1.0(AA.1) | 01/01/2008";
+         d.Firmware = m;
+       }},
+      {"PRODUCT_MODEL",
+       [](TDev& d, TSetup&, const std::string& m) {
+         d.Model = m;
+         d.Device = TDevice{};
+       }},
+      {"DEVICE_FULL_NAME",
+       [](TDev& d, TSetup&, const std::string& m) {
+         d.IP = m;
+         d.Status = 50;
+       }},
+      {"CURRENT_IP_ADDRESS", [](TDev& d, TSetup&, const std::string& m) { d.IP = m; }},
+      {"MODEM_IP", [](TDev& d, TSetup&, const std::string& m) { d.IP = m; }},
+      {"SIP_PHONE_IP", [](TDev& d, TSetup&, const std::string& m) { d.IP = m; }},
+      {"NOT_SUPPORTED_DEVICE_IP",
+       [](TDev& d, TSetup& s, const std::string& m) {
+         d.IP.clear();
+         s.UnsupportedDeviceIp = m;
+       }},
+      // What the device answered, kept in the wizard state for the pages.
+      {"GATEWAY_WAN_STATE", [](TDev&, TSetup& s, const std::string& m) { s.GatewayWanState = m; }},
+      {"SIP_REG_STATE", [](TDev&, TSetup& s, const std::string& m) { s.SipRegState = m; }},
+      {"WLAN_CHANNEL", [](TDev&, TSetup& s, const std::string& m) { s.WlanChannel = m; }},
+      {"WAN_IP", [](TDev&, TSetup& s, const std::string& m) { s.ResultWanIp = m; }},
+      {"WAN_DNS_1", [](TDev&, TSetup& s, const std::string& m) { s.ResultDns1 = m; }},
+      {"WAN_MAC", [](TDev&, TSetup& s, const std::string& m) { s.WanMac = m; }},
+      {"ROUTER_ROUTES", [](TDev&, TSetup& s, const std::string& m) { s.RouterRoutesShown = {TDeviceRoute{m, "10.0.0.1"}}; }},
+      {"WAN_ROUTES", [](TDev&, TSetup& s, const std::string& m) { s.ResultRoutesRemoved = {TDeviceRoute{m, "10.0.0.1"}}; }},
+      {"REFUSED_SETUP_LINES",
+       [](TDev&, TSetup& s, const std::string& m) { s.RefusedSetupLines = {m}; }},
+      {"HPAV_NMK", [](TDev&, TSetup& s, const std::string& m) { s.Nmk = m; }},
+      {"HQL_PW_DEV", [](TDev&, TSetup& s, const std::string& m) { s.PowerlineDevices = {m}; }},
+  };
+  // Each case's device starts as the fixture's; each key reads only the state it fills.
+  for (const auto& c : cases) {
+    TDev shown = device;
+    TSetup& s = *state;
+    s.CurrentDevice = &shown;
+    c.fill(shown, s, markup);
+    TemplateSources sources;
+    sources.deviceValue = [this](const QString& key) { return Value(key.toUtf8().constData()); };
+    const QString value = FillTemplate(s, c.key, sources);
+    EXPECT_TRUE(value.contains(escaped)) << c.key << ": " << value.toStdString();
+    for (const char* tag : {"<b>", "<a ", "<h1>"})
+      EXPECT_FALSE(value.contains(tag)) << c.key << ": " << value.toStdString();
+  }
+  state->CurrentDevice = nullptr;
 }
 
 TEST_F(CurrentDeviceKeys, AModelUnknownToTheDatabaseShowsTheDevicesOwnText) {

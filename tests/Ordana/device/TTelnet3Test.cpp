@@ -95,12 +95,15 @@ TEST_F(TTelnet3Test, ACredentialPromptInACommandsOutputIsNotAnswered) {
 }
 
 // TCP may cut any write of the device: login prompts and the command prompt cut in two writes
-// 400 ms apart are still recognised, and the prompt is learned whole.
+// 400 ms apart are still recognised, and the prompt is learned whole. The login's time-out spans
+// every split of it (a greeting, two credential prompts, the prompt: 1.6 s of pauses alone), so
+// it gets room enough for a busy machine; a split prompt left unrecognised still ends in it.
 TEST_P(TTelnet3Login, PromptsSplitOverTwoReadsAreRecognised) {
   const auto& c = GetParam();
   if (!c.connected) return;
   Start(std::string(c.device) + "prompt-mode = split\nsplit-delay = 400\n");
   params.Password = c.password;
+  params.TimeOut = 6000;
   ASSERT_TRUE(session.Connect(params)) << Log();
   EXPECT_EQ(session.Prompt(), c.prompt);
   std::string reply;

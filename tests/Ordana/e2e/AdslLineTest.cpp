@@ -9,8 +9,12 @@
 #include <QLineEdit>
 #include <QRadioButton>
 
+#include <QPushButton>
+
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 using netlab::NetLab;
@@ -175,6 +179,76 @@ TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
     EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
       return line.find("10.20.30.40") != std::string::npos;
     })) << E2eListing(lines);
+  });
+}
+
+// The address shown in the address page's edit of that name.
+QString ShownAddress(E2eWizard& wizard, const char* name) {
+  QString shown;
+  if (CEditIPAddr* edit = E2eOn<CEditIPAddr>(wizard, name)) edit->GetText(shown);
+  return shown;
+}
+
+// An address the router's set-up would refuse (a loopback address, a mask with holes) keeps NEXT
+// on the address page with a note that says what is wrong and what was typed; nothing of the
+// set-up reaches the router.
+TEST_F(AdslLine, TheAddressPageHoldsBackAnAddressTheSetUpWouldRefuse) {
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFixedAddress(wizard);
+    if (HasFatalFailure()) return;
+    const struct {
+      const char* ip;
+      const char* mask;
+      const AddedText* note;
+    } refused[] = {{"127.0.0.1", "255.255.255.0", &addedtexts::kWanAddressNotHost},
+                   {"10.20.30.40", "255.0.255.0", &addedtexts::kWanMaskWrong}};
+    for (const auto& c : refused) {
+      SCOPED_TRACE(std::string(c.ip) + "/" + c.mask);
+      E2eTypeAddress(wizard, "edIP", c.ip);
+      E2eTypeAddress(wizard, "edMASK", c.mask);
+      ASSERT_TRUE(wizard.Next());
+      EXPECT_EQ(wizard.PageId(), E2eStep("IPaddresses")) << "NEXT waits";
+      EXPECT_TRUE(E2ePageShowsLabel(wizard, BuiltInText(*c.note, "RUSSIAN")));
+      EXPECT_EQ(ShownAddress(wizard, "edIP"), c.ip) << "what was typed stays";
+      EXPECT_EQ(ShownAddress(wizard, "edMASK"), c.mask);
+    }
+    wizard.Shot("address-refused");
+    wizard.Exit();
+
+    const std::vector<std::string> lines = walk.device.Lines();
+    EXPECT_EQ(E2eCount(lines, "wan node wanip static 127.0.0.1 255.255.255.0"), 0)
+        << E2eListing(lines);
+    EXPECT_EQ(E2eCount(lines, "wan node wanip static 10.20.30.40 255.0.255.0"), 0)
+        << E2eListing(lines);
+    EXPECT_TRUE(
+        std::none_of(lines.begin(), lines.end(),
+                     [](const std::string& line) { return line.rfind("wan node", 0) == 0; }))
+        << "no line of the set-up: " << E2eListing(lines);
+  });
+}
+
+// Stopped during the write of the fixed address tariff, the chain's way back leads to the address
+// page with the address it wrote, for the user to change or to write again.
+TEST_F(AdslLine, BackAfterAStopOfTheSetUpShowsTheAddressPageWithItsValues) {
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFixedAddress(wizard);
+    if (HasFatalFailure()) return;
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton,
+                     [&] { return E2eJournalHas(walk.device, "wan node clear"); });
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eStoppedChainEnded(wizard)) << "the chain ends after the stop";
+    wizard.Shot("stopped");
+    wizard.Main().StopBackButton()->click();
+    ASSERT_TRUE(E2eOnPage(wizard, "IPaddresses"));
+    EXPECT_EQ(ShownAddress(wizard, "edIP"), "10.20.30.40") << "the page with its values";
+    EXPECT_EQ(ShownAddress(wizard, "edMASK"), "255.255.255.0");
+    QPushButton* next = wizard.Button("NEXT");
+    ASSERT_NE(next, nullptr);
+    EXPECT_TRUE(next->isEnabled());
+    wizard.Shot("back-after-stop");
+    wizard.Exit();
   });
 }
 

@@ -297,12 +297,15 @@ E2eWizard::E2eWizard() {
   ownNetcfgState_ = qEnvironmentVariableIsEmpty("ROUTELYNX_NETCFG_STATE");
   if (ownNetcfgState_) qputenv("ROUTELYNX_NETCFG_STATE", (dir_.path() + "/netcfg").toUtf8());
   // The desktop's proxy settings of this run: GNOME's in a key-file store of its own, KDE's in
-  // the same private folder, and no other account (GLib keeps the folder for the process: each
+  // the same private folder, and no other account: an empty password file, and no desktop user
+  // who started the tests through sudo or pkexec (GLib keeps the folder for the process: each
   // walk runs in a process of its own).
   QDir().mkpath(ConfigHome());
   qputenv("XDG_CONFIG_HOME", ConfigHome().toUtf8());
   qputenv("GSETTINGS_BACKEND", "keyfile");
-  qputenv("ROUTELYNX_PASSWD", (dir_.path() + "/passwd").toUtf8());
+  qputenv("ROUTELYNX_PASSWD", "/dev/null");
+  qunsetenv("SUDO_UID");
+  qunsetenv("PKEXEC_UID");
   QDir::setCurrent(programDir_);
 }
 
@@ -680,13 +683,15 @@ bool E2eStoppedChainEnded(E2eWizard& wizard, int timeoutMs) {
 }
 
 void E2eExpectFirmwareStopSaid(E2eWizard& wizard, const E2eStopWhen& user, const AddedText& held,
-                               const char* version) {
+                               const char* version, const char* second) {
   ASSERT_TRUE(E2eStoppedChainEnded(wizard)) << "the chain ends after the stop";
   EXPECT_EQ(user.Question(), BuiltInText(addedtexts::kFirmwareStopQuestion, "RUSSIAN"))
       << "the wizard asked before stopping the transfer";
   QLabel* note = wizard.Main().StopNote();
   ASSERT_NE(note, nullptr);
-  EXPECT_EQ(note->text(), BuiltInText(held, "RUSSIAN").arg(QString::fromUtf8(version)));
+  QString said = BuiltInText(held, "RUSSIAN").arg(QString::fromUtf8(version));
+  if (second) said = said.arg(QString::fromUtf8(second));
+  EXPECT_EQ(note->text(), said);
 }
 
 bool E2eJournalHas(const E2eDevice& device, const std::string& text) {

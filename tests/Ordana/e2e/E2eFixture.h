@@ -312,9 +312,10 @@ class E2eStopWhen {
 // The chain a stop ended has ended: the stop's way back is offered.
 bool E2eStoppedChainEnded(E2eWizard& wizard, int timeoutMs = 120000);
 // A stop asked while a firmware image went to the device: the chain ends, the wizard asked the
-// firmware's question first, and the note then says held, with the version, of the device.
+// firmware's question first, and the note then says held, with the version (and the second one
+// where the text names two), of the device.
 void E2eExpectFirmwareStopSaid(E2eWizard& wizard, const E2eStopWhen& user, const AddedText& held,
-                               const char* version);
+                               const char* version, const char* second = nullptr);
 // Whether the device's journal, as it stands, holds the text.
 bool E2eJournalHas(const E2eDevice& device, const std::string& text);
 

@@ -250,14 +250,15 @@ TEST_F(EthernetInternet, TheRoutersOwnRouteIsNamedBeforeItIsReplaced) {
     EnterLoginAndCloneThePcMac(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouterRoutes", kChainMs));
-    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "Далее", "Меню"});
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254", "Далее", "Меню"});
     wizard.Shot("router-routes");
     EXPECT_EQ(E2eCount(walk.device.Lines(), "ip route flush static"), 0)
         << "nothing cleared before the page";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "Eth_InternetConnectionSuccess", kChainMs));
     wizard.Shot("result");
-    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0", "прежние удалены: 10.9.0.0/255.255.0.0"});
+    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0",
+                               "прежние удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"});
     wizard.Exit();
   });
   const std::vector<std::string> lines = walk.device.Lines();

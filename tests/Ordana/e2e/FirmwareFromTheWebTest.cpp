@@ -12,6 +12,7 @@
 #include <fstream>
 #include <iostream>
 #include <iterator>
+#include <optional>
 #include <sstream>
 
 #include "tests/Ordana/e2e/E2eFixture.h"
@@ -50,8 +51,9 @@ std::string FileText(const QString& path) {
 std::string FailingFormProfile(const NetLab& lab) {
   std::string text =
       FileText(QString::fromStdString(E2eDevice::ModelProfile("VRX960N EE-old-firmware")));
+  // The last of the form's routes: the one that answers while the router takes images.
   const std::string route = "[route POST /goform/formUpload]\n";
-  const auto at = text.find(route);
+  const auto at = text.rfind(route);
   if (at == std::string::npos) throw std::runtime_error("the profile has no upload form");
   text.insert(at + route.size(), "status = 500\n");
   const std::string path = lab.WorkDirectory() + "/vrx960n-upload-500.profile";
@@ -162,6 +164,24 @@ TEST_F(FirmwareFromTheWeb, KeepingTheFirmwareNeitherResetsNorUploads) {
   EXPECT_EQ(WebRequests(walk.device), std::vector<std::string>{}) << "no image goes up";
 }
 
+// BACK on the choice leads to the device's page, nothing reset or uploaded; its NEXT offers the
+// update again.
+TEST_F(FirmwareFromTheWeb, TheChoiceLeadsBackToTheDevicesPage) {
+  E2eWalk walk("VRX960N EE-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheUpdateChoice(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Back()) << "the choice has BACK";
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "UpdateChoice"));
+    E2eExpectPageSays(wizard, {kOld, kNew});
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eCount(walk.device.Lines(), "sys default"), 0) << E2eListing(walk.device.Lines());
+  EXPECT_EQ(WebRequests(walk.device), std::vector<std::string>{}) << "no image goes up";
+}
+
 // "Отмена" once the router has been reset for the update asks first; "Да" lets the upload and the
 // restart end, and the note says what the router now holds; no page claims more, and "Назад" does
 // not offer the update again.
@@ -179,9 +199,9 @@ TEST_F(FirmwareFromTheWeb, ACancelDuringTheUpdateAsksAndSaysWhatTheRouterReceive
     wizard.Shot("stopped-update");
     const std::string log = wizard.ReadFile("LOG.TXT");
     EXPECT_EQ(log.find("Nothing was changed on the device"), std::string::npos) << log;
-    // "Назад" leads past the choice that offered the update, to the menu it leads back to.
+    // "Назад" leads past the choice that offered the update, to the page before it.
     wizard.Main().StopBackButton()->click();
-    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
     wizard.Exit();
   });
   ASSERT_EQ(WebRequests(walk.device).size(), 1u) << "the started update went out whole";
@@ -206,6 +226,73 @@ TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
   ASSERT_EQ(requests.size(), 2u) << E2eListing(requests);
   for (const std::string& post : requests)
     EXPECT_EQ(post.rfind("POST \"/goform/formUpload\" status 500", 0), 0u) << post;
+}
+
+// A router that answers its upload form as usual but neither takes the image nor restarts: the
+// wizard asks the router again after the restart wait and names what it reports, with or without
+// a stop; the record keeps that version, so the device line offers the update again.
+TEST_F(FirmwareFromTheWeb, ARouterThatRefusesTheImageIsNamedOnTheFirmwareItReports) {
+  const struct {
+    const char* name;
+    bool stop;
+  } cases[] = {{"the upload runs to its page", false}, {"Отмена during the upload", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    E2eWalk walk("VRX960N EE-image-refused");
+    walk.Run([&](E2eWizard& wizard) {
+      WalkToTheUpdateChoice(wizard);
+      if (HasFatalFailure()) return;
+      std::optional<E2eStopWhen> user;
+      if (c.stop)
+        user.emplace(wizard, E2eStopWhen::By::StopButton,
+                     [&] { return E2eJournalHas(walk.device, "sys default"); });
+      ASSERT_TRUE(wizard.Next());
+      if (c.stop) {
+        E2eExpectFirmwareStopSaid(wizard, *user, addedtexts::kStoppedResetFirmwareRefused, kNew,
+                                  kOld);
+        if (HasFatalFailure()) return;
+        wizard.Shot("refused-stopped");
+      } else {
+        ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateDone"));
+        wizard.Shot("refused-done");
+        const QString page = wizard.Main().Browser()->toPlainText();
+        EXPECT_TRUE(page.contains(QString("теперь: ") + kOld)) << page.toStdString();
+        EXPECT_FALSE(page.contains(kNew)) << "no version the router did not report";
+      }
+      EXPECT_EQ(wizard.messages,
+                c.stop ? std::vector<QString>{} : std::vector<QString>{"Firmware upload error!"})
+          << "the upload's error, where no stop's note says what the router runs";
+      ASSERT_NE(::Setup->CurrentDevice, nullptr);
+      EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld) << "the record keeps what was read";
+      const std::string log = wizard.ReadFile("LOG.TXT");
+      EXPECT_NE(log.find("After the firmware transfer the device runs " + std::string(kOld)),
+                std::string::npos)
+          << log;
+      // The way on (MENU after the stop, the new search after the page) comes to a device line
+      // that offers the update again.
+      if (c.stop) {
+        wizard.Main().StopBackButton()->click();
+      } else {
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound"));
+        ASSERT_TRUE(wizard.Next());
+      }
+      ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+      ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
+      ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
+      ASSERT_TRUE(wizard.Next());
+      ASSERT_TRUE(E2eOnPage(wizard, "UpdateChoice")) << "the old firmware is offered the update";
+      E2eExpectPageSays(wizard, {kOld, kNew});
+      wizard.Exit();
+    });
+    const std::vector<std::string> requests = WebRequests(walk.device);
+    ASSERT_EQ(requests.size(), 1u) << E2eListing(requests);
+    EXPECT_EQ(requests[0].rfind("POST \"/goform/formUpload\" status 200", 0), 0u) << requests[0];
+    // The router is asked which firmware it runs after the upload, before anything else.
+    const std::vector<std::string> lines = walk.device.Lines();
+    EXPECT_EQ(E2eMissingInOrder(lines, {"sys atsh", "sys default", "exit", "sys atsh"}), "")
+        << E2eListing(lines);
+  }
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <QTextBrowser>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -139,6 +140,65 @@ TEST_F(FirmwareUpdate, BackAfterAStoppedUploadDoesNotOfferTheUpdateAgain) {
     EXPECT_EQ(std::count(steps.begin(), steps.end(), "UpdateMP"), 1) << "one upload only";
     wizard.Exit();
   });
+}
+
+// A router that takes the image over FTP and restarts on its old firmware: the wizard asks it
+// again after the restart and names what it reports, in the stop's note or on the error page;
+// nothing of the set-up follows.
+TEST_F(FirmwareUpdate, ARouterBackOnItsOldFirmwareIsNamedOnTheVersionItReports) {
+  const struct {
+    const char* name;
+    bool stop;
+  } cases[] = {{"the update runs to its end", false}, {"Отмена during the upload", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    E2eWalk walk("R-5300-image-refused");
+    walk.Run([&](E2eWizard& wizard) {
+      WalkToTheFirmwarePage(wizard);
+      if (HasFatalFailure()) return;
+      ASSERT_NE(::Setup->CurrentDevice, nullptr);
+      const std::string password = ::Setup->CurrentDevice->Password;
+      std::optional<E2eStopWhen> user;
+      if (c.stop)
+        user.emplace(wizard, E2eStopWhen::By::StopButton, [&] { return Uploading(wizard); });
+      ASSERT_TRUE(wizard.Next());
+      if (c.stop) {
+        E2eExpectFirmwareStopSaid(wizard, *user, addedtexts::kStoppedFirmwareRefused, kNew, kOld);
+        if (HasFatalFailure()) return;
+        wizard.Shot("refused-stopped");
+      } else {
+        ASSERT_TRUE(E2eOnPage(wizard, "FtpUpdateError", 240000)) << wizard.ReadFile("LOG.TXT");
+        wizard.Shot("refused-error");
+        E2eExpectPageSays(wizard, {"не приняло", kOld});
+        EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(kNew));
+      }
+      ASSERT_NE(::Setup->CurrentDevice, nullptr);
+      EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld) << "the record keeps what was read";
+      EXPECT_NE(RouterFirmware(password).find(kOld), std::string::npos)
+          << "asked right after, the router reports its old firmware";
+      const std::string log = wizard.ReadFile("LOG.TXT");
+      EXPECT_NE(log.find("After the firmware transfer the device runs " + std::string(kOld)),
+                std::string::npos)
+          << "the router was asked after its restart\n"
+          << log;
+      EXPECT_EQ(log.find("Step:  GetParams"), std::string::npos) << log;
+      if (c.stop) {
+        // "Назад" leads to the login page, and the set-up from there offers the update again.
+        wizard.Main().StopBackButton()->click();
+        ASSERT_TRUE(E2eOnPage(wizard, "LoginPassword"));
+        wizard.Fill("edLOGIN", "alice");
+        wizard.Fill("edPASSWORD", "Pa55-word");
+        ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(E2eOnPage(wizard, "FirmwareUpdateAttention"))
+            << "the old firmware is offered the update\n"
+            << wizard.ReadFile("LOG.TXT");
+        E2eExpectPageSays(wizard, {kOld});
+      }
+      wizard.Exit();
+    });
+    for (const std::string& line : walk.device.Lines())
+      EXPECT_NE(line.rfind("wan node", 0), 0u) << "no set-up after the failed update: " << line;
+  }
 }
 
 TEST_F(FirmwareUpdate, AnOldFirmwareIsUpdatedBeforeTheSetUpAndTheDeviceReportsTheNewVersion) {

@@ -12,6 +12,7 @@
 #include <QLabel>
 #include <QPushButton>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -89,6 +90,30 @@ TEST_F(GatewaySipFirmware, TheFirmwareIsFetchedFromThePcAndTheGatewayComesBackWi
     EXPECT_NE(journal.find("first line: " + std::string(kNew)), std::string::npos)
         << "the gateway fetched the image from the PC's port 21";
   });
+}
+
+// BACK on the question leads to the menu it was asked from, nothing fetched or flashed; the menu's
+// line asks again.
+TEST_F(GatewaySipFirmware, TheQuestionLeadsBackToTheMenu) {
+  E2eWalk walk("R-5301VL-Q1-old-firmware");
+  walk.Run([&](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention"));
+    ASSERT_TRUE(wizard.Back()) << "the question has BACK";
+    ASSERT_TRUE(E2eOnPage(wizard, "Main_Menu_EthernetSip"));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention"));
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  for (const char* line : {"update ftp", "reload"})
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [&](const std::string& sent) { return sent.rfind(line, 0) == 0; }),
+              0)
+        << line << "\n"
+        << E2eListing(lines);
 }
 
 // "Отмена" while the gateway fetches its image asks first; "Да" lets the fetch, the restart and

@@ -7,6 +7,8 @@
 
 #include <QAbstractButton>
 #include <QCheckBox>
+#include <QLineEdit>
+#include <QTextBrowser>
 #include <QRadioButton>
 #include <QTemporaryDir>
 
@@ -17,6 +19,7 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/shell/TfmMAIN.h"
 #include "tests/Ordana/e2e/E2eFixture.h"
 
 namespace gateway_internet_walk {
@@ -113,6 +116,15 @@ void ChooseThePppoeTariffAndLogIn(E2eWizard& wizard) {
   wizard.Fill("edPASSWORD", kPassword);
   wizard.Shot("login");
   ASSERT_TRUE(wizard.Next());
+}
+
+// The gateway's Internet line with the Internet check's test hosts on the gateway: up to the
+// provider page, then the PPPoE tariff and its login; the chain then sets the gateway up.
+void WalkThroughThePppoeLogin(E2eWizard& wizard) {
+  E2eTestHostsAreTheDevice(wizard);
+  E2eWalkToTheGatewayProvider(wizard);
+  if (::testing::Test::HasFatalFailure()) return;
+  ChooseThePppoeTariffAndLogIn(wizard);
 }
 
 // What a bridged gateway receives from the Internet line, in this order: the mode read and left,
@@ -229,6 +241,44 @@ TEST_F(GatewayInternet, ABridgedGatewayIsTakenBackToRouterModeAndGetsItsPppoeCon
       << "the password is one console line, sent once";
   EXPECT_NE(walk.device.Journal().find("reboot"), std::string::npos)
       << "router mode after a reboot";
+  // The console's idle time: six minutes in the seconds the gateway says it counts in.
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys stdio", "sys stdio 360"}), "") << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "sys stdio 6"), 0) << E2eListing(lines);
+}
+
+// The sample gateway reads "login refused" at its first look: the page that says it is not
+// connected yet names that in the user's words with the step to take, BACK leads to the login
+// page with what was typed, and NEXT there writes the account again and reaches the result.
+TEST_F(GatewayInternet, ALoginRefusedLeadsBackToTheLoginPage) {
+  E2eWalk walk(kGateway);
+  walk.Run([&](E2eWizard& wizard) {
+    WalkThroughThePppoeLogin(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_WanNotConnected", kChainMs)) << LogTail(wizard);
+    E2eExpectPageSays(wizard,
+                      {"Провайдер не принял имя пользователя или пароль.",
+                       "Что делать: нажмите «Назад» и проверьте имя пользователя и пароль"});
+    const QString page = wizard.Main().Browser()->toPlainText();
+    EXPECT_FALSE(page.contains("WAN state")) << "the user's words, not the gateway's\n"
+                                             << page.toStdString();
+    wizard.Shot("login-refused");
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "GwInet_Login"));
+    auto* login = E2eOn<QLineEdit>(wizard, "edLOGIN");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text().toStdString(), kLogin) << "the login typed before";
+    wizard.Shot("login-again");
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(OnTheDonePage(wizard, walk));
+    const std::vector<std::string> steps = E2eStepsRun(wizard);
+    EXPECT_EQ(E2eStepAfter(steps, "GwInet_WanNotConnected"), "GwInet_AccountAgain");
+    EXPECT_EQ(E2eStepAfter(steps, "GwInet_AccountAgain"), "GwInet_Login");
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, std::string(kPppUser) + " " + kLogin), 2)
+      << "the account written again after BACK\n"
+      << E2eListing(lines);
 }
 
 // The sample gateway's profile with a static route of its own in a route slot and its WAN state
@@ -250,20 +300,17 @@ TEST_F(GatewayInternet, TheGatewaysOwnRouteIsNamedBeforeItsSlotsAreCleared) {
   ASSERT_TRUE(dir.isValid());
   E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)});
   walk.Run([&](E2eWizard& wizard) {
-    E2eTestHostsAreTheDevice(wizard);
-    E2eWalkToTheGatewayProvider(wizard);
-    if (HasFatalFailure()) return;
-    ChooseThePppoeTariffAndLogIn(wizard);
+    WalkThroughThePppoeLogin(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(E2eOnPage(wizard, "GwInet_RouterRoutes", kChainMs)) << LogTail(wizard);
-    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "25", "Далее", "Меню"});
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254", "25", "Далее", "Меню"});
     wizard.Shot("gateway-routes");
     EXPECT_EQ(E2eCount(walk.device.Lines(), kRouteOff), 0) << "no slot cleared before the page";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(OnTheDonePage(wizard, walk));
     wizard.Shot("result-routes");
     E2eExpectPageSays(wizard, {"10.50.0.0/255.255.0.0", "172.20.5.0/255.255.255.0",
-                               "прежние удалены: 10.9.0.0/255.255.0.0"});
+                               "прежние удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"});
     wizard.Exit();
   });
   const std::vector<std::string> lines = walk.device.Lines();

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 
 #include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <algorithm>
@@ -114,6 +116,38 @@ const std::vector<std::string> kAccountLines = {"wan encap pptp",
                                                 "wan save",
                                                 "wan node dial"};
 
+// Each kind's account page opens empty with NEXT waiting and a note naming the field it waits for:
+// the set-up would write no account without it.
+TEST_F(HqlLine, AnEmptyAccountPageWaitsFromTheStartAndNamesWhatIsMissing) {
+  E2eWalk walk(kModel);
+  walk.Run([&](E2eWizard& wizard) {
+    OpenTheKindMenu(wizard);
+    if (HasFatalFailure()) return;
+    const struct {
+      const char* kind;
+      const char* page;
+    } kinds[] = {{"PPPoE", "HqlInet_Pppoe"},
+                 {"PPTP", "HqlInet_Pptp"},
+                 {"L2TP", "HqlInet_L2tp"},
+                 {"8021X", "HqlInet_8021x"}};
+    for (const auto& k : kinds) {
+      SCOPED_TRACE(k.kind);
+      ASSERT_TRUE(wizard.ChooseMenuItem(k.kind));
+      ASSERT_TRUE(E2eOnPage(wizard, k.page));
+      QPushButton* next = wizard.Button("NEXT");
+      ASSERT_NE(next, nullptr);
+      EXPECT_FALSE(next->isEnabled()) << "NEXT waits as the page opens";
+      EXPECT_TRUE(
+          E2ePageShowsLabel(wizard, QString::fromUtf8("Заполните поле «Имя пользователя».")))
+          << "the note names the field";
+      wizard.Shot(QString("empty-") + k.kind);
+      ASSERT_TRUE(wizard.Back());
+      ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
+    }
+    wizard.Exit();
+  });
+}
+
 TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
   E2eWalk walk(kModel);
   const std::string before = E2ePcState(walk.lab);
@@ -160,6 +194,66 @@ TEST_F(HqlLine, ManualPptpIsWrittenCheckedAndTheStatusReadsSecured) {
                                       "wan node status", "sys stdio 6"}),
             "")
       << E2eListing(lines);
+}
+
+// The sample router's profile with a static route of its own in a route slot, written to `dir`;
+// the path.
+std::string ProfileWithOwnRoute(const QTemporaryDir& dir) {
+  return E2eProfileVariant(
+      kModel,
+      {{"own-routes =\n",
+        "own-routes = \"\\r\\n10.9.0.0        192.168.1.254   255.255.0.0     UG    br0\"\n"}},
+      dir.filePath("vrx960n-with-a-route.profile").toStdString());
+}
+
+// A router that holds a static route of its own in a slot: after the account a page names it with
+// its gateway, no route slot touched yet. BACK leads to the kinds, and the account page keeps what
+// was typed; the way on names the route again, and its NEXT clears the 25 slots: the result page
+// names the route as removed.
+TEST_F(HqlLine, TheRoutersOwnRouteIsNamedBeforeItsSlotsAreCleared) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)});
+  const auto slotLines = [&] { return CountStarting(walk.device.Lines(), "ip sroute "); };
+  walk.Run([&](E2eWizard& wizard) {
+    E2eTestHostsAreTheDevice(wizard);
+    TypeThePptpAccount(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_RouterRoutes", kChainMs)) << "; the log:\n"
+                                                                     << wizard.ReadFile("LOG.TXT");
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254", "25", "Далее", "Меню"});
+    EXPECT_NE(wizard.Button("BACK"), nullptr);
+    wizard.Shot("router-routes");
+    EXPECT_EQ(slotLines(), 0) << "no route slot touched before the page";
+
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Kind"));
+    ASSERT_TRUE(wizard.ChooseMenuItem("PPTP"));
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_Pptp"));
+    for (const auto& [field, typed] :
+         {std::pair{"edWAN_WLAN_VPN_SERVER", kServer}, std::pair{"edWAN_WLAN_USER", kUser},
+          std::pair{"edWAN_WLAN_PASS", kPassword}}) {
+      auto* edit = E2eOn<QLineEdit>(wizard, field);
+      ASSERT_NE(edit, nullptr) << field;
+      EXPECT_EQ(edit->text().toStdString(), typed) << field;
+    }
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "HqlInet_RouterRoutes", kChainMs)) << "the page asks again";
+    EXPECT_EQ(slotLines(), 0) << "no route slot touched before the page's NEXT";
+    ASSERT_TRUE(wizard.Next());
+    WaitForTheResultPage(wizard);
+    if (HasFatalFailure()) return;
+    wizard.Shot("result-routes");
+    E2eExpectPageSays(wizard, {"прежние удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"});
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eCount(lines, "ip sroute active no"), 25) << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip route list", "ip route list", "ip sroute load 1",
+                                      "ip sroute active no"}),
+            "")
+      << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, kAccountLines), "") << E2eListing(lines);
 }
 
 // The PPTP page left without its server: the server's own page asks for it, and the connection is

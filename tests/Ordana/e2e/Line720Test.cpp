@@ -7,6 +7,7 @@
 
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextBrowser>
 
@@ -210,15 +211,16 @@ TEST(RouterFamilies, TheR720sOwnRouteIsNamedBeforeTheResetErasesIt) {
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetRoutes", kChainMs));
-    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0", "Сброс к заводским настройкам удаляет их",
-                               "Далее", "Меню"});
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254",
+                               "Сброс к заводским настройкам удаляет их", "Далее", "Меню"});
     wizard.Shot("router-routes");
     EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reset"), 0) << "nothing reset before the page";
     ASSERT_TRUE(wizard.Next());
     ASSERT_TRUE(E2eOnPage(wizard, "R720_InternetDone", kChainMs)) << "; the log:\n"
                                                                   << wizard.ReadFile("LOG.TXT");
     wizard.Shot("result");
-    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0", "прежние удалены: 10.9.0.0/255.255.0.0"});
+    E2eExpectPageSays(wizard, {"10.0.0.0/255.0.0.0",
+                               "прежние удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"});
     wizard.Exit();
   });
   const std::vector<std::string> lines = walk.device.Lines();
@@ -227,6 +229,31 @@ TEST(RouterFamilies, TheR720sOwnRouteIsNamedBeforeTheResetErasesIt) {
                                       "ip route sroute add 10.0.0.0 255.0.0.0 10.64.0.1"}),
             "")
       << E2eListing(lines);
+}
+
+// BACK on the page that names the router's own route leads to the reset question, nothing reset,
+// and on to the login page with what was typed there.
+TEST(RouterFamilies, TheR720sRoutesPageLeadsBackToTheResetQuestion) {
+  NETLAB_REQUIRE_LAB();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  E2eWalk walk(E2eWalk::Profile{ProfileWithOwnRoute(dir)}, E2ePcWithMac(kPcMac));
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheResetQuestion(wizard, walk.device);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetRoutes", kChainMs));
+    E2eExpectPageSays(wizard, {"10.9.0.0/255.255.0.0 через 192.168.1.254"});
+    ASSERT_TRUE(wizard.Back()) << "the routes page has BACK";
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_ResetQuestion"));
+    ASSERT_TRUE(wizard.Back());
+    ASSERT_TRUE(E2eOnPage(wizard, "R720_LoginPassword"));
+    auto* login = E2eOn<QLineEdit>(wizard, "edLOGIN");
+    ASSERT_NE(login, nullptr);
+    EXPECT_EQ(login->text().toStdString(), "alice");
+    wizard.Exit();
+  });
+  EXPECT_EQ(E2eCount(walk.device.Lines(), "sys reset"), 0) << E2eListing(walk.device.Lines());
 }
 
 // "No" to the reset: the router is left as it was and the wizard goes back to the main menu.

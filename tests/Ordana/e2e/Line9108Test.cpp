@@ -104,6 +104,17 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
     EXPECT_EQ(console.SendCommandReply("sys atsh", 10000, reply), 0);
     EXPECT_NE(reply.find(kNew), std::string::npos) << reply;
     console.Disconnect();
+
+    // The firmware line again: the router, asked, runs the newest image; the line says so and
+    // flashes nothing.
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareCurrent")) << "no second update is offered";
+    wizard.Shot("firmware-current");
+    E2eExpectPageSays(wizard, {"не требует обновления", kNew});
+    EXPECT_EQ(Count(wizard.ReadFile("LOG.TXT"), "FTP: FWN_1\\SALVANTO\\ras.bin"), 1)
+        << "one image went up";
     wizard.Exit();
   });
   std::cout << "The 9108 walk took "
@@ -113,7 +124,9 @@ TEST(RouterFamilies, A9108GetsItsFirmwareOverFtpAndKeepsItsInternetConnection) {
             << " s\n";
 
   const std::vector<std::string> lines = device.Lines();
-  EXPECT_EQ(E2eMissingInOrder(lines, {"sys update 1", "sys atsh"}), "") << E2eListing(lines);
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys update 1", "sys atsh", "sys atsh"}), "")
+      << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "sys update 1"), 1) << "one flash only\n" << E2eListing(lines);
   // Nothing of the WAN set-up: the PPP account, the routes and UPnP stay as the user had them.
   for (const char* head : {"wan ppp", "ip sroute", "ip upnp", "sys apply", "flash set SUPER_NAME"})
     EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),

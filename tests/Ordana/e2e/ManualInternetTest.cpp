@@ -328,12 +328,12 @@ TEST_F(ManualInternet, TheGatewayGetsTheTypedPptpOnAFixedAddress) {
     TypeTheRoutesAndGoOn(wizard);
     if (HasFatalFailure()) return;
     // The sample gateway's WAN state reads "login refused" once, then connected: the page
-    // that says the gateway is not connected yet names what the gateway reported (its LAN did
-    // not move, so no word of a move) and leads on to the check.
+    // that says the gateway is not connected yet names what the gateway reported in the user's
+    // words (its LAN did not move, so no word of a move) and leads on to the check.
     ASSERT_TRUE(E2eOnPage(wizard, "GwInet_WanNotConnected", kChainMs));
     const QString page = wizard.Main().Browser()->toPlainText();
-    EXPECT_TRUE(page.contains(
-        QString::fromUtf8("Шлюз сообщает о подключении: «WAN state: login refused».")))
+    EXPECT_TRUE(
+        page.contains(QString::fromUtf8("Провайдер не принял имя пользователя или пароль.")))
         << page.toStdString();
     EXPECT_FALSE(page.contains(QString::fromUtf8("подсеть"))) << page.toStdString();
     wizard.Shot("not-connected-yet");

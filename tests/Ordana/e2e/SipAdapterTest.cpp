@@ -138,10 +138,10 @@ void ExpectNoSecretIn(E2eWizard& wizard) {
 }
 
 // The account page: the phone, login and the password twice (the confirmation box is ticked).
-void EnterTheAccount(E2eWizard& wizard) {
+void EnterTheAccount(E2eWizard& wizard, const char* login = kLogin) {
   ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
   wizard.Fill("edPHONE", kPhone);
-  wizard.Fill("edSIP_LOGIN", kLogin);
+  wizard.Fill("edSIP_LOGIN", login);
   wizard.Fill("edSIP_PASSWORD", kSipPassword);
   wizard.Fill("edSIP_PASSWORD2", kSipPassword);
   wizard.Shot("account");
@@ -403,4 +403,53 @@ TEST_F(SipAdapter, TheResetIsAskedFirstAndAPcWithoutGatewayOrDnsGivesTheAdapterN
     EXPECT_EQ(line.rfind("config network dns", 0), std::string::npos) << line;
     EXPECT_EQ(line.find("0.0.0.0"), std::string::npos) << line;
   }
+}
+
+// BACK on the question before the reset leads to the account page with what was typed, nothing
+// reset; an account whose name the operator does not know ("Оператор не принял имя") leads back
+// to the account page too, not to the operator page, with the name there to mend.
+TEST_F(SipAdapter, BackFromTheResetQuestionAndFromANameRefusalIsTheAccountPage) {
+  NetLab lab;
+  lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
+  E2eDevice router(lab, E2eDevice::ModelProfile("R-5300"));
+  E2eDevice adapter(lab, E2eDevice::ModelProfile("R-5300 TMV"), "192.168.1.10");
+  constexpr const char* kUnknownLogin = "bob74";
+  const auto expectTheAccount = [](E2eWizard& wizard, const char* login) {
+    ASSERT_TRUE(E2eOnPage(wizard, "SipPhoneUserPass"));
+    for (const auto& [field, typed] :
+         {std::pair{"edPHONE", kPhone}, std::pair{"edSIP_LOGIN", login},
+          std::pair{"edSIP_PASSWORD", kSipPassword}, std::pair{"edSIP_PASSWORD2", kSipPassword}}) {
+      auto* edit = E2eOn<QLineEdit>(wizard, field);
+      ASSERT_NE(edit, nullptr) << field;
+      EXPECT_EQ(edit->text().toStdString(), typed) << field;
+    }
+  };
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    WalkToTheOperatorPage(wizard);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Choose("cbPROVIDER_SIP", "Example SIP");
+    ASSERT_TRUE(wizard.Next());
+    EnterTheAccount(wizard, kUnknownLogin);
+    if (::testing::Test::HasFatalFailure()) return;
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Back()) << "the reset question has BACK";
+    expectTheAccount(wizard, kUnknownLogin);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Shot("account-back-from-the-question");
+    EXPECT_EQ(ResetsOf(adapter), 0u);
+
+    ASSERT_TRUE(wizard.Next());
+    ExpectTheResetQuestion(wizard, adapter, 0);
+    if (::testing::Test::HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SipWrongLogin", 180000));
+    wizard.Shot("name-refused");
+    ASSERT_TRUE(wizard.Back());
+    expectTheAccount(wizard, kUnknownLogin);
+    if (::testing::Test::HasFatalFailure()) return;
+    wizard.Shot("account-back-from-the-refusal");
+    wizard.Exit();
+  });
+  EXPECT_EQ(ResetsOf(adapter), 1u);
 }

@@ -2,6 +2,7 @@
 // lab's PC namespace and the simulated device at 192.168.1.1.
 #include <gtest/gtest.h>
 
+#include <QTemporaryDir>
 #include <algorithm>
 #include <fstream>
 #include <sstream>
@@ -132,3 +133,33 @@ TEST_P(Salvanto4gMode, IsSwitchedToTheEthernetRouterOnlyWhenTheUserSaysSo) {
 
 INSTANTIATE_TEST_SUITE_P(RouterFamilies, Salvanto4gMode, ::testing::Values(true, false),
                          [](const auto& info) { return info.param ? "Agreed" : "Declined"; });
+
+// A SALVANTO 4G that already works as an Ethernet router: "Режим работы" reads its mode and a
+// page says the router already works so, MENU leads back to the main menu, and no switch goes
+// out.
+TEST(RouterFamilies, ASalvantoAlreadyInTheEthernetModeIsToldSo) {
+  NETLAB_REQUIRE_LAB();
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string profile =
+      E2eProfileVariant("SALVANTO 4G", {{"opmode = 4G Router\n", "opmode = Ethernet Router\n"}},
+                        dir.filePath("salvanto-ethernet.profile").toStdString());
+  ASSERT_FALSE(profile.empty());
+  E2eWalk walk(E2eWalk::Profile{profile});
+  walk.Run([](E2eWizard& wizard) {
+    E2eWalkToTheMenu(wizard);
+    ASSERT_TRUE(wizard.ChooseMenuItem("Mode")) << "the screen shows " << wizard.PageName();
+    ASSERT_TRUE(E2eOnPage(wizard, "Slv_ModeAlready"));
+    E2eExpectPageSays(wizard, {"уже работает в режиме Ethernet-маршрутизатора", "SALVANTO 4G",
+                               "ничего не изменил", "Меню"});
+    wizard.Shot("mode-already");
+    ASSERT_TRUE(wizard.Menu());
+    ASSERT_TRUE(E2eWaitForTheMainMenu(wizard)) << "the screen shows " << wizard.PageName();
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys status"}), "") << E2eListing(lines);
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(), [](const std::string& line) {
+    return line.rfind("sys mode", 0) == 0 || line == "sys apply";
+  })) << E2eListing(lines);
+}

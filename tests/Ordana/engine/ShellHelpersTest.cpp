@@ -351,15 +351,52 @@ TEST(TemplateValues, KeysFromTheWizardState) {
   EXPECT_EQ(v("HQL_PW_NEW_NMK"), "<P>Пароль сети изменён.</P>");
 }
 
-// What the gateway reported, in its own words (a device's text, no markup), or that it reported
-// nothing; the move of its LAN only where one was made.
+// What the gateway reported: a state the wizard knows in the user's words with the step to take,
+// another in the gateway's own words (a device's text, no markup) with a word that the wizard
+// does not know it, or that it reported nothing; the move of its LAN only where one was made.
 TEST(TemplateValues, WhatTheGatewayReported) {
   TemplateWorld v;
   TSetup& s = *v.setup;
+  const QString wait =
+      "<p>Что делать: нажмите «Далее», чтобы проверить подключение: проверка подождёт "
+      "подключения и покажет, где оно прерывается.</p>";
   EXPECT_EQ(v("GATEWAY_WAN_STATE"), "<p>Шлюз не сообщил, в каком состоянии его подключение.</p>");
-  s.GatewayWanState = "WAN state: login <refused>";
-  EXPECT_EQ(v("GATEWAY_WAN_STATE"),
-            "<p>Шлюз сообщает о подключении: «WAN state: login &lt;refused&gt;».</p>");
+  EXPECT_EQ(v("GATEWAY_WAN_ADVICE"), wait);
+  const struct {
+    int number;
+    const char* state;
+    const char* advice;  // its first words
+  } known[] = {
+      {0, "Шлюз ещё не начал подключаться к провайдеру.", "Что делать: нажмите «Далее»"},
+      {2, "Шлюз не нашёл сервер провайдера", "Что делать: проверьте, что кабель провайдера"},
+      {3, "Провайдер не принял имя пользователя или пароль.",
+       "Что делать: нажмите «Назад» и проверьте имя пользователя и пароль"},
+      {4, "Сервер провайдера не отвечает", "Что делать: проверьте, что кабель провайдера"},
+      {5, "Шлюз ещё подключается к провайдеру.", "Что делать: нажмите «Далее»"},
+      {6, "Провайдер выдал шлюзу адрес из домашней сети шлюза",
+       "Что делать: нажмите «Далее», чтобы проверить подключение ещё раз"},
+  };
+  for (const auto& [number, state, advice] : known) {
+    s.GatewayWanStateNumber = number;
+    s.GatewayWanState = "WAN state: as the model names it";
+    const QString shown = v("GATEWAY_WAN_STATE");
+    EXPECT_TRUE(shown.startsWith("<p>" + QString::fromUtf8(state)))
+        << number << shown.toStdString();
+    EXPECT_FALSE(shown.contains("WAN state")) << "the user's words, not the gateway's";
+    EXPECT_TRUE(v("GATEWAY_WAN_ADVICE").startsWith("<p>" + QString::fromUtf8(advice)))
+        << number << v("GATEWAY_WAN_ADVICE").toStdString();
+  }
+  // A state the model's list does not name (or connected, which never leads here): quoted, as
+  // text, with the general step.
+  for (const int number : {-1, 1, 7}) {
+    s.GatewayWanStateNumber = number;
+    s.GatewayWanState = "WAN state: login <refused>";
+    EXPECT_EQ(v("GATEWAY_WAN_STATE"),
+              "<p>Шлюз сообщает о подключении: «WAN state: login &lt;refused&gt;». Мастер не знает "
+              "такого состояния шлюза.</p>")
+        << number;
+    EXPECT_EQ(v("GATEWAY_WAN_ADVICE"), wait) << number;
+  }
   s.GatewayLanMovedTo = "192.168.2.1";
   EXPECT_NE(v("GATEWAY_WAN_STATE").indexOf("теперь у шлюза адрес 192.168.2.1."), -1);
   EXPECT_EQ(v("SIP_REG_STATE"), "<p>Шлюз не сообщил состояние регистрации.</p>");
@@ -489,7 +526,9 @@ TEST(TemplateValues, OnlyDeviceLayerKeysWaitForASource) {
                               "STATUS_SIP",
                               "DIAL_RULES_MESSAGE",
                               "HPAV_DAK_LIST",
-                              "UTIL_TEXT"};
+                              "UTIL_TEXT",
+                              "GATEWAY_WAN_STATE",
+                              "GATEWAY_WAN_ADVICE"};
   for (const char* key : keys) EXPECT_NE(v(key), "-") << key;
   for (const char* key : {"SETUP_WLAN", "PRODUCT_MODEL", "DEVICE_FULL_NAME", "SIP_PHONE_IP"})
     EXPECT_EQ(v(key), "-") << key;
@@ -755,7 +794,9 @@ TEST(PcUtilities, DirectInternetSettingsLogEveryAccountAndFailWhereOneLacksThem)
       {"XDG_CONFIG_HOME", config},
       {"GSETTINGS_BACKEND", "keyfile"},
       {"XDG_DATA_DIRS", "/usr/share"},
-      {"ROUTELYNX_PASSWD", dir.path() + "/passwd"}};
+      {"ROUTELYNX_PASSWD", dir.path() + "/passwd"},
+      {"SUDO_UID", ""},  // no desktop user who started the tests: bob and the running account
+      {"PKEXEC_UID", ""}};
   std::vector<std::pair<const char*, QByteArray>> saved;
   for (const auto& [name, value] : variables) {
     saved.emplace_back(name, qgetenv(name));

@@ -19,7 +19,7 @@ TEST(StepTypeTable, NamesAndKinds) {
   EXPECT_EQ(t[8].kind, StepKind::None);
   EXPECT_EQ(t[7].next, NextRule::ProviderForm);
   EXPECT_EQ(t[77].next, NextRule::ListSelection);
-  for (uint16_t code : {4, 56, 78, 86, 87, 151, 152, 157, 160, 177, 179, 264})
+  for (uint16_t code : {4, 56, 78, 86, 87, 151, 152, 157, 160, 177, 179, 198, 202, 203, 236, 264})
     EXPECT_EQ(t[code].next, NextRule::UpdateNextButton);
   for (std::size_t i = 0; i < t.size(); ++i)
     for (std::size_t j = i + 1; j < t.size(); ++j)

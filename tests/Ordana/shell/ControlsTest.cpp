@@ -1,5 +1,7 @@
+#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -18,6 +20,7 @@
 #include "Ordana/shell/SingleInstance.h"
 #include "Ordana/shell/TfmAsk.h"
 #include "Ordana/shell/TfmStrVal.h"
+#include "Ordana/shell/WizardLook.h"
 #include "Ordana/engine/UIPAddrUtils.h"
 #include "tests/BuildPaths.h"
 
@@ -274,6 +277,28 @@ TEST(TfmAsk, TheMessageHasRoomBelowItAsAbove) {
     });
     EXPECT_FALSE(ask.Ask("x", message, "", "OK", 350, 150));
   }
+}
+
+// The wizard's message box shows its text as plain text: a message that quotes a device's reply
+// shows its tags as the characters the device sent.
+TEST(PlainMessage, ShowsADevicesMarkupAsItsCharacters) {
+  App();
+  const QString quoted = QStringLiteral("<b>X</b><a href=\"http://example.invalid/\">Y</a>");
+  bool seen = false;
+  QTimer::singleShot(0, [&] {
+    auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    ASSERT_NE(box, nullptr);
+    seen = true;
+    EXPECT_EQ(box->windowTitle(), "Orvek Routelynx");
+    EXPECT_EQ(box->textFormat(), Qt::PlainText);
+    auto* label = box->findChild<QLabel*>("qt_msgbox_label");
+    ASSERT_NE(label, nullptr);
+    EXPECT_EQ(label->textFormat(), Qt::PlainText);
+    EXPECT_EQ(label->text(), "Ответ устройства: " + quoted);
+    box->accept();
+  });
+  ShowPlainMessage(nullptr, QString(), "Ответ устройства: " + quoted);
+  EXPECT_TRUE(seen);
 }
 
 TEST(TfmStrVal, EditValue) {

@@ -40,12 +40,14 @@
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/TPFS_RULES_LIST.h"
 #include "Ordana/steps/portforwarding/TfmRule.h"
+#include "Ordana/steps/powerline/NetworkDialogTexts.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
 #include "Ordana/steps/search/TNEW_ListDevices.h"
 #include "Ordana/steps/dialplan/TVOGSIP.h"
 #include "Ordana/steps/dialplan/TfmPlayDialRules.h"
 #include "Ordana/steps/dialplan/DialPlanStores.h"
 #include "Ordana/steps/sipadapter/SipAdapterStores.h"
+#include "Ordana/steps/shared/WifiKeys.h"
 #include "Ordana/steps/shared/AccountRules.h"
 #include "tests/Ordana/shell/ShellFixture.h"
 #include "tests/Ordana/steps/PageChain.h"
@@ -604,24 +606,28 @@ TEST_P(PageScreensIn, TheResultPagesNameWhatWasWritten) {
   ShootPage(f, language, "R720_ResetQuestion");
 }
 
-// The device's own static routes: named on the page before the set-up clears them (the Ethernet
-// router's and the gateway's) or the reset erases them (the R-720W's), and on the result page as
-// removed beside the route written.
+// The device's own static routes, each with its gateway: named on the page before the set-up
+// clears them (the Ethernet router's, the gateway's and the HQL router's) or the reset erases them
+// (the R-720W's), and on the result page as removed beside the route written. The HQL page leads
+// back to the kinds, the R-720W's to the reset question.
 struct OwnRoutesPages {
   const char* model;
   int before;
   const char* beforeName;
+  bool back;
   int result;
   const char* resultName;
   const char* resultShot;
 };
 const OwnRoutesPages kOwnRoutesPages[] = {
-    {"VRX724W EE", 2859, "Eth_RouterRoutes", 2830, "Eth_InternetConnectionSuccess",
+    {"VRX724W EE", 2859, "Eth_RouterRoutes", false, 2830, "Eth_InternetConnectionSuccess",
      "Eth_InternetConnectionSuccess-routes-replaced"},
-    {"R-5301VL-Q1", 3376, "GwInet_RouterRoutes", 3374, "GwInet_Done",
+    {"R-5301VL-Q1", 3376, "GwInet_RouterRoutes", false, 3374, "GwInet_Done",
      "GwInet_Done-routes-replaced"},
-    {"R-720W", 4406, "R720_ResetRoutes", 4401, "R720_InternetDone",
+    {"R-720W", 4406, "R720_ResetRoutes", true, 4401, "R720_InternetDone",
      "R720_InternetDone-routes-removed"},
+    {"VRX960N EE", 3619, "HqlInet_RouterRoutes", true, 3610, "HqlInet_Done",
+     "HqlInet_Done-routes-replaced"},
 };
 
 TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
@@ -629,14 +635,20 @@ TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
   for (const OwnRoutesPages& pages : kOwnRoutesPages) {
     SCOPED_TRACE(pages.model);
     PageScreens f(language, pages.model);
+    const QString named =
+        ProjectText(addedtexts::kDeviceRouteVia).arg("10.9.0.0/255.255.0.0", "192.168.1.254") +
+        ", " + ProjectText(addedtexts::kDeviceRouteVia).arg("10.11.0.0/255.255.0.0", "10.20.30.1");
     TSetup& s = *f.setup;
     const ResultFill fill(s);
-    s.RouterRoutesShown = {"10.9.0.0/255.255.0.0", "10.11.0.0/255.255.0.0"};
+    s.RouterRoutesShown = {{"10.9.0.0/255.255.0.0", "192.168.1.254"},
+                           {"10.11.0.0/255.255.0.0", "10.20.30.1"}};
     f.factory->RunStep(pages.before);
     ASSERT_EQ(f.PageName(), pages.beforeName);
     const QString before = f.main->Browser()->toPlainText();
-    EXPECT_TRUE(before.contains("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0"))
-        << before.toStdString();
+    EXPECT_TRUE(before.contains(named)) << before.toStdString();
+    if (pages.back) {
+      EXPECT_NE(f.Button("BACK"), nullptr) << "the page leads back";
+    }
     ShootPage(f, language, pages.beforeName);
     s.ResultRoutesRemoved = s.RouterRoutesShown;
     s.ResultRoutes = {"10.0.0.0/255.0.0.0"};
@@ -645,8 +657,7 @@ TEST_P(PageScreensIn, TheRoutersOwnRoutesAreNamedBeforeAndAfterTheSetUp) {
     ASSERT_EQ(f.PageName(), pages.resultName);
     const QString after = f.main->Browser()->toPlainText();
     EXPECT_TRUE(after.contains("10.0.0.0/255.0.0.0")) << after.toStdString();
-    EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList)
-                                   .arg("10.9.0.0/255.255.0.0, 10.11.0.0/255.255.0.0")))
+    EXPECT_TRUE(after.contains(ProjectText(addedtexts::kWanRoutesRemovedList).arg(named)))
         << after.toStdString();
     ShootPageEnd(f, language, pages.resultShot);
   }
@@ -733,19 +744,31 @@ TEST_P(PageScreensIn, TheGatewayReportPagesNameWhatTheGatewayReported) {
   TSetup& s = *f.setup;
   const ResultFill fill(s);
   s.GatewayWanState = "WAN state: same subnet as LAN";
+  s.GatewayWanStateNumber = 6;
   s.GatewayLanMovedTo = "192.168.2.1";
   f.factory->RunStep(3375);
   ASSERT_EQ(f.PageName(), "GwInet_WanNotConnected");
   QString shown = f.main->Browser()->toPlainText();
-  EXPECT_TRUE(shown.contains(
-      ProjectText(addedtexts::kGatewayWanReported).arg("WAN state: same subnet as LAN")))
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanSameSubnet)))
+      << shown.toStdString();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanAdviceAddress)))
       << shown.toStdString();
   EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayLanMoved).arg("192.168.2.1")))
       << shown.toStdString();
   ShootPage(f, language, "GwInet_WanNotConnected-moved");
 
-  s.GatewayWanState.clear();
+  // The provider refused the login: the longest advice, with the way back.
+  s.GatewayWanState = "WAN state: login refused";
+  s.GatewayWanStateNumber = 3;
   s.GatewayLanMovedTo.clear();
+  f.factory->RunStep(3375);
+  shown = f.main->Browser()->toPlainText();
+  EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanAdviceLogin)))
+      << shown.toStdString();
+  ShootPage(f, language, "GwInet_WanNotConnected-login");
+
+  s.GatewayWanState.clear();
+  s.GatewayWanStateNumber = -1;
   f.factory->RunStep(3375);
   shown = f.main->Browser()->toPlainText();
   EXPECT_TRUE(shown.contains(ProjectText(addedtexts::kGatewayWanNotReported)))
@@ -804,8 +827,9 @@ INSTANTIATE_TEST_SUITE_P(Pages, GatewayModePageIn,
                                std::string(page.name) + (page.second ? "_second" : "_first"));
                          });
 
-// A refused key character on the Wi-Fi page shows its note apart from the note about the file,
-// with the file box ticked and with the extra check box of the models with 802.11n.
+// A refused key character on the Wi-Fi page shows its note, two lines of the key's rule, in place
+// of the note about the file, with the file box ticked and with the extra check box of the models
+// with 802.11n.
 TEST_P(PageScreensIn, TheWifiPageShowsAKeyNoteApartFromTheFileNote) {
   const std::string language = GetParam();
   for (const char* model : {"R-5320W", "VRX960N EE"}) {
@@ -1112,7 +1136,8 @@ TEST_P(PageScreensIn, ThePortForwardingPagesKeepTheirControlsApart) {
 
 // The notes a page shows on input it refuses or doubts, each whole inside its note's box: the
 // login page's note of a blank in a value and its hint of a password in other letters, the Wi-Fi
-// key page's rule of a key, the Wi-Fi uplink accounts' note of a blank in the password.
+// key page's rule of a key (where a blank may stand), the powerline key page's note on the
+// default network password, the Wi-Fi uplink accounts' note of a blank in the password.
 struct NotePage {
   int32_t step;
   const char* name;
@@ -1131,9 +1156,23 @@ const NotePage kNotePages[] = {
     {2001, "LoginPassword", "R-5300", "LoginPassword-nonlatin",
      [](const StepServices& s) { return s.addedText(addedtexts::kPasswordNonLatin); }},
     {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wpa",
-     [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWpa); }},
+     [](const StepServices& s) {
+       return wifikeys::KeyNote(s, wifikeys::KeyKind::Wpa, {.blank = true});
+     }},
+    {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wpa-no-blank",
+     [](const StepServices& s) {
+       return wifikeys::KeyNote(s, wifikeys::KeyKind::Wpa, {.blank = false});
+     }},
     {2946, "WifiUplink_Key", "VRX724W EE", "WifiKey-wep",
-     [](const StepServices& s) { return s.addedText(addedtexts::kWlanKeyRefusedWep); }},
+     [](const StepServices& s) {
+       return wifikeys::KeyNote(s, wifikeys::KeyKind::Wep,
+                                {.blank = true, .wep64 = true, .wep128 = true, .wepHex = true});
+     }},
+    {3708, "PW1_ListDAK", "R-5311PW", "PW1_ListDAK-default-password",
+     [](const StepServices& s) {
+       return s.addedText(networkdialog::kKeyPageNmkIsDefault)
+           .arg(QStringLiteral("HomePlugAV"), s.languageText("laNMK"));
+     }},
     {3101, "WifiUplink_Pppoe", "VRX724W EE", "WifiPppoe-blank",
      [](const StepServices& s) { return BlankIn(s, "laWAN_WLAN_PASS"); }},
     {3102, "WifiUplink_Pptp", "VRX724W EE", "WifiPptp-blank",

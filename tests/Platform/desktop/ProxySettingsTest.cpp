@@ -19,8 +19,10 @@
 #include <optional>
 #include <pwd.h>
 #include <poll.h>
+#include <sched.h>
 #include <sstream>
 #include <string>
+#include <sys/mount.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
@@ -448,16 +450,50 @@ uid_t FreeUid() {
   return uid;
 }
 
+// In a child of InChild: the test's password file mounted over /etc/passwd in a mount namespace
+// of the child's own, so that the system's name service (its source "files") knows the test's
+// accounts and no others; the machine's own file stays as it is. Empty when done; else
+// "unavailable: ..." where this machine gives no mount namespaces, or what failed.
+std::string NameServiceKnows(const fs::path& passwd) {
+  if (::unshare(CLONE_NEWNS) != 0)
+    return (errno == EPERM ? "unavailable: " : "") + std::string("unshare: ") + strerror(errno);
+  if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+    return std::string("private mounts: ") + strerror(errno);
+  if (::mount(passwd.c_str(), "/etc/passwd", nullptr, MS_BIND, nullptr) != 0)
+    return std::string("bind mount: ") + strerror(errno);
+  return {};
+}
+
+// In a child of InChild, after NameServiceKnows: a user record of systemd's user database (a
+// drop-in in /run/userdb, on a /run of the child's own), a source of the name service beside the
+// password file as LDAP, SSSD or systemd-homed are. True when the name service of this machine
+// reads such records (the system's getent finds the account).
+bool UserDatabaseKnows(const std::string& name, uid_t uid, const std::string& home) {
+  if (::mount("none", "/run", "tmpfs", 0, "mode=0755") != 0) return false;
+  const std::string id = std::to_string(uid);
+  WriteText(fs::path("/run/userdb") / (name + ".user"),
+            "{\"userName\":\"" + name + "\",\"uid\":" + id + ",\"gid\":" + id +
+                ",\"homeDirectory\":\"" + home + "\",\"disposition\":\"regular\"}\n");
+  std::error_code error;
+  fs::create_symlink(name + ".user", fs::path("/run/userdb") / (id + ".user"), error);
+  const auto found =
+      platform::process::RunProcess({.argv = {"getent", "passwd", id}}, std::chrono::seconds(10));
+  return found.IsOk() && found.value().exitCode == 0;
+}
+
 // The desktop user who started the wizard through sudo or pkexec: only a plain number naming
-// another account of the password file, and only while the wizard runs as root.
-TEST(InvokingAccount, OnlyAPlainNumberOfAnotherAccount) {
+// another account that the system's name service knows with an absolute home folder (an
+// account of a directory service too: the lookup is the name service's, not the password
+// file's), and only while the wizard runs as root. Root is never that user.
+TEST(InvokingAccount, OnlyAPlainNumberOfAnotherAccountTheNameServiceKnows) {
   if (::geteuid() != 0) GTEST_SKIP() << "only root acts for the user who started it";
   TempDir dir;
   const uid_t uid = FreeUid();
   const std::string id = std::to_string(uid);
   const fs::path passwd = dir.Path() / "passwd";
-  WriteText(passwd, "tester:x:" + id + ":" + id + "::/home/tester:/bin/sh\n" +
-                        "homeless:x:" + std::to_string(uid + 1) + ":1::relative:/bin/sh\n");
+  WriteText(passwd, "root:x:0:0:root:/root:/bin/sh\ntester:x:" + id + ":" + id +
+                        "::/home/tester:/bin/sh\nhomeless:x:" + std::to_string(uid + 1) +
+                        ":1::relative:/bin/sh\n");
   const struct {
     std::string sudo, pkexec;
     bool found;
@@ -469,13 +505,15 @@ TEST(InvokingAccount, OnlyAPlainNumberOfAnotherAccount) {
       {id + ";id", "", false},
       {" " + id, "", false},
       {"-1", "", false},
-      {"0", "", false},
+      {"0", "", false},  // root: the account running the wizard
       {"99999999999", "", false},
       {std::to_string(uid + 1), "", false},  // no absolute home folder
-      {std::to_string(uid + 2), "", false},  // not in the password file
+      {std::to_string(uid + 2), "", false},  // unknown to the name service
   };
   const ChildRun run = InChild({}, [&] {
     std::map<std::string, std::string> lines;
+    lines["namespace"] = NameServiceKnows(passwd);
+    if (!lines["namespace"].empty()) return lines;
     for (std::size_t i = 0; i < std::size(cases); ++i) {
       for (const auto& [name, value] :
            {std::pair{"SUDO_UID", cases[i].sudo}, std::pair{"PKEXEC_UID", cases[i].pkexec}}) {
@@ -484,21 +522,38 @@ TEST(InvokingAccount, OnlyAPlainNumberOfAnotherAccount) {
         else
           ::unsetenv(name);
       }
-      const auto account = platform::desktop::InvokingAccount(passwd.string());
-      lines[std::to_string(i)] = account ? account->name + " " + std::to_string(account->uid) : "";
+      const auto account = platform::desktop::InvokingAccount();
+      lines[std::to_string(i)] =
+          account ? account->name + " " + std::to_string(account->uid) + " " + account->home : "";
+    }
+    // An account of the user database alone, in no password file.
+    lines["directory"] = "unavailable";
+    if (UserDatabaseKnows("dirtester", uid + 3, "/home/dirtester")) {
+      ::setenv("SUDO_UID", std::to_string(uid + 3).c_str(), 1);
+      const auto account = platform::desktop::InvokingAccount();
+      lines["directory"] = account ? account->name + " " + account->home : "";
     }
     return lines;
   });
   ASSERT_TRUE(run.ended);
+  if (run.lines.at("namespace").starts_with("unavailable: "))
+    GTEST_SKIP() << run.lines.at("namespace");
+  ASSERT_EQ(run.lines.at("namespace"), "");
   for (std::size_t i = 0; i < std::size(cases); ++i)
-    EXPECT_EQ(run.lines.at(std::to_string(i)), cases[i].found ? "tester " + id : "")
+    EXPECT_EQ(run.lines.at(std::to_string(i)),
+              cases[i].found ? "tester " + id + " /home/tester" : "")
         << cases[i].sudo << " / " << cases[i].pkexec;
+  // Checked where this machine's name service reads systemd's user records (libnss-systemd).
+  if (run.lines.at("directory") != "unavailable") {
+    EXPECT_EQ(run.lines.at("directory"), "dirtester /home/dirtester");
+  }
 }
 
 // A test account with a home and a session of its own: the system's account "nobody" (the bus
 // daemon wants an account of the system), named "tester" with a home of the test's own in the
-// test's password file; a private session bus (dbus-daemon run as the account) at
-// runtimeRoot/<uid>/bus, and GNOME's mode in its home's key-file store.
+// password file the name service reads in the wizard's process (NameServiceKnows); a private
+// session bus (dbus-daemon run as the account) at runtimeRoot/<uid>/bus, and GNOME's mode in its
+// home's key-file store.
 class DesktopUser : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -520,8 +575,14 @@ class DesktopUser : public ::testing::Test {
                                 KeyFile(home_ / ".config"), runtime_ / std::to_string(uid_)})
       ASSERT_EQ(::chown(own.c_str(), uid_, gid_), 0) << own;
     passwd_ = dir_.Path() / "passwd";
-    WriteText(passwd_, "tester:x:" + std::to_string(uid_) + ":" + std::to_string(gid_) +
-                           "::" + home_.string() + ":/bin/sh\n");
+    WriteText(passwd_, "root:x:0:0:root:/root:/bin/sh\ntester:x:" + std::to_string(uid_) + ":" +
+                           std::to_string(gid_) + "::" + home_.string() + ":/bin/sh\n");
+    const fs::path passwd = passwd_;
+    const ChildRun probe = InChild({}, [passwd] {
+      return std::map<std::string, std::string>{{"namespace", NameServiceKnows(passwd)}};
+    });
+    if (probe.ended && probe.lines.at("namespace").starts_with("unavailable: "))
+      GTEST_SKIP() << probe.lines.at("namespace");
   }
   void TearDown() override {
     if (bus_ > 0) platform::process::StopProcess(bus_);
@@ -542,16 +603,20 @@ class DesktopUser : public ::testing::Test {
   }
   fs::path Bus() const { return runtime_ / std::to_string(uid_) / "bus"; }
 
-  // SetDirect as the wizard started by the account through sudo: each account's lines.
+  // SetDirect as the wizard started by the account through sudo, with the account known to the
+  // name service: each account's lines ("namespace": what NameServiceKnows said).
   ChildRun SwitchAsStartedBy(const std::string& sudoUid) {
     std::map<std::string, std::string> environment = Environment(dir_, true);
     environment["SUDO_UID"] = sudoUid;
-    const std::string passwd = passwd_.string(), runtime = runtime_.string();
+    const fs::path passwd = passwd_;
+    const std::string runtime = runtime_.string();
     return InChild(environment, [passwd, runtime] {
       std::map<std::string, std::string> lines;
+      lines["namespace"] = NameServiceKnows(passwd);
+      if (!lines["namespace"].empty()) return lines;
       int index = 0;
       for (const AccountProxies& proxies :
-           platform::desktop::SetDirect(false, std::chrono::seconds(20), passwd, runtime)) {
+           platform::desktop::SetDirect(false, std::chrono::seconds(20), "/dev/null", runtime)) {
         const std::string at = std::to_string(index++);
         lines[at + " account"] = proxies.account.name;
         lines[at + " gnome"] = Describe(proxies.gnome);
@@ -574,6 +639,7 @@ TEST_F(DesktopUser, TheUserWhoStartedTheWizardIsSwitchedAsThatUser) {
   ASSERT_TRUE(StartBus());
   const ChildRun run = SwitchAsStartedBy(std::to_string(uid_));
   ASSERT_TRUE(run.ended);
+  ASSERT_EQ(run.lines.at("namespace"), "");
   EXPECT_EQ(run.lines.at("0 account"), "tester");
   EXPECT_EQ(run.lines.at("0 gnome"), "found=1 previous=manual direct=1 changed=1")
       << run.lines.at("0 gnome problem");
@@ -601,6 +667,7 @@ TEST_F(DesktopUser, WithoutTheUsersOwnSessionBusNothingIsWritten) {
     }
     const ChildRun run = SwitchAsStartedBy(std::to_string(uid_));
     ASSERT_TRUE(run.ended);
+    ASSERT_EQ(run.lines.at("namespace"), "");
     EXPECT_EQ(run.lines.at("0 account"), "tester");
     EXPECT_EQ(run.lines.at("0 gnome"), "found=0 previous= direct=0 changed=0");
     EXPECT_NE(run.lines.at("0 gnome problem").find("no session bus of tester"), std::string::npos)

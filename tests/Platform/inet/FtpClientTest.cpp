@@ -46,7 +46,9 @@ class FtpClientTest : public testing::Test {
                   served.path(), "admin", "s3cret"});
     ASSERT_TRUE(server.waitForStarted(5000))
         << "python3-pyftpdlib is needed (scripts/install-deps)";
-    ASSERT_TRUE(server.waitForReadyRead(10000)) << server.readAllStandardError().toStdString();
+    // The server names its port once Python has loaded pyftpdlib, which on a machine loaded with
+    // many other tests has taken more than ten seconds.
+    ASSERT_TRUE(server.waitForReadyRead(60000)) << server.readAllStandardError().toStdString();
     port = static_cast<std::uint16_t>(server.readLine().trimmed().toUInt());
     ASSERT_NE(port, 0);
     ftp.SetHost("127.0.0.1");

@@ -49,6 +49,30 @@ TEST(ChildProcess, ExtraEnvironmentReplacesTheInheritedValue) {
   EXPECT_EQ(run.value().output, "given");
 }
 
+// A program asked to start in a session of its own leads a new session (its session id is its
+// own pid), so it holds no controlling terminal of the caller's; otherwise it stays in the
+// caller's session.
+TEST(ChildProcess, AProgramAskedForASessionOfItsOwnLeadsANewOne) {
+  const std::string callersSession = std::to_string(::getsid(0));
+  for (const bool ownSession : {true, false}) {
+    // The shell prints its pid and its session id (the sixth field of its stat line).
+    const auto run = RunProcess(
+        {.argv = {"sh", "-c", "echo $$; cut -d ' ' -f 6 /proc/$$/stat"}, .ownSession = ownSession},
+        10s);
+    ASSERT_TRUE(run.IsOk()) << run.Status().Message();
+    const std::string& output = run.value().output;
+    const std::size_t end = output.find('\n');
+    ASSERT_NE(end, std::string::npos) << output;
+    const std::string pid = output.substr(0, end), session = output.substr(end + 1);
+    if (ownSession) {
+      EXPECT_EQ(session, pid + "\n");
+      EXPECT_NE(session, callersSession + "\n");
+    } else {
+      EXPECT_EQ(session, callersSession + "\n");
+    }
+  }
+}
+
 TEST(ChildProcess, AProgramPastItsBoundIsKilledAndReaped) {
   const auto run = RunProcess({{"sleep", "30"}, {}}, 200ms);
   ASSERT_TRUE(run.IsOk());

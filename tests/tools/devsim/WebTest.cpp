@@ -7,6 +7,9 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <chrono>
+#include <thread>
+
 using namespace devsim;
 
 namespace {
@@ -158,6 +161,36 @@ TEST(DevsimWeb, ARefusedOrFailingUploadLeavesTheDeviceAsItWas) {
   EXPECT_EQ(device.BootCount(), 0u);
   EXPECT_EQ(device.Variable("firmware"), "V1.0");
   EXPECT_EQ(device.WebRequests().size(), 2u);
+}
+
+// Routes of one path are alternatives by guard, as commands are: a device variable can make the
+// upload form answer as usual yet keep the firmware and stay up, as a router refusing an image
+// does.
+TEST(DevsimWeb, TheFirstRouteWhoseGuardsHoldAnswers) {
+  DeviceProfile profile = DeviceProfile::Parse(
+      "[device]\nlogin-style = none\nreboot-time = 200\n"
+      "[route POST /goform/formUpload]\nwhen = image-upload=refused\nreply = Upgrading\n"
+      "[route POST /goform/formUpload]\nimage-part = binary\naction = reboot\nreply = Upgrading\n"
+      "[vars]\nfirmware = V1.0\nimage-upload = refused\n",
+      "test");
+  ConsoleServer refusing(profile);
+  refusing.Start();
+  httplib::Client client("127.0.0.1", refusing.WebPort());
+  const auto answered = client.Post("/goform/formUpload", Image("V2.0\n"));
+  ASSERT_TRUE(answered);
+  EXPECT_EQ(answered->status, 200);
+  EXPECT_EQ(answered->body, "Upgrading");
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_EQ(refusing.BootCount(), 0u);
+  EXPECT_EQ(refusing.Variable("firmware"), "V1.0");
+
+  profile.variables.pop_back();
+  ConsoleServer taking(profile);
+  taking.Start();
+  httplib::Client other("127.0.0.1", taking.WebPort());
+  EXPECT_EQ(other.Post("/goform/formUpload", Image("V2.0\n"))->status, 200);
+  ASSERT_TRUE(WaitUntil([&] { return taking.BootCount() == 1; }));
+  EXPECT_EQ(taking.Variable("firmware"), "V2.0");
 }
 
 TEST(DevsimWeb, ARouteActionIsReplyOrReboot) {

@@ -8,6 +8,7 @@
 #include <QTest>
 
 #include <fstream>
+#include <functional>
 #include <iterator>
 
 #include "Ordana/device/console/TFTP.h"
@@ -34,10 +35,10 @@ std::string ReadFile(const QString& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
-// The device of the profile as the current device on its old firmware, on 127.0.0.1 (after a
-// reset the record names the factory address, which the rig maps to 127.0.0.1 too); the program
-// folder holds the sample update list and image; the web side is reached on the device's own
-// port.
+// The device of the profile as the current device on its old firmware, on 127.0.0.1 (the
+// factory address a reset moves the record to is 127.0.0.1 too, so the device is reached again
+// after its restart); the program folder holds the sample update list and image; the web side is
+// reached on the device's own port.
 struct WebUpdateRig : ConsoleStepsRig {
   explicit WebUpdateRig(devsim::DeviceProfile profile = OldFirmwareDevice())
       : ConsoleStepsRig(kModel, std::move(profile)), ftp(Setup(), Waits(), nullptr) {
@@ -46,7 +47,11 @@ struct WebUpdateRig : ConsoleStepsRig {
     QDir(ProgramDir()).mkpath("FWN_1/VRX960N_EE");
     QFile::copy(program + kImage, ProgramDir() + kImage);
     Devices().ftp = &ftp;
+    Services().addresses.factory = "127.0.0.1";
     device.Firmware = kOld;
+    // 70 s of restart become 0.7 s, longer than the device's reboot: the device is asked again
+    // once it is back.
+    Waits().scale = 0.01;
     const std::string port = std::to_string(console.WebPort());
     Services().addresses.web = [port](const std::string&) { return "127.0.0.1:" + port; };
   }
@@ -71,7 +76,7 @@ TEST(WebUpdate, TheImageGoesUpInTheFormAfterTheResetAndTheDeviceRestartsOnIt) {
   EXPECT_EQ(post.path, "/goform/formUpload");
   EXPECT_EQ(post.status, 200);
   EXPECT_EQ(post.headers.find("Authorization")->second, "Basic YWRtaW46NjM4MQ==");
-  EXPECT_EQ(post.headers.find("Referer")->second, "http://192.168.1.1/upload.asp");
+  EXPECT_EQ(post.headers.find("Referer")->second, "http://127.0.0.1/upload.asp");
   EXPECT_EQ(post.headers.find("Accept")->second.substr(0, 20), "image/gif, image/x-x");
   EXPECT_NE(post.headers.find("User-Agent")->second.find("MSIE 7.0"), std::string::npos);
   ASSERT_EQ(post.parts.size(), 1u);
@@ -79,12 +84,15 @@ TEST(WebUpdate, TheImageGoesUpInTheFormAfterTheResetAndTheDeviceRestartsOnIt) {
   EXPECT_EQ(post.parts[0].fileName, "vrx960n.bin");
   EXPECT_EQ(post.parts[0].content, ReadFile(rig.ProgramDir() + kImage));
 
-  EXPECT_EQ(rig.device.Firmware, kNew);
-  EXPECT_EQ(rig.device.IP, "192.168.1.1");
+  EXPECT_EQ(rig.device.Firmware, kNew) << "the device reports the image after its restart";
+  EXPECT_EQ(rig.device.IP, rig.Services().addresses.factory);
   EXPECT_EQ(rig.device.Password, rig.Setup().FactoryPassword);
   EXPECT_TRUE(rig.Messages().empty());
   const std::string log = rig.LogText();
-  EXPECT_NE(log.find("Firmware upload to 192.168.1.1: status 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("Firmware upload to 127.0.0.1: status 200"), std::string::npos) << log;
+  EXPECT_NE(log.find("After the firmware transfer the device runs " + std::string(kNew)),
+            std::string::npos)
+      << log;
   EXPECT_EQ(log.find("6381"), std::string::npos) << "the password stays out of the log";
   EXPECT_EQ(log.find("YWRtaW46NjM4MQ"), std::string::npos);
   ASSERT_TRUE(QTest::qWaitFor([&] { return rig.console.BootCount() == 1; }, 5000));
@@ -102,9 +110,46 @@ TEST(WebUpdate, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
   EXPECT_EQ(rig.console.WebRequests().size(), 2u);
   EXPECT_EQ(rig.Messages(), std::vector<QString>{kUploadError});
   EXPECT_EQ(rig.device.Firmware, kOld);
-  EXPECT_EQ(rig.device.IP, "192.168.1.1");
+  EXPECT_EQ(rig.device.IP, rig.Services().addresses.factory);
   EXPECT_EQ(rig.console.BootCount(), 0u);
   EXPECT_EQ(rig.console.Variable("firmware"), kOld);
+}
+
+// After the restart wait the device is asked which firmware it runs: the record takes what it
+// reports, or leaves the version unknown (the image sent unconfirmed) when it does not answer.
+TEST(WebUpdate, TheRecordTakesTheFirmwareTheDeviceReportsAfterTheUpload) {
+  struct Case {
+    const char* why;
+    std::function<void(devsim::DeviceProfile&)> prepare;
+    const char* firmware;
+    const char* unconfirmed;
+    std::vector<QString> messages;
+  };
+  const Case cases[] = {
+      {"it answers the form but refuses the image",
+       [](devsim::DeviceProfile& profile) {
+         profile.variables.push_back({"image-upload", "refused"});
+       },
+       kOld,
+       "",
+       {kUploadError}},
+      {"it is still restarting",
+       [](devsim::DeviceProfile& profile) { profile.rebootTimeMs = 5000; },
+       kOld,
+       kNew,
+       {}},
+  };
+  for (const Case& c : cases) {
+    devsim::DeviceProfile profile = OldFirmwareDevice();
+    c.prepare(profile);
+    WebUpdateRig rig(std::move(profile));
+    const StepRun run = rig.Update();
+    EXPECT_EQ(run.outcome, std::optional<std::string>("Next")) << c.why;
+    EXPECT_EQ(rig.console.WebRequests().size(), 1u) << c.why;
+    EXPECT_EQ(rig.device.Firmware, c.firmware) << c.why;
+    EXPECT_EQ(rig.device.FirmwareUnconfirmed, c.unconfirmed) << c.why;
+    EXPECT_EQ(rig.Messages(), c.messages) << c.why;
+  }
 }
 
 // A console that rejects the reset command: the device keeps its address and password, the
@@ -128,8 +173,9 @@ TEST(WebUpdate, ARejectedResetKeepsTheAddressAndPassword) {
 }
 
 // A stop during the wait for the reset: cancel only shortens the wait, the image still goes up
-// (the reset and the image are one whole) and the chain ends there, with no page claiming more;
-// the wizard ending or its exit sends nothing more.
+// (the reset and the image are one whole) and the chain ends there, with no page claiming more:
+// the device is not asked again, so the record holds the image unconfirmed; the wizard ending or
+// its exit sends nothing more.
 TEST(WebUpdate, EndAndExitDuringTheResetWaitSendNoImageWhileCancelOnlyShortensIt) {
   for (const StopKind kind : {StopKind::Cancel, StopKind::End, StopKind::Exit}) {
     WebUpdateRig rig;
@@ -140,7 +186,8 @@ TEST(WebUpdate, EndAndExitDuringTheResetWaitSendNoImageWhileCancelOnlyShortensIt
     const bool cancel = kind == StopKind::Cancel;
     EXPECT_EQ(run.outcome, std::nullopt) << StopName(kind);
     EXPECT_EQ(rig.console.WebRequests().size(), cancel ? 1u : 0u) << StopName(kind);
-    EXPECT_EQ(rig.device.Firmware, cancel ? kNew : kOld) << StopName(kind);
+    EXPECT_EQ(rig.device.Firmware, kOld) << StopName(kind);
+    EXPECT_EQ(rig.device.FirmwareUnconfirmed, cancel ? kNew : "") << StopName(kind);
   }
 }
 

@@ -272,26 +272,31 @@ devsim::DeviceProfile SameSubnetProfile(const std::string& then, bool refuseAll)
   return profile;
 }
 
-// The state the gateway reported, in the model's words, stays for the page that follows.
+// The state the gateway reported, in its own words and by its number in the model's list, stays
+// for the page that follows.
 TEST(GatewayWanState, IsReadOnASessionOfItsOwn) {
   const struct {
     std::string reply;
     const char* outcome;
     std::string reported;
-  } cases[] = {{kStatus1, "1", kStatus1},
-               {"WAN state: login refused\r\n# ", "not1", "WAN state: login refused"},
-               {"nonsense", "not1", ""}};
-  for (const auto& [reply, outcome, reported] : cases) {
+    int number;
+  } cases[] = {{kStatus1, "1", kStatus1, 1},
+               {"WAN state: login refused\r\n# ", "not1", "WAN state: login refused", 3},
+               {"WAN state: dialling\r\n# ", "not1", "WAN state: dialling", -1},
+               {"nonsense", "not1", "", -1}};
+  for (const auto& [reply, outcome, reported, number] : cases) {
     devsim::DeviceProfile profile = ModelProfile(kModel);
     RuleOf(profile, "wan status").numberedReplies.clear();
     RuleOf(profile, "wan status").reply = reply;
     GatewayRig gateway(std::move(profile));
     gateway.rig.Setup().GatewayWanState = "from an earlier run";
+    gateway.rig.Setup().GatewayWanStateNumber = 5;
     gateway.rig.Setup().GatewayLanMovedTo = "192.168.9.1";
     EXPECT_EQ(gateway.Run("vog_sa_check_wan_status", kWanOutcomes).outcome,
               std::optional<std::string>(outcome))
         << reply;
     EXPECT_EQ(gateway.rig.Setup().GatewayWanState, reported) << reply;
+    EXPECT_EQ(gateway.rig.Setup().GatewayWanStateNumber, number) << reply;
     EXPECT_EQ(gateway.rig.Setup().GatewayLanMovedTo, "") << "no move in this run";
     gateway.LinesUpTo("sys quit");
     EXPECT_EQ(gateway.SessionLines(1), (std::vector<std::string>{"wan status", "sys quit"}));

@@ -54,13 +54,13 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
     const char* password;
     const char* confirmation;
     bool next;
-    bool badChar;
+    bool note;  // the note under the password block: a character refused, or what is missing
   } cases[] = {
       {"the same twice", true, "a1", "a1", true, false},
       {"different", true, "a1", "a2", false, false},
-      {"both empty", true, "", "", false, false},
+      {"both empty", true, "", "", false, true},
       {"once, typed", false, "a1", "", true, false},
-      {"once, empty", false, "", "", false, false},
+      {"once, empty", false, "", "", false, true},
       {"a line end", true, "a1\nsys default", "a1\nsys default", false, true},
   };
   for (const auto& c : cases) {
@@ -72,7 +72,7 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
     page->Password->Edit->setText(c.password);
     page->Password->Confirmation->setText(c.confirmation);
     EXPECT_EQ(rig.View().nextEnabled, c.next) << c.name;
-    EXPECT_EQ(page->laBadChar->isVisibleTo(page->laBadChar->parentWidget()), c.badChar) << c.name;
+    EXPECT_EQ(page->laBadChar->isVisibleTo(page->laBadChar->parentWidget()), c.note) << c.name;
     EXPECT_EQ(page->Password->Edit->echoMode(), c.twice ? QLineEdit::Password : QLineEdit::Normal)
         << c.name;
     EXPECT_EQ(page->Password->Confirmation->isVisibleTo(page->Password->Edit->parentWidget()),
@@ -91,21 +91,28 @@ TEST(HqlPasswordBlock, NextFollowsTheBoxAndTheTwoEdits) {
 
 // Every page of a connection that logs in holds NEXT back while its login or its password is
 // missing, by the set-ups' rule (accountrules::MissingAccountValue): the set-up would write no
-// such account.
+// such account. From the moment the page opens, the note names the field that is missing.
 TEST(HqlAccountPages, AnAccountWithoutItsLoginOrPasswordIsHeldBack) {
   const struct {
     const char* name;
     const char* user;
     const char* password;
     bool next;
+    bool loginMissing;  // else the password, where NEXT waits
   } cases[] = {
-      {"both", "bob", "Pa55-word", true},
-      {"no login", "", "Pa55-word", false},
-      {"blanks for a login", "   ", "Pa55-word", false},
-      {"no password", "bob", "", false},
-      {"neither", "", "", false},
+      {"both", "bob", "Pa55-word", true, false},
+      {"no login", "", "Pa55-word", false, true},
+      {"blanks for a login", "   ", "Pa55-word", false, true},
+      {"no password", "bob", "", false, false},
+      {"neither", "", "", false, true},
   };
-  const auto check = [&](auto* page, StepRig& rig, QLineEdit* user) {
+  const auto check = [&](auto* page, StepRig& rig, QLineEdit* user, const char* loginCaption,
+                         const char* passwordCaption = "laWAN_WLAN_PASS") {
+    const auto named = [](const char* caption) {
+      return QString("Заполните поле «<%1>».").arg(caption);
+    };
+    EXPECT_FALSE(rig.View().nextEnabled) << "empty as the page opens";
+    EXPECT_EQ(page->laBadChar->text(), named(loginCaption)) << "as the page opens";
     for (const auto& c : cases) {
       SCOPED_TRACE(c.name);
       user->setText(c.user);
@@ -114,33 +121,42 @@ TEST(HqlAccountPages, AnAccountWithoutItsLoginOrPasswordIsHeldBack) {
       EXPECT_EQ(rig.View().nextEnabled, c.next);
       EXPECT_EQ(accountrules::MissingAccountValue(c.user, c.password).has_value(), !c.next)
           << "the set-up's rule";
+      EXPECT_EQ(page->laBadChar->text(),
+                c.next ? QString() : named(c.loginMissing ? loginCaption : passwordCaption));
     }
+  };
+  const auto captioned = [](StepRig& rig) {
+    rig.Services().languageText = [](const QString& key) { return "<" + key + ">"; };
   };
   {
     StepRig rig;
+    captioned(rig);
     auto* page = Show<THQL_S_WAN_PPTP>(rig, "hql_s_wan_pptp");
     ASSERT_NE(page, nullptr);
     page->edServer->setText("vpn.example.net");
-    check(page, rig, page->edUser);
+    check(page, rig, page->edUser, "laWAN_WLAN_USER");
   }
   {
     StepRig rig;
+    captioned(rig);
     auto* page = Show<THQL_S_WAN_L2TP>(rig, "hql_s_wan_l2tp");
     ASSERT_NE(page, nullptr);
     page->edServer->setText("vpn.example.net");
-    check(page, rig, page->edUser);
+    check(page, rig, page->edUser, "laWAN_WLAN_USER");
   }
   {
     StepRig rig;
+    captioned(rig);
     auto* page = Show<THQL_S_WAN_PPPoE>(rig, "hql_s_wan_pppoe");
     ASSERT_NE(page, nullptr);
-    check(page, rig, page->edUser);
+    check(page, rig, page->edUser, "laWAN_WLAN_USER");
   }
   {
     StepRig rig;
+    captioned(rig);
     auto* page = Show<THQL_S_8021X>(rig, "hql_s_8021x");
     ASSERT_NE(page, nullptr);
-    check(page, rig, page->edLogin);
+    check(page, rig, page->edLogin, "laLOGIN", "laPASSWORD");
   }
 }
 

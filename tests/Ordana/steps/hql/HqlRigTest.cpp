@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QTest>
 #include <algorithm>
 #include <optional>
 #include <ostream>
@@ -14,6 +15,7 @@
 
 #include "Ordana/device/report/Reachability.h"
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/hql/HqlWan.h"
@@ -29,7 +31,7 @@ const auto* const kRegistry = ::testing::AddGlobalTestEnvironment(new KestrumReg
 constexpr const char* kModel = "VRX960N EE";
 const std::vector<std::string> kInitOutcomes = {"DeviceNotPresent", "Next"};
 const std::vector<std::string> kSetupOutcomes = {"DeviceNotResponse", "CheckWAN", "GetGateErrorM",
-                                                 "GetGateErrorA", "Next"};
+                                                 "GetGateErrorA",     "Next",     "ValuesRefused"};
 const std::vector<std::string> kCheckOutcomes = {"DeviceNotResponse",
                                                  "WAN_CableNotConnected",
                                                  "InternetConnectionSuccess",
@@ -138,8 +140,9 @@ TEST(HqlClone, NoCloneMacOrOneThatIsNoMacTouchesNothing) {
   EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
             std::optional<std::string>("Next"));
   router.State().CloneMac = "00-1A-2B-3C-4D-5E\r\nsys default";
-  EXPECT_EQ(router.Run("hql_sa_wan_clone", kInitOutcomes).outcome,
-            std::optional<std::string>("DeviceNotPresent"));
+  EXPECT_EQ(router.Run("hql_sa_wan_clone", {"DeviceNotPresent", "Next", "ValuesRefused"}).outcome,
+            std::optional<std::string>("ValuesRefused"))
+      << "the page that says nothing was written, not that the router does not answer";
   EXPECT_EQ(router.console->SessionCount(), 0u);
 }
 
@@ -154,7 +157,8 @@ TEST(HqlSetup, AManualPptpAccountGoesOutWholeAndInOrder) {
   const std::vector<std::string> lines = router.Lines();
   ASSERT_GE(lines.size(), 3u);
   EXPECT_EQ(lines[0], "wan link");
-  EXPECT_EQ(lines[1], "mac disp");
+  EXPECT_EQ(lines[1], "ip route list") << "the router's own routes are read before any write";
+  EXPECT_EQ(lines[2], "mac disp");
   const auto at = [&lines](const std::string& line) {
     return std::find(lines.begin(), lines.end(), line) - lines.begin();
   };
@@ -236,9 +240,9 @@ TEST(HqlSetup, RoutesGoThroughTheGatewayTheRouterShows) {
   const StepRun run = router.Run("hql_sa_internet_setup", kSetupOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   const std::vector<std::string> lines = router.Lines();
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 5),
-            (std::vector<std::string>{"wan link", "wan node index 1", "wan ip dynamic", "wan save",
-                                      "wan node status"}));
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 6),
+            (std::vector<std::string>{"wan link", "ip route list", "wan node index 1",
+                                      "wan ip dynamic", "wan save", "wan node status"}));
   EXPECT_NE(std::find(lines.begin(), lines.end(), "ip sroute dest 10.10.0.0/16 10.64.0.1"),
             lines.end());
   EXPECT_EQ(router.State().RouteGate, "10.64.0.1");
@@ -283,13 +287,25 @@ TEST(HqlSetup, ASkippedRouteLineLeavesTheRoutesNotConfirmed) {
   EXPECT_EQ(FillTemplate(state, "WAN_NAT", {}), ProjectText(addedtexts::kWanNatLeft));
 }
 
+// The sample router holding a static route of its own in a route slot (its route list's row).
+devsim::DeviceProfile WithOwnRoute(devsim::DeviceProfile profile = ModelProfile(kModel)) {
+  for (auto& variable : profile.variables)
+    if (variable.name == "own-routes")
+      variable.value = "\r\n10.9.0.0        192.168.1.254   255.255.0.0     UG    br0";
+  return profile;
+}
+
+const std::vector<TDeviceRoute> kOwnRoutes = {{"10.9.0.0/255.255.0.0", "192.168.1.254"}};
+
 // The script clears every route slot of the router whatever it writes: with no route to write,
-// the result page says the router's routes were removed, unless a slot's clear line was left
-// unanswered (skipped), when the routes may be there still and the page says they were not changed.
+// the result page names the router's own routes its list showed as removed, and says the routes
+// were not changed where the list showed none, or where a slot's clear line was left unanswered
+// (skipped), when the routes may be there still.
 struct SlotClear {
   const char* name;
+  bool ownRoute;
   const char* dropped;  // the line the router hangs up on once; none
-  bool cleared;
+  bool removed;
 };
 
 void PrintTo(const SlotClear& c, std::ostream* out) { *out << c.name; }
@@ -298,7 +314,8 @@ class SlotsCleared : public ::testing::TestWithParam<SlotClear> {};
 
 TEST_P(SlotsCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
   const SlotClear& c = GetParam();
-  HqlRig router(c.dropped ? DroppingOnce(c.dropped) : ModelProfile(kModel));
+  devsim::DeviceProfile profile = c.dropped ? DroppingOnce(c.dropped) : ModelProfile(kModel);
+  HqlRig router(c.ownRoute ? WithOwnRoute(std::move(profile)) : std::move(profile));
   TSetup& state = router.State();
   ManualPptp(state);
   state.ResultRoutes = {"192.0.2.0/255.255.255.0"};
@@ -315,16 +332,50 @@ TEST_P(SlotsCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
     EXPECT_EQ(std::count(first.begin(), first.end(), "ip sroute active no"), hqlwan::kRouteSlots);
   }
   EXPECT_TRUE(state.ResultRoutes.empty());
-  EXPECT_EQ(state.ResultRoutesCleared, c.cleared);
+  EXPECT_EQ(state.ResultRoutesRemoved, c.removed ? kOwnRoutes : std::vector<TDeviceRoute>());
+  EXPECT_EQ(state.ResultRoutesCleared, c.removed);
   EXPECT_TRUE(state.ResultUnconfirmed.empty());
+  const QString removed = ProjectText(addedtexts::kWanRoutesRemovedList)
+                              .arg(ProjectText(addedtexts::kDeviceRouteVia)
+                                       .arg("10.9.0.0/255.255.0.0", "192.168.1.254")) +
+                          "; " + ProjectText(addedtexts::kWanRoutesNoneWritten);
   EXPECT_EQ(FillTemplate(state, "WAN_ROUTES", {}),
-            ProjectText(c.cleared ? addedtexts::kWanRoutesRemoved : addedtexts::kWanRoutesNone));
+            c.removed ? removed : ProjectText(addedtexts::kWanRoutesNone));
 }
 
-INSTANTIATE_TEST_SUITE_P(Clears, SlotsCleared,
-                         ::testing::Values(SlotClear{"AllAnswered", nullptr, true},
-                                           SlotClear{"OneSkipped", "ip sroute active no", false}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Clears, SlotsCleared,
+    ::testing::Values(SlotClear{"AnOwnRouteAllAnswered", true, nullptr, true},
+                      SlotClear{"NoOwnRouteAllAnswered", false, nullptr, false},
+                      SlotClear{"AnOwnRouteOneSkipped", true, "ip sroute active no", false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A router that holds a static route of its own: where the scenario has the page that names it,
+// the set-up reads the route list after the cable and names "RouterRoutes", nothing written; run
+// again for the same route (the page passed) it writes the script, whose slot clears drop the
+// route, and keeps it as removed for the result page.
+TEST(HqlSetup, TheRoutersOwnRouteIsNamedBeforeItsSlotsAreCleared) {
+  HqlRig router(WithOwnRoute());
+  TSetup& state = router.State();
+  ManualPptp(state);
+  std::vector<std::string> outcomes = kSetupOutcomes;
+  outcomes.push_back("RouterRoutes");
+
+  const StepRun named = router.Run("hql_sa_internet_setup", outcomes);
+  EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
+  router.console->Journal().WaitFor("exit\r", std::chrono::seconds(5));
+  EXPECT_EQ(router.Session(1), (std::vector<std::string>{"wan link", "ip route list", "exit"}))
+      << "nothing is written before the page";
+  EXPECT_EQ(state.RouterRoutesShown, kOwnRoutes);
+  EXPECT_NE(router.console->Variable("own-routes"), "");
+
+  const StepRun written = router.Run("hql_sa_internet_setup", outcomes);
+  EXPECT_EQ(written.outcome, std::optional<std::string>("Next"));
+  EXPECT_TRUE(QTest::qWaitFor([&] { return router.console->Variable("own-routes").empty(); }, 5000))
+      << "the slot clears drop the route";
+  EXPECT_EQ(state.ResultRoutesRemoved, kOwnRoutes);
+  EXPECT_TRUE(state.RouterRoutesShown.empty()) << "a later set-up names them again";
+}
 
 // A tariff's routes make the set-up read the router's route list before its script, in the same
 // session: the log names the routes listed there as dropped by the slot clears that follow.
@@ -347,7 +398,8 @@ TEST(HqlSetup, TheRouteListReadBeforeTheSlotClearsIsLoggedAsDropped) {
   EXPECT_LT(listed, cleared);
   const std::string log = router.LogText();
   EXPECT_NE(log.find("those of the list above are dropped"), std::string::npos) << log;
-  EXPECT_TRUE(state.ResultRoutesCleared);
+  EXPECT_EQ(state.ResultRoutes, std::vector<std::string>{"10.10.0.0/255.255.0.0"});
+  EXPECT_TRUE(state.ResultRoutesRemoved.empty()) << "the router held none of its own";
 }
 
 TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
@@ -363,13 +415,14 @@ TEST(HqlSetup, NoLinkOrAnUnknownTypeWritesNothing) {
   HqlRig router;
   router.State().WanType = 9;
   EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
-            std::optional<std::string>("DeviceNotResponse"));
+            std::optional<std::string>("ValuesRefused"));
   EXPECT_EQ(router.console->SessionCount(), 0u);
   EXPECT_EQ(router.rig.Messages(), std::vector<QString>{"Unnown provider connect type!"});
 }
 
 // A connection that logs in, its login or password missing, is not written: the set-up refuses it
-// by the account pages' rule before the router is touched, whatever the kind.
+// by the account pages' rule before the router is touched, whatever the kind, and ends on the page
+// that says so (ValuesRefused), not on the one of a router that does not answer.
 TEST(HqlSetup, AnAccountWithoutItsLoginOrPasswordWritesNothing) {
   const struct {
     const char* name;
@@ -405,7 +458,7 @@ TEST(HqlSetup, AnAccountWithoutItsLoginOrPasswordWritesNothing) {
     ManualPptp(router.State());
     c.set(router.State());
     EXPECT_EQ(router.Run("hql_sa_internet_setup", kSetupOutcomes).outcome,
-              std::optional<std::string>("DeviceNotResponse"));
+              std::optional<std::string>("ValuesRefused"));
     EXPECT_EQ(router.console->SessionCount(), 0u);
     EXPECT_NE(router.LogText().find("is empty: a connection that logs in"), std::string::npos)
         << router.LogText();
@@ -457,21 +510,22 @@ TEST_P(HqlSetupStopped, BeforeTheScriptEndsTheStepThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Stops, HqlSetupStopped,
-    ::testing::Values(
-        SetupStop{StopKind::Cancel,
-                  1,
-                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "exit"}},
-        SetupStop{StopKind::Exit,
-                  1,
-                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "exit"}},
-        SetupStop{StopKind::Cancel,
-                  2,
-                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "wan node status",
-                   "exit"}},
-        SetupStop{StopKind::End,
-                  2,
-                  {"wan link", "wan node index 1", "wan ip dynamic", "wan save", "wan node status",
-                   "exit"}}),
+    ::testing::Values(SetupStop{StopKind::Cancel,
+                                1,
+                                {"wan link", "ip route list", "wan node index 1", "wan ip dynamic",
+                                 "wan save", "exit"}},
+                      SetupStop{StopKind::Exit,
+                                1,
+                                {"wan link", "ip route list", "wan node index 1", "wan ip dynamic",
+                                 "wan save", "exit"}},
+                      SetupStop{StopKind::Cancel,
+                                2,
+                                {"wan link", "ip route list", "wan node index 1", "wan ip dynamic",
+                                 "wan save", "wan node status", "exit"}},
+                      SetupStop{StopKind::End,
+                                2,
+                                {"wan link", "ip route list", "wan node index 1", "wan ip dynamic",
+                                 "wan save", "wan node status", "exit"}}),
     [](const auto& info) {
       return std::string(StopName(info.param.kind)) + "AtWait" + std::to_string(info.param.atWait);
     });

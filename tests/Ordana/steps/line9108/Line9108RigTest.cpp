@@ -36,7 +36,7 @@ constexpr const char* kOld = "V2.90(CA.0) | 01/03/2011";
 constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
 const std::vector<std::string> kUpdateOutcomes = {"OK", "Error", "FtpUpdateError"};
 const std::vector<std::string> kSetupOutcomes = {"DeviceNotResponse", "CheckWAN", "GetGateError",
-                                                 "Next"};
+                                                 "Next", "ValuesRefused"};
 const std::vector<std::string> kCheckOutcomes = {"DeviceNotResponse",
                                                  "WAN_CableNotConnected",
                                                  "InternetConnectionSuccess",
@@ -114,16 +114,28 @@ class Line9108Update : public ::testing::Test {
     state.UpdateFirmwareChosen = true;
     router.device.Firmware = kOld;
     ftp = std::make_unique<TFTP>(state, router.rig.Waits(), nullptr, TFTPTimings{50, 500, 2000});
-    devsim::ConsoleServer* device = router.console;
-    // The router's FTP side is a process of its own that "sys update 1" starts; the step's 3 s
-    // after it take no time here, so the port is looked up once the side listens.
-    ftp->MapPort = [device](std::uint16_t port) {
-      if (port != 1221) return std::uint16_t(1);
-      for (int i = 0; i < 100 && device->FtpPort() == 0; ++i)
-        std::this_thread::sleep_for(std::chrono::milliseconds(50));
-      return device->FtpPort();
-    };
+    MapFtpTo(*router.console);
     router.rig.Devices().ftp = ftp.get();
+  }
+
+  // The router's FTP side is a process of its own that "sys update 1" starts; the step's 3 s
+  // after it take no time here, so the port is looked up once the side listens.
+  void MapFtpTo(devsim::ConsoleServer& device) {
+    ftp->MapPort = [&device](std::uint16_t port) {
+      if (port != 1221) return std::uint16_t(1);
+      for (int i = 0; i < 100 && device.FtpPort() == 0; ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+      return device.FtpPort();
+    };
+  }
+
+  // The router of the test is this one in its place.
+  devsim::ConsoleServer& Replace(devsim::DeviceProfile profile) {
+    router.console->Stop();
+    devsim::ConsoleServer& other = router.rig.AddDevice(std::move(profile));
+    router.console = &other;
+    router.ovTel->SetPort(other.Port());
+    return other;
   }
 
   Line9108Rig router{OldFirmware()};
@@ -163,13 +175,16 @@ TEST_P(Line9108UpdateFailure, NamesOneFailureOutcome) {
   if (name == "LoginRefused") router.device.Password = "wrong";
   if (name == "NoImage") QFile::remove(router.rig.ProgramDir() + "FWN_1/SALVANTO/ras.bin");
   if (name == "NoFileForTheFirmware") router.State().UpdateFirmware = kNew;
+  if (name == "BackOnTheOldFirmware") {
+    // The router takes the image and restarts, but on its old firmware.
+    devsim::DeviceProfile profile = OldFirmware();
+    profile.ftp.imageVariable = "refused-image";
+    MapFtpTo(Replace(std::move(profile)));
+  }
   if (name == "FtpNeverOpens") {
     devsim::DeviceProfile profile = OldFirmware();
     RuleOf(profile, "sys update 1").action = devsim::CommandAction::Reply;
-    router.console->Stop();
-    devsim::ConsoleServer& closed = router.rig.AddDevice(std::move(profile));
-    router.console = &closed;
-    router.ovTel->SetPort(closed.Port());
+    devsim::ConsoleServer& closed = Replace(std::move(profile));
     ftp->MapPort = [&closed](std::uint16_t) { return closed.FtpPort(); };
     // A closed port is waited for the whole limit on the system clock: three seconds here.
     router.State().FtpCheckLimitSec = 3;
@@ -179,6 +194,7 @@ TEST_P(Line9108UpdateFailure, NamesOneFailureOutcome) {
   EXPECT_FALSE(run.awaiting);
   EXPECT_EQ(router.console->FtpUploads().empty(), !GetParam().anUpload);
   EXPECT_EQ(router.console->Variable("firmware"), kOld);
+  EXPECT_EQ(router.device.Firmware, kOld) << "no page names a version the router does not run";
   EXPECT_TRUE(router.State().UpdateFirmwareChosen);
 }
 
@@ -189,7 +205,8 @@ INSTANTIATE_TEST_SUITE_P(Cases, Line9108UpdateFailure,
                                            UpdateFailure{"NoFileForTheFirmware", "FtpUpdateError",
                                                          false},
                                            // The transfer starts but never reaches the router.
-                                           UpdateFailure{"FtpNeverOpens", "Error", false}),
+                                           UpdateFailure{"FtpNeverOpens", "Error", false},
+                                           UpdateFailure{"BackOnTheOldFirmware", "Error", true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The WAN set-up ----
@@ -325,6 +342,9 @@ TEST(Line9108Setup, AGatewayLostBeforeTheRoutesWritesNothing) {
   EXPECT_EQ(std::count(lines.begin(), lines.end(), "sys apply"), 0);
 }
 
+// A cable without link, an unknown type or a value the script cannot take changes nothing; the
+// last two end on the page that says so (ValuesRefused), not on the one of a router that does not
+// answer.
 TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
   devsim::DeviceProfile profile = ModelProfile(kModel);
   RuleOf(profile, "wan cable").reply = "Link Fail";
@@ -340,8 +360,15 @@ TEST(Line9108Setup, ACableWithoutLinkOrAnUnknownTypeChangesNothing) {
   Line9108Rig unknown;
   unknown.State().WanType = 9;
   EXPECT_EQ(unknown.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
-            std::optional<std::string>("DeviceNotResponse"));
+            std::optional<std::string>("ValuesRefused"));
   EXPECT_EQ(unknown.console->SessionCount(), 0u);
+
+  Line9108Rig noLogin;
+  ManualPppoeWithRoute(noLogin.State());
+  noLogin.State().WanPppoe.Login.clear();
+  EXPECT_EQ(noLogin.Run("9108_sa_internet_setup", kSetupOutcomes).outcome,
+            std::optional<std::string>("ValuesRefused"));
+  EXPECT_EQ(noLogin.console->SessionCount(), 0u);
 }
 
 // A router whose WAN address is static is made dynamic and applied before the polls; a static

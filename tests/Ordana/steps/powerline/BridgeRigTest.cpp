@@ -286,23 +286,44 @@ TEST(BridgeKeyPage, AddsValidNewKeysAndKeepsTheListOnLeaving) {
   EXPECT_EQ(bridge.State().Nmk, "Dom-4521");
 }
 
-// Back from the check with the default password: the page says in red, as the third generation's
-// page does, that it protects no network; back with a short one, what a password may be.
+// Back from the check with the default password: the page says in red that it protects no
+// network, naming the field by its caption and only the way this page offers (a password of one's
+// own: it has no open network to choose), the password typed kept; back with a short one, what a
+// password may be.
 TEST(BridgeKeyPage, SaysWhyTheCheckRefusedThePassword) {
   for (const auto& [check, note] :
        {std::pair{powerlinekeys::kDefaultNmk,
-                  "Ключ «HomePlugAV» есть на всех устройствах HomePlug AV и сеть не защищает: "
-                  "введите свой ключ или выберите открытую сеть."},
+                  "«HomePlugAV» — общий пароль всех устройств HomePlug AV, он сеть не защищает: "
+                  "введите в поле «<laNMK>» свой пароль."},
         std::pair{powerlinekeys::kBadNmk, "<NMK_DAK_ERR2>"}}) {
     BridgeRig bridge;
     bridge.rig.Services().languageText = [](const QString& key) { return "<" + key + ">"; };
-    bridge.State().Nmk = check == powerlinekeys::kDefaultNmk ? "HomePlugAV" : "ab";
+    const char* typed = check == powerlinekeys::kDefaultNmk ? "homeplugav" : "ab";
+    bridge.State().Nmk = typed;
     bridge.State().PowerlineCheck = check;
     const StepRun run = bridge.Run("pw_listdak", {"NEXT"});
-    ASSERT_NE(dynamic_cast<TPW_ListDAK*>(run.step), nullptr) << run.error;
+    auto* page = dynamic_cast<TPW_ListDAK*>(run.step);
+    ASSERT_NE(page, nullptr) << run.error;
     const NotePanels& notes = bridge.rig.Pages().Notes();
     ASSERT_TRUE(notes.NotePanel && !notes.NotePanel->isHidden());
     EXPECT_EQ(notes.NoteLabel->text().toStdString(), note);
+    EXPECT_EQ(page->edNMK->text().toStdString(), typed) << "what was typed stays";
+  }
+}
+
+// The page presets no password its own check refuses: the default one (in any case), which
+// protects nothing, opens as an empty field; any other opens as it was.
+TEST(BridgeKeyPage, OpensWithoutTheDefaultPassword) {
+  for (const auto& [stored, shown] : {std::pair{"HomePlugAV", ""}, std::pair{"HOMEPLUGAV", ""},
+                                      std::pair{"Dom-4521-net", "Dom-4521-net"}}) {
+    SCOPED_TRACE(stored);
+    BridgeRig bridge;
+    bridge.State().Nmk = stored;
+    bridge.State().PowerlineCheck = powerlinekeys::kKeysValid;
+    const StepRun run = bridge.Run("pw_listdak", {"NEXT"});
+    auto* page = dynamic_cast<TPW_ListDAK*>(run.step);
+    ASSERT_NE(page, nullptr) << run.error;
+    EXPECT_EQ(page->edNMK->text().toStdString(), shown);
   }
 }
 

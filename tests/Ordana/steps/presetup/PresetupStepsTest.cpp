@@ -503,7 +503,8 @@ TEST(Reset720, TheRoutersOwnRouteIsNamedBeforeTheReset) {
 
   const StepRun named = rig.Run("algoritm_before_internet_setup_720", outcomes);
   EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
-  EXPECT_EQ(rig.Setup().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  const std::vector<TDeviceRoute> own = {{"10.9.0.0/255.255.0.0", "192.168.1.254"}};
+  EXPECT_EQ(rig.Setup().RouterRoutesShown, own);
   EXPECT_EQ(rig.console.Journal().Received().find("sys reset"), std::string::npos)
       << "nothing is reset before the page";
 
@@ -512,8 +513,7 @@ TEST(Reset720, TheRoutersOwnRouteIsNamedBeforeTheReset) {
   EXPECT_EQ(
       LinesAfterLogin(rig.console, 2, "6381"),
       (std::vector<std::string>{"wan clone ?", "wan clone ?", "ip route status", "sys reset"}));
-  EXPECT_EQ(rig.Setup().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}))
-      << "the route the reset erased";
+  EXPECT_EQ(rig.Setup().RouterRoutesShown, own) << "the route the reset erased";
   EXPECT_TRUE(QTest::qWaitFor([&] { return rig.console.Variable("own-routes").empty(); }, 5000));
 }
 

@@ -312,9 +312,16 @@ TEST_F(ReportPage, WithoutAFolderTheFieldIsEmpty) {
   EXPECT_EQ(page->PathEdit->text(), "");
 }
 
-TEST_F(ReportPage, WithoutAFolderTheDialogOpensOnTheDesktop) {
+// Without a folder the dialog opens in the user's home folder, as the archive's does: not in the
+// desktop folder, which a wizard started by root may not have (the dialog would then fall back to
+// the wizard's own program folder).
+TEST_F(ReportPage, WithoutAFolderTheDialogOpensAtHome) {
   rig_.Setup().DiagDir.clear();
   rig_.Setup().DesktopDir = rig_.ProgramDir().toStdString() + "Desktop";
+  const fs::path home = rig_.ProgramDir().toStdString() + "home";
+  fs::create_directories(home);
+  const QByteArray savedHome = qgetenv("HOME");
+  qputenv("HOME", QByteArray::fromStdString(home.string()));
   QString proposed;
   rig_.Services().pickers.saveFile = [&](QWidget*, const QString&, const QString& p) {
     proposed = p;
@@ -323,7 +330,9 @@ TEST_F(ReportPage, WithoutAFolderTheDialogOpensOnTheDesktop) {
   TS_SIP_REPORT* page = ShowPage();
   ASSERT_NE(page, nullptr);
   QTest::mouseClick(page->BrowseButton, Qt::LeftButton);
-  EXPECT_EQ(proposed.toStdString(), rig_.Setup().DesktopDir + "/SIP261213140509.ZIP");
+  qputenv("HOME", savedHome);
+  EXPECT_EQ(proposed.toStdString(), (home / "SIP261213140509.ZIP").string());
+  EXPECT_EQ(rig_.Setup().DiagDir, "") << "a cancelled dialog chooses no folder";
 }
 
 TEST_F(ReportPage, NextWithoutAFolderStaysAndAsksForOne) {

@@ -126,6 +126,8 @@ const std::map<std::string, ActionRow>& Actions() {
       {"TSACheckDMZ", {{"Next", "Skip"}}},
       {"TSAWANIsStatic", {{"Static", "Dynamic"}}},
       {"TSAWANIsNeedLoginPassword", {{"Next", "Skip"}}},
+      {"TSAWanAccountPage",
+       {{"Login", "ManualPppoe", "ManualPptp", "ManualL2tp", "Manual8021x", "Provider"}}},
       {"TSACheckInternetConnectionWAN",
        {{"InternetConnectionSuccess", "PING_ERROR_A", "PING_ERROR_M", "STATUS_0A", "STATUS_0M",
          "STATUS_3A", "STATUS_3M", "STATUS_4A", "STATUS_4M", "STATUS_5A", "STATUS_5M",

@@ -21,7 +21,9 @@
 #include <QFile>
 
 #include <algorithm>
+#include <chrono>
 #include <memory>
+#include <thread>
 
 namespace firmware_steps_test {
 
@@ -210,6 +212,9 @@ TEST_F(FirmwareSteps, ADeviceThatRefusesTheLoginGivesNoParameters) {
 TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   devsim::ConsoleServer& device = StartDevice("R-5300-old-firmware.profile");
   dev.Firmware = kOld;  // as the identification found it
+  // The 20 s after the transfer become a second, longer than the device's reboot: it is asked
+  // for its version once it is back.
+  rig.Waits().scale = 0.05;
   const StepRun check = rig.Run("algoritm_check_update_MP", kCheckOutcomes);
   EXPECT_EQ(check.outcome, std::optional<std::string>("FirmwareUpdateAttention"));
 
@@ -223,10 +228,44 @@ TEST_F(FirmwareSteps, AnOldFirmwareIsUpdatedAndTheDeviceReportsTheNewVersion) {
   EXPECT_FALSE(rig.Setup().UpdateFirmwareChosen);
   EXPECT_EQ(dev.IP, "127.0.0.1") << "only the two gateway models come back at the factory address";
 
+  EXPECT_EQ(dev.Firmware, kNew) << "the restarted device was asked for its version";
+  // The session's last line reaches the device as the session closes: a moment after the step.
+  for (int i = 0; i < 100 && ConsoleLines(device, 1).size() < 5; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  EXPECT_EQ(ConsoleLines(device, 1),
+            (std::vector<std::string>{"6381", "24", "8", "sys atsh", "exit"}));
+
   const StepRun params = rig.Run("algoritm_get_params", kParamsOutcomes);
   EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
   EXPECT_EQ(dev.Firmware, kNew);
-  EXPECT_EQ(ConsoleLines(device, 1), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
+  EXPECT_EQ(ConsoleLines(device, 2), (std::vector<std::string>{"6381", "24", "8", "sys atsh"}));
+}
+
+// A device that takes the image and restarts on its old firmware: the update fails, the record
+// names the version the device reports, the update the user chose stays chosen, and the check
+// offers it again.
+TEST_F(FirmwareSteps, ADeviceBackOnItsOldFirmwareFailsTheUpdateAndIsOfferedItAgain) {
+  devsim::ConsoleServer& device = StartDevice("R-5300-image-refused.profile");
+  dev.Firmware = kOld;
+  rig.Waits().scale = 0.05;
+  rig.Setup().UpdateFirmwareChosen = true;
+  EXPECT_EQ(rig.Run("algoritm_check_update_MP", kCheckOutcomes).outcome,
+            std::optional<std::string>("FirmwareUpdateAttention"));
+  const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
+  EXPECT_EQ(update.error, "");
+  EXPECT_EQ(update.outcome, std::optional<std::string>("FtpUpdateError"));
+  EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(device.BootCount(), 1u);
+  EXPECT_EQ(device.Variable("firmware"), kOld);
+  EXPECT_EQ(dev.Firmware, kOld) << "the record keeps what the device reported";
+  EXPECT_TRUE(dev.FirmwareUnconfirmed.empty());
+  EXPECT_TRUE(rig.Setup().UpdateFirmwareChosen);
+  EXPECT_TRUE(Logged(rig.Log(), "After the firmware transfer the device runs " + kOld +
+                                    ", not the image sent (" + kNew + ")"));
+
+  EXPECT_EQ(rig.Run("algoritm_check_update_MP", kCheckOutcomes).outcome,
+            std::optional<std::string>("FirmwareUpdateAttention"))
+      << "offered again";
 }
 
 struct UploadFailure {

@@ -26,6 +26,7 @@
 #include "Ordana/engine/TStepAlgoritm.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/PcSettingsCheck.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/shared/InternetCheck.h"
@@ -168,6 +169,18 @@ struct RefusedValue {
 
 TPVC& FirstChannel(SetupRig& rig) { return *rig.providers->ChannelList.front(); }
 
+// The first channel with a fixed WAN address (a gateway line too for ENET ENCAP).
+void FixedAddress(SetupRig& rig, const char* ip, const char* mask, const char* gate = nullptr) {
+  TPVC& channel = FirstChannel(rig);
+  channel.WAN_IP_STATIC = "True";
+  channel.WAN_IP = ip;
+  channel.WAN_MASK = mask;
+  if (gate) {
+    channel.ENCAPSULATION = "ENET_ENCAP";
+    channel.WAN_ENET_ENCAP_GATE = gate;
+  }
+}
+
 const RefusedValue kRefusedValues[] = {
     {"VpiNoNumber", [](SetupRig& rig) { FirstChannel(rig).VPI = "zero"; }, "VPI"},
     {"StaticFlagNoBoolean", [](SetupRig& rig) { FirstChannel(rig).WAN_IP_STATIC = "maybe"; },
@@ -186,13 +199,22 @@ const RefusedValue kRefusedValues[] = {
        FirstChannel(rig).ParamLines = {"[DEVICES]", "ALL=1"};
        FirstChannel(rig).ScriptLines = {"ip dns server 10.0.0.53\rsys reboot"};
      },
-     "provider script line"}};
+     "provider script line"},
+    // The address pages' rule, where a fixed address reaches its line whatever typed it.
+    {"LoopbackFixedAddress", [](SetupRig& rig) { FixedAddress(rig, "127.0.0.1", "255.255.255.0"); },
+     "is a loopback address"},
+    {"MaskWithHoles", [](SetupRig& rig) { FixedAddress(rig, "10.20.30.40", "255.0.255.0"); },
+     "no contiguous mask"},
+    {"GatewayOutside",
+     [](SetupRig& rig) { FixedAddress(rig, "10.20.30.40", "255.255.255.0", "10.20.31.1"); },
+     "is outside the network"}};
 
 class RefusedSetupValue : public ::testing::TestWithParam<std::tuple<RefusedValue, bool>> {};
 
 // The set-up refuses the value before the device is touched: the user's channels stay on it (no
-// node cleared, no line of the set-up sent), the step ends with its failure outcome and the log
-// says why and that nothing was written. A session the parameters step handed on is left.
+// node cleared, no line of the set-up sent), the step ends on the page that says so
+// (ValuesRefused) and the log says why and that nothing was written. A session the parameters step
+// handed on is left.
 TEST_P(RefusedSetupValue, EndsTheStepBeforeTheDeviceIsTouched) {
   const auto& [value, handedOn] = GetParam();
   SetupRig rig;
@@ -202,9 +224,11 @@ TEST_P(RefusedSetupValue, EndsTheStepBeforeTheDeviceIsTouched) {
     rig.device.GetTelnetParams(params);
     ASSERT_TRUE(rig.session.Connect(params));
   }
-  const StepRun run = rig.Run("algoritm_device_setup", kSetupOutcomes);
+  std::vector<std::string> outcomes = kSetupOutcomes;
+  outcomes.push_back("ValuesRefused");
+  const StepRun run = rig.Run("algoritm_device_setup", outcomes);
   EXPECT_EQ(run.error, "") << "the error does not reach the caller";
-  EXPECT_EQ(run.outcome, std::optional<std::string>("DeviceNotResponse"));
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ValuesRefused"));
   EXPECT_FALSE(rig.session.IsConnected());
   std::vector<std::string> lines = rig.Lines();
   lines.erase(std::remove(lines.begin(), lines.end(), ""), lines.end());
@@ -785,6 +809,111 @@ TEST(AddressPage, ShowsTheFieldsTheChannelNeedsAndWritesOnlyThoseIntoIt) {
   channel.ENCAPSULATION = "ENET ENCAP";
   EXPECT_TRUE(TStepIPaddress::FieldsShown(channel)[TStepIPaddress::Gateway])
       << "either spelling of ENET_ENCAP";
+}
+
+// A channel of the address page and what is typed on it; the note NEXT stays with (none: the
+// page takes it).
+struct AddressCase {
+  const char* name;
+  const char* mode;
+  const char* encapsulation;
+  const char* ip;
+  const char* mask;
+  const char* gate;  // typed where the page shows a gateway
+  const AddedText* note;
+};
+
+const AddressCase kAddressCases[] = {
+    {"RoutedTaken", "Routing", "PPPoE", "10.20.30.40", "255.255.255.0", "", nullptr},
+    {"RoutedLoopback", "Routing", "PPPoE", "127.0.0.1", "255.255.255.0", "",
+     &addedtexts::kWanAddressNotHost},
+    {"RoutedMaskWithHoles", "Routing", "PPPoE", "10.20.30.40", "255.0.255.0", "",
+     &addedtexts::kWanMaskWrong},
+    {"RoutedNetworkAddress", "Routing", "PPPoE", "10.20.30.0", "255.255.255.0", "",
+     &addedtexts::kWanAddressNotHost},
+    {"RoutedNoMask", "Routing", "PPPoE", "10.20.30.40", "", "",
+     &addedtexts::kWanAddressMaskIncomplete},
+    {"EnetTaken", "Routing", "ENET_ENCAP", "10.20.30.40", "255.255.255.0", "10.20.30.1", nullptr},
+    {"EnetGatewayOutside", "Routing", "ENET_ENCAP", "10.20.30.40", "255.255.255.0", "10.20.31.1",
+     &addedtexts::kWanGateOutside},
+    {"EnetNoGateway", "Routing", "ENET_ENCAP", "10.20.30.40", "255.255.255.0", "",
+     &addedtexts::kWanAddressIncomplete},
+    {"BridgedPcTaken", "Bridge", "RFC 1483", "192.168.1.20", "255.255.255.0", "192.168.1.1",
+     nullptr},
+    {"BridgedPcBroadcast", "Bridge", "RFC 1483", "192.168.1.255", "255.255.255.0", "192.168.1.1",
+     &addedtexts::kPcAddressNotHost},
+};
+
+class AddressPageRule : public ::testing::TestWithParam<AddressCase> {};
+
+// NEXT stays on the page, with its note and what was typed, for exactly the addresses the device
+// set-up refuses (its own rule, devicesetup::CheckFixedAddresses), and writes the rest into the
+// channel; a bridged channel's PC address by the same rule, named as a computer's. BACK keeps
+// what was typed whatever it is.
+TEST_P(AddressPageRule, NextStaysForWhatTheSetupRefuses) {
+  const AddressCase& c = GetParam();
+  SampleStoresRig rig("R-5300");
+  TPVC& channel = rig.AddChannel(c.mode, c.encapsulation);
+  const bool bridged = std::string(c.mode) == "Bridge";
+  (bridged ? channel.PC_IP_STATIC : channel.WAN_IP_STATIC) = "True";
+  rig.Setup().CurrentChannelIndex = 0;
+  auto* page = dynamic_cast<TStepIPaddress*>(rig.Run("ip_addresses", {"NEXT", "BACK"}).step);
+  ASSERT_NE(page, nullptr);
+  page->Edits[TStepIPaddress::Address]->SetText(c.ip);
+  page->Edits[TStepIPaddress::Mask]->SetText(c.mask);
+  if (CEditIPAddr* gate = page->Edits[TStepIPaddress::Gateway]) gate->SetText(c.gate);
+  // Whether leaving the page by the button of that name goes on.
+  const auto leave = [page](const char* button) {
+    QPushButton pressed;
+    pressed.setObjectName(button);
+    bool proceed = true;
+    page->Apply(&pressed, proceed);
+    return proceed;
+  };
+  EXPECT_EQ(leave("NEXT"), c.note == nullptr);
+  EXPECT_EQ(PageNote(rig), c.note ? BuiltInText(*c.note) : QString());
+  QString shown;
+  page->Edits[TStepIPaddress::Address]->GetText(shown);
+  EXPECT_EQ(shown.toStdString(), c.ip) << "what was typed stays";
+  EXPECT_EQ(bridged ? channel.PC_IP : channel.WAN_IP, c.note ? "" : c.ip);
+  if (!bridged) {
+    // The set-up's own check over the same channel.
+    TPVC typed = channel;
+    typed.WAN_IP = c.ip;
+    typed.WAN_MASK = c.mask;
+    typed.WAN_ENET_ENCAP_GATE = c.gate;
+    EXPECT_EQ(devicesetup::FixedAddressRefused(typed).has_value(), c.note != nullptr)
+        << "the set-up's rule";
+  }
+  EXPECT_TRUE(leave("BACK"));
+  EXPECT_EQ(rig.Setup().FixedWanIp, c.ip);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddressPageRule, ::testing::ValuesIn(kAddressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Reached again past the end of the address loop (BACK after the set-up that followed it was
+// stopped), the page shows the last channel the loop asked for with its values, and NEXT goes on
+// from there.
+TEST(AddressPage, PastTheLoopsEndShowsTheLastChannelItAskedFor) {
+  // The loop ends at the first channel it does not ask for, or past the last one.
+  for (const bool bridgeAfter : {true, false}) {
+    SCOPED_TRACE(bridgeAfter ? "ended at a bridged channel" : "ended past the list");
+    SampleStoresRig rig("R-5300");
+    TPVC& fixed = rig.AddChannel("Routing", "PPPoE");
+    fixed.WAN_IP_STATIC = "True";
+    fixed.WAN_IP = "10.20.30.40";
+    fixed.WAN_MASK = "255.255.255.0";
+    if (bridgeAfter) rig.AddChannel("Bridge", "RFC 1483");
+    rig.Setup().CurrentChannelIndex = 1;
+    auto* page = dynamic_cast<TStepIPaddress*>(rig.Run("ip_addresses", {"NEXT"}).step);
+    ASSERT_NE(page, nullptr);
+    ASSERT_NE(page->Edits[TStepIPaddress::Address], nullptr) << "the fixed channel's fields";
+    QString shown;
+    page->Edits[TStepIPaddress::Address]->GetText(shown);
+    EXPECT_EQ(shown, "10.20.30.40");
+    EXPECT_EQ(rig.Setup().CurrentChannelIndex, 0) << "the loop goes on from that channel";
+  }
 }
 
 // The Internet check against a console whose name query answers with an address from the

@@ -19,7 +19,9 @@
 #include "Ordana/device/store/DeviceText.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLChannel.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/TStepMChannelList.h"
 #include "Ordana/steps/router/TStepMConnection.h"
 #include "Ordana/steps/router/TStepMDNS.h"
@@ -30,6 +32,7 @@
 #include "Ordana/steps/router/TStepMNAT.h"
 #include "Ordana/steps/router/TStepMRegim.h"
 #include "Ordana/steps/router/TStepLoginPassword.h"
+#include "Ordana/steps/shared/ManualPages.h"
 #include "Platform/xml/XmlDocument.h"
 #include "tests/Ordana/steps/PageChain.h"
 #include "tests/Ordana/steps/SampleStoresRig.h"
@@ -405,7 +408,8 @@ TEST(AddressPage, DhcpAndDnsBoxesEnableTheirEdits) {
   TPVC& channel = rig.AddChannel("Routing", "PPPoE");
   channel.WAN_IP_STATIC = "False";
   TStepMIPaddresses& page = rig.Open<TStepMIPaddresses>(kIpAddresses);
-  EXPECT_EQ(page.edMASK, nullptr) << "only ENET ENCAP has a mask and gateway";
+  EXPECT_NE(page.edMASK, nullptr) << "a fixed address goes out with its mask";
+  EXPECT_EQ(page.edGATE, nullptr) << "only ENET ENCAP has a gateway";
   EXPECT_TRUE(page.cbDHCP->isChecked());
   EXPECT_TRUE(page.cbDNS->isChecked());
   EXPECT_TRUE(page.cbDNS->isEnabled());
@@ -425,11 +429,67 @@ TEST(AddressPage, DhcpAndDnsBoxesEnableTheirEdits) {
   EXPECT_TRUE(rig.Note().contains("255")) << rig.Note().toStdString();
   TypeAddress(page.edIP, "10.1.2.3");
   EXPECT_EQ(rig.Note(), "");
+  TypeAddress(page.edMASK, "255.255.255.0");
   ASSERT_TRUE(rig.Press("NEXT"));
   EXPECT_EQ(channel.WAN_IP_STATIC, "True");
   EXPECT_EQ(channel.WAN_IP, "10.1.2.3");
+  EXPECT_EQ(channel.WAN_MASK, "255.255.255.0");
   EXPECT_EQ(rig.Setup().FixedWanIp, "10.1.2.3");
 }
+
+// A fixed address typed on the channel's address page, and the note NEXT stays with (none: the
+// page takes it).
+struct FixedAddressCase {
+  const char* name;
+  const char* encapsulation;
+  const char* ip;
+  const char* mask;
+  const char* gate;  // typed where the page has a gateway (ENET ENCAP)
+  const AddedText* note;
+};
+
+class FixedAddressRule : public ::testing::TestWithParam<FixedAddressCase> {};
+
+// The page holds NEXT back for exactly the fixed addresses the device set-up refuses, by its rule
+// (devicesetup::CheckFixedAddresses over the channel the page would store), with a note that says
+// what is wrong; what was typed stays on the page and out of the channel.
+TEST_P(FixedAddressRule, ThePageRefusesWhatTheSetUpRefuses) {
+  const FixedAddressCase& c = GetParam();
+  EditorPages rig;
+  TPVC& channel = rig.AddChannel("Routing", c.encapsulation);
+  channel.WAN_IP_STATIC = "True";
+  TStepMIPaddresses& page = rig.Open<TStepMIPaddresses>(kIpAddresses);
+  TypeAddress(page.edIP, c.ip);
+  TypeAddress(page.edMASK, c.mask);
+  if (page.edGATE) TypeAddress(page.edGATE, c.gate);
+  EXPECT_EQ(!rig.Press("NEXT"), c.note != nullptr);
+  EXPECT_EQ(rig.Note(), c.note ? BuiltInText(*c.note) : QString());
+  EXPECT_EQ(manualpages::AddressText(*page.edIP), c.ip) << "what was typed stays";
+  EXPECT_EQ(channel.WAN_IP, c.note ? "" : c.ip);
+  TPVC typed = channel;
+  typed.WAN_IP = c.ip;
+  typed.WAN_MASK = c.mask;
+  typed.WAN_ENET_ENCAP_GATE = c.gate;
+  typed.WAN_IP_STATIC = "True";
+  EXPECT_EQ(devicesetup::FixedAddressRefused(typed).has_value(), c.note != nullptr)
+      << "the set-up's rule";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, FixedAddressRule,
+    ::testing::Values(
+        FixedAddressCase{"Taken", "PPPoE", "10.20.30.40", "255.255.255.0", "", nullptr},
+        FixedAddressCase{"Loopback", "PPPoE", "127.0.0.1", "255.255.255.0", "",
+                         &addedtexts::kWanAddressNotHost},
+        FixedAddressCase{"MaskWithHoles", "PPPoE", "10.20.30.40", "255.0.255.0", "",
+                         &addedtexts::kWanMaskWrong},
+        FixedAddressCase{"NoMask", "PPPoE", "10.20.30.40", "", "",
+                         &addedtexts::kWanAddressMaskIncomplete},
+        FixedAddressCase{"EnetTaken", "ENET_ENCAP", "10.20.30.40", "255.255.255.0", "10.20.30.1",
+                         nullptr},
+        FixedAddressCase{"EnetGatewayOutside", "ENET_ENCAP", "10.20.30.40", "255.255.255.0",
+                         "10.20.31.1", &addedtexts::kWanGateOutside}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanPages, AddressGoesToTheFirstChannelAndThePoolFollowsTheDevice) {
   EditorPages rig;

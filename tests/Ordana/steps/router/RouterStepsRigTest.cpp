@@ -371,7 +371,8 @@ TEST_F(RouterStepsInRig, AFailingAdapterListingLeavesTheDeviceWithoutAdapterData
 // it all the same (the profile takes "y" after the reset command), so only a device that asked
 // takes the factory password afterwards.
 void RunGatewayUpdate(NetLab& lab, bool asks) {
-  std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) + "/R-5301VL-Q1.profile");
+  std::ifstream in(std::string(build_paths::kDevsimModelProfileDir) +
+                   "/R-5301VL-Q1-old-firmware.profile");
   std::stringstream text;
   text << in.rdbuf();
   std::string profile = text.str();
@@ -389,10 +390,10 @@ void RunGatewayUpdate(NetLab& lab, bool asks) {
         TSetup& state = steps.Setup();
         const std::string dir = steps.ProgramDir().toStdString();
         std::filesystem::create_directories(dir + "FWN_1/gw");
-        std::ofstream(dir + "FWN_1/gw/ras.bin") << "V3.80(BFE.2) | 01/01/2012\n";
+        std::ofstream(dir + "FWN_1/gw/ras.bin") << "V3.70(BFE.1) | 05/04/2011\n";
         std::ofstream(dir + "PROSHIVKA.INI")
-            << "[R-5301VL-Q1]\nv1=V3.70(BFE.1) | 05/04/2011\n[v1]\nf1=FWN_1\\gw\\ras.bin->ras\n";
-        state.UpdateFirmware = "V3.70(BFE.1) | 05/04/2011";
+            << "[R-5301VL-Q1]\nv1=V3.60(BFE.0) | 01/10/2010\n[v1]\nf1=FWN_1\\gw\\ras.bin->ras\n";
+        state.UpdateFirmware = "V3.60(BFE.0) | 01/10/2010";
         state.FtpDelaySec = 2;
         state.FtpCheckLimitSec = 1000;
         TFTP ftp(state, steps.Waits(), nullptr, TFTPTimings{50, 100, 0});
@@ -405,7 +406,7 @@ void RunGatewayUpdate(NetLab& lab, bool asks) {
         TDev device;
         device.IP = "192.168.1.1";
         device.Model = "R-5301VL-Q1";
-        device.Firmware = "V3.70(BFE.1) | 05/04/2011";
+        device.Firmware = "V3.60(BFE.0) | 01/10/2010";
         device.Password = "devpass";
         device.AdapterId = "{70633000-0000-0000-0000-000000000000}";
         state.CurrentDevice = &device;
@@ -459,7 +460,7 @@ void RunGatewayUpdate(NetLab& lab, bool asks) {
         const StepRun params =
             steps.Run("algoritm_get_params", {"AlgorithmDeviceSetup", "GetParamsError"});
         EXPECT_EQ(params.outcome, std::optional<std::string>("AlgorithmDeviceSetup"));
-        EXPECT_EQ(device.Firmware, "V3.80(BFE.2) | 01/01/2012");
+        EXPECT_EQ(device.Firmware, "V3.70(BFE.1) | 05/04/2011");
         listed.Clear();
         listed.OnAddressSet = nullptr;
         console.Disconnect("sys quit");

@@ -39,10 +39,15 @@ TEST(SlvMode, The4gRouterIsSwitchedToTheEthernetRouterAndThenPasses) {
   EXPECT_EQ(run.waits.back(), 5000) << "the router is given time to apply its mode";
   EXPECT_EQ(router.console->Variable("opmode"), "Ethernet Router");
 
+  // Read again: the router already works so, which a page of its own says where the scenario
+  // has one.
+  run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode", "AlreadyInMode"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("AlreadyInMode"));
   run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
-  EXPECT_EQ(router.Lines(), (std::vector<std::string>{"sys status", "exit", "sys mode gateway",
-                                                      "sys apply", "exit", "sys status", "exit"}));
+  EXPECT_EQ(router.Lines(),
+            (std::vector<std::string>{"sys status", "exit", "sys mode gateway", "sys apply", "exit",
+                                      "sys status", "exit", "sys status", "exit"}));
 }
 
 // The user stops the switch while the router applies its mode, by the main window's rule (at the
@@ -85,13 +90,14 @@ TEST(SlvMode, OtherModelsPassWithoutALogin) {
   }
 }
 
-// A router that refuses the login is taken to be in the right mode; the switch changes nothing
-// and names the page that says the router did not answer (or "Next" where the scenario has none).
+// A router that refuses the login is taken to be in the right mode, but never said to be in it
+// (its mode was not read); the switch changes nothing and names the page that says the router
+// did not answer (or "Next" where the scenario has none).
 TEST(SlvMode, ARefusedLoginPassesAndTheSwitchSaysItChangedNothing) {
   for (const bool pageOfItsOwn : {true, false}) {
     SlvRig router;
     router.device.Password = "wrong";
-    StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode"});
+    StepRun run = router.Run("slv_sa_get_mode", {"Next", "ChangeMode", "AlreadyInMode"});
     EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
     const std::vector<std::string> outcomes =
         pageOfItsOwn ? std::vector<std::string>{"Next", "DeviceNotResponse"}

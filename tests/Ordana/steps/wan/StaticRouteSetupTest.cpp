@@ -215,8 +215,10 @@ TEST(StaticRouteSetup, TheSampleVrx960nTakesThePppoeAccount) {
   // Only the NAT line of the model's closing lines is named; no route was asked for.
   EXPECT_EQ(s.ResultNat, "ip nat enable");
   EXPECT_TRUE(s.ResultRoutes.empty());
-  // Its routes were listed and cleared, none written in their place.
-  EXPECT_TRUE(s.ResultRoutesCleared);
+  // Its routes were listed and cleared, none written in their place: the list showed none of its
+  // own, so none were removed.
+  EXPECT_FALSE(s.ResultRoutesCleared);
+  EXPECT_TRUE(s.ResultRoutesRemoved.empty());
   EXPECT_EQ(rig.LogText().find("Pa55-word"), std::string::npos);
 }
 
@@ -384,23 +386,34 @@ TEST(StaticRouteSetup, EthernetWritesNoRoutes) {
 }
 
 // The router's routes are listed, then cleared right after the cable check. With none written the
-// result page says they were removed, but only once the router answered the clear line: one it hung
-// up on cleared nothing sure (and the script then finds no session), and the page does not say so.
+// result page names the router's own routes the list showed as removed, and says the routes were
+// not changed where it showed none; a list it could not read leaves the page saying they were
+// removed. All that only once the router answered the clear line: one it hung up on cleared
+// nothing sure (and the script then finds no session), and the page does not say so.
+enum class RoutesShown { NotChanged, Removed, OwnRemoved };
+
 struct RouteClear {
   const char* name;
+  const char* table;  // the router's route list
   bool dropped;
   const char* outcome;
   std::vector<std::vector<std::string>> sessions;
   bool cleared;
+  RoutesShown shown;
 };
 
 void PrintTo(const RouteClear& c, std::ostream* out) { *out << c.name; }
 
 class RoutesCleared : public ::testing::TestWithParam<RouteClear> {};
 
+// The sample route list with a static route of the router's own.
+const std::string kTableWithOwnRoute =
+    std::string(wantest::kRouteTable) +
+    "\n10.9.0.0        192.168.1.254   255.255.0.0     UG    0      0        0 br0";
+
 TEST_P(RoutesCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
   const RouteClear& c = GetParam();
-  devsim::DeviceProfile profile = Router();
+  devsim::DeviceProfile profile = Router(true, c.table);
   if (c.dropped)
     profile.commands.insert(profile.commands.begin(),
                             {.command = "route clear", .action = devsim::CommandAction::Drop});
@@ -415,9 +428,23 @@ TEST_P(RoutesCleared, TheResultPageSaysWhetherTheRoutersRoutesWereRemoved) {
   // The route list the router showed before the clear is in the log, named as dropped.
   const std::string log = w.LogText();
   EXPECT_NE(log.find("those of the list above are dropped"), std::string::npos) << log;
-  EXPECT_NE(log.find("10.20.30.1"), std::string::npos) << log;
-  EXPECT_EQ(FillTemplate(s, "WAN_ROUTES", {}),
-            ProjectText(c.cleared ? addedtexts::kWanRoutesRemoved : addedtexts::kWanRoutesNone));
+  EXPECT_NE(log.find(std::string(c.table).substr(0, 20)), std::string::npos) << log;
+  QString shown;
+  switch (c.shown) {
+    case RoutesShown::NotChanged:
+      shown = ProjectText(addedtexts::kWanRoutesNone);
+      break;
+    case RoutesShown::Removed:
+      shown = ProjectText(addedtexts::kWanRoutesRemoved);
+      break;
+    case RoutesShown::OwnRemoved:
+      shown = ProjectText(addedtexts::kWanRoutesRemovedList)
+                  .arg(ProjectText(addedtexts::kDeviceRouteVia)
+                           .arg("10.9.0.0/255.255.0.0", "192.168.1.254")) +
+              "; " + ProjectText(addedtexts::kWanRoutesNoneWritten);
+      break;
+  }
+  EXPECT_EQ(FillTemplate(s, "WAN_ROUTES", {}), shown);
 }
 
 const std::vector<std::string> kPlainScript = {"wan ip dynamic", "dns auto",        "wan ip auto",
@@ -429,43 +456,58 @@ std::vector<std::string> Joined(std::vector<std::string> first,
   return first;
 }
 
+const std::vector<std::vector<std::string>> kClearedAndWritten = {
+    Joined({"wan cable", "route show", "route clear"}, kPlainScript)};
+
 INSTANTIATE_TEST_SUITE_P(
     Clears, RoutesCleared,
-    ::testing::Values(RouteClear{"Answered",
-                                 false,
-                                 "Next",
-                                 {Joined({"wan cable", "route show", "route clear"}, kPlainScript)},
-                                 true},
+    ::testing::Values(RouteClear{"AnOwnRoute", kTableWithOwnRoute.c_str(), false, "Next",
+                                 kClearedAndWritten, true, RoutesShown::OwnRemoved},
+                      RouteClear{"NoOwnRoute", wantest::kRouteTable, false, "Next",
+                                 kClearedAndWritten, false, RoutesShown::NotChanged},
+                      RouteClear{"AListNotRead", "route: unknown option", false, "Next",
+                                 kClearedAndWritten, true, RoutesShown::Removed},
                       RouteClear{"HungUpOn",
+                                 wantest::kRouteTable,
                                  true,
                                  "DeviceNotResponse",
                                  {{"wan cable", "route show", "route clear"}},
-                                 false}),
+                                 false,
+                                 RoutesShown::NotChanged}),
     [](const auto& info) { return std::string(info.param.name); });
 
-// The static routes a routing table holds: the rows to a network through a gateway; neither the
-// default route nor the routes of the router's own networks.
+// The static routes a routing table holds, each with its gateway: the rows to a network through a
+// gateway; neither the default route nor the routes of the router's own networks. A reply with a
+// row of the table's form was read, routes or not; one without (a refusal, nothing) was not.
 TEST(StaticRoutesListed, AreTheRowsToANetworkThroughAGateway) {
   const struct {
     const char* table;
-    std::vector<std::string> routes;
+    bool read;
+    std::vector<TDeviceRoute> routes;
   } cases[] = {
-      {wantest::kRouteTable, {}},
+      {wantest::kRouteTable, true, {}},
       {"Destination     Gateway         Genmask         Flags Iface\r\n"
        "10.9.0.0        192.168.1.254   255.255.0.0     UG    br0\r\n"
        "0.0.0.0         10.20.30.1      0.0.0.0         UG    eth1\r\n"
        "10.0.0.0        10.20.30.1      255.0.0.0       UGH   eth1\r\n"
        "192.168.1.0     0.0.0.0         255.255.255.0   U     br0",
-       {"10.9.0.0/255.255.0.0", "10.0.0.0/255.0.0.0"}},
-      {"10.9.0.0 192.168.1.254 255.255.0.0", {}},  // no flags
-      {"10.9.0.0 192.168.1.300 255.255.0.0 UG br0", {}},
-      {"", {}},
+       true,
+       {{"10.9.0.0/255.255.0.0", "192.168.1.254"}, {"10.0.0.0/255.0.0.0", "10.20.30.1"}}},
+      {"10.9.0.0 192.168.1.254 255.255.0.0", false, {}},  // no flags
+      {"10.9.0.0 192.168.1.300 255.255.0.0 UG br0", false, {}},
+      {"Invalid command", false, {}},
+      {"", false, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(wan::StaticRoutesListed(c.table), c.routes) << c.table;
+  for (const auto& c : cases) {
+    const wan::ListedRoutes listed = wan::StaticRoutesListed(c.table);
+    EXPECT_EQ(listed.read, c.read) << c.table;
+    EXPECT_EQ(listed.routes, c.routes) << c.table;
+  }
 }
 
-// The static routes a gateway's route list holds: the rows to a network through a gateway outside
-// it; neither the default route nor the gateway's own networks, whose gateway lies inside them.
+// The static routes a gateway's route list holds, each with its gateway: the rows to a network
+// through a gateway outside it; neither the default route nor the gateway's own networks, whose
+// gateway lies inside them. A list of those alone was read all the same.
 TEST(PrefixRoutesListed, AreTheRowsToANetworkThroughAGatewayOutsideIt) {
   const char* const ownNetworks =
       "Dest            FF Len Interface  Gateway         Metric stat\r\n"
@@ -474,20 +516,27 @@ TEST(PrefixRoutesListed, AreTheRowsToANetworkThroughAGatewayOutsideIt) {
       "192.168.1.0     00 24  br0        192.168.1.1     1      041b";
   const struct {
     std::string table;
-    std::vector<std::string> routes;
+    bool read;
+    std::vector<TDeviceRoute> routes;
   } cases[] = {
-      {ownNetworks, {}},
+      {ownNetworks, true, {}},
       {std::string(ownNetworks) +
            "\r\n10.9.0.0        00 16  br0        192.168.1.254   2      041b"
            "\r\n172.20.5.0      00 24  enet1      10.20.0.1       2      041b",
-       {"10.9.0.0/255.255.0.0", "172.20.5.0/255.255.255.0"}},
-      {"10.9.0.0 00 33 br0 192.168.1.254", {}},
-      {"10.9.0.0 00 16x br0 192.168.1.254", {}},
-      {"10.9.0.0 00 16 br0 192.168.1.300", {}},
-      {"10.9.0.0 00 16 br0", {}},
-      {"", {}},
+       true,
+       {{"10.9.0.0/255.255.0.0", "192.168.1.254"}, {"172.20.5.0/255.255.255.0", "10.20.0.1"}}},
+      {"default 00 0 enet1 10.20.0.1", true, {}},
+      {"10.9.0.0 00 33 br0 192.168.1.254", false, {}},
+      {"10.9.0.0 00 16x br0 192.168.1.254", false, {}},
+      {"10.9.0.0 00 16 br0 192.168.1.300", false, {}},
+      {"10.9.0.0 00 16 br0", false, {}},
+      {"", false, {}},
   };
-  for (const auto& c : cases) EXPECT_EQ(wan::PrefixRoutesListed(c.table), c.routes) << c.table;
+  for (const auto& c : cases) {
+    const wan::ListedRoutes listed = wan::PrefixRoutesListed(c.table);
+    EXPECT_EQ(listed.read, c.read) << c.table;
+    EXPECT_EQ(listed.routes, c.routes) << c.table;
+  }
 }
 
 // A router with static routes of its own: the set-up names them first and changes nothing; run
@@ -503,8 +552,10 @@ TEST(StaticRouteSetup, TheRoutersOwnRoutesAreNamedBeforeTheyAreCleared) {
   PptpTariff(w.State());
   const StepRun named = w.rig.Run("algoritm_static_route_setup", outcomes);
   EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
-  EXPECT_EQ(w.State().RouterRoutesShown, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
-  EXPECT_EQ(FillTemplate(w.State(), "ROUTER_ROUTES", {}), "10.9.0.0/255.255.0.0");
+  const std::vector<TDeviceRoute> own = {{"10.9.0.0/255.255.0.0", "192.168.1.254"}};
+  EXPECT_EQ(w.State().RouterRoutesShown, own);
+  EXPECT_EQ(FillTemplate(w.State(), "ROUTER_ROUTES", {}),
+            ProjectText(addedtexts::kDeviceRouteVia).arg("10.9.0.0/255.255.0.0", "192.168.1.254"));
   ASSERT_EQ(w.Sessions().size(), 1u);
   EXPECT_EQ(w.Sessions().front(), (std::vector<std::string>{"wan cable", "route show"}))
       << "nothing is cleared before the page";
@@ -517,17 +568,18 @@ TEST(StaticRouteSetup, TheRoutersOwnRoutesAreNamedBeforeTheyAreCleared) {
   EXPECT_EQ(std::vector<std::string>(sessions[1].begin(), sessions[1].begin() + 3),
             (std::vector<std::string>{"wan cable", "route show", "route clear"}));
   const TSetup& s = w.State();
-  EXPECT_EQ(s.ResultRoutesRemoved, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  EXPECT_EQ(s.ResultRoutesRemoved, own);
   EXPECT_TRUE(s.RouterRoutesShown.empty()) << "a later set-up names them again";
   const QString shown = FillTemplate(s, "WAN_ROUTES", {});
-  for (const char* route : {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0", "10.9.0.0/255.255.0.0"})
+  for (const char* route :
+       {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0", "10.9.0.0/255.255.0.0", "192.168.1.254"})
     EXPECT_TRUE(shown.contains(route)) << route << ": " << shown.toStdString();
 
   WanRig plain(Router(true, table));
   PptpTariff(plain.State());
   EXPECT_EQ(plain.Run().outcome, std::optional<std::string>("Next"));
   plain.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  EXPECT_EQ(plain.State().ResultRoutesRemoved, (std::vector<std::string>{"10.9.0.0/255.255.0.0"}));
+  EXPECT_EQ(plain.State().ResultRoutesRemoved, own);
 }
 
 // An earlier step's event-driven session, still busy, holds the router's console: it is ended

@@ -113,6 +113,38 @@ INSTANTIATE_TEST_SUITE_P(
                      "Skip", false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// The way back to where the account was typed, with the gateway's transitions: the tariff's
+// login page, the account page of a set-up by hand by its kind, else the provider page (also for a
+// kind whose page the step has no way to).
+TEST(WanAccountPage, LeadsBackToWhereTheAccountWasTyped) {
+  const struct {
+    const char* name;
+    bool manual;
+    uint8_t type;
+    bool wan8021x;
+    const char* outcome;
+  } cases[] = {
+      {"TariffPppoe", false, 1, false, "Login"},
+      {"TariffPptp", false, 2, false, "Login"},
+      {"TariffPlainEthernet", false, 0, false, "Provider"},
+      {"TariffWith8021X", false, 0, true, "Login"},
+      {"ManualPppoe", true, 1, false, "ManualPppoe"},
+      {"ManualPptp", true, 2, false, "ManualPptp"},
+      {"ManualL2tpWithoutItsWay", true, 3, false, "Provider"},
+      {"ManualWithoutAccount", true, 0, false, "Provider"},
+  };
+  for (const auto& c : cases) {
+    SampleStoresRig rig("R-5301VL-Q1");
+    rig.Setup().ManualMode = c.manual;
+    rig.Setup().WanType = c.type;
+    rig.Setup().Wan8021x = c.wan8021x;
+    EXPECT_EQ(
+        rig.Run("sa_wan_account_page", {"Login", "ManualPppoe", "ManualPptp", "Provider"}).outcome,
+        std::optional<std::string>(c.outcome))
+        << c.name;
+  }
+}
+
 // --- the pages
 
 // Whether the visible controls of the page's panel keep apart and inside it.

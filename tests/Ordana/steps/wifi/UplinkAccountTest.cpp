@@ -255,8 +255,11 @@ TEST(VpnPages, TheNoteSaysAFailedCheckAndOnlyThePptpPageHasItsTopNote) {
     SCOPED_TRACE(type);
     AccountRig rig;
     auto& fresh = rig.Open<UplinkVpnPage>(type);
-    EXPECT_EQ(rig.Note(), "");
+    EXPECT_EQ(rig.Note(), "Заполните поле «<laWAN_WLAN_USER>».") << "an empty account";
     EXPECT_EQ(fresh.laNote != nullptr, std::string(type) == "step_wan_wlan_pptp");
+    rig.Setup().WanVpn = {.Server = "vpn.example.net", .Login = "bob", .Password = "Pa55-word"};
+    rig.Open<UplinkVpnPage>(type);
+    EXPECT_EQ(rig.Note(), "");
     rig.Setup().VpnInputError = 1;
     rig.Open<UplinkVpnPage>(type);
     EXPECT_EQ(rig.Note(), "<edWAN_WLAN_VPN_USER_PASS>");

@@ -536,7 +536,8 @@ struct RefusedCase {
 class UplinkKeyPageBack : public ::testing::TestWithParam<RefusedCase> {};
 
 // What the key rule says on a model without key lines of its own: no blank, 13 WEP characters.
-constexpr const char* kWpaNote = "Ключ WPA: 8–63 латинских знака или 64 цифры 0–9, A–F.";
+constexpr const char* kWpaNote =
+    "Ключ WPA: от 8 до 63 латинских букв, цифр и знаков без пробелов или 64 цифры 0–9, A–F.";
 constexpr const char* kWepNote = "Ключ WEP: 13 латинских знаков.";
 
 TEST_P(UplinkKeyPageBack, SaysWhatTheCheckRefused) {

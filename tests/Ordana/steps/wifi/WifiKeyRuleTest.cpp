@@ -186,7 +186,13 @@ TEST(KeyRuleNote, SaysWhatTheLinesTake) {
   KeyRig rig("VRX724W EE");
   const wifikeys::KeyLines joined{.blank = true, .wep64 = true, .wep128 = true, .wepHex = true};
   EXPECT_EQ(wifikeys::KeyNote(rig.Services(), wifikeys::KeyKind::Wpa, joined).toStdString(),
-            "Ключ WPA: 8–63 латинских знака, пробела или 64 цифры 0–9, A–F.");
+            "Ключ WPA: от 8 до 63 латинских букв, цифр, знаков и пробелов (пробел — не первым и "
+            "не последним) или 64 цифры 0–9, A–F.")
+      << "where a blank may stand";
+  const wifikeys::KeyLines noBlank{.blank = false};
+  EXPECT_EQ(wifikeys::KeyNote(rig.Services(), wifikeys::KeyKind::Wpa, noBlank).toStdString(),
+            "Ключ WPA: от 8 до 63 латинских букв, цифр и знаков без пробелов или 64 цифры 0–9, "
+            "A–F.");
   EXPECT_EQ(wifikeys::KeyNote(rig.Services(), wifikeys::KeyKind::Wep, joined).toStdString(),
             "Ключ WEP: 5/13 латинских знаков или 10/26 цифр 0–9, A–F.");
   const wifikeys::KeyLines single{.blank = false, .wep64 = false, .wep128 = true, .wepHex = false};
