@@ -350,8 +350,8 @@ const Chain kAdapter{
     .words =
         "Остановлено. Адаптер сброшен к заводским настройкам; учётная запись IP-телефонии "
         "записана, но не проверена; пароль адаптера заводской.",
-    // The reset question no longer holds: its own way back (here the menu).
-    .back = {"Меню", "Main_Menu_Voip"}};
+    // The reset question no longer holds: its own way back, to the account typed.
+    .back = {"Назад", "SipPhoneUserPass"}};
 
 // The Internet over the provider's Wi-Fi: the survey, the network's key, the automatic address and
 // the connection without an account; the user closes the window as the set-up's first line goes
