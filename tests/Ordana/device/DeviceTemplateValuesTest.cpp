@@ -143,8 +143,14 @@ TEST_F(CurrentDeviceKeys, EveryValueADeviceFillsInShowsAsText) {
       {"WAN_IP", [](TDev&, TSetup& s, const std::string& m) { s.ResultWanIp = m; }},
       {"WAN_DNS_1", [](TDev&, TSetup& s, const std::string& m) { s.ResultDns1 = m; }},
       {"WAN_MAC", [](TDev&, TSetup& s, const std::string& m) { s.WanMac = m; }},
-      {"ROUTER_ROUTES", [](TDev&, TSetup& s, const std::string& m) { s.RouterRoutesShown = {TDeviceRoute{m, "10.0.0.1"}}; }},
-      {"WAN_ROUTES", [](TDev&, TSetup& s, const std::string& m) { s.ResultRoutesRemoved = {TDeviceRoute{m, "10.0.0.1"}}; }},
+      {"ROUTER_ROUTES",
+       [](TDev&, TSetup& s, const std::string& m) {
+         s.RouterRoutesShown = {TDeviceRoute{m, "10.0.0.1"}};
+       }},
+      {"WAN_ROUTES",
+       [](TDev&, TSetup& s, const std::string& m) {
+         s.ResultRoutesRemoved = {TDeviceRoute{m, "10.0.0.1"}};
+       }},
       {"REFUSED_SETUP_LINES",
        [](TDev&, TSetup& s, const std::string& m) { s.RefusedSetupLines = {m}; }},
       {"HPAV_NMK", [](TDev&, TSetup& s, const std::string& m) { s.Nmk = m; }},

@@ -24,12 +24,12 @@ using gatewaywan::StateOf;
 
 // The sample gateway's markers, STATUS_0 to STATUS_6.
 const std::vector<std::string> kGatewayMarkers = {"WAN state: idle",
-                                           "WAN state: connected",
-                                           "WAN state: no server",
-                                           "WAN state: login refused",
-                                           "WAN state: no answer",
-                                           "WAN state: connecting",
-                                           "WAN state: same subnet as LAN"};
+                                                  "WAN state: connected",
+                                                  "WAN state: no server",
+                                                  "WAN state: login refused",
+                                                  "WAN state: no answer",
+                                                  "WAN state: connecting",
+                                                  "WAN state: same subnet as LAN"};
 
 TEST(GatewayWanStateReply, IsTheModelsStateOrTheGatewaysOwnLine) {
   const struct {
