@@ -268,17 +268,17 @@ TEST_F(FirmwareFromTheWeb, ARouterThatRefusesTheImageIsNamedOnTheFirmwareItRepor
       EXPECT_NE(log.find("After the firmware transfer the device runs " + std::string(kOld)),
                 std::string::npos)
           << log;
-      // The way on (MENU after the stop, the new search after the page) comes to a device line
-      // that offers the update again.
+      // The way on (back to the device's page after the stop, the new search and the menu after
+      // the page) comes to a device line that offers the update again.
       if (c.stop) {
         wizard.Main().StopBackButton()->click();
       } else {
         ASSERT_TRUE(wizard.Next());
         ASSERT_TRUE(E2eOnPage(wizard, "DeviceFound"));
         ASSERT_TRUE(wizard.Next());
+        ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
+        ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
       }
-      ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
-      ASSERT_TRUE(wizard.ChooseMenuItem("Device"));
       ASSERT_TRUE(E2eOnPage(wizard, "Branch_ETHERNET_WLAN"));
       ASSERT_TRUE(wizard.Next());
       ASSERT_TRUE(E2eOnPage(wizard, "UpdateChoice")) << "the old firmware is offered the update";
