@@ -59,8 +59,8 @@ struct Chain {
   const char* extra = nullptr;
   // The clicks from the start up to the NEXT that starts the chain.
   std::function<void(E2eWizard&)> reach;
-  // The user acts once the device has received these lines in this order, or once this step
-  // title shows.
+  // The user acts once the device has received these lines in this order and, where one is
+  // named, while this step title shows.
   std::vector<std::string> whenLines = {};
   const char* whenTitle = nullptr;
   Answer answer = Answer::AtOnce;
@@ -190,7 +190,8 @@ const Chain kGatewayAfterItsWrite{
     .changes = {{"[command wan status]\nreply-1",
                  std::string("[command wan status]\n") + kHeld + "reply-1"}},
     .reach = ReachTheGatewaysSetUp,
-    .whenLines = {"sys netbios filter on", "wan status"},
+    .whenLines = {"sys netbios filter on"},
+    .whenTitle = "Проверка адреса WAN",
     .answer = Answer::NoQuestion,
     .question = nullptr,
     .whole = kGatewayAccount,
@@ -279,7 +280,8 @@ const Chain kGatewayAfterTheSwitch{
     .changes = {{"[command sys ethctl disp enet1]\n",
                  std::string("[command sys ethctl disp enet1]\n") + kHeld}},
     .reach = ReachTheGatewayLeavingBridgeMode,
-    .whenLines = {"sys opmode router", "sys ethctl disp enet1"},
+    .whenLines = {"sys opmode router"},
+    .whenTitle = "Проверка кабеля провайдера",
     .answer = Answer::NoQuestion,
     .question = nullptr,
     .whole = {"sys opmode router", "wan spoofmac disp"},
@@ -412,9 +414,9 @@ class User {
 
  private:
   bool Moment() const {
-    if (chain_.whenTitle)
-      return wizard_.Main().TitleLineText(TitleLine::StepName) ==
-             QString::fromUtf8(chain_.whenTitle);
+    if (chain_.whenTitle &&
+        wizard_.Main().TitleLineText(TitleLine::StepName) != QString::fromUtf8(chain_.whenTitle))
+      return false;
     return E2eMissingInOrder(device_.LinesSoFar(), chain_.whenLines).empty();
   }
   bool Asking() const {
