@@ -21,7 +21,12 @@ namespace {
 
 constexpr const char* kPowerlineKey = "VRX718S\\HPAV";
 
-std::string SubKey(const std::string& name) { return std::string(kParamsKey) + "\\" + name; }
+std::string SubKey(const std::string& name) {
+  std::string key(kParamsKey);
+  key += '\\';
+  key += name;
+  return key;
+}
 
 // Creates a missing key. Without the rights to write, fails as the first
 // write would, naming the value it was to write.

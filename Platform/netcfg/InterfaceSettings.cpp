@@ -260,7 +260,10 @@ Status CheckGuid(std::string_view guid) {
 }  // namespace
 
 std::string InterfaceSettingsStore::KeyPath(std::string_view guid) {
-  return std::string(kInterfacesKey) + "\\" + std::string(guid);
+  std::string path(kInterfacesKey);
+  path += '\\';
+  path += guid;
+  return path;
 }
 
 Result<std::optional<InterfaceSettings>> InterfaceSettingsStore::Load(std::string_view guid) const {
