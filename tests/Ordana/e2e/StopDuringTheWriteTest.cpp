@@ -89,8 +89,10 @@ void PrintTo(const Case& c, std::ostream* os) {
 constexpr const char* kConnectionUnchecked =
     "Остановлено. Подключение к Интернету записано, но не проверено.";
 constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
-// A reply the device holds back for a second: the step asking stays on the screen meanwhile.
-constexpr const char* kHeld = "delay = 100000\n";
+// A reply the device holds back as long as it may (six seconds at the tests' time scale): the step
+// asking stays on the screen meanwhile, however late a busy machine lets the user's click come.
+// The stop ends the wait for it at once.
+constexpr const char* kHeld = "delay = 600000\n";
 
 const Chain kAdsl{.name = "AdslSetUp",
                   .model = "R-5300",
