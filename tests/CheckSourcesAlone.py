@@ -5,7 +5,7 @@ The build compiles each target's sources in batches (cmake/RoutelynxUnity.cmake)
 uses a name declared only by an earlier file of its batch (a missing include, a name used without
 its namespace) compiles there and fails on its own, in a build without batches or once the file
 moves to another batch. This check compiles every batched source on its own, with its batch's
-compile command (compile_commands.json) and -fsyntax-only -O0, several at a time, through the
+compile command (compile_commands.json) and -fsyntax-only, several at a time, through the
 build's compiler cache where it has one, so an unchanged source costs a cache look-up.
 
     CheckSourcesAlone.py BUILD_DIR SOURCE_DIR [CACHE_LAUNCHER...]
@@ -49,10 +49,10 @@ def alone_command(command, batch, source):
             continue
         if os.path.realpath(word) == batch:
             continue
-        if re.fullmatch(r"-O[0-3sgz]?", word):
-            continue
         out.append(word)
-    return out + ["-O0", "-fsyntax-only", source]
+    # The batch's own options, its optimisation level among them: a precompiled header serves
+    # only a compile with the options it was made with.
+    return out + ["-fsyntax-only", source]
 
 
 def main():
