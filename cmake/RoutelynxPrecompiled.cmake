@@ -9,8 +9,8 @@
 # the others of that kind reuse it. A kind with a single small target goes without.
 #
 # The header is put before every source of the target (-include), so the names it declares are
-# there in every source: a source still includes what it uses, so that it also compiles without
-# (cmake -DROUTELYNX_PRECOMPILED_HEADERS=OFF).
+# there in every source: a source includes what it uses all the same, which only a build without
+# them shows (cmake -DROUTELYNX_PRECOMPILED_HEADERS=OFF).
 
 set(ROUTELYNX_PCH_STANDARD
   <algorithm> <array> <atomic> <chrono> <cstdint> <cstdio> <cstdlib> <cstring> <filesystem>
