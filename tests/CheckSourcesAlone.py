@@ -103,7 +103,7 @@ def precompiled_headers(argv, directory):
     for option, value in zip(argv, argv[1:]):
         if option == "-include":
             header = os.path.join(directory, value)
-            found += [header, header + ".gch"]
+            found += [header] + ([header + ".gch"] if os.path.exists(header + ".gch") else [])
     return found
 
 
@@ -171,6 +171,7 @@ def main():
 
     def compile_one(job):
         relative, directory, argv = job
+        begun = time.time_ns()
         with tempfile.TemporaryDirectory() as scratch:
             listed = os.path.join(scratch, "deps")
             done = subprocess.run(argv[:-1] + ["-MD", "-MF", listed, argv[-1]], cwd=directory,
@@ -180,21 +181,24 @@ def main():
             if done.returncode == 0:
                 files = [os.path.join(directory, name) for name in read_dependencies(listed)]
         files += precompiled_headers(argv, directory)
-        return relative, argv, done.returncode, done.stdout, files
+        return relative, argv, done.returncode, done.stdout, files, begun
 
     begin = time.monotonic()
     workers = int(os.environ.get("JOBS", "0")) or len(os.sched_getaffinity(0))
     failed = []
     try:
         with concurrent.futures.ThreadPoolExecutor(max_workers=workers) as pool:
-            for relative, argv, code, output, files in pool.map(compile_one, todo):
+            for relative, argv, code, output, files, begun in pool.map(compile_one, todo):
+                passed.pop(relative, None)
                 if code != 0:
                     failed.append(relative)
-                    passed.pop(relative, None)
                     print(f"--- {relative} does not compile on its own:\n{output}")
-                else:
-                    passed[relative] = {"command": command_key(argv),
-                                        "files": {path: file_stamp(path) for path in files}}
+                    continue
+                stamps = {path: file_stamp(path) for path in files}
+                # A file changed (or gone) while the compiler read it may not be what it
+                # checked: the source is compiled again next time.
+                if all(stamp is not None and stamp[0] < begun for stamp in stamps.values()):
+                    passed[relative] = {"command": command_key(argv), "files": stamps}
     finally:
         # What passed so far is kept, even when the run is stopped half way.
         listed_now = {job[0] for job in jobs}

@@ -61,6 +61,15 @@ def main():
         run(1, 1, "the header it reads broken again")
         write(os.path.join(source, "second.hpp"), "#pragma once\n#include <string>\n")
         run(0, 1, "mended once more")
+        header = os.path.join(source, "second.hpp")
+        later = time.time_ns() + 3600 * 10**9
+        os.utime(header, ns=(later, later))
+        run(0, 1, "a header whose time is after the compile began")
+        run(0, 1, "that header again: what the compiler read may not be what is there now")
+        now = time.time_ns() - 10**9
+        os.utime(header, ns=(now, now))
+        run(0, 1, "its time back in the past")
+        run(0, 0, "passed with every file older than the compile")
         set_command(["-DWITH_ANOTHER_OPTION"])
         run(0, 1, "its compile command changed")
         write(os.path.join(build, "sources-compiled-alone.json"), "{ not json")
