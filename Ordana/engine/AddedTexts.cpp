@@ -372,6 +372,76 @@ const AddedText kChainUplinkPart{
     "the router's connection to the Wi-Fi network \"%1\" was written only in part"};
 const AddedText kChainUplinkNone{"CHAIN_UPLINK_NONE", "подключение через сеть Wi-Fi не записано",
                                  "no connection over Wi-Fi was written"};
+const AddedText kChainInternetFailed{
+    "CHAIN_INTERNET_FAILED", "подключение к Интернету записано, но проверка не нашла Интернета",
+    "the Internet connection was written, but its check found no Internet"};
+const AddedText kChainSipFailed{
+    "CHAIN_SIP_FAILED",
+    "учётная запись IP-телефонии записана, но регистрация у оператора не прошла",
+    "the IP telephony account was written, but its registration with the operator failed"};
+const AddedText kChainUplinkFailed{
+    "CHAIN_UPLINK_FAILED",
+    "роутер настроен как клиент сети Wi-Fi «%1»; подключение к Интернету через неё записано, но "
+    "проверка не нашла Интернета",
+    "the router was made a client of the Wi-Fi network \"%1\"; the Internet connection over it "
+    "was written, but its check found no Internet"};
+const AddedText kChainLanMoved{"CHAIN_LAN_MOVED", "адрес устройства в локальной сети изменён на %1",
+                               "the device's LAN address was changed to %1"};
+const AddedText kChainPasswordChanged{"CHAIN_PASSWORD_CHANGED", "пароль входа в устройство изменён",
+                                      "the device's login password was changed"};
+const AddedText kChainNodeOnDemand{
+    "CHAIN_NODE_ON_DEMAND",
+    "подключение роутера к Интернету оставлено в режиме «по требованию», в котором его проверял "
+    "мастер",
+    "the router's Internet connection was left dialling on demand, as the wizard's check set it"};
+const AddedText kChainRoutesRemoved{"CHAIN_ROUTES_REMOVED", "маршруты роутера удалены: %1",
+                                    "the router's own routes were removed: %1"};
+const AddedText kChainGatewayBridgeModeAt{
+    "CHAIN_GATEWAY_BRIDGE_MODE_AT",
+    "шлюз переведён в режим моста и перезапускается: он будет доступен по адресу %1",
+    "the gateway was switched to bridge mode and restarts: it will answer at %1"};
+const AddedText kChainGatewayRouterModeAt{
+    "CHAIN_GATEWAY_ROUTER_MODE_AT",
+    "шлюз переведён в режим маршрутизатора и перезапускается: он будет доступен по адресу %1",
+    "the gateway was switched to router mode and restarts: it will answer at %1"};
+const AddedText kChainEthernetRouterMode{
+    "CHAIN_ETHERNET_ROUTER_MODE",
+    "роутер переведён в режим Ethernet-маршрутизатора и больше не подключается к Интернету через "
+    "сеть 4G",
+    "the router was switched to the Ethernet router mode and no longer connects over 4G"};
+const AddedText kChainWirelessBridgeAt{
+    "CHAIN_WIRELESS_BRIDGE_AT",
+    "роутер настроен как беспроводной мост и перезапускается: он будет доступен по адресу %1",
+    "the router was set up as a wireless bridge and restarts: it will answer at %1"};
+const AddedText kChainWifiClientAt{
+    "CHAIN_WIFI_CLIENT_AT",
+    "роутер настроен на подключение по Wi-Fi и перезапускается: он будет доступен по адресу %1",
+    "the router was set up to connect over Wi-Fi and restarts: it will answer at %1"};
+const AddedText kChainDeviceRestarted{"CHAIN_DEVICE_RESTARTED", "устройство перезапущено",
+                                      "the device was restarted"};
+const AddedText kChainRadioOnForSurvey{
+    "CHAIN_RADIO_ON_FOR_SURVEY", "радиомодуль Wi-Fi роутера включён для обзора сетей и не выключен",
+    "the router's Wi-Fi radio was switched on for the survey and not switched off"};
+const AddedText kChainPowerlineOn{"CHAIN_POWERLINE_ON", "powerline-часть роутера включена",
+                                  "the router's powerline part was switched on"};
+const AddedText kChainPowerlineOff{"CHAIN_POWERLINE_OFF",
+                                   "powerline-часть роутера выключена: адаптеры отключены от сети",
+                                   "the router's powerline part was switched off: the adapters "
+                                   "are cut off the network"};
+const AddedText kChainPowerlineRestarted{"CHAIN_POWERLINE_RESTARTED",
+                                         "powerline-часть роутера перезапущена",
+                                         "the router's powerline part was restarted"};
+const AddedText kChainPowerlinePassword{
+    "CHAIN_POWERLINE_PASSWORD",
+    "сети powerline задан новый пароль: адаптеры без него отключены от сети",
+    "the powerline network was given a new password: adapters without it are cut off the "
+    "network"};
+const AddedText kChainSoFar{"CHAIN_SO_FAR",
+                            "Уже сделано в этой настройке, и «Меню» этого не отменит: %1",
+                            "Done in this set-up already, which Menu does not undo: %1"};
+const AddedText kChainPasswordRestarted{
+    "CHAIN_PASSWORD_RESTARTED", "пароль входа в устройство изменён, устройство перезапускается",
+    "the device's login password was changed and the device is restarting"};
 
 const AddedText kDialCodesUnreadable{
     "DIAL_CODES_UNREADABLE",
@@ -635,7 +705,13 @@ std::span<const AddedText* const> All() {
       &kChainSettingsWritten, &kChainSettingsPart, &kChainSettingsNone, &kChainInternetWritten,
       &kChainInternetChecked, &kChainInternetPart, &kChainInternetNone, &kChainSipWritten,
       &kChainSipChecked, &kChainSipPart, &kChainSipNone, &kChainUplinkWritten,
-      &kChainUplinkChecked, &kChainUplinkPart, &kChainUplinkNone,
+      &kChainUplinkChecked, &kChainUplinkPart, &kChainUplinkNone, &kChainInternetFailed,
+      &kChainSipFailed, &kChainUplinkFailed, &kChainLanMoved,
+      &kChainPasswordChanged, &kChainPasswordRestarted, &kChainNodeOnDemand,
+      &kChainRoutesRemoved, &kChainSoFar, &kChainDeviceRestarted, &kChainGatewayBridgeModeAt, &kChainGatewayRouterModeAt,
+      &kChainEthernetRouterMode, &kChainWirelessBridgeAt, &kChainWifiClientAt,
+      &kChainRadioOnForSurvey, &kChainPowerlineOn, &kChainPowerlineOff,
+      &kChainPowerlineRestarted, &kChainPowerlinePassword,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,
       &kSipRegDataLink, &kSipRegDataNote, &kSipProvidersUnread, &kSipNumberCaption,
       &kSipLoginCaption, &kSipPasswordCaption, &kSipAccountNote, &kSipLogin2Caption,

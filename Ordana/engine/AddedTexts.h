@@ -172,6 +172,32 @@ extern const AddedText kChainUplinkWritten;
 extern const AddedText kChainUplinkChecked;
 extern const AddedText kChainUplinkPart;
 extern const AddedText kChainUplinkNone;
+// A named write checked, the check finding it not working.
+extern const AddedText kChainInternetFailed;
+extern const AddedText kChainSipFailed;
+extern const AddedText kChainUplinkFailed;
+// What the device now holds after a chain's act, in the user's terms (ChainRecord::Holds).
+extern const AddedText kChainLanMoved;           // "%1" the new LAN address
+extern const AddedText kChainPasswordChanged;    // the login password
+extern const AddedText kChainPasswordRestarted;  // the login password, and the device restarts
+extern const AddedText kChainNodeOnDemand;       // the trace's connection dialling on demand
+extern const AddedText kChainRoutesRemoved;      // "%1" the router's own routes, named
+extern const AddedText kChainDeviceRestarted;
+// The gateway switched to bridge or router mode, restarting, "%1" the address it answers at then.
+extern const AddedText kChainGatewayBridgeModeAt;
+extern const AddedText kChainGatewayRouterModeAt;
+// The SALVANTO switched from its 4G mode to the Ethernet router mode.
+extern const AddedText kChainEthernetRouterMode;
+// The router's Wi-Fi set up as a wireless bridge, or to connect over Wi-Fi, restarting at "%1".
+extern const AddedText kChainWirelessBridgeAt;
+extern const AddedText kChainWifiClientAt;        // restarted by the chain
+extern const AddedText kChainRadioOnForSurvey;    // the radio left on after the survey
+extern const AddedText kChainPowerlineOn;         // the router's powerline part switched on
+extern const AddedText kChainPowerlineOff;        // ... switched off
+extern const AddedText kChainPowerlineRestarted;  // ... switched off and on again
+extern const AddedText kChainPowerlinePassword;   // a new powerline network password
+// A page before a chain's write: what the chain has written already ("%1" its words).
+extern const AddedText kChainSoFar;
 
 // The dial-code database could not be read ("%1" the file, "%2" why); the grey note of the
 // access-code page.

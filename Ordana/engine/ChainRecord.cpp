@@ -25,12 +25,16 @@ void ChainRecord::Reset(ChainDevice device, std::optional<ChainWrite> awaited) {
 }
 
 void ChainRecord::ModeSwitched(bool toRouter, std::optional<ChainWrite> awaited) {
+  ModeSwitched(toRouter ? addedtexts::kChainGatewayRouterMode : addedtexts::kChainGatewayBridgeMode,
+               ChainDevice::Gateway, awaited);
+}
+
+void ChainRecord::ModeSwitched(const AddedText& mode, ChainDevice device,
+                               std::optional<ChainWrite> awaited, std::vector<std::string> values) {
   AbsorbSettings();
-  EraseActs([](const ChainAct& act) {
-    return act.kind == ChainAct::Kind::RouterMode || act.kind == ChainAct::Kind::BridgeMode;
-  });
-  if (device_ == ChainDevice::Device) device_ = ChainDevice::Gateway;
-  acts_.push_back({.kind = toRouter ? ChainAct::Kind::RouterMode : ChainAct::Kind::BridgeMode});
+  EraseActs([](const ChainAct& act) { return act.kind == ChainAct::Kind::Mode; });
+  if (device_ == ChainDevice::Device) device_ = device;
+  acts_.push_back({.kind = ChainAct::Kind::Mode, .held = &mode, .values = std::move(values)});
   awaited_ = awaited;
   Changed();
 }
@@ -49,20 +53,27 @@ ChainAct* ChainRecord::Last(ChainWrite what) {
   return nullptr;
 }
 
+ChainAct* ChainRecord::SettingsTaken() {
+  // Settings written on the way to what the chain awaits, or beside a named write, reset or switch
+  // not yet told, belong to that act: it speaks for them.
+  if (Awaited()) return nullptr;
+  const bool namedUntold = std::any_of(
+      acts_.begin() + static_cast<std::ptrdiff_t>(toldActs_), acts_.end(), [](const ChainAct& act) {
+        return act.kind != ChainAct::Kind::Held &&
+               (act.kind != ChainAct::Kind::Written || Named(act.what));
+      });
+  if (namedUntold) return nullptr;
+  told_ = false;
+  if (ChainAct* settings = Last(ChainWrite::Settings)) return settings;
+  acts_.push_back({.what = ChainWrite::Settings});
+  changeCut_ = false;
+  settingsOwnAction_ = true;
+  return &acts_.back();
+}
+
 void ChainRecord::WriteBegins(ChainWrite what, std::vector<std::string> values) {
   if (!Named(what)) {
-    // Settings written on the way to what the chain awaits, or beside a named act not yet told,
-    // belong to that act: it speaks for them.
-    if (awaited_) return;
-    const bool namedUntold = std::any_of(
-        acts_.begin() + static_cast<std::ptrdiff_t>(toldActs_), acts_.end(),
-        [](const ChainAct& act) { return act.kind != ChainAct::Kind::Written || Named(act.what); });
-    if (namedUntold) return;
-    settingsThisAction_ = true;
-    if (!Last(ChainWrite::Settings)) {
-      acts_.push_back({.what = ChainWrite::Settings});
-      told_ = false;
-    }
+    if (SettingsTaken()) settingsThisAction_ = true;
     return;
   }
   AbsorbSettings();
@@ -77,6 +88,41 @@ void ChainRecord::WriteBegins(ChainWrite what, std::vector<std::string> values) 
   told_ = false;
 }
 
+void ChainRecord::Released(const AddedText& held) {
+  setBack_ = true;
+  EraseActs([&held](const ChainAct& act) {
+    return act.kind == ChainAct::Kind::Held && act.held == &held;
+  });
+}
+
+void ChainRecord::ChangeBegins() {
+  ChainAct* settings = SettingsTaken();
+  if (!settings) return;
+  settingsThisAction_ = true;
+  settings->whole = false;
+  ++openChanges_;
+}
+
+void ChainRecord::ChangeEnds(bool whole) {
+  if (openChanges_ == 0) return;
+  --openChanges_;
+  if (!whole) changeCut_ = true;
+  ChainAct* settings = Last(ChainWrite::Settings);
+  if (settings && openChanges_ == 0 && !changeCut_) settings->whole = true;
+}
+
+void ChainRecord::Holds(const AddedText& held, std::vector<std::string> values,
+                        const AddedText* instead) {
+  // The held act names what the running action's own lines did; settings of earlier actions
+  // stay beside it.
+  if (settingsOwnAction_) AbsorbSettings();
+  EraseActs([&held, instead](const ChainAct& act) {
+    return act.kind == ChainAct::Kind::Held && (act.held == &held || act.held == instead);
+  });
+  acts_.push_back({.kind = ChainAct::Kind::Held, .held = &held, .values = std::move(values)});
+  Changed();
+}
+
 void ChainRecord::Written(ChainWrite what) {
   ChainAct* act = Last(what);
   if (!act) {
@@ -87,10 +133,11 @@ void ChainRecord::Written(ChainWrite what) {
   told_ = false;
 }
 
-void ChainRecord::Checked() {
+void ChainRecord::Checked(bool passed) {
   for (auto act = acts_.rbegin(); act != acts_.rend(); ++act)
     if (act->kind == ChainAct::Kind::Written && Named(act->what)) {
       act->checked = true;
+      act->passed = passed;
       return;
     }
 }
@@ -100,20 +147,31 @@ void ChainRecord::FactoryPassword(bool factory) {
   factoryPassword_ = factory;
 }
 
-void ChainRecord::ActionStarts() { settingsThisAction_ = false; }
+void ChainRecord::ActionStarts() {
+  settingsThisAction_ = false;
+  settingsOwnAction_ = false;
+}
 
 void ChainRecord::StopCutTheAction() {
   if (!settingsThisAction_) return;
   if (ChainAct* settings = Last(ChainWrite::Settings)) settings->whole = false;
 }
 
-void ChainRecord::PageShown(bool mainMenu) {
+void ChainRecord::PageShown(bool mainMenu, bool goesOn) {
   changedSincePage_ = false;
   if (mainMenu) {
     Clear();
     return;
   }
   if (!Settled()) return;
+  // A page the chain goes on from tells named writes once checked; other settings and what the
+  // device holds now are told only by a page the chain ends on.
+  const bool unnamedUntold = std::any_of(
+      acts_.begin() + static_cast<std::ptrdiff_t>(toldActs_), acts_.end(), [](const ChainAct& act) {
+        return act.kind == ChainAct::Kind::Held ||
+               (act.kind == ChainAct::Kind::Written && !Named(act.what));
+      });
+  if (goesOn && unnamedUntold) return;
   told_ = true;
   toldActs_ = acts_.size();
 }
@@ -143,6 +201,7 @@ void ChainRecord::AbsorbSettings() {
   EraseActs([](const ChainAct& act) {
     return act.kind == ChainAct::Kind::Written && act.what == ChainWrite::Settings;
   });
+  changeCut_ = false;
 }
 
 void ChainRecord::EraseActs(const std::function<bool(const ChainAct&)>& which) {
@@ -173,9 +232,10 @@ Clause Say(const AddedText& said, const std::function<QString(const AddedText&)>
   return clause;
 }
 
-// The texts of a write: whole and not checked, checked, in part, not written.
+// The texts of a write: whole and not checked, checked and working, in part, not written,
+// checked and found not working.
 struct WriteTexts {
-  const AddedText *written, *checked, *part, *none;
+  const AddedText *written, *checked, *part, *none, *failed;
 };
 
 WriteTexts TextsOf(ChainWrite what) {
@@ -183,15 +243,18 @@ WriteTexts TextsOf(ChainWrite what) {
   switch (what) {
     case ChainWrite::Internet:
       return {&kChainInternetWritten, &kChainInternetChecked, &kChainInternetPart,
-              &kChainInternetNone};
+              &kChainInternetNone, &kChainInternetFailed};
     case ChainWrite::SipAccount:
-      return {&kChainSipWritten, &kChainSipChecked, &kChainSipPart, &kChainSipNone};
+      return {&kChainSipWritten, &kChainSipChecked, &kChainSipPart, &kChainSipNone,
+              &kChainSipFailed};
     case ChainWrite::WifiUplink:
-      return {&kChainUplinkWritten, &kChainUplinkChecked, &kChainUplinkPart, &kChainUplinkNone};
+      return {&kChainUplinkWritten, &kChainUplinkChecked, &kChainUplinkPart, &kChainUplinkNone,
+              &kChainUplinkFailed};
     case ChainWrite::Settings:
       break;
   }
-  return {&kChainSettingsWritten, &kChainSettingsWritten, &kChainSettingsPart, &kChainSettingsNone};
+  return {&kChainSettingsWritten, &kChainSettingsWritten, &kChainSettingsPart, &kChainSettingsNone,
+          &kChainSettingsWritten};
 }
 
 const AddedText& ResetText(ChainDevice device) {
@@ -268,17 +331,16 @@ ChainWords ChainLastWords(const ChainRecord& record,
       case ChainAct::Kind::Reset:
         clauses.push_back(Say(ResetText(act.device), text));
         break;
-      case ChainAct::Kind::RouterMode:
-        clauses.push_back(Say(addedtexts::kChainGatewayRouterMode, text));
-        break;
-      case ChainAct::Kind::BridgeMode:
-        clauses.push_back(Say(addedtexts::kChainGatewayBridgeMode, text));
+      case ChainAct::Kind::Mode:
+      case ChainAct::Kind::Held:
+        clauses.push_back(Say(*act.held, text, act.values));
         break;
       case ChainAct::Kind::Written: {
         const WriteTexts texts = TextsOf(act.what);
-        const AddedText* said = !act.whole    ? texts.part
-                                : act.checked ? texts.checked
-                                              : texts.written;
+        const AddedText* said = !act.whole     ? texts.part
+                                : !act.checked ? texts.written
+                                : act.passed   ? texts.checked
+                                               : texts.failed;
         clauses.push_back(Say(*said, text, act.values));
         break;
       }

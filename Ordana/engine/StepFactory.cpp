@@ -1,6 +1,7 @@
 #include "Ordana/engine/StepFactory.h"
 
 #include <algorithm>
+#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -125,7 +126,16 @@ void StepFactory::RunStep(int32_t stepId) {
         ++stepsMadeCurrent_;
       }
       // A main menu starts a new chain; another page may tell the chain's result.
-      if (row.kind == StepKind::Page) svc_.chain.PageShown(row.typeName == kMainMenuType);
+      if (row.kind == StepKind::Page) {
+        const bool goesOn = std::any_of(
+            step->Trans.Items.begin(), step->Trans.Items.end(), [](const TTransList& t) {
+              return t.TargetId != 0 && t.TransType == kTransButton && t.NameTrans.size() == 4 &&
+                     std::equal(t.NameTrans.begin(), t.NameTrans.end(), "NEXT", [](char a, char b) {
+                       return std::toupper(static_cast<unsigned char>(a)) == b;
+                     });
+            });
+        svc_.chain.PageShown(row.typeName == kMainMenuType, goesOn);
+      }
       if (row.kind == StepKind::Page && view) {
         view->BuildNavButtons(*step);
         switch (row.next) {

@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <stdexcept>
+#include <utility>
 
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/IMessageBox.h"
@@ -66,7 +67,8 @@ void TStepAlgoritm::NameOutcome(const std::string& outcome) {
   }
   named_ = outcome;
   StepServices& svc = Services();
-  if (ChecksTheChain() && !Stopped()) svc.chain.Checked();
+  if (ChecksTheChain() && !Stopped())
+    if (const std::optional<bool> passed = CheckVerdict(outcome)) svc.chain.Checked(*passed);
   EndWriting();
   // The step's writes are over: a stop from here on cuts none of them.
   if (svc.writes.open == 0) svc.writes.begun = false;
@@ -122,6 +124,8 @@ bool StopRequested(const StepServices& services) {
 
 bool TStepAlgoritm::Stopped() const { return StopRequested(Services()); }
 
+bool TStepAlgoritm::StopAwaited() const { return static_cast<bool>(Services().writes.pending); }
+
 bool TStepAlgoritm::Pause(int milliseconds) {
   return Services().waits->Wait(milliseconds) && !Stopped();
 }
@@ -133,6 +137,39 @@ void TStepAlgoritm::WritingUntilDone(DeviceWrite::Kind kind, ChainWrite what,
 }
 
 ChainRecord& TStepAlgoritm::Chain() const { return Services().chain; }
+
+bool TStepAlgoritm::ChangingLinesBegin() {
+  const DeviceWrites& writes = Services().writes;
+  if (writes.firmware + writes.restarts > 0) return false;
+  Services().chain.ChangeBegins();
+  return true;
+}
+
+void TStepAlgoritm::ChangingLinesEnd(bool whole) { Services().chain.ChangeEnds(whole); }
+
+void TStepAlgoritm::LineOut() {
+  if (reads_ > 0) return;
+  if (list_) {
+    if (!list_->read_ && !list_->counted_) list_->counted_ = ChangingLinesBegin();
+    return;
+  }
+  if (ChangingLinesBegin()) ChangingLinesEnd(true);
+}
+
+TStepAlgoritm::ListOfLines::ListOfLines(TStepAlgoritm& step, bool read)
+    : step_(step), outer_(std::exchange(step.list_, this)), read_(read) {}
+
+TStepAlgoritm::ListOfLines::~ListOfLines() {
+  step_.list_ = outer_;
+  if (!ended_ && counted_) step_.ChangingLinesEnd(false);
+}
+
+void TStepAlgoritm::ListOfLines::Ends(bool whole) {
+  if (ended_) return;
+  ended_ = true;
+  step_.list_ = outer_;
+  if (counted_) step_.ChangingLinesEnd(whole);
+}
 
 void TStepAlgoritm::EndWriting() {
   if (!writing_) return;
@@ -154,10 +191,7 @@ void TStepAlgoritm::FirmwareTransferEnds(const AddedText& held, std::vector<std:
 TStepAlgoritm::DeviceWrite::DeviceWrite(StepServices& services, Kind kind)
     : services_(services), kind_(kind) {
   DeviceWrites& writes = services_.writes;
-  // A batch or a set-up of its own is other settings for the chain's record; within a transfer or
-  // a restart it belongs to what the step marks.
-  if ((kind_ == Kind::Batch || kind_ == Kind::Setup) && writes.firmware + writes.restarts == 0)
-    services_.chain.WriteBegins(ChainWrite::Settings);
+  // What the write sends enters the chain's record as its lines go out (LineOut).
   ++writes.open;
   if (kind_ == Kind::Setup) ++writes.setups;
   if (kind_ == Kind::Firmware) ++writes.firmware;

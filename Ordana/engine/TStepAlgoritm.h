@@ -68,8 +68,7 @@ class TStepAlgoritm : public TStep {
 
   // A write to the device under way, for as long as the object lives: cancel and close wait for
   // its end, where the device is whole again. A batch leaves the device with what it sent; a
-  // set-up is taken whole. A batch or a set-up outside a firmware transfer or a restart enters
-  // the chain's record as other settings (ChainRecord::WriteBegins).
+  // set-up is taken whole. Its lines enter the chain's record as they go out (LineOut).
   class DeviceWrite {
    public:
     // Firmware: an image going to the device and the device's restart on it, taken whole.
@@ -119,10 +118,16 @@ class TStepAlgoritm : public TStep {
   // Runs an event handler's work: an error escaping it becomes the step's failure.
   void HandleEvent(const std::function<void()>& work);
   // A check of what the chain wrote: the outcome it names unstopped is its verdict, and the
-  // chain's record takes the write as checked.
+  // chain's record takes the write as checked, passed or not as CheckVerdict reads the outcome
+  // (none: the check reached no verdict, the device not answering, and the write stays
+  // unchecked).
   virtual bool ChecksTheChain() const { return false; }
+  virtual std::optional<bool> CheckVerdict(const std::string& /*outcome*/) const { return true; }
   // Cancel, exit or the wizard ending.
   bool Stopped() const;
+  // A stop the user asked waits for the step's write under way to end (StopWhenWhole): a step
+  // whose write is a long watch ends it early, leaving the device whole.
+  bool StopAwaited() const;
   // Waits milliseconds; false when the wait was cut or the step is to stop.
   bool Pause(int milliseconds);
   // From here until the step names its outcome (or its Work() ends without one) it writes to the
@@ -133,6 +138,56 @@ class TStepAlgoritm : public TStep {
                         std::vector<std::string> values = {});
   // The chain's record, for the marks of what the step did to the device.
   ChainRecord& Chain() const;
+  // Every line the step sends to a device is a change of it for the chain's record, other
+  // settings written in part from a list's first line out and whole at its end, unless the step
+  // declares it a read: a list by its policy (SendPolicy::read), other lines while a Reading
+  // lives (a status, a listing, a query whose reply decides the step). Lines the step names
+  // itself in the record (a held act it marks, then releases once the device is as it was) go
+  // out while a NamedLines lives. Within a firmware transfer or a restart the lines belong to
+  // that act, which the step marks.
+  //
+  //   const Reading reading(*this);
+  //   console.Send(status, reply);
+  class Reading {
+   public:
+    explicit Reading(TStepAlgoritm& step) : step_(step) { ++step_.reads_; }
+    ~Reading() { --step_.reads_; }
+    Reading(const Reading&) = delete;
+    Reading& operator=(const Reading&) = delete;
+
+   private:
+    TStepAlgoritm& step_;
+  };
+  using NamedLines = Reading;
+  // What a console scope tells of a line going out (ConsoleSent): the mark above.
+  void LineOut();
+  // The same as a hook, for the scopes and what sends lines of the step's over a session of its
+  // own.
+  std::function<void(const std::string& line)> SentHook() {
+    return [this](const std::string&) { LineOut(); };
+  }
+  // A list of lines under way (the line sender's): a change from its first line out unless it is
+  // a read, whole or not as it Ends (not whole where it never does: an error cut it).
+  class ListOfLines {
+   public:
+    ListOfLines(TStepAlgoritm& step, bool read);
+    ~ListOfLines();
+    void Ends(bool whole);
+    ListOfLines(const ListOfLines&) = delete;
+    ListOfLines& operator=(const ListOfLines&) = delete;
+
+   private:
+    friend class TStepAlgoritm;
+    TStepAlgoritm& step_;
+    ListOfLines* outer_;
+    bool read_;
+    bool counted_ = false;
+    bool ended_ = false;
+  };
+  // The record takes the lines going out now as other settings (false within a firmware
+  // transfer or a restart: nothing taken), and their end.
+  bool ChangingLinesBegin();
+  void ChangingLinesEnd(bool whole);
   // From here the device takes a firmware image and restarts on it: a stop asked meanwhile asks
   // the firmware's question and waits for FirmwareTransferEnds (or the step's outcome).
   void FirmwareTransferBegins();
@@ -153,6 +208,8 @@ class TStepAlgoritm : public TStep {
 
   Frame frame_ = Frame::Shown;
   std::unique_ptr<DeviceWrite> writing_;
+  ListOfLines* list_ = nullptr;
+  int reads_ = 0;
   bool awaiting_ = false;
   std::optional<std::string> named_;
 };

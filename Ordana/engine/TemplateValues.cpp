@@ -493,6 +493,11 @@ QString FillTemplate(const TSetup& s, const QString& rawKey, const TemplateSourc
     for (const auto& [name, field] : results)
       if (key == name) return ResultValue(s, name, *field);
     if (key == "ROUTER_ROUTES") return Esc(JoinedRoutes(s.RouterRoutesShown));
+    if (key == "CHAIN_SO_FAR") {
+      const QString done = src.chainSoFar();
+      if (done.isEmpty()) return {};
+      return "<p>" + HtmlEscape(ProjectText(addedtexts::kChainSoFar).arg(done)) + "</p>";
+    }
     if (key == "WAN_ROUTES" && !s.ResultRoutesRemoved.empty()) {
       const QString removed =
           HtmlEscape(ProjectText(addedtexts::kWanRoutesRemovedList)

@@ -43,6 +43,9 @@ struct TemplateSources {
   std::function<std::vector<PcAdapter>()> pcAdapters = []() -> std::vector<PcAdapter> {
     throw std::runtime_error("no interface listing");
   };
+  // What the running chain has done to the device so far, in the chain record's words (empty:
+  // nothing).
+  std::function<QString()> chainSoFar = [] { return QString(); };
   // The desktop folder of the user.
   std::function<std::string()> desktopFolder = [] {
     return platform::win::DesktopFolder().string();

@@ -229,6 +229,9 @@ bool WizardProgram::Build(const QString& programDir, const QStringList& argument
   };
   sources.runUtilParams = [] { return XMLProvider ? XMLProvider->RunUtilParams : std::string(); };
   sources.pcAdapters = ReadPcAdapters;
+  sources.chainSoFar = [&services] {
+    return ChainLastWords(services.chain, services.addedText, false).shown;
+  };
   TStepWeb::SetTemplateFill(
       [&sources](const QString& key) { return FillTemplate(*Setup, key, sources); });
 

@@ -56,6 +56,7 @@ bool ConsoleSession::LogIn() {
       }
       return false;
     case LoginStyle::None:
+      journal_.RecordLoggedIn(id_);
       return SendWithPrompt(Block(p.greeting) + Block(p.welcome), p.prompt);
     case LoginStyle::LoginPassword:
     case LoginStyle::PasswordOnly:
@@ -76,7 +77,10 @@ bool ConsoleSession::LogIn() {
     if (!NextLine(line)) return false;
     const bool accepted =
         (!askLogin || name == p.login) && !line.tooLong && line.text == device_.Password();
-    if (accepted) break;
+    if (accepted) {
+      journal_.RecordLoggedIn(id_);
+      break;
+    }
     if (!Send(p.RefusalText())) return false;
     if (attempt >= p.loginAttempts) {
       End("too many bad logins");

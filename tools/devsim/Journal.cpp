@@ -56,6 +56,7 @@ void Journal::RecordClose(unsigned session, const std::string& reason) {
               " close " + reason);
     if (session == 0) return;
     sessions_[session] = true;
+    closeReasons_[session] = reason;
   }
   changed_.notify_all();
 }
@@ -107,6 +108,24 @@ std::string Journal::Received(unsigned session) const {
   return bytes;
 }
 
+void Journal::RecordLoggedIn(unsigned session) {
+  std::lock_guard lock(mutex_);
+  std::size_t received = 0;
+  for (const auto& entry : entries_)
+    if (entry.session == session) received += entry.bytes.size();
+  loginBytes_[session] = received;
+}
+
+std::string Journal::ReceivedAfterLogin(unsigned session) const {
+  std::lock_guard lock(mutex_);
+  const auto login = loginBytes_.find(session);
+  if (login == loginBytes_.end()) return {};
+  std::string bytes;
+  for (const auto& entry : entries_)
+    if (entry.session == session) bytes += entry.bytes;
+  return bytes.substr(std::min(login->second, bytes.size()));
+}
+
 std::size_t Journal::DroppedBytes() const {
   std::lock_guard lock(mutex_);
   return dropped_;
@@ -117,6 +136,14 @@ void Journal::Clear() {
   entries_.clear();
   all_.clear();
   dropped_ = 0;
+  // What a logged-in session receives from here on is after its login.
+  for (auto& [session, bytes] : loginBytes_) bytes = 0;
+}
+
+std::string Journal::CloseReason(unsigned session) const {
+  std::lock_guard lock(mutex_);
+  const auto it = closeReasons_.find(session);
+  return it != closeReasons_.end() ? it->second : std::string();
 }
 
 bool Journal::Closed(unsigned session) const {

@@ -39,6 +39,8 @@ class Journal {
   void RecordBytes(unsigned session, std::string_view bytes);
   // Recorded after the session's last read: its bytes are all in the journal by then.
   void RecordClose(unsigned session, const std::string& reason);
+  // The device took the session's login: the bytes received before were the login's.
+  void RecordLoggedIn(unsigned session);
   // A request of the web side, described on one line (file only): "+MS web TEXT".
   void RecordWeb(const std::string& text);
   // A file a command fetched, or why it could not (file only): "+MS #N fetch TEXT".
@@ -49,6 +51,8 @@ class Journal {
   std::string Received() const;
   // The bytes of one session.
   std::string Received(unsigned session) const;
+  // The bytes of one session after its login (none while the device has not taken a login).
+  std::string ReceivedAfterLogin(unsigned session) const;
   // Bytes that did not fit in memory (the file still has them).
   std::size_t DroppedBytes() const;
   // Forgets the bytes received so far; which sessions are open stays known.
@@ -56,6 +60,8 @@ class Journal {
 
   // Whether the session was opened and has ended, from either side.
   bool Closed(unsigned session) const;
+  // Why the session ended ("dropped on line N" where the device hung up); empty while it is open.
+  std::string CloseReason(unsigned session) const;
 
   // Waits until the bytes received hold `text`; false on time-out.
   bool WaitFor(std::string_view text, std::chrono::milliseconds timeout) const;
@@ -73,7 +79,10 @@ class Journal {
   mutable std::condition_variable changed_;
   std::vector<JournalEntry> entries_;
   std::string all_;
-  std::map<unsigned, bool> sessions_;  // every session opened: whether it has ended
+  std::map<unsigned, bool> sessions_;             // every session opened: whether it has ended
+  std::map<unsigned, std::string> closeReasons_;  // why each ended session ended
+  // The bytes each session had received in memory when its login was taken.
+  std::map<unsigned, std::size_t> loginBytes_;
   std::size_t dropped_ = 0;
   std::FILE* file_ = nullptr;
 };

@@ -18,11 +18,12 @@ namespace {
 constexpr int kRetryWaitMs = 3000;
 
 // "sys stdio" and the setting that matches its unit; true when "sys stdio" itself succeeded.
-bool SendIdleTimeSettings(KestrumConsole& console) {
+bool SendIdleTimeSettings(KestrumConsole& console, const ConsoleSent& sent) {
   std::string reply;
   const int asked = console.Send("sys stdio", 20000, reply);
   const std::string setting = IdleTimeSetting(reply);
   std::string settingReply;
+  if (sent) sent(setting);
   console.Send(setting, 30000, settingReply);
   WriteLog(QString::fromStdString(settingReply));
   return asked == 0;
@@ -43,7 +44,7 @@ void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& dat
 }
 
 void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state,
-                           const std::function<void(int)>& wait) {
+                           const std::function<void(int)>& wait, const ConsoleSent& sent) {
   const TDev* device = state.CurrentDevice;
   if (!device) {
     WriteLog("Console idle time: no current device");
@@ -71,10 +72,10 @@ void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state,
                                    .retryDelayMs = kRetryWaitMs,
                                    .exitCommand = devices.ModelCommand("EXIT", "EXIT").value_or(""),
                                    .progress = PumpConsoleEvents});
-    const bool done = console && SendIdleTimeSettings(console);
+    const bool done = console && SendIdleTimeSettings(console, sent);
     if (!done && console.Reconnect(kRetryWaitMs)) {
       WriteLog("Connected");
-      SendIdleTimeSettings(console);
+      SendIdleTimeSettings(console, sent);
     }
     console.Close();
     WriteLog("Disconnected");

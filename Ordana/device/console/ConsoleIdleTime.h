@@ -18,9 +18,11 @@ class TXMLDevice;
 void SetConsoleIdleTimeout(TOvTel& session, const TSetup& state, TXMLDevice& database,
                            const std::function<void(int)>& wait = {});
 // The same over a device context's session and model database, for a step: a part the context
-// lacks is logged as the reason the idle time was not set, as any other failure is.
+// lacks is logged as the reason the idle time was not set, as any other failure is. sent hears of
+// the setting before it goes out (the step's record of what it changed).
 void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state,
-                           const std::function<void(int)>& wait = {});
+                           const std::function<void(int)>& wait = {},
+                           const std::function<void(const std::string& line)>& sent = {});
 
 // The line that sets six minutes in the unit a "sys stdio" reply shows: "sys stdio 360" when the
 // device counts in seconds, else "sys stdio 6".

@@ -87,6 +87,7 @@ KestrumConsole::KestrumConsole(TOvTel& session, IStepWaits& waits, const Console
 
 KestrumConsole::KestrumConsole(KestrumConsole&& other) noexcept
     : closed_(std::move(other.closed_)),
+      sent_(std::move(other.sent_)),
       log_(std::move(other.log_)),
       session_(other.session_),
       waits_(other.waits_),
@@ -112,20 +113,24 @@ int KestrumConsole::Round(bool first) {
 }
 
 int KestrumConsole::Send(const std::string& line, int timeOutMs, std::string& reply) {
+  LineOut(line);
   return session_->SendCommandReply(line, timeOutMs, reply);
 }
 
 int KestrumConsole::Send(const std::string& line, int timeOutMs) {
+  LineOut(line);
   return session_->SendCommand(line, timeOutMs);
 }
 
 int KestrumConsole::SendSlow(const std::string& line, int timeOutMs, std::string& reply,
                              int pauseMs) {
+  LineOut(line);
   return session_->SendCommandSlow(line, timeOutMs, reply, pauseMs);
 }
 
 int KestrumConsole::SendUntil(const std::string& line, int timeOutMs, std::string& reply,
                               const std::string& waitFor) {
+  LineOut(line);
   return session_->SendCommandWait(line, timeOutMs, reply, waitFor);
 }
 
@@ -135,6 +140,7 @@ int KestrumConsole::SendLineEnd(int timeOutMs, std::string& reply, const std::st
 
 int KestrumConsole::SendToFile(const std::string& line, int timeOutMs,
                                const std::string& fileName) {
+  LineOut(line);
   return session_->SendCommandToFile(line, timeOutMs, fileName);
 }
 
@@ -248,6 +254,7 @@ BlockingConsole::BlockingConsole(BlockingConsole&& other) noexcept
       policy_(std::move(other.policy_)),
       log_(std::move(other.log_)),
       stop_(std::move(other.stop_)),
+      sent_(std::move(other.sent_)),
       params_(std::move(other.params_)),
       connected_(other.connected_),
       openCut_(other.openCut_),
@@ -285,6 +292,7 @@ bool BlockingConsole::Send(const std::string& line, std::string& reply, int time
 
 bool BlockingConsole::SendOn(const std::string& line, std::string& reply, int timeOutMs,
                              const ConsoleStop& stop) {
+  LineOut(line);
   const SessionStop asked(*session_, stop);
   return timeOutMs > 0 ? session_->SendCommandR(line, reply, timeOutMs)
                        : session_->SendCommand(line, reply);
@@ -298,6 +306,7 @@ ConsoleChannel::Reply BlockingConsole::Exchange(const ChannelLine& line, std::st
 }
 
 bool BlockingConsole::SendLoggedByCaller(const std::string& line, std::string& reply) {
+  LineOut(line);
   const SessionStop asked(*session_, stop_);
   return session_->SendCommand(line, reply, false);
 }
@@ -305,6 +314,7 @@ bool BlockingConsole::SendLoggedByCaller(const std::string& line, std::string& r
 bool BlockingConsole::StillConnected() const { return connected_ && session_->IsConnected(); }
 
 void BlockingConsole::SendLast(const std::string& line) {
+  LineOut(line);
   std::string reply;
   session_->SendCommand(line, reply);
   session_->SendExit(line);
@@ -362,14 +372,18 @@ void ConsoleSessions::BeforeOpen(const ConnectPolicy& policy) const {
 KestrumConsole ConsoleSessions::OpenKestrum(const ConsoleDevice& device,
                                             ConnectPolicy policy) const {
   BeforeOpen(policy);
-  return KestrumConsole(devices_.Kestrum(), waits_, device, std::move(policy), log_, stop_);
+  KestrumConsole console(devices_.Kestrum(), waits_, device, std::move(policy), log_, stop_);
+  console.WhenLineOut(sent_);
+  return console;
 }
 
 BlockingConsole ConsoleSessions::OpenBlocking(const ConsoleDevice& device, int timeOut,
                                               ConnectPolicy policy) const {
   BeforeOpen(policy);
-  return BlockingConsole(devices_.Blocking(), waits_, device, timeOut, std::move(policy), log_,
-                         stop_);
+  BlockingConsole console(devices_.Blocking(), waits_, device, timeOut, std::move(policy), log_,
+                          stop_);
+  console.WhenLineOut(sent_);
+  return console;
 }
 
 BlockingConsole ConsoleSessions::OpenPrivateBlocking(const ConsoleDevice& device, int timeOut,
@@ -380,6 +394,7 @@ BlockingConsole ConsoleSessions::OpenPrivateBlocking(const ConsoleDevice& device
   // The session lives on the heap, so the scope may take it after connecting through it.
   TTelnet3R& session = *own;
   BlockingConsole console(session, waits_, device, timeOut, std::move(policy), log_, stop_);
+  console.WhenLineOut(sent_);
   console.own_ = std::move(own);
   return console;
 }

@@ -44,6 +44,11 @@ using ConsoleLog = std::function<void(const std::string&)>;
 // for the device too (a connect, a reply).
 using ConsoleStop = std::function<bool()>;
 
+// Told of each line a step sends through a scope, before it goes out: the step's record of what
+// it changed on the device hears of it there (not of the login, the probe, a pager's line end or
+// the exit command, which change nothing). Empty: nobody is told.
+using ConsoleSent = std::function<void(const std::string& line)>;
+
 // The longest wait for the device to hang up a busy event-driven session after its exit command.
 inline constexpr int kBusySessionCloseMs = 10000;
 
@@ -156,11 +161,17 @@ class KestrumConsole : public ConsoleChannel {
   void CloseWith(const std::string& exitCommand);
   // Runs once the scope has left the device (a log line of the step's).
   void WhenClosed(std::function<void()> closed) { closed_ = std::move(closed); }
+  // Told of each line before it goes out (ConsoleSent).
+  void WhenLineOut(ConsoleSent sent) { sent_ = std::move(sent); }
 
  private:
   int Round(bool first);
   void Closed();
+  void LineOut(const std::string& line) const {
+    if (sent_) sent_(line);
+  }
   std::function<void()> closed_;
+  ConsoleSent sent_;
   ConsoleLog log_;
   TOvTel* session_;
   IStepWaits* waits_;
@@ -214,6 +225,9 @@ class BlockingConsole : public ConsoleChannel {
   // Sends the exit command and closes now; idempotent.
   void Close();
 
+  // Told of each line before it goes out (ConsoleSent).
+  void WhenLineOut(ConsoleSent sent) { sent_ = std::move(sent); }
+
   // ---- The whole open again ----
   // A connection that still answers goes on; else the device is opened again as the scope's
   // start did: the policy's rounds with their probe and retries, "Connected" logged when the
@@ -232,11 +246,15 @@ class BlockingConsole : public ConsoleChannel {
   bool StopCame() const;
   // A line sent with the stop given asked while its reply is waited for (none: to its end).
   bool SendOn(const std::string& line, std::string& reply, int timeOutMs, const ConsoleStop& stop);
+  void LineOut(const std::string& line) const {
+    if (sent_ && !line.empty()) sent_(line);
+  }
   TTelnet3R* session_;
   IStepWaits* waits_;
   ConnectPolicy policy_;
   ConsoleLog log_;
   ConsoleStop stop_;
+  ConsoleSent sent_;
   TTelnetParams params_;
   bool connected_ = false;
   bool openCut_ = false;
@@ -271,10 +289,14 @@ class EventConsole {
 class ConsoleSessions {
  public:
   // log takes the policy's lines ("Connected", the busy session's end); stop ends the open's
-  // waits as the step's own pauses end.
+  // waits as the step's own pauses end; sent hears of each line the scopes send.
   ConsoleSessions(const DeviceContext& devices, IStepWaits& waits, ConsoleLog log = {},
-                  ConsoleStop stop = {})
-      : devices_(devices), waits_(waits), log_(std::move(log)), stop_(std::move(stop)) {}
+                  ConsoleStop stop = {}, ConsoleSent sent = {})
+      : devices_(devices),
+        waits_(waits),
+        log_(std::move(log)),
+        stop_(std::move(stop)),
+        sent_(std::move(sent)) {}
 
   KestrumConsole OpenKestrum(const ConsoleDevice& device, ConnectPolicy policy) const;
   // timeOut bounds each operation of the session, in milliseconds.
@@ -312,4 +334,5 @@ class ConsoleSessions {
   IStepWaits& waits_;
   ConsoleLog log_;
   ConsoleStop stop_;
+  ConsoleSent sent_;
 };

@@ -61,6 +61,9 @@ enum class OnCancel { Stop, Finish };
 // How a list is sent. onFailure and pauseAfterMs are those of lines given as plain texts;
 // timeOutMs that of every line without its own.
 struct SendPolicy {
+  // The list only reads the device (a status, a listing, the firmware): a step records every
+  // other list as a change from its first line out (ConsoleStep::SendLines).
+  bool read = false;
   LineFailure onFailure = LineFailure::Ignore;
   // 0: the blocking session's own; the session over Kestrum takes kKestrumTimeOutMs.
   int timeOutMs = 0;

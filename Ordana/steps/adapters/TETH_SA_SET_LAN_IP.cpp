@@ -36,7 +36,7 @@ StepResult TETH_SA_SET_LAN_IP::Work() {
       lines.push_back(
           {.text = line, .timeOutMs = line == "sys apply" ? kApplyTimeOutMs : kReplyTimeOutMs});
     SendLines(console, lines, {.onCancel = OnCancel::Finish});
-    DeviceMovedTo(*target);
+    LanMovedTo(*target);
   }
   if (!SettleAfterMove(kSettleMs)) return StepResult::None();
 

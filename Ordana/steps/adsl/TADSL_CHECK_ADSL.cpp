@@ -26,7 +26,7 @@ StepResult TADSL_CHECK_ADSL::Work() {
   KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryDelayMs));
   if (!console) return LoggedOutcome("Off", "Line state not known: no connection to the device");
   std::string reply;
-  if (Send(console, command, kStatusTimeOutMs, &reply) != 0)
+  if (Read(console, command, kStatusTimeOutMs, &reply) != 0)
     return LoggedOutcome("Off", "Line state not known: no answer to " + command);
   const std::string outcome = LineOutcome(reply, notUp);
   if (outcome == "Off" && !Contains(reply, notUp) && !Contains(reply, "not up"))

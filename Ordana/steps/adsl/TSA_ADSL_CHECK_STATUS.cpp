@@ -26,7 +26,7 @@ StepResult TSA_ADSL_CHECK_STATUS::Work() {
     return LoggedOutcome("Opend", "Console idle time not checked: no connection to the device");
   std::string reply;
   // Without the device's unit any setting could be wrong by a factor of sixty.
-  if (Send(console, "sys stdio", kTimeOutMs, &reply) != 0)
+  if (Read(console, "sys stdio", kTimeOutMs, &reply) != 0)
     return LoggedOutcome("Opend", "Console idle time not checked: no answer to sys stdio");
   const bool secured = Contains(reply, "6 minutes") || Contains(reply, "360 seconds");
   if (!Contains(reply, "seconds") && !Contains(reply, "minutes"))

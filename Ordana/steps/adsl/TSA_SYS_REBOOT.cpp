@@ -4,6 +4,8 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/ManualChannels.h"
 #include "Platform/inet/TelnetComponent.h"
@@ -66,6 +68,10 @@ StepResult TSA_SYS_REBOOT::Work() {
     Services().writeLog("Reboot for the PPPoA channel: the session would not take the lines");
     return StepResult::Outcome("Next");
   }
+  // The drop and the reboot are the restart's: a stop from here waits for the device to come
+  // back, and the record names the restart.
+  WritingUntilDone(DeviceWrite::Kind::Restart);
+  Chain().Holds(addedtexts::kChainDeviceRestarted);
   return StepResult::Later();
 }
 

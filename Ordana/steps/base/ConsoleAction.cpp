@@ -21,6 +21,12 @@ ConnectPolicy ConsoleAction::UsualPolicy(int retries, int retryDelayMs) const {
           .progress = PumpConsoleEvents};
 }
 
+int ConsoleAction::Read(KestrumConsole& console, const std::string& line, int timeOut,
+                        std::string* reply) {
+  const Reading reading(*this);
+  return Send(console, line, timeOut, reply);
+}
+
 int ConsoleAction::Send(KestrumConsole& console, const std::string& line, int timeOut,
                         std::string* reply) {
   std::string text;

@@ -32,4 +32,8 @@ class ConsoleAction : public ConsoleStep {
   // Sends a line and logs the reply; the session's result (0 answered).
   int Send(KestrumConsole& console, const std::string& line, int timeOut,
            std::string* reply = nullptr);
+  // The same for a line that only reads the device (a status, a query): it changes nothing the
+  // chain's record holds.
+  int Read(KestrumConsole& console, const std::string& line, int timeOut,
+           std::string* reply = nullptr);
 };

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <stdexcept>
+#include <utility>
 
 #include "Ordana/device/console/TOvTel.h"
 #include "Ordana/device/console/TTelnet3.h"
@@ -28,15 +29,21 @@ void ConsoleStep::DeviceMovedTo(const std::string& address) {
   Devices().MoveDevice(Device(), address);
 }
 
+void ConsoleStep::LanMovedTo(const std::string& address) {
+  DeviceMovedTo(address);
+  Chain().Holds(addedtexts::kChainLanMoved, {address});
+}
+
 void ConsoleStep::DeviceResetToFactory() {
   DeviceMovedTo(Services().addresses.factory);
   Device().Password = Services().setup->FactoryPassword;
 }
 
 ConsoleSessions ConsoleStep::Consoles() const {
+  // The scopes tell the step of each line they send; the step is the one that sends it.
   return ConsoleSessions(
       Devices(), *Services().waits, [this](const std::string& line) { Services().writeLog(line); },
-      [this] { return Stopped(); });
+      [this] { return Stopped(); }, const_cast<ConsoleStep*>(this)->SentHook());
 }
 
 KestrumConsole ConsoleStep::OpenKestrumSession(const ConsoleDevice& device, ConnectPolicy policy) {
@@ -69,7 +76,7 @@ void ConsoleStep::FirmwareTransferHeld(const AddedText& held,
 std::string ConsoleStep::AskFirmware(ConsoleChannel& console, int timeOutMs) {
   const SentLines shown =
       SendLines(console, std::vector<std::string>{Services().setup->SysAtshCommand},
-                {.timeOutMs = timeOutMs});
+                {.read = true, .timeOutMs = timeOutMs});
   std::string model, firmware;
   if (!shown || !TDev::ParseAtsh(shown.lastReply, model, firmware)) {
     Log("The device did not report its firmware");
@@ -182,7 +189,11 @@ ConsoleStep::SentLines ConsoleStep::Send(ConsoleChannel& channel, const std::vec
   // set-up's lists are within the set-up's own write).
   std::optional<DeviceWrite> writing;
   if (policy.onCancel == OnCancel::Finish && !lines.empty()) writing.emplace(Services());
-  return consolelines::SendLinesOver(channel, lines, policy, StepHooks());
+  // The list is a change of the device from its first line out, unless it is a read.
+  ListOfLines list(*this, policy.read);
+  const SentLines sent = consolelines::SendLinesOver(channel, lines, policy, StepHooks());
+  list.Ends(sent.end == SentLines::End::Complete);
+  return sent;
 }
 
 consolelines::SenderHooks ConsoleStep::StepHooks() const {
@@ -269,6 +280,7 @@ bool ConsoleStep::ReplyShows(ConsoleChannel& console, const CommandKey& query,
                              const CommandKey& answer) {
   const std::string line = ModelCommand(query.first, query.second).value_or("");
   std::string reply;
+  const Reading reading(*this);
   return !line.empty() &&
          console.Exchange({.text = line}, reply) == ConsoleChannel::Reply::Answered &&
          ReplyShows(reply, answer.first, answer.second);
@@ -280,8 +292,8 @@ ConsoleStep::Cable ConsoleStep::ReadCable(ConsoleChannel& console, const CableRe
   cable.asked = !query.empty();
   if (!cable.asked && read.logMissing) NoModelCommand("CH_INTERNET", "CH_CABLE");
   for (int ask = 0; cable.asked && ask < std::max(read.reads, 1); ++ask) {
-    const SentLines sent =
-        SendLines(console, query, {.timeOutMs = read.timeOutMs, .logReplies = read.logReplies});
+    const SentLines sent = SendLines(
+        console, query, {.read = true, .timeOutMs = read.timeOutMs, .logReplies = read.logReplies});
     cable.answered = sent.failedLine.empty();
     cable.reply = sent.lastReply;
   }

@@ -97,6 +97,9 @@ class ConsoleStep : public TStepAlgoritm {
   // The device was reset to its factory settings: it answers at the factory address with the
   // factory password, and the record follows it there (DeviceMovedTo).
   void DeviceResetToFactory();
+  // The wizard moved the device's LAN address: the record follows it (DeviceMovedTo) and the
+  // chain's record names the move to the user.
+  void LanMovedTo(const std::string& address);
   // The model's exit command (EXIT/EXIT of the model database; empty when it has none).
   std::string ExitCommand() const;
 

@@ -2,6 +2,8 @@
 
 #include <QTimer>
 
+#include <utility>
+
 #include "Ordana/device/console/TTelnet2.h"
 
 TTelnet2& EventConsoleAction::Session() const { return Consoles().EventSession(); }
@@ -41,6 +43,7 @@ bool EventConsoleAction::SendBatch(std::vector<std::string> lines, std::function
   TTelnet2& session = Session();
   DetachStepEvents(session);
   session.OnFinish = [this, onFinish] {
+    BatchEnds(true);
     const auto handler = onFinish;
     HandleEvent(handler);
   };
@@ -48,13 +51,19 @@ bool EventConsoleAction::SendBatch(std::vector<std::string> lines, std::function
   if (session.SendCommands(std::move(lines))) {
     // Past the pause before its first line the batch goes out whole: a stop waits for its end.
     WritingUntilDone(DeviceWrite::Kind::Batch);
+    batchOut_ = ChangingLinesBegin();
     return true;
   }
   DetachStepEvents(session);
   return false;
 }
 
+void EventConsoleAction::BatchEnds(bool whole) {
+  if (std::exchange(batchOut_, false)) ChangingLinesEnd(whole);
+}
+
 void EventConsoleAction::Failed(const std::string& why) {
+  BatchEnds(false);
   HandleEvent([this, why] {
     Services().writeLog("Step " + Name + ": " + why);
     End(FailureOutcome());

@@ -47,4 +47,7 @@ class EventConsoleAction : public ConsoleStep {
   // A silent device, a refused login or a dropped connection end the step.
   void WatchFailures(TTelnet2& session);
   void Failed(const std::string& why);
+  // The batch under way ended, whole or not, for the chain's record.
+  void BatchEnds(bool whole);
+  bool batchOut_ = false;
 };

@@ -12,6 +12,6 @@ StepResult TVOG_SIP_SA_IsNeedDialRules::Work() {
   KestrumConsole console = OpenConsole(gateway.device, gateway.policy);
   if (!console) return StepResult::Outcome("Yes");
   const SentLines sent = SendLines(console, std::vector<std::string>{"voice config out disp 1"},
-                                   {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+                                   {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   return StepResult::Outcome(ShowsActivePolicy(sent.lastReply) ? "No" : "Yes");
 }

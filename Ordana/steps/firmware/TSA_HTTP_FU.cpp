@@ -49,7 +49,12 @@ StepResult TSA_HTTP_FU::Work() {
   const ConsoleDevice target(device);
   bool uploaded = false;
   for (int attempt = 0; attempt < kUploadTries && !uploaded; ++attempt) {
-    if (state.EndRequested || svc.exitFlag) return StepResult::None();
+    if (state.EndRequested || svc.exitFlag) {
+      // No image follows the reset: the record names the reset alone.
+      FirmwareTransferEnds(addedtexts::kStoppedUnchanged, {});
+      if (reset) Chain().Reset(ChainDevice::Router);
+      return StepResult::None();
+    }
     uploaded = webupload::Upload(
         target, *image, svc.addresses.web, [&] { return state.EndRequested || svc.exitFlag; },
         svc.writeLog);

@@ -2,6 +2,7 @@
 
 #include "Ordana/engine/StepServiceAccess.h"
 #include "Ordana/engine/RegistryStore.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/gateway/GatewayBridge.h"
@@ -19,7 +20,7 @@ constexpr int kAfterSwitchMs = 30000;
 
 consolelines::SentLines GatewayModeAction::AskMode(KestrumConsole& console) {
   return SendModelCommand(console, "MGMTIP", "OPMODE", {},
-                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+                          {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
 }
 
 std::optional<std::string> GatewayModeAction::ModeProblem(const std::string& reply) {
@@ -32,8 +33,13 @@ std::optional<std::string> GatewayModeAction::ModeProblem(const std::string& rep
 void GatewayModeAction::SwitchMode(KestrumConsole& console, const std::vector<std::string>& lines,
                                    int bridgeMode, const std::string& address) {
   Log(lines.front());
+  // The switch and the gateway's restart in its new mode are one whole: a stop asked meanwhile
+  // waits for the restart, and the record names the mode and the address the gateway answers at.
+  WritingUntilDone(DeviceWrite::Kind::Restart);
   SendLines(console, lines, {.timeOutMs = kSwitchMs, .onCancel = OnCancel::Finish});
-  Chain().ModeSwitched(bridgeMode == 0);
+  Chain().ModeSwitched(bridgeMode == 0 ? addedtexts::kChainGatewayRouterModeAt
+                                       : addedtexts::kChainGatewayBridgeModeAt,
+                       ChainDevice::Gateway, std::nullopt, {address});
   Services().setup->BridgeMode = bridgeMode;
   Services().setup->GatewayBridgeShown = static_cast<uint8_t>(bridgeMode);
   Pause(kAfterSwitchMs);
@@ -52,7 +58,9 @@ void GatewayModeAction::ForgetBridge() {
 
 void GatewayModeAction::KeepAlive(KestrumConsole& console) {
   SendLines(console, {Line{"sys atsh", LineFailure::ReconnectAndSkip}},
-            {.timeOutMs = kKeepAliveMs, .reconnectDelayMs = gatewayconsole::kLivenessDelayMs});
+            {.read = true,
+             .timeOutMs = kKeepAliveMs,
+             .reconnectDelayMs = gatewayconsole::kLivenessDelayMs});
 }
 
 std::string GatewayModeAction::ReadWanMac(KestrumConsole& console) {

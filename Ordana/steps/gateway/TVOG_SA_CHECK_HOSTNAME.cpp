@@ -12,7 +12,7 @@ StepResult TVOG_SA_CHECK_HOSTNAME::Work() {
     if (Stopped()) return LoggedStop("before the gateway's idle time was read");
     if (!console) return LoggedOutcome("NotChanged", "The gateway does not answer");
     const SentLines sent = SendLines(console, {gatewaymode::kIdleTimeQuery},
-                                     {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+                                     {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
     if (sent.end == SentLines::End::Stopped)
       return LoggedStop("while the gateway's idle time was read");
     reply = sent.lastReply;

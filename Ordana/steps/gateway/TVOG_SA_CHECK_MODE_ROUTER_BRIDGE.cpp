@@ -27,8 +27,8 @@ StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
     return LoggedOutcome("DeviceNotResponse", "The gateway does not answer");
   }
 
-  const SentLines rules =
-      SendLines(console, {gatewaymode::kLastPolicyQuery}, {.timeOutMs = kPolicyQueryMs});
+  const SentLines rules = SendLines(console, {gatewaymode::kLastPolicyQuery},
+                                    {.read = true, .timeOutMs = kPolicyQueryMs});
   if (rules.end == SentLines::End::Stopped) return LoggedStop("before the gateway's mode was read");
   state.DialRulesSet = gatewaymode::DialRulesShown(rules.lastReply);
 
@@ -36,11 +36,12 @@ StepResult TVOG_SA_CHECK_MODE_ROUTER_BRIDGE::Work() {
   const std::vector<std::string> listing = ModelLines("MGMTIP", "OPMODE", {}, IfMissing::Log);
   if (listing.empty())
     return LoggedOutcome("DeviceNotResponse", "The model has no mode query: the mode is unknown");
-  const SentLines first = SendLines(
-      console, listing, {.timeOutMs = gatewayconsole::kLineTimeOutMs, .logReplies = false});
+  const SentLines first =
+      SendLines(console, listing,
+                {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs, .logReplies = false});
   if (first.end == SentLines::End::Stopped) return LoggedStop("before the gateway's mode was read");
   const SentLines second =
-      SendLines(console, listing, {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+      SendLines(console, listing, {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (second.end == SentLines::End::Stopped) return LoggedStop("while the gateway's mode was read");
   if (!second || second.lastReply.empty())
     return LoggedOutcome("DeviceNotResponse", "The gateway did not tell its mode");

@@ -15,7 +15,7 @@ StepResult TVOG_SA_CHECK_STATUS_SIP::Work() {
   if (!console)
     return LoggedOutcome("Closed", "The gateway does not answer: its SIP line counts as closed");
   const SentLines asked = SendLines(console, gatewaysip::RegQueryLines(),
-                                    {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+                                    {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (Stopped()) return LoggedStop("while the SIP registration was read");
   const gatewaysip::RegReading reg = gatewaysip::ReadRegistration(asked);
   state.SipRegState = reg.line;

@@ -33,7 +33,7 @@ StepResult TVOG_SA_CHECK_WAN_STATUS::Work() {
     const std::optional<std::string> moved = MoveLan(freeSubnetFound);
     if (Stopped()) return LoggedStop("while the gateway's LAN subnet was moved");
     if (!moved) return freeSubnetFound ? StepResult::Outcome("not1") : NoFreeSubnet();
-    DeviceMovedTo(*moved);
+    LanMovedTo(*moved);
     setup.GatewayLanMovedTo = *moved;
     FollowToNewSubnet(*moved);
     if (!Pause(kAfterMoveMs)) return LoggedStop("after the gateway's LAN subnet was moved");
@@ -76,8 +76,9 @@ TVOG_SA_CHECK_WAN_STATUS::WanState TVOG_SA_CHECK_WAN_STATUS::ReadState() {
     return WanState::Other;
   }
   Log(*query);
-  const SentLines sent = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
-                                          {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  const SentLines sent =
+      SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
+                       {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   const gatewaywan::ReportedState reported = gatewaywan::StateOf(sent.lastReply, Markers());
   setup.GatewayWanState = reported.words;
   setup.GatewayWanStateNumber = reported.number;

@@ -28,7 +28,7 @@ StepResult TVOG_SA_CheckInternetConnection::Work() {
   if (Stopped()) return LoggedStop("before the gateway's Internet connection was checked");
   if (!console) return LoggedOutcome(notSuccess, "The gateway does not answer");
 
-  const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
+  const SendPolicy query{.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs};
   const Cable cable = ReadCable(console, gatewayinternet::CableQuery());
   if (Stopped()) return LoggedStop("at the WAN cable check");
   if (!cable.linked)
@@ -55,17 +55,18 @@ StepResult TVOG_SA_CheckInternetConnection::Work() {
 
 StepResult TVOG_SA_CheckInternetConnection::PingCheck(KestrumConsole& console, int wanState) {
   const TSetup& state = *Services().setup;
-  const std::string outcome = PingVerdict(
-      wanState, state.WanType == gatewayinternet::kEthernet,
-      gatewayinternet::VerdictNames(state.ManualMode),
-      {.reachesByName = [this, &console] { return DevicePingByName(console); },
-       .wanAddress =
-           [this, &console] {
-             if (Stopped()) return std::string("-");
-             const SentLines sent = SendLines(console, {gatewayinternet::kDhcpStatusCommand},
-                                              {.timeOutMs = gatewayconsole::kLineTimeOutMs});
-             return gatewayinternet::ReadWanAddress(sent.lastReply);
-           }});
+  const std::string outcome =
+      PingVerdict(wanState, state.WanType == gatewayinternet::kEthernet,
+                  gatewayinternet::VerdictNames(state.ManualMode),
+                  {.reachesByName = [this, &console] { return DevicePingByName(console); },
+                   .wanAddress =
+                       [this, &console] {
+                         if (Stopped()) return std::string("-");
+                         const SentLines sent =
+                             SendLines(console, {gatewayinternet::kDhcpStatusCommand},
+                                       {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
+                         return gatewayinternet::ReadWanAddress(sent.lastReply);
+                       }});
   if (Stopped()) return LoggedStop("while the pings were tried");
   if (outcome == "InternetConnectionSuccess") InternetWorks();
   return StepResult::Outcome(outcome);
@@ -96,7 +97,8 @@ bool TVOG_SA_CheckInternetConnection::DevicePingByName(KestrumConsole& open) {
   }
   // A gateway that stops answering ends the pings after a few lines.
   const SentLines sent = SendLines(console, pings,
-                                   {.timeOutMs = kGatewayPingMs,
+                                   {.read = true,
+                                    .timeOutMs = kGatewayPingMs,
                                     .countIgnored = true,
                                     .soughtPattern = kPingAnswered,
                                     .soughtTaken = internetcheck::PingAnswerTaken(kPingAnswered)});

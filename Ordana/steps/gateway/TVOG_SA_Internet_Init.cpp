@@ -65,8 +65,9 @@ bool TVOG_SA_Internet_Init::LeaveBridge(KestrumConsole& console) {
 StepResult TVOG_SA_Internet_Init::ReadClone(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   state.CheckMac.clear();
-  const SentLines clone = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {},
-                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+  const SentLines clone =
+      SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {},
+                       {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (const std::optional<std::string> mac = gatewaywan::ReadSpoofMac(clone.lastReply))
     state.CheckMac = *mac;
   return StepResult::Outcome("Next");

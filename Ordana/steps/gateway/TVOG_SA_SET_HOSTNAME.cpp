@@ -25,7 +25,7 @@ StepResult TVOG_SA_SET_HOSTNAME::Work() {
   // Six minutes in the unit the gateway counts in: "sys stdio 6" to a console counting seconds
   // would close it after six seconds.
   const SentLines unit = SendLines(console, {gatewaymode::kIdleTimeQuery},
-                                   {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+                                   {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (unit.end == SentLines::End::Stopped) return LoggedStop("before the idle time was set");
   if (unit.lastReply.empty())
     return LoggedOutcome("Next", "The gateway did not tell its idle time: it stays");

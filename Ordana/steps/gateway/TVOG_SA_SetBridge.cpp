@@ -28,7 +28,7 @@ StepResult TVOG_SA_SetBridge::Work() {
   if (!console) return LoggedOutcome("CanNotFind", "The gateway does not answer");
   // Asked twice: the first answer after a login may still be the old state; the second decides.
   const SentLines modes = SendLines(console, {mode.front(), mode.front()},
-                                    {.timeOutMs = gatewayconsole::kLineTimeOutMs});
+                                    {.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs});
   if (Stopped()) return LoggedStop("while the gateway's mode was read");
   if (const auto problem = ModeProblem(modes.lastReply))
     return LoggedOutcome("CanNotFind", *problem);
@@ -90,8 +90,8 @@ bool TVOG_SA_SetBridge::FindByConsole() {
     Log("Can't find IP by telnet");
     return false;
   }
-  const SentLines sent =
-      SendLines(console, {gatewaybridge::kIfconfigCommand}, {.timeOutMs = kIfconfigMs});
+  const SentLines sent = SendLines(console, {gatewaybridge::kIfconfigCommand},
+                                   {.read = true, .timeOutMs = kIfconfigMs});
   const std::string address = gatewaybridge::DhcpAddressOf(sent.lastReply);
   if (address.empty()) {
     Log("Can't find IP by telnet");

@@ -39,7 +39,8 @@ KestrumConsole TVOG_SA_WAN_CLONE::OpenCloneConsole() {
 
 std::optional<std::string> TVOG_SA_WAN_CLONE::ReadCloned(KestrumConsole& console) {
   const SentLines shown = SendModelCommand(console, "WAN_CLONE", "WAN_CLONE_DISP", {},
-                                           {.timeOutMs = gatewayconsole::kLineTimeOutMs,
+                                           {.read = true,
+                                            .timeOutMs = gatewayconsole::kLineTimeOutMs,
                                             .countIgnored = true,
                                             .unansweredInARow = &unanswered_});
   ++sentCount_;

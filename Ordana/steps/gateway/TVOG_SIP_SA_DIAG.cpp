@@ -39,12 +39,13 @@ StepResult TVOG_SIP_SA_DIAG::Work() {
   if (!console) return StepResult::Outcome("DeviceNotResponse");
   if (!Pause(gatewaysip::RegisterWaitMs(stun))) return LoggedStop("while the gateway registered");
 
-  const SendPolicy query{.timeOutMs = gatewayconsole::kLineTimeOutMs};
+  const SendPolicy query{.read = true, .timeOutMs = gatewayconsole::kLineTimeOutMs};
   bool firstStun = true;
   for (int pass = 1;; ++pass) {
     const gatewaysip::RegReading reg =
         gatewaysip::ReadRegistration(SendLines(console, gatewaysip::RegQueryLines(), query));
     if (Stopped()) return LoggedStop("while the SIP registration was asked");
+    registrationRead_ = true;
     Log("SIP registration, pass " + std::to_string(pass) + ": " + reg.shown);
     state.SipRegState = reg.line;
     if (reg.verdict == RegVerdict::Registered) return Reported("Yes", true);

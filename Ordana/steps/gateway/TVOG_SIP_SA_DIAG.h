@@ -19,6 +19,11 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
 
  protected:
   bool ChecksTheChain() const override { return true; }
+  // Registered passes; an outcome before the registration was read is no verdict.
+  std::optional<bool> CheckVerdict(const std::string& outcome) const override {
+    if (!registrationRead_) return std::nullopt;
+    return outcome == "Yes";
+  }
   int GaugeSeconds() const override { return 200; }
   std::string FailureOutcome() const override { return "DeviceNotResponse"; }
   StepResult Work() override;
@@ -32,4 +37,5 @@ class TVOG_SIP_SA_DIAG : public TVOG_SA_CheckInternetConnection {
                                     const std::string& after);
   // The usage report and the outcome of a pass that ends the check.
   StepResult Reported(const std::string& outcome, bool success);
+  bool registrationRead_ = false;
 };

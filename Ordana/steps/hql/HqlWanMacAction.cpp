@@ -10,7 +10,7 @@ constexpr int kReadMs = 10000;
 
 std::optional<std::string> HqlWanMacAction::ReadWanMacNow(KestrumConsole& console,
                                                           ModelGroup dialect) {
-  const SendPolicy read{.timeOutMs = kReadMs};
+  const SendPolicy read{.read = true, .timeOutMs = kReadMs};
   switch (dialect) {
     case ModelGroup::R720W: {
       const std::string query(GroupDialectOf(ModelGroup::R720W).cloneQuery);

@@ -48,7 +48,8 @@ bool THQL_SA_CHECK_INTERNET::CheckByName(const std::string& pingCommand,
   KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
   if (!console) return false;
   const SentLines sent = SendLines(console, pings,
-                                   {.timeOutMs = kPingMs,
+                                   {.read = true,
+                                    .timeOutMs = kPingMs,
                                     .soughtPattern = answered,
                                     .soughtTaken = internetcheck::PingAnswerTaken(answered)});
   return sent.sought;
@@ -67,7 +68,8 @@ bool THQL_SA_CHECK_INTERNET::CheckByAddress720() {
   const ReachabilityTargets targets = ReachabilityTargets::FromSetup(*Services().setup);
   for (const std::string& address : {targets.PublicAddressA, targets.PublicAddressB}) {
     if (!internetcheck::PlainHost(address)) continue;
-    const SentLines sent = SendLines(console, {"ip ping " + address}, {.timeOutMs = kPingMs});
+    const SentLines sent =
+        SendLines(console, {"ip ping " + address}, {.read = true, .timeOutMs = kPingMs});
     if (internetcheck::PingPacketsBack(sent.lastReply)) return true;
   }
   return false;

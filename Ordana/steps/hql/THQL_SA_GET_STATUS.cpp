@@ -93,9 +93,11 @@ hqlstatus::Asking THQL_SA_GET_STATUS::Asking(KestrumConsole& console) {
   const auto ask = [this, &console](const std::vector<std::string>& lines, int timeOutMs,
                                     bool logReply) -> std::optional<std::string> {
     if (lines.empty()) return std::nullopt;
-    const SentLines sent =
-        SendLines(console, lines,
-                  {.onFailure = LineFailure::Stop, .timeOutMs = timeOutMs, .logReplies = logReply});
+    const SentLines sent = SendLines(console, lines,
+                                     {.read = true,
+                                      .onFailure = LineFailure::Stop,
+                                      .timeOutMs = timeOutMs,
+                                      .logReplies = logReply});
     if (!sent) return std::nullopt;
     return sent.lastReply;
   };

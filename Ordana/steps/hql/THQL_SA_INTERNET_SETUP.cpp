@@ -75,7 +75,8 @@ StepResult THQL_SA_INTERNET_SETUP::Work() {
 wan::ListedRoutes THQL_SA_INTERNET_SETUP::ListOwnRoutes(KestrumConsole& console) {
   if (!ModelCommand("SROUTE", "STATUS")) return {};
   return wan::StaticRoutesListed(
-      SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs}).lastReply);
+      SendModelCommand(console, "SROUTE", "STATUS", {}, {.read = true, .timeOutMs = kWanLineMs})
+          .lastReply);
 }
 
 bool THQL_SA_INTERNET_SETUP::GetRouteGate(KestrumConsole& console) {
@@ -95,8 +96,8 @@ bool THQL_SA_INTERNET_SETUP::GetRouteGate(KestrumConsole& console) {
   add("WAN", "DYNAMIC", kWanLineMs, 0);
   add("WAN", "SAVE", kWanSaveMs, kWanSettleMs);
   SendLines(console, lines, {.onCancel = OnCancel::Finish, .countIgnored = true});
-  const SentLines status =
-      SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {}, {.timeOutMs = kWanLineMs});
+  const SentLines status = SendModelCommand(console, "CH_INTERNET", "CH_WAN_STATUS", {},
+                                            {.read = true, .timeOutMs = kWanLineMs});
   const std::optional<std::string> gate = hqlwan::ReadRouteGate(status.lastReply);
   if (!gate) return false;
   state.RouteGate = *gate;
@@ -108,7 +109,7 @@ bool THQL_SA_INTERNET_SETUP::CountDeviceRoutes(KestrumConsole& console) {
   // The routes of a fresh WAN take a while to show.
   Pause(kRouteCountWaitMs);
   const SentLines routes =
-      SendModelCommand(console, "SROUTE", "STATUS", {}, {.timeOutMs = kWanLineMs});
+      SendModelCommand(console, "SROUTE", "STATUS", {}, {.read = true, .timeOutMs = kWanLineMs});
   // The script that follows clears every route slot.
   LogRoutesDropped(routes.lastReply);
   return ListsRoutesAlready(routes.lastReply);

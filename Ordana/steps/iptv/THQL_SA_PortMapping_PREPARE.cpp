@@ -18,7 +18,7 @@ StepResult THQL_SA_PortMapping_PREPARE::Work() {
   if (!console) return StepResult::Outcome("DeviceNotResponse");
   const bool salvanto = SalvantoModel();
   const SentLines sent = SendModelCommand(console, iptv::kSection, salvanto ? "STATUS" : "DISP", {},
-                                          {.timeOutMs = kQueryMs});
+                                          {.read = true, .timeOutMs = kQueryMs});
   state.IptvConnector = iptv::kNone;
   if (salvanto) {
     state.IptvConnector = iptv::PortOfSalvantoStatus(sent.lastReply);

@@ -52,6 +52,7 @@ std::optional<std::string> T720_SA_CHECK_INTERNET_CONNECTION::CheckLink() {
         if (!Stopped() && Services().pc.renewLease(Device().AdapterId)) Log("Release/Renew");
       });
   if (!*console) return "DeviceNotResponse";
+  const Reading reading(*this);
   // Only a link read as down ends the check; one left unanswered does not.
   if (line720::ReadLink(*console, Services().writeLog) == false) return "WAN_CableNotConnected";
   Pause(kAfterLinkMs);
@@ -62,7 +63,7 @@ std::optional<int> T720_SA_CHECK_INTERNET_CONNECTION::WatchStatus() {
   KestrumConsole console = OpenConsole(WithRetry());
   if (!console) return 0;
   return WatchWanState(console, {line720::kStatusCommand}, line720::StatusMarkers(),
-                       {.timeOutMs = kStatusMs, .reconnectDelayMs = kReconnectMs},
+                       {.read = true, .timeOutMs = kStatusMs, .reconnectDelayMs = kReconnectMs},
                        internetcheck::Repeats::SecondEntryKept);
 }
 
@@ -99,6 +100,7 @@ bool T720_SA_CHECK_INTERNET_CONNECTION::DevicePingFailed() {
   policy.exitCommand.clear();
   KestrumConsole console = OpenConsole(policy);
   if (!console) return false;
+  const Reading reading(*this);
   return !line720::PublicHostsAnswer(console, Services().writeLog);
 }
 
@@ -106,5 +108,6 @@ std::string T720_SA_CHECK_INTERNET_CONNECTION::DeviceWanAddress() {
   KestrumConsole console = OpenConsole(Logins(2, 1, kReconnectMs, kReconnectMs));
   if (!console) return "-";
   const auto pause = [this](int ms) { return Pause(ms); };
+  const Reading reading(*this);
   return line720::AskWanAddress(console, Services().writeLog, pause).value_or("-");
 }

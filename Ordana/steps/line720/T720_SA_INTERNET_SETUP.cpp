@@ -90,10 +90,10 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   state.RouteGate.clear();
   std::string reply;
-  Send(console, "wan dhcp ?", kQueryMs, &reply);
+  Read(console, "wan dhcp ?", kQueryMs, &reply);
   if (reply.find(line720::kDhcpNow) == std::string::npos) return false;
   const auto table = [&] {
-    Send(console, "ip route status", kQueryMs, &reply);
+    Read(console, "ip route status", kQueryMs, &reply);
     return reply;
   };
   return ReadRouteGate({.table = table,
@@ -105,6 +105,6 @@ bool T720_SA_INTERNET_SETUP::LearnGateway(KestrumConsole& console) {
 bool T720_SA_INTERNET_SETUP::HasManyRoutes(KestrumConsole& console) {
   if (!Pause(kBeforeRouteCountMs)) return false;
   std::string reply;
-  Send(console, "ip route status", kQueryMs, &reply);
+  Read(console, "ip route status", kQueryMs, &reply);
   return ListsRoutesAlready(reply);
 }

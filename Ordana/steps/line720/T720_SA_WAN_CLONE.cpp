@@ -40,6 +40,7 @@ KestrumConsole T720_SA_WAN_CLONE::OpenCloneConsole() {
 
 std::optional<std::string> T720_SA_WAN_CLONE::ReadCloned(KestrumConsole& console) {
   std::string shown;
+  const Reading reading(*this);
   console.SendSlow(CloneCommand() + " ?", kCloneMs, shown, kCloneCharMs);
   Services().writeLog(shown);
   if (shown.find(line720::kCloneLabel) == std::string::npos) return std::nullopt;

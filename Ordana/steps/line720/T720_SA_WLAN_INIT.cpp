@@ -1,6 +1,8 @@
 #include "Ordana/steps/line720/T720_SA_WLAN_INIT.h"
 
 #include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/line720/Line720Console.h"
 #include "Ordana/steps/shared/WifiSurvey.h"
@@ -47,7 +49,7 @@ bool T720_SA_WLAN_INIT::SwitchRadio(std::optional<KestrumConsole>& console, bool
 bool T720_SA_WLAN_INIT::ReadSurvey(KestrumConsole& console) {
   TSetup& state = *Services().setup;
   std::string reply;
-  Send(console, kSurvey, kLineMs, &reply);
+  Read(console, kSurvey, kLineMs, &reply);
   if (reply.find(kSurveyHeader) == std::string::npos) {
     state.WlanNetworks.emplace();
     state.WlanScanResult.emplace();
@@ -61,15 +63,23 @@ bool T720_SA_WLAN_INIT::ReadSurvey(KestrumConsole& console) {
 bool T720_SA_WLAN_INIT::Survey(std::optional<KestrumConsole>& console) {
   TSetup& state = *Services().setup;
   std::string reply;
-  Send(*console, kSurvey, kLineMs, &reply);
+  Read(*console, kSurvey, kLineMs, &reply);
   const bool radioWasOff = reply.find(kRadioOff) != std::string::npos;
+  // The radio is on for the survey only: from its switch on to its switch off the survey is one
+  // write, which a stop lets end, and the record names the radio on until it is off again.
+  const NamedLines named(*this);
   if (radioWasOff) {
     Log("The router's radio is off: it is switched on for the survey");
+    WritingUntilDone(DeviceWrite::Kind::Batch);
+    Chain().Holds(addedtexts::kChainRadioOnForSurvey);
     if (!SwitchRadio(console, true)) return false;
   }
   if (!ReadSurvey(*console) && !ReadSurvey(*console))
     Log("The router shows no survey table: the channel is chosen from no neighbours");
   state.WlanChannelNo = state.BestWlanChannel();
-  if (radioWasOff && !SwitchRadio(console, false)) return false;
+  if (radioWasOff) {
+    if (!SwitchRadio(console, false)) return false;
+    Chain().Released(addedtexts::kChainRadioOnForSurvey);
+  }
   return true;
 }

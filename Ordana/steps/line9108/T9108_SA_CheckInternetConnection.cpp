@@ -84,6 +84,9 @@ void T9108_SA_CheckInternetConnection::ResetSuperName() {
   if (!Services().setup->ResetSuperName) return;
   KestrumConsole console = OpenConsole(WithRetry());
   if (!console) return;
-  SendLines(console, {std::string(kSuperName) + " " + ConfiguredFactoryPassword()},
-            {.timeOutMs = kSuperNameMs, .logReplies = false});
+  const SentLines sent =
+      SendLines(console, {std::string(kSuperName) + " " + ConfiguredFactoryPassword()},
+                {.timeOutMs = kSuperNameMs, .logReplies = false});
+  // The router's super user now has the factory password: the chain's last words say so.
+  if (sent) Chain().FactoryPassword(true);
 }

@@ -13,6 +13,7 @@ ConnectPolicy CloneConsoleAction::CloneLogin(int attempts, int waitBeforeMs) con
 }
 
 std::optional<std::string> CloneConsoleAction::ReadDeviceCloneMac(BlockingConsole& console) {
+  const Reading reading(*this);
   std::optional<std::string> mac = clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
   Log(mac ? "The device's clone MAC: " + *mac : "The device shows no clone MAC");
   return mac;

@@ -44,7 +44,7 @@ bool TSA_WAN_CLONE::MoveLanAddress() {
     // The device must take the whole move once begun: a cancel does not cut it in two.
     SendLines(console, lines, {.onCancel = OnCancel::Finish});
   }
-  DeviceMovedTo(*target);
+  LanMovedTo(*target);
   if (IMainView* view = Services().view)
     view->SetTitleLine(TitleLine::MSName, QStringLiteral("Изменение адреса устройства..."));
   return SettleAfterMove(afterMoveMs);

@@ -25,6 +25,7 @@ StepResult TPFA_PREPARE::Work() {
     return LoggedOutcome("DeviceNotResponse", "Connect error!");
   }
   const auto rules = RuleConsoleOf(console);
+  const Reading reading(*this);
   portforwarding::ReadDeviceLists(portforwarding::PortForwardingKind(device), *rules, stores,
                                   device.IP, SettingsFile());
   Log("Disconnect");

@@ -5,6 +5,8 @@
 
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/StepServices.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineConsole.h"
 #include "Ordana/steps/powerline/PowerlineKeys.h"
@@ -120,6 +122,8 @@ RouterPowerlineAction::NetworkKeysSent RouterPowerlineAction::SendNetworkKeys(
   WritingUntilDone(DeviceWrite::Kind::Setup);
   bool sent = AskLine(console, setNmk + " " + state.Nmk, kWriteMs).has_value();
   sent = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value() && sent;
+  // Adapters that do not have the new password are cut off the network: the user must hear of it.
+  if (sent) Chain().Holds(addedtexts::kChainPowerlinePassword);
   Pause(afterSaveMs);
   const KeyWriteResult keys =
       WriteKeys(setDak, state.PowerlineDaks, {.waitBeforeMs = 15000, .timeOutMs = kWriteMs},
@@ -173,12 +177,36 @@ std::optional<std::string> RouterPowerlineAction::Ask(KestrumConsole& console, c
   return reply;
 }
 
+std::optional<std::string> RouterPowerlineAction::Query(KestrumConsole& console,
+                                                        const char* section, const char* key,
+                                                        int timeOutMs, bool logReply) {
+  const Reading reading(*this);
+  return Ask(console, section, key, timeOutMs, logReply);
+}
+
+std::optional<std::string> RouterPowerlineAction::SwitchPart(KestrumConsole& console, bool on,
+                                                             int timeOutMs) {
+  std::optional<std::string> reply;
+  {
+    const NamedLines named(*this);
+    reply = Ask(console, kSwitchSection, on ? kOn : kOff, timeOutMs);
+  }
+  if (reply)
+    Chain().Holds(on ? addedtexts::kChainPowerlineOn : addedtexts::kChainPowerlineOff, {},
+                  on ? &addedtexts::kChainPowerlineOff : &addedtexts::kChainPowerlineOn);
+  return reply;
+}
+
 void RouterPowerlineAction::ReadAdapters(KestrumConsole& console, std::vector<std::string>& list) {
-  Ask(console, kSwitchSection, kOff, kQueryMs);
-  Ask(console, kSwitchSection, kOn, kQueryMs);
+  {
+    const NamedLines named(*this);
+    Ask(console, kSwitchSection, kOff, kQueryMs);
+    Ask(console, kSwitchSection, kOn, kQueryMs);
+  }
+  Chain().Holds(addedtexts::kChainPowerlineRestarted);
   list.clear();
   if (!Pause(kAfterSwitchMs) && Stopped()) return;
-  const std::optional<std::string> reply = Ask(console, kListSection, kListKey, kQueryMs);
+  const std::optional<std::string> reply = Query(console, kListSection, kListKey, kQueryMs);
   if (!reply) {
     Log("The powerline part did not list its adapters");
     return;

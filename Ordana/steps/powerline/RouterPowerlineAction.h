@@ -65,10 +65,17 @@ class RouterPowerlineAction : public ConsoleAction {
   // secrets the reply holds.
   std::optional<std::string> Ask(KestrumConsole& console, const char* section, const char* key,
                                  int timeOutMs, bool logReply = true);
+  // The same for a command that only reads the part (its state, password, encryption, listing).
+  std::optional<std::string> Query(KestrumConsole& console, const char* section, const char* key,
+                                   int timeOutMs, bool logReply = true);
+  // Switches the powerline part on or off; the chain's record names the part's state once the
+  // router answered. The reply, none when unanswered.
+  std::optional<std::string> SwitchPart(KestrumConsole& console, bool on, int timeOutMs);
   // A line of the caller's own; its reply, none when unanswered.
   std::optional<std::string> AskLine(KestrumConsole& console, const std::string& line,
                                      int timeOutMs);
-  // Switches the part off and on, waits, and reads its listing into list.
+  // Switches the part off and on (a restart the chain's record names), waits, and reads its
+  // listing into list.
   void ReadAdapters(KestrumConsole& console, std::vector<std::string>& list);
   // The wizard's registry; throws when the services have none.
   platform::win::Registry& Registry() const;

@@ -21,7 +21,7 @@ StepResult THQL_PW2_A_CHECK_ONOFF::Work() {
       if (outcome == "OFF") state.HpavMode = 2;
       return LoggedOutcome(outcome, "The router did not answer: its powerline state is not known");
     }
-    off = Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff);
+    off = Holds(Query(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff);
   }
   state.HpavMode = off ? 2 : 1;
   return StepResult::Outcome(off ? "OFF" : "ON");

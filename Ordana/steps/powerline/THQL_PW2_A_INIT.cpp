@@ -14,12 +14,13 @@ StepResult THQL_PW2_A_INIT::Work() {
   KestrumConsole console = Login(2, 5000);
   if (Stopped()) return LoggedStop("before the powerline part was read");
   if (!console) return StepResult::Outcome("Next");
-  if (Holds(Ask(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff)) {
-    Ask(console, kSwitchSection, kOn, kQueryMs);
+  if (Holds(Query(console, kStatusSection, kStatusKey, kQueryMs), kSwitchedOff)) {
+    SwitchPart(console, true, kQueryMs);
     if (!Pause(kAfterSwitchOnMs) && Stopped())
       return LoggedStop("while the powerline part started");
   }
-  state.HpavSecureChoice = Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
+  state.HpavSecureChoice =
+      Holds(Query(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
   RegReadPowerlineMacs(state.PowerlineRegistered, Registry());
   RegReadPowerlineDaks(state.PowerlineDaks, Registry());
   MatchDakList(state);
@@ -28,7 +29,7 @@ StepResult THQL_PW2_A_INIT::Work() {
   if (state.Nmk.empty()) {
     // The reply holds the password: logged only once the log knows to cut it.
     if (const std::optional<std::string> stored =
-            Ask(console, kKeySection, kGetNmk, kQueryMs, false)) {
+            Query(console, kKeySection, kGetNmk, kQueryMs, false)) {
       TakeNmkReply(state, *stored);
       Log(*stored);
     }

@@ -30,7 +30,7 @@ StepResult THQL_PW2_A_SET_NMK::Work() {
   if (!console) return notWritten("DeviceNotResponse", "no login to the router");
   if (off) {
     WritingUntilDone(DeviceWrite::Kind::Batch);
-    if (!Ask(console, kSwitchSection, kOff, kWriteMs))
+    if (!SwitchPart(console, false, kWriteMs))
       return notWritten("DeviceNotResponse", "the switch-off went unanswered");
     ReportWrite(true);
     return StepResult::Outcome("Off");

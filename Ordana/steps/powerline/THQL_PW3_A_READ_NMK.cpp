@@ -22,7 +22,8 @@ StepResult THQL_PW3_A_READ_NMK::Work() {
   std::string reply;
   if (!lines.empty()) {
     // The reply holds the password: logged only once the log knows to cut it.
-    const SentLines sent = SendLines(console, lines, {.timeOutMs = kQueryMs, .logReplies = false});
+    const SentLines sent =
+        SendLines(console, lines, {.read = true, .timeOutMs = kQueryMs, .logReplies = false});
     // A line lost under the sender's "ignore" still ends the list whole: failedLine tells.
     answered = static_cast<bool>(sent) && sent.failedLine.empty();
     reply = answered ? sent.lastReply : sent.failedReply;

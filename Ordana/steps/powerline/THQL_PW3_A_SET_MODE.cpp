@@ -1,5 +1,7 @@
 #include "Ordana/steps/powerline/THQL_PW3_A_SET_MODE.h"
 
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/NetworkPassword.h"
@@ -28,7 +30,7 @@ StepResult THQL_PW3_A_SET_MODE::Work() {
     return StepResult::Outcome("DeviceNotResponse");
   }
   WritingUntilDone(DeviceWrite::Kind::Setup);
-  const bool switched = Ask(console, kSwitchSection, on ? kOn : kOff, kWriteMs).has_value();
+  const bool switched = SwitchPart(console, on, kWriteMs).has_value();
   const bool written = on ? WriteNmk(console, state) && switched : switched;
   console.Close();
   ReportWrite(written, "mode");
@@ -47,5 +49,6 @@ bool THQL_PW3_A_SET_MODE::WriteNmk(KestrumConsole& console, TSetup& state) {
   else
     Log("The powerline network password went unanswered: the stored one is kept");
   const bool saved = Ask(console, kKeySection, kSaveNmk, kWriteMs).has_value();
+  if (set && saved) Chain().Holds(addedtexts::kChainPowerlinePassword);
   return set && saved;
 }

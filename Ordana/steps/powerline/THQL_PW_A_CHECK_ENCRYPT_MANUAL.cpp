@@ -10,7 +10,7 @@ StepResult THQL_PW_A_CHECK_ENCRYPT_MANUAL::Work() {
     KestrumConsole console = Login(2, 0);
     if (console)
       state.HpavSecureChoice =
-          Holds(Ask(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
+          Holds(Query(console, kEncryptSection, kEncryptKey, kQueryMs), kNotSynced);
   }
   return StepResult::Outcome(state.HpavSecureChoice ? "Encrypt" : "Manual");
 }

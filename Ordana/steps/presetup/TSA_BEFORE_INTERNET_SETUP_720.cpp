@@ -36,8 +36,11 @@ TSA_BEFORE_INTERNET_SETUP_720::Reset TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndRe
                                          .webLogout = true,
                                          .exitCommand = ExitCommand()});
   if (!console) return Reset::NotSent;
-  const std::optional<std::string> mac =
-      clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
+  std::optional<std::string> mac;
+  {
+    const Reading reading(*this);
+    mac = clonemac::ReadCloneMac(console, Devices(), Services().writeLog);
+  }
   state.CheckMac = mac && !clonemac::IsZeroMac(*mac) ? *mac : std::string();
   const std::string reset = ModelCommand("SYS_RESET", "SYS_RESET", IfMissing::Log).value_or("");
   if (reset.empty()) return Reset::NotSent;
@@ -45,9 +48,10 @@ TSA_BEFORE_INTERNET_SETUP_720::Reset TSA_BEFORE_INTERNET_SETUP_720::ReadMacAndRe
   // reset erases them.
   std::vector<TDeviceRoute> own;
   if (HasTransition(kRouterRoutes)) {
-    own = wan::StaticRoutesListed(
-              SendLines(console, {Line{kRouteStatus, LineFailure::Ignore}}).lastReply)
-              .routes;
+    own =
+        wan::StaticRoutesListed(
+            SendLines(console, {Line{kRouteStatus, LineFailure::Ignore}}, {.read = true}).lastReply)
+            .routes;
     if (!own.empty() && own != state.RouterRoutesShown) {
       state.RouterRoutesShown = own;
       Log("The router holds static routes of its own: they are named before the reset erases "

@@ -103,8 +103,10 @@ ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnec
           .progress = PumpConsoleEvents};
 }
 
-void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits) {
-  ::SetConsoleIdleTimeout(devices, state, [&waits](int ms) { waits.Wait(ms); });
+void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
+                           const ConsoleSent& sent) {
+  ::SetConsoleIdleTimeout(
+      devices, state, [&waits](int ms) { waits.Wait(ms); }, sent);
 }
 
 bool IsUsableAddress(const std::string& text) {

@@ -53,7 +53,8 @@ ConnectPolicy ConsolePolicy(const std::string& exitCommand, int waitBeforeConnec
 // Sets how long the device's console may stay idle (six minutes in the device's own unit) over
 // the session over Kestrum; the wizard goes on whatever happens (a context without the session
 // or the model database is logged as the reason).
-void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits);
+void SetConsoleIdleTimeout(const DeviceContext& devices, const TSetup& state, IStepWaits& waits,
+                           const ConsoleSent& sent);
 
 // A dotted IPv4 address other than 0.0.0.0, the first word of the text (a comma after it is
 // the listing's, not the address's).

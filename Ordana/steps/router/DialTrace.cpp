@@ -70,17 +70,19 @@ void TraceConsole::Dial(const std::string& command) {
   if (console_.Send(command, 8000, reply) != 0 || reply.empty()) console_.Send("\r", 8000);
 }
 
-void TraceConsole::Restore(const std::string& logOff,
+bool TraceConsole::Restore(const std::string& logOff,
                            const std::function<void(const std::string&)>& log) {
   console_.Send(logOff, 10000);
   log(logOff);
+  bool answered = true;
   for (const auto& [line, timeOut] :
        {std::pair{"wan node index 1", 40000}, std::pair{"wan node nailedup on", 40000},
         std::pair{"wan node ppp idletime 0", 40000}, std::pair{"wan node save", 50000}}) {
     std::string reply;
-    console_.Send(line, timeOut, reply);
+    answered = console_.Send(line, timeOut, reply) == 0 && answered;
     log(reply);
   }
+  return answered;
 }
 
 }  // namespace dialtrace

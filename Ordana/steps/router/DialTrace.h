@@ -49,8 +49,9 @@ class TraceConsole {
   std::string Send(const std::string& command);
   // A dial the device does not answer gets a line end.
   void Dial(const std::string& command);
-  // The system log off and the first node nailed-up again, each reply logged.
-  void Restore(const std::string& logOff, const std::function<void(const std::string&)>& log);
+  // The system log off and the first node nailed-up again, each reply logged; true when the
+  // device answered every line of the node.
+  bool Restore(const std::string& logOff, const std::function<void(const std::string&)>& log);
 
  private:
   KestrumConsole console_;

@@ -81,6 +81,7 @@ bool TSACheckInternetConnection::DeviceSideCheck() {
     Services().waits->Wait(15000);
     if (Stopped()) return false;
     std::string reply;
+    const Reading reading(*this);
     console.Send(query_, reply, 10000);
     if (Stopped()) return false;
     if (!mark.empty() && reply.find(mark) != std::string::npos) {
@@ -95,7 +96,7 @@ std::string TSACheckInternetConnection::ReportSuccess() {
   TSetup& state = *Services().setup;
   state.InterfaceErrorText = pcsettings::Warning(CheckPcInterface());
   internetcheck::ReportUsage(Services(), Devices().Providers(), StatReport::kAdsl, true);
-  diag::SetConsoleIdleTimeout(Devices(), state, *Services().waits);
+  diag::SetConsoleIdleTimeout(Devices(), state, *Services().waits, SentHook());
   return "InternetConnectionSuccess";
 }
 

@@ -6,6 +6,7 @@
 // the check at the next poll: the session is closed, nothing further is checked and no outcome is
 // named.
 
+#include <optional>
 #include <string>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
@@ -20,6 +21,9 @@ class TSACheckInternetConnection : public BlockingConsoleAction {
 
  protected:
   bool ChecksTheChain() const override { return true; }
+  std::optional<bool> CheckVerdict(const std::string& outcome) const override {
+    return outcome == "InternetConnectionSuccess";
+  }
   StepResult Work() override;
   int GaugeSeconds() const override { return 30; }
   // A session the step before kept goes on with its own time-out.

@@ -22,7 +22,10 @@ StepResult TSADiagADSLSpeed::Work() {
 
   state.DslNotUp = false;
   std::string reply;
-  diag::SendLines(console, diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply, 10000);
+  {
+    const Reading reading(*this);
+    diag::SendLines(console, diag::DeviceCommand(Devices(), "DIAG", "ADSL_SPEED"), reply, 10000);
+  }
   diag::ReadLineRates(reply, ReplyConstant, state);
 
   if (diag::Contains(reply, ReplyConstant("Cdsl_modem_not_up"))) {
@@ -31,7 +34,7 @@ StepResult TSADiagADSLSpeed::Work() {
   }
   console.Close();
   if (state.PppoePassThrough || state.SkipLineDiag) {
-    diag::SetConsoleIdleTimeout(Devices(), state, waits);
+    diag::SetConsoleIdleTimeout(Devices(), state, waits, SentHook());
     return StepResult::Outcome(state.PppoePassThrough ? "PPPoE_pass_through" : "Skip");
   }
   return RoutingTest();
@@ -42,6 +45,6 @@ StepResult TSADiagADSLSpeed::RoutingTest() {
     Services().setup->NailedUp = false;
     return StepResult::Outcome("NextStep");
   }
-  diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
+  diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits, SentHook());
   return StepResult::Outcome("InternetConnectionBridge");
 }

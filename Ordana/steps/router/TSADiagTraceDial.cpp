@@ -23,7 +23,7 @@ void TSADiagTraceDial::OnValues() {
   TSetup& state = *Services().setup;
   if (state.CallOutNotAllowed) return End("CALL_OUT_IS_NOT_ALLOWED");
   if (state.IpcpOpened) {
-    diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
+    diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits, SentHook());
     return End("InternetConnectionSuccess");
   }
   End(state.ChapLoginFailed ? "IncorrectLoginPassword" : "DiagChennalStatus");

@@ -9,6 +9,8 @@
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/ModelGroup.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
 
@@ -18,7 +20,7 @@ StepResult TSADiagTraceDial2::Work() {
   exitCommand_ = diag::ExitCommand(Devices());
   if (Sessions().LeaveKeptBlocking(exitCommand_)) waits.Wait(3000);
   if (Services().pc.internetByName()) {
-    diag::SetConsoleIdleTimeout(Devices(), state, waits);
+    diag::SetConsoleIdleTimeout(Devices(), state, waits, SentHook());
     return StepResult::Outcome("InternetConnectionSuccess");
   }
   state.NailedUp = true;
@@ -55,6 +57,12 @@ std::string TSADiagTraceDial2::Trace(std::optional<dialtrace::TraceConsole>& con
   waits.Wait(100);
   if (!*console || Cancelled()) return "InternetConnectionNotSuccess";
 
+  // From the node's rewrite to its restore the trace is one write: a stop asked meanwhile ends
+  // the rounds and waits for the node set back. The record names the node dialling on demand
+  // until then.
+  WritingUntilDone(DeviceWrite::Kind::Batch);
+  const NamedLines named(*this);
+  Chain().Holds(addedtexts::kChainNodeOnDemand);
   for (const std::string& line : dialtrace::OnDemandLines(command))
     Services().writeLog(console->Send(line));
 
@@ -90,12 +98,15 @@ std::string TSADiagTraceDial2::Trace(std::optional<dialtrace::TraceConsole>& con
   return "InternetConnectionNotSuccess";
 }
 
-ConsoleSessions TSADiagTraceDial2::Sessions() const {
-  return ConsoleSessions(Devices(), *Services().waits,
-                         [this](const std::string& line) { Services().writeLog(line); });
+ConsoleSessions TSADiagTraceDial2::Sessions() {
+  return ConsoleSessions(
+      Devices(), *Services().waits, [this](const std::string& line) { Services().writeLog(line); },
+      {}, SentHook());
 }
 
-bool TSADiagTraceDial2::Cancelled() const { return Services().setup->CancelRequested || Ending(); }
+bool TSADiagTraceDial2::Cancelled() const {
+  return Services().setup->CancelRequested || Ending() || StopAwaited();
+}
 
 bool TSADiagTraceDial2::Ending() const {
   return Services().setup->EndRequested || Services().exitFlag;
@@ -104,11 +115,13 @@ bool TSADiagTraceDial2::Ending() const {
 std::string TSADiagTraceDial2::Finish(std::optional<dialtrace::TraceConsole>& console,
                                       const std::string& outcome) {
   if (console) {
-    console->Restore(logOff_, [this](const std::string& line) { Services().writeLog(line); });
+    const NamedLines named(*this);
+    if (console->Restore(logOff_, [this](const std::string& line) { Services().writeLog(line); }))
+      Chain().Released(addedtexts::kChainNodeOnDemand);
     console.reset();
   }
   if (outcome != "InternetConnectionSuccess" && !Cancelled() && Services().pc.internetByName()) {
-    diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits);
+    diag::SetConsoleIdleTimeout(Devices(), *Services().setup, *Services().waits, SentHook());
     return "InternetConnectionSuccess";
   }
   return outcome;

@@ -25,8 +25,9 @@ class TSADiagTraceDial2 : public TStepAlgoritm {
   std::string Finish(std::optional<dialtrace::TraceConsole>& console, const std::string& outcome);
   // Cancel, exit or the wizard ending.
   bool Cancelled() const;
-  // The console sessions, their connection lines in the step's log.
-  ConsoleSessions Sessions() const;
+  // The console sessions, their connection lines in the step's log, their lines in the chain's
+  // record.
+  ConsoleSessions Sessions();
   bool Ending() const;
   std::string NameQuery();
 

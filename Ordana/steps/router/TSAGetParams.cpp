@@ -57,7 +57,11 @@ std::string TSAGetParams::ReadByTelnet3() {
     return "GetParamsError";
   }
   std::string reply;
-  console.Send(state.SysAtshCommand, reply);
+  {
+    // The menu's way to the prompt and "sys atsh": the step only reads.
+    const Reading reading(*this);
+    console.Send(state.SysAtshCommand, reply);
+  }
   ReadIdentification(reply, Devices().ReplyLabels(), Device(), state);
   LoadReplyConstants(Devices().Models());
   // The device set-up goes on in this session.
@@ -74,7 +78,7 @@ std::string TSAGetParams::ReadByOvTel() {
     return "GetParamsError";
   }
   std::string reply;
-  Send(console, "sys atsh", 20000, &reply);
+  Read(console, "sys atsh", 20000, &reply);
   if (Take(reply, Devices().ReplyLabels().FirmwareVersion, Device().Firmware))
     Device().FirmwareUnconfirmed.clear();  // the device named its version
   return "AlgorithmDeviceSetup";

@@ -1,6 +1,8 @@
 #include "Ordana/steps/router/TSASetDevicePass.h"
 
 #include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/DevicePassword.h"
 
@@ -48,15 +50,18 @@ StepResult TSASetDevicePass::Work() {
       }
       if (taken) {
         Log("Set password.");
+        Device().Password = NewPassword;
+        Chain().Holds(addedtexts::kChainPasswordChanged);
         // The device restarts and drops the session: no answer is expected.
         if (const std::string reboot =
                 ModelCommand("SYS_REBOOT_AFTER_PASS", "SYS_REBOOT").value_or("");
             !reboot.empty()) {
           console.Send(reboot, reply);
           state.RestartedForPassword = true;  // the result page says the Internet drops meanwhile
+          Chain().Holds(addedtexts::kChainPasswordRestarted, {},
+                        &addedtexts::kChainPasswordChanged);
         }
         waits.Wait(1000);
-        Device().Password = NewPassword;
       }
     }
   }

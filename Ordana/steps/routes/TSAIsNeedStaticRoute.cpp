@@ -47,6 +47,7 @@ void TSAIsNeedStaticRoute::Probe() {
   for (const char* key : {"GET_IP0", "GET_IP1"}) {
     const std::string command = ModelCommand("STATIC_ROUTE", key).value_or("");
     std::string reply;
+    const Reading reading(*this);
     if (command.empty() || !console.Send(command, reply)) continue;
     if (ReplyShows(reply, "CONST", "Cnot_available")) continue;
     const std::string value = routes::ExtractLabelledValue(reply, inetLabel);

@@ -78,6 +78,7 @@ std::optional<int> InternetCheckActionOn<Session>::WatchWanState(
     const internetcheck::StateMarkers& markers, consolelines::SendPolicy policy,
     internetcheck::Repeats repeats) {
   policy.onFailure = LineFailure::ReconnectAndResend;
+  policy.read = true;
   const auto query = [&]() -> std::optional<std::string> {
     const consolelines::SentLines sent = this->SendLines(console, lines, policy);
     if (!sent) return std::nullopt;
@@ -105,7 +106,7 @@ std::string InternetCheckActionOn<Session>::ReadWanAddress(const std::string& se
     return "-";
   }
   const consolelines::SentLines status =
-      this->SendModelCommand(console, section, key, {}, {.timeOutMs = kAddressMs});
+      this->SendModelCommand(console, section, key, {}, {.read = true, .timeOutMs = kAddressMs});
   return read(status.lastReply, ppp);
 }
 
@@ -124,7 +125,8 @@ std::optional<int> InternetCheckActionOn<Session>::PollWanState(const StateQuery
     ended = this->LoggedOutcome("DeviceNotResponse", "The router does not answer");
     return std::nullopt;
   }
-  const consolelines::SentLines first = this->SendLines(console, lines, {.timeOutMs = kStateMs});
+  const consolelines::SentLines first =
+      this->SendLines(console, lines, {.read = true, .timeOutMs = kStateMs});
   const std::unique_ptr<internetcheck::StatePoll> poll = start(first.lastReply);
   if (const std::optional<int> state = poll->First()) return state;
   const std::string stopped = "while the " + query.what + " was polled";
@@ -133,8 +135,8 @@ std::optional<int> InternetCheckActionOn<Session>::PollWanState(const StateQuery
       ended = this->LoggedStop(stopped);
       return std::nullopt;
     }
-    const consolelines::SentLines sent =
-        this->SendLines(console, lines, {.onFailure = query.onFailure, .timeOutMs = kStateMs});
+    const consolelines::SentLines sent = this->SendLines(
+        console, lines, {.read = true, .onFailure = query.onFailure, .timeOutMs = kStateMs});
     if (sent.end == consolelines::SentLines::End::Stopped) {
       ended = this->LoggedStop(stopped);
       return std::nullopt;
@@ -165,7 +167,8 @@ bool InternetCheckActionOn<Session>::RouterPingsAnswered(const std::vector<std::
   if (!console) return false;
   const consolelines::SentLines sent =
       this->SendLines(console, pings,
-                      {.timeOutMs = kRouterPingMs,
+                      {.read = true,
+                       .timeOutMs = kRouterPingMs,
                        .countIgnored = true,
                        .soughtPattern = answered,
                        .soughtTaken = internetcheck::PingAnswerTaken(answered)});
@@ -219,6 +222,7 @@ template <class Session>
 void InternetCheckActionOn<Session>::InternetWorks() {
   TSetup& state = *this->Services().setup;
   state.InternetOk = true;
+  works_ = true;
   this->PostUsageReport(StatReport::kEthernetWan, true, !state.ManualMode);
 }
 

@@ -24,6 +24,12 @@ class InternetCheckActionOn : public Session {
  protected:
   // The verdict is the chain's check of the connection it wrote.
   bool ChecksTheChain() const override { return true; }
+  // The connection works where the check found it so (InternetWorks); a device that did not
+  // answer reached no verdict.
+  std::optional<bool> CheckVerdict(const std::string& outcome) const override {
+    if (!works_ && outcome == "DeviceNotResponse") return std::nullopt;
+    return works_;
+  }
   using CommandKey = ConsoleStep::CommandKey;
   using LineFailure = consolelines::LineFailure;
 
@@ -105,6 +111,7 @@ class InternetCheckActionOn : public Session {
  private:
   // The checks of a verdict: the PC's, with their log lines, and the router's.
   internetcheck::PingChecks VerdictChecks(const RouterChecks& router);
+  bool works_ = false;
 };
 
 extern template class InternetCheckActionOn<ConsoleAction>;

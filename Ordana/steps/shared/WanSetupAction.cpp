@@ -1,5 +1,7 @@
 #include "Ordana/steps/shared/WanSetupAction.h"
 
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/IMessageBox.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
@@ -63,7 +65,7 @@ void WanSetupActionOn<Session>::SettlePlan(const wan::WanPlan& plan,
 template <class Session>
 void WanSetupActionOn<Session>::KeepResultMac(ConsoleChannel& console) {
   const consolelines::SentLines mac =
-      this->SendModelCommand(console, "MAC", "DISP", {}, {.timeOutMs = kQueryMs});
+      this->SendModelCommand(console, "MAC", "DISP", {}, {.read = true, .timeOutMs = kQueryMs});
   if (const std::optional<std::string> wanMac = wan::ReadResultMac(mac.lastReply))
     this->Services().setup->WanMac = *wanMac;
 }
@@ -88,7 +90,9 @@ std::string WanSetupActionOn<Session>::ListRouterRoutes(ConsoleChannel& console,
                                                         const consolelines::SendPolicy& policy) {
   const std::optional<std::string> clear = this->ModelCommand("SROUTE", "CLEAR_ALL");
   if (!clear || clear->empty() || !this->ModelCommand("SROUTE", "STATUS")) return {};
-  return this->SendModelCommand(console, "SROUTE", "STATUS", {}, policy).lastReply;
+  consolelines::SendPolicy listing = policy;
+  listing.read = true;
+  return this->SendModelCommand(console, "SROUTE", "STATUS", {}, listing).lastReply;
 }
 
 template <class Session>
@@ -101,6 +105,18 @@ void WanSetupActionOn<Session>::ClearRouterRoutes(ConsoleChannel& console,
       this->SendModelCommand(console, "SROUTE", "CLEAR_ALL", {}, policy);
   if (clear && !clear->empty() && cleared && cleared.skipped.empty())
     wan::KeepRoutesCleared(*this->Services().setup);
+  // The routes the router held of its own are gone: a stop from here on names them.
+  const wan::ListedRoutes own = wan::StaticRoutesListed(listed);
+  if (clear && !clear->empty() && !own.routes.empty()) {
+    std::string named;
+    for (const TDeviceRoute& route : own.routes)
+      named += (named.empty() ? "" : ", ") +
+               this->Services()
+                   .addedText(addedtexts::kDeviceRouteVia)
+                   .arg(QString::fromStdString(route.Net), QString::fromStdString(route.Gate))
+                   .toStdString();
+    this->Chain().Holds(addedtexts::kChainRoutesRemoved, {named});
+  }
 }
 
 template <class Session>

@@ -5,6 +5,7 @@
 // retail chain's adapters show no SIP state: there the ping alone decides. Every outcome but
 // "Yes" goes to the usage report as a failure, with the ping's result in the log.
 
+#include <optional>
 #include <string>
 
 #include "Ordana/steps/base/BlockingConsoleAction.h"
@@ -18,6 +19,11 @@ class TSASIPDiag : public BlockingConsoleAction {
 
  protected:
   bool ChecksTheChain() const override { return true; }
+  // Registered passes; a device that never answered reached no verdict.
+  std::optional<bool> CheckVerdict(const std::string& outcome) const override {
+    if (outcome == "ConnectError") return std::nullopt;
+    return outcome == "Yes";
+  }
   int GaugeSeconds() const override { return 50; }
   int TimeOutMs() const override { return 40000; }
   std::string FailureOutcome() const override { return "ConnectError"; }

@@ -19,8 +19,8 @@ StepResult TSLV_SA_GET_MODE::Work() {
   if (Stopped()) return LoggedStop("before the router's mode was read");
   if (!console)
     return LoggedOutcome("Next", "The router does not answer: its mode is taken to be right");
-  const SentLines status =
-      SendLines(console, std::vector<std::string>{"sys status"}, {.timeOutMs = slv::kLineMs});
+  const SentLines status = SendLines(console, std::vector<std::string>{"sys status"},
+                                     {.read = true, .timeOutMs = slv::kLineMs});
   if (status.end == SentLines::End::Stopped) return LoggedStop("while the router's mode was read");
   // The mode read as the right one: a page of its own says so where the scenario has one.
   if (status.lastReply.find(kRightMode) != std::string::npos)

@@ -3,6 +3,8 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/steps/slv/SlvConsole.h"
 
 namespace {
@@ -18,12 +20,19 @@ StepResult TSLV_SA_SET_MODE::Work() {
   bool settled = false, answered = false;
   {
     // The two lines and the router's time to apply them are one switch: a stop asked meanwhile
-    // waits for its end and then says the switch was made, not that part of it was.
-    const DeviceWrite whole(Services(), DeviceWrite::Kind::Setup);
+    // waits for its end and then names the mode the router was switched to; a switch the router
+    // did not answer whole is named as settings written in part.
+    const DeviceWrite whole(Services(), DeviceWrite::Kind::Restart);
     const SentLines sent =
         SendLines(console, std::vector<std::string>{"sys mode gateway", "sys apply"},
                   {.timeOutMs = slv::kLineMs, .onCancel = OnCancel::Finish});
     answered = static_cast<bool>(sent);
+    if (answered) {
+      Chain().ModeSwitched(addedtexts::kChainEthernetRouterMode, ChainDevice::Router);
+    } else {
+      Chain().ChangeBegins();
+      Chain().ChangeEnds(false);
+    }
     settled = Pause(kAfterApplyMs);
   }
   if (!settled || Stopped()) return LoggedStop("after the router's mode was set");

@@ -69,7 +69,8 @@ StepResult TSA_UTIL::Work() {
                          "The provider's utility could not be started: the VPN is not "
                          "set up");
   if (ran != 0) Log("The provider's utility did not end by itself");
-  SetConsoleIdleTimeout(Devices(), state, [this](int ms) { Services().waits->Wait(ms); });
+  SetConsoleIdleTimeout(
+      Devices(), state, [this](int ms) { Services().waits->Wait(ms); }, SentHook());
   return StepResult::Outcome("SetupFinished");
 }
 
@@ -95,7 +96,9 @@ std::optional<StepResult> TSA_UTIL::WriteRoutes(const TXMLProvider& tariff) {
                           .onCancel = OnCancel::Finish,
                           .countIgnored = true,
                           .unansweredInARow = &unanswered};
-  const SentLines wan = SendLines(console, std::vector<std::string>{kIfconf}, policy);
+  SendPolicy asking = policy;
+  asking.read = true;
+  const SentLines wan = SendLines(console, std::vector<std::string>{kIfconf}, asking);
   if (Stopped()) return LoggedStop("before the routes were written");
   const std::string gateway = vpnroutes::ProviderGateway(wan.lastReply, tariff.Subnets);
   if (vpnroutes::UnusableGateway(gateway))

@@ -33,8 +33,11 @@ bool GateSet(const Router& router, TSetup& state, bool wanted) {
   }
   router.command("DNS", "AUTO");
   router.command("ETHERNET", "DYNAMIC");
+  if (router.restarting) router.restarting(true);
   router.command("RELOAD", "RELOAD_WAN");
-  return LearnProviderGate(router, state);
+  const bool learnt = LearnProviderGate(router, state);
+  if (router.restarting) router.restarting(false);
+  return learnt;
 }
 
 // Whether the router lists the routes already; leaves the session.

@@ -45,6 +45,9 @@ struct Router {
   // The step's log, waits (a cut wait ends early; the work goes on) and stop: cancel, exit or the
   // wizard's end.
   consolelines::SenderHooks step;
+  // The router's WAN restarts to learn the gateway (true) and is back (false): a stop asked
+  // meanwhile waits for it. None: nothing to tell.
+  std::function<void(bool restarting)> restarting = {};
 };
 
 // How the route work ends. Script: the set-up sends its script; NoGate: the provider's gateway was

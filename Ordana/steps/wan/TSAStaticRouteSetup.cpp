@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Ordana/steps/shared/WanText.h"
@@ -87,12 +88,14 @@ StepResult TSAStaticRouteSetup::Work() {
   std::optional<BlockingConsole> again;
   BlockingConsole& session = ConnectedOrAgain(console, again, Login(false));
   if (!session) return StepResult::Outcome("DeviceNotResponse");
-  // Once begun, the router takes the script whole.
+  // Once begun, the router takes the script whole, with its reload.
+  WritingUntilDone(DeviceWrite::Kind::Setup, ChainWrite::Internet);
   if (!SendLines(session, script.lines,
                  {.onFailure = LineFailure::Stop, .onCancel = OnCancel::Finish})) {
     Log("The device stopped answering in the middle of the WAN set-up: the rest was not sent");
     return Leave(session, "DeviceNotResponse");
   }
+  Chain().Written(ChainWrite::Internet);
   wan::KeepWrittenRoutes(state, script);
   wan::KeepRoutesRemoved(state, own);
   state.RouterRoutesShown.clear();
@@ -113,5 +116,13 @@ ethernetroutes::Router TSAStaticRouteSetup::RouteWork(BlockingConsole& console) 
                                     auto& answer) { return ReplyShows(console, query, answer); },
           .readGate = [this](wan::GateAsking ask) { return ReadRouteGate(std::move(ask)); },
           .listed = [this](const std::string& list) { return ListsRoutesAlready(list); },
-          .step = StepHooks()};
+          .step = StepHooks(),
+          .restarting =
+              [this](bool restarting) {
+                if (restarting)
+                  wanRestart_ =
+                      std::make_unique<DeviceWrite>(Services(), DeviceWrite::Kind::Restart);
+                else
+                  wanRestart_.reset();
+              }};
 }

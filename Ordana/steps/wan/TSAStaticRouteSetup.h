@@ -20,6 +20,8 @@
 // "Next". Cancel, exit or the wizard's end stop the waits and polls and end the chain at the
 // step unless the script has begun: the router then takes it whole.
 
+#include <memory>
+
 #include "Ordana/steps/shared/WanSetupAction.h"
 #include "Ordana/steps/wan/EthernetRoutes.h"
 
@@ -49,4 +51,6 @@ class TSAStaticRouteSetup : public WanSetupActionOn<BlockingConsoleAction> {
   ConnectPolicy Login(bool first) const;
 
   int timeOut_ = kTimeOutMs;
+  // The WAN's restart to learn the gateway, while it lasts.
+  std::unique_ptr<DeviceWrite> wanRestart_;
 };

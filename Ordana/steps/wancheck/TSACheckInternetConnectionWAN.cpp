@@ -51,6 +51,7 @@ StepResult TSACheckInternetConnectionWAN::Work() {
 std::string TSACheckInternetConnectionWAN::QueryState(BlockingConsole& console,
                                                       const std::string& command) {
   std::string reply;
+  const Reading reading(*this);
   if (console.Send(command, reply)) return reply;
   Log("Step " + Name + ": the state query failed, logging in again");
   reply.clear();

@@ -4,6 +4,7 @@
 // Internet comes over a Wi-Fi uplink. "Yes" at the first answer, else "No". Cancel, exit or the
 // wizard's end stop it at the next wait with no outcome.
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ class TSA_WAN_CHECK_INTERNET : public TStepAlgoritm {
 
  protected:
   bool ChecksTheChain() const override { return true; }
+  std::optional<bool> CheckVerdict(const std::string& outcome) const override {
+    return outcome == "Yes";
+  }
   int GaugeSeconds() const override { return 180; }
   StepResult Work() override;
 };

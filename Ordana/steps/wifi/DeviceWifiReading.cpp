@@ -67,11 +67,13 @@ Answer Survey(const Asking& ask, const std::vector<std::string>& scan, std::stri
   const std::vector<std::string> on = ask.lines("WLAN", "ON");
   const std::vector<std::string> off = ask.lines("WLAN", "OFF");
   if (on.empty()) return Answer::NoAnswer;
+  if (ask.radio) ask.radio(true);
   Answer asked = Ask(ask, on, reply);
   if (asked == Answer::Answered) asked = Ask(ask, scan, reply);
   // The radio goes off again whatever became of the scan, a cancel included.
   std::string offReply;
-  if (!off.empty()) Ask(ask, off, offReply, true);
+  if (!off.empty() && Ask(ask, off, offReply, true) == Answer::Answered && ask.radio)
+    ask.radio(false);
   return asked;
 }
 

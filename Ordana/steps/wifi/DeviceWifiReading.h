@@ -41,6 +41,8 @@ struct Asking {
   std::function<std::vector<std::string>(const std::string& section, const std::string& key)> lines;
   std::function<void(const std::string&)> log;
   ShownKeys& shown;
+  // The radio switched on for the survey (true) and back off (false, once the device took it).
+  std::function<void(bool on)> radio = {};
 };
 
 // A line of the readings may take this long.

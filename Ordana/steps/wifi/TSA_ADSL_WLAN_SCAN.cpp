@@ -6,6 +6,8 @@
 #include "Ordana/device/store/TComList.h"
 #include "Ordana/device/store/TXMLDevice.h"
 #include "Ordana/device/store/TXML_WLAN.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 
 using devicewifi::WifiRead;
@@ -71,13 +73,23 @@ devicewifi::Answer TSA_ADSL_WLAN_SCAN::OverConsole(
     const std::function<Answer(const devicewifi::Asking&)>& read) {
   KestrumConsole console = OpenConsole(UsualPolicy());
   if (!console) return Answer::NoAnswer;
+  // The step only reads the device's Wi-Fi and surveys the air.
+  const Reading reading(*this);
   return read({.send = [this, &console](
                            const std::vector<std::string>& lines,
                            const SendPolicy& policy) { return SendLines(console, lines, policy); },
                .lines = [this](const std::string& section,
                                const std::string& key) { return Lines(section, key); },
                .log = [this](const std::string& text) { Services().writeLog(text); },
-               .shown = shown_});
+               .shown = shown_,
+               .radio =
+                   [this](bool on) {
+                     // The radio is on for the survey only; the record names it until it is off.
+                     if (on)
+                       Chain().Holds(addedtexts::kChainRadioOnForSurvey);
+                     else
+                       Chain().Released(addedtexts::kChainRadioOnForSurvey);
+                   }});
 }
 
 devicewifi::Answer TSA_ADSL_WLAN_SCAN::ScanChannels() {

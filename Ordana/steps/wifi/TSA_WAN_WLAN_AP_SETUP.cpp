@@ -2,6 +2,8 @@
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TComList.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WifiSummary.h"
 #include "Ordana/steps/wifi/JoinPlans.h"
@@ -85,7 +87,12 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   if (!SendLines(console, *setup, kWhole))
     return LoggedOutcome("ConnectError",
                          "A Wi-Fi set-up line was not answered: nothing more is sent");
-  // The reload moves the device to its new address, so its session ends without a prompt.
+  // The reload moves the device to its new address, so its session ends without a prompt; a stop
+  // asked from here waits for it, and the record names the router's new role and address.
+  WritingUntilDone(DeviceWrite::Kind::Restart);
+  const bool bridge = Services().setup->WlanMode == kBridgeMode;
+  Chain().ModeSwitched(bridge ? addedtexts::kChainWirelessBridgeAt : addedtexts::kChainWifiClientAt,
+                       ChainDevice::Router, std::nullopt, {Services().setup->NewDeviceIp});
   SendModelCommand(console, "RELOAD", "RELOAD", {}, {.onCancel = OnCancel::Finish});
   console.Close();
   // The device restarts at its new address: the next step must find it there, not at the old

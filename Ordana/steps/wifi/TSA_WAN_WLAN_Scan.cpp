@@ -53,6 +53,7 @@ StepResult TSA_WAN_WLAN_Scan::Work() {
 
   std::string reply;
   const std::optional<std::string> scan = ModelCommand("WAN_WLAN_SCAN", "SCAN");
+  const Reading reading(*this);
   // The table goes to the log once, below.
   if (!scan || !console.SendLoggedByCaller(*scan, reply)) {
     console.Close();

@@ -47,6 +47,13 @@ void ChooseMode(E2eWizard& wizard, const std::string& mode, int32_t page) {
   ASSERT_TRUE(wizard.ChooseMenuItem("GatewayMode"));
   ASSERT_TRUE(E2eOnPage(wizard, "Voip_ModeChoice"));
   ASSERT_TRUE(wizard.ChooseMenuItem(mode));
+  if (mode == "Bridge") {
+    // The switch restarts the gateway at another address: the page asks first, and nothing is
+    // sent to the gateway before NEXT.
+    ASSERT_TRUE(E2eOnPage(wizard, "Voip_BridgeQuestion"));
+    wizard.Shot("bridge-question");
+    ASSERT_TRUE(wizard.Press("NEXT"));
+  }
   ASSERT_TRUE(wizard.WaitForPage(page, 180000)) << "the screen shows " << wizard.PageName();
 }
 

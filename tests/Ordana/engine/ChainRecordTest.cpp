@@ -38,6 +38,17 @@ TEST_P(ChainWordsFrom, TheRecordOfTheMarks) {
 
 const WordsCase kWords[] = {
     {"Nothing", [](ChainRecord&) {}, "", "Остановлено. В устройстве ничего не изменено."},
+    // A switch that moves the device names where it answers now, and absorbs the settings before.
+    {"GatewaySwitchedToBridgeModeAtItsManagementAddress",
+     [](ChainRecord& r) {
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+       r.ModeSwitched(addedtexts::kChainGatewayBridgeModeAt, ChainDevice::Gateway, std::nullopt,
+                      {"192.168.5.1"});
+     },
+     "Шлюз переведён в режим моста и перезапускается: он будет доступен по адресу 192.168.5.1.",
+     "Остановлено. Шлюз переведён в режим моста и перезапускается: он будет доступен по адресу "
+     "192.168.5.1."},
     {"RouterResetBeforeItsInternet",
      [](ChainRecord& r) { r.Reset(ChainDevice::Router, ChainWrite::Internet); },
      "Роутер сброшен к заводским настройкам; подключение к Интернету не записано.",
@@ -199,6 +210,105 @@ const WordsCase kWords[] = {
      "Подключение к Интернету записано и проверено; настройки записаны в устройство.",
      "Остановлено. Подключение к Интернету записано и проверено; настройки записаны в "
      "устройство."},
+    // The line sender's marks: a list is in part from its first line out until it ends whole.
+    {"AListUnderWay",
+     [](ChainRecord& r) {
+       r.ActionStarts();
+       r.ChangeBegins();
+     },
+     "В устройство записана часть настроек, остальные — нет.",
+     "Остановлено. В устройство записана часть настроек, остальные — нет."},
+    {"AListThatEndedWhole",
+     [](ChainRecord& r) {
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+     },
+     "Настройки записаны в устройство.", "Остановлено. Настройки записаны в устройство."},
+    // A later whole list does not make an earlier cut one whole.
+    {"AListCutThenAnotherWhole",
+     [](ChainRecord& r) {
+       r.ChangeBegins();
+       r.ChangeEnds(false);
+       r.ActionStarts();
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+     },
+     "В устройство записана часть настроек, остальные — нет.",
+     "Остановлено. В устройство записана часть настроек, остальные — нет."},
+    // What the chain awaited after its reset was written and told: settings written later in the
+    // chain (the router's Wi-Fi after its Internet) are said beside it.
+    {"SettingsAfterTheAwaitedWriteWasTold",
+     [](ChainRecord& r) {
+       r.Reset(ChainDevice::Router, ChainWrite::Internet);
+       r.WriteBegins(ChainWrite::Internet);
+       r.Written(ChainWrite::Internet);
+       r.Checked();
+       r.PageShown(false);
+       r.ActionStarts();
+       r.ChangeBegins();
+     },
+     "Роутер сброшен к заводским настройкам; подключение к Интернету записано и проверено; в "
+     "устройство записана часть настроек, остальные — нет.",
+     "Остановлено. Роутер сброшен к заводским настройкам; подключение к Интернету записано и "
+     "проверено; в устройство записана часть настроек, остальные — нет."},
+    // A page the chain goes on from (NEXT) tells no held act nor other settings.
+    {"APageTheChainGoesOnFromTellsNoHeldAct",
+     [](ChainRecord& r) {
+       r.Holds(addedtexts::kChainLanMoved, {"192.168.0.1"});
+       r.PageShown(false, true);
+     },
+     "Адрес устройства в локальной сети изменён на 192.168.0.1.",
+     "Остановлено. Адрес устройства в локальной сети изменён на 192.168.0.1."},
+    {"APageTheChainEndsOnTellsTheHeldAct",
+     [](ChainRecord& r) {
+       r.Holds(addedtexts::kChainLanMoved, {"192.168.0.1"});
+       r.PageShown(false, true);
+       r.PageShown(false, false);
+     },
+     "", "Остановлено. Адрес устройства в локальной сети изменён на 192.168.0.1."},
+    {"APageTheChainGoesOnFromTellsNoOtherSettings",
+     [](ChainRecord& r) {
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+       r.PageShown(false, true);
+     },
+     "Настройки записаны в устройство.", "Остановлено. Настройки записаны в устройство."},
+    // The held act names what its own action's lines did; it comes again with its latest value.
+    {"AHeldActSpeaksForItsOwnLines",
+     [](ChainRecord& r) {
+       r.ActionStarts();
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+       r.Holds(addedtexts::kChainLanMoved, {"192.168.0.1"});
+       r.ActionStarts();
+       r.Holds(addedtexts::kChainLanMoved, {"192.168.10.1"});
+     },
+     "Адрес устройства в локальной сети изменён на 192.168.10.1.",
+     "Остановлено. Адрес устройства в локальной сети изменён на 192.168.10.1."},
+    {"SettingsOfAnEarlierActionStayBesideAHeldAct",
+     [](ChainRecord& r) {
+       r.ActionStarts();
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+       r.ActionStarts();
+       r.Holds(addedtexts::kChainPasswordChanged);
+     },
+     "Настройки записаны в устройство; пароль входа в устройство изменён.",
+     "Остановлено. Настройки записаны в устройство; пароль входа в устройство изменён."},
+    // A named write speaks for the settings on its way, a held act beside it does not.
+    {"AConnectionAfterTheLanMove",
+     [](ChainRecord& r) {
+       r.Holds(addedtexts::kChainLanMoved, {"192.168.0.1"});
+       r.ActionStarts();
+       r.ChangeBegins();
+       r.ChangeEnds(true);
+       r.WriteBegins(ChainWrite::Internet);
+       r.Written(ChainWrite::Internet);
+     },
+     "Адрес устройства в локальной сети изменён на 192.168.0.1; подключение к Интернету "
+     "записано, но не проверено.",
+     "Остановлено. Адрес устройства в локальной сети изменён на 192.168.0.1; подключение к "
+     "Интернету записано, но не проверено."},
 };
 
 INSTANTIATE_TEST_SUITE_P(Marks, ChainWordsFrom, ::testing::ValuesIn(kWords),
@@ -212,12 +322,18 @@ TEST(ChainRecord, TheLogTakesTheWordsInEnglish) {
             "written.");
 }
 
-// What a page said of the device before a reset, a mode switch or a transfer no longer holds;
-// a write leaves it true (the page of the values written).
-TEST(ChainRecord, OnlyAResetSwitchOrTransferMakesThePageBeforeUntrue) {
+// What a page said of the device before a reset, a mode switch, a transfer or a held act no
+// longer holds; a write leaves it true (the page of the values written).
+TEST(ChainRecord, OnlyAResetSwitchTransferOrHeldActMakesThePageBeforeUntrue) {
   ChainRecord record;
   record.WriteBegins(ChainWrite::Internet);
   record.Written(ChainWrite::Internet);
+  record.ChangeBegins();
+  record.ChangeEnds(true);
+  EXPECT_FALSE(record.ChangedSincePage());
+  record.Holds(addedtexts::kChainLanMoved, {"192.168.0.1"});
+  EXPECT_TRUE(record.ChangedSincePage());
+  record.PageShown(false);
   EXPECT_FALSE(record.ChangedSincePage());
   record.Reset(ChainDevice::Adapter, ChainWrite::SipAccount);
   EXPECT_TRUE(record.ChangedSincePage());

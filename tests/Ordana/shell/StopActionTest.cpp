@@ -137,6 +137,11 @@ TEST_P(StopDuringAWrite, AsksThenStopsAtTheWritesEnd) {
     Write nested(f.services);  // a batch inside the set-up: the write has not ended with it
   }
   EXPECT_FALSE(f.Cancelled());
+  // What the steps' lines mark as they go out: a set-up's list whole, a batch's in part.
+  if (c.kind == Write::Kind::Setup || c.kind == Write::Kind::Batch) {
+    f.services.chain.ChangeBegins();
+    if (c.kind == Write::Kind::Setup) f.services.chain.ChangeEnds(true);
+  }
   // What the steps mark as they reset or end a transfer.
   if (c.kind == Write::Kind::Restart)
     f.services.chain.Reset(ChainDevice::Router, ChainWrite::Internet);

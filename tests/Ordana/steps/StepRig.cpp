@@ -7,6 +7,11 @@
 #include <QTextBrowser>
 #include <QTextEdit>
 #include <QTimer>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <map>
+#include <regex>
 #include <set>
 #include <stdexcept>
 
@@ -35,6 +40,34 @@ QApplication& App() {
   static char* argv[] = {name, nullptr};
   static QApplication* app = new QApplication(argc, argv);
   return *app;
+}
+
+// The forms of a line that changes no setting of the device, as the rig tells them apart on its
+// own, whatever the step declared: the session's own lines (an empty line, a pager's next page, a
+// menu choice, the session's end and the keep-alive before it); a read (a status, a display, a
+// listing, a question "?", a value got, a query, a ping, a survey of the air, the cable or the
+// link, the line's data, a state or statistics, the registration's state, an interface shown, the
+// idle time or the host name asked, the device's firmware "sys atsh", a NAT set loaded into the
+// console to be shown); and the line's own actions a check takes (a dial, a drop), which leave
+// every setting as it was.
+bool ReadForm(const std::string& line) {
+  static const std::regex kSession(R"(\s*(\d+|exit|quit|logout|sys quit|blank command)?\s*)",
+                                   std::regex::icase);
+  static const std::regex kReadWord(
+      R"((^|\s)(status|state|stat|show|disp|display|list|\?|get|query|ping|scan|survey|cable|link|linedata|)"
+      R"(regstatus|sigreg|dial|drop)(\s|$))",
+      std::regex::icase);
+  static const std::regex kReadLine(
+      R"(\s*(sys atsh|sys stdio|sys hostname|ip ifconf(ig)? \S+|ip nat server lo(ad)? \d+)\s*)",
+      std::regex::icase);
+  return std::regex_match(line, kSession) || std::regex_match(line, kReadLine) ||
+         std::regex_search(line, kReadWord);
+}
+
+bool HoldsOtherSettings(const ChainRecord& record) {
+  return std::any_of(record.Acts().begin(), record.Acts().end(), [](const ChainAct& act) {
+    return act.kind == ChainAct::Kind::Written && act.what == ChainWrite::Settings;
+  });
 }
 
 constexpr int32_t kDeadEnd = 1;  // a step of type progress: nothing is built, the chain stops
@@ -205,6 +238,14 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
     record.trans.push_back(FakeScenario::Button(outcome, kDeadEnd));
 
   StepRun run;
+  // What every device had received after its logins, session by session, before the step.
+  std::vector<std::map<unsigned, std::size_t>> linesBefore;
+  for (const auto& device : devices_) {
+    auto& sessions = linesBefore.emplace_back();
+    for (unsigned session = 1; session <= device->SessionCount(); ++session)
+      sessions[session] = CommandLines(*device, session).size();
+  }
+  const bool settingsBefore = HoldsOtherSettings(services_.chain);
   const std::size_t waitsBefore = waits_.asked.size();
   TStep* before = factory_->CurrentStep();
   try {
@@ -222,11 +263,65 @@ StepRun StepRig::Run(std::string_view typeName, const std::vector<std::string>& 
   QCoreApplication::processEvents();  // work the step left for later
   run.waits.assign(waits_.asked.begin() + static_cast<std::ptrdiff_t>(waitsBefore),
                    waits_.asked.end());
+  if (table[code].kind == StepKind::Action)
+    CheckTheChainsRecord(typeName, linesBefore, settingsBefore);
   return run;
 }
 
+std::string StepRig::LastWords(bool stopped) {
+  const ChainWords words = stopped ? ChainLastWords(services_.chain, services_.addedText, true)
+                                   : ClosingWords(services_.chain, services_.addedText, false);
+  return words.shown.toStdString();
+}
+
+void StepRig::CheckTheChainsRecord(std::string_view typeName,
+                                   const std::vector<std::map<unsigned, std::size_t>>& linesBefore,
+                                   bool settingsBefore) {
+  // The rig's own oracle, outside the steps: a line that changes the device enters the chain's
+  // record; a step that only read it adds no settings to the record, unless the device hung up on
+  // it (what the step went on to send then met no device, and the record may count it).
+  std::vector<std::string> changing, read;
+  bool hungUp = false;
+  for (std::size_t index = 0; index < devices_.size(); ++index) {
+    const devsim::ConsoleServer& device = *devices_[index];
+    for (unsigned session = 1; session <= device.SessionCount(); ++session) {
+      const std::vector<std::string> lines = CommandLines(device, session);
+      std::size_t from = 0;
+      if (index < linesBefore.size()) {
+        const auto before = linesBefore[index].find(session);
+        if (before != linesBefore[index].end()) from = before->second;
+      }
+      for (std::size_t line = from; line < lines.size(); ++line)
+        (ReadForm(lines[line]) ? read : changing).push_back(lines[line]);
+      if (lines.size() > from && device.Journal().CloseReason(session).starts_with("dropped"))
+        hungUp = true;
+    }
+  }
+  const auto listed = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += "\n  " + line;
+    return text;
+  };
+  if (!changing.empty() && services_.chain.Empty() && !services_.chain.SetBack())
+    ADD_FAILURE() << "step " << typeName
+                  << " sent lines that change the device, but the chain's record is empty:"
+                  << listed(changing);
+  if (changing.empty() && !read.empty() && !settingsBefore && !hungUp &&
+      HoldsOtherSettings(services_.chain))
+    ADD_FAILURE() << "step " << typeName
+                  << " only read the device, but the chain's record took settings as written:"
+                  << listed(read);
+}
+
 std::vector<std::string> ConsoleLines(const devsim::ConsoleServer& device, unsigned session) {
-  const std::string bytes = device.Journal().Received(session);
+  return SplitConsoleLines(device.Journal().Received(session));
+}
+
+std::vector<std::string> CommandLines(const devsim::ConsoleServer& device, unsigned session) {
+  return SplitConsoleLines(device.Journal().ReceivedAfterLogin(session));
+}
+
+std::vector<std::string> SplitConsoleLines(const std::string& bytes) {
   std::vector<std::string> lines;
   std::string line;
   for (std::size_t i = 0; i < bytes.size(); ++i) {

@@ -16,6 +16,7 @@
 #include <QString>
 #include <QTemporaryDir>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -174,6 +175,8 @@ class StepRig {
   // at the part the test wired, for the rig's life (the shell's forms read the globals).
   DeviceContext& Devices() { return wired_; }
   const std::vector<std::string>& Log() const { return log_; }
+  // What a stop would say now (stopped), or the window's close on a page, of the chain's record.
+  std::string LastWords(bool stopped);
   const std::vector<QString>& Messages() const { return messages_.shown; }
   // The message box: the questions asked and the answer they get.
   RecordingMessageBox& MessageBox() { return messages_; }
@@ -211,6 +214,11 @@ class StepRig {
   int32_t nextStepId_ = 100;
 
   void WireDevices();
+  // Fails the test where the action run sent lines that change a device while the chain's
+  // record stays empty, or only read and yet the record took settings as written.
+  void CheckTheChainsRecord(std::string_view typeName,
+                            const std::vector<std::map<unsigned, std::size_t>>& linesBefore,
+                            bool settingsBefore);
   // Runs each(wired part, part the steps see, global) for every pointer part of the context.
   template <class Each>
   void ForEachPart(Each each);
@@ -218,3 +226,7 @@ class StepRig {
 
 // The lines the device received in one session (1 for the first connection), split at line ends.
 std::vector<std::string> ConsoleLines(const devsim::ConsoleServer& device, unsigned session);
+// The same after the session's login (none while the device has taken no login).
+std::vector<std::string> CommandLines(const devsim::ConsoleServer& device, unsigned session);
+// Bytes a console received, split at line ends (CR LF and CR NUL end one line).
+std::vector<std::string> SplitConsoleLines(const std::string& bytes);

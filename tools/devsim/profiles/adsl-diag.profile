@@ -59,7 +59,7 @@ reply = CHAP login to remote failed
 [command wan pppoe drop]
 reply = CHAP login to remote failed
 
-[command wan node wanip *]
+[command ip ifconf *]
 reply = inet 0.0.0.0
 
 [command sys syslog *]

@@ -110,6 +110,18 @@ TEST_P(SetDevicePass, SendsTheModelsLinesAndTheRecordFollowsTheDevice) {
   EXPECT_NE(rig.LogText().find("Set password."), std::string::npos) << rig.LogText();
 }
 
+// A stop or the window's close right after the password went out names it, and the restart.
+TEST_P(SetDevicePass, TheChainsRecordNamesTheNewPassword) {
+  ConsoleStepsRig rig(GetParam().model, ModelProfile(GetParam().model));
+  rig.Setup().NewDevicePassword = rig.Setup().NewDevicePasswordRepeat = "Neo42";
+  rig.Run("algoritm_set_device_pass", kSetOutcomes);
+  const bool restarts = GetParam().lines.back() == "sys reboot";
+  EXPECT_EQ(rig.LastWords(true),
+            restarts ? "Остановлено. Пароль входа в устройство изменён, устройство перезапускается."
+                     : "Остановлено. Пароль входа в устройство изменён.");
+  EXPECT_EQ(rig.LastWords(true).find("Neo42"), std::string::npos);
+}
+
 INSTANTIATE_TEST_SUITE_P(Models, SetDevicePass,
                          ::testing::Values(SetCase{"R-5300", {"sys password Neo42", "exit"}},
                                            // No DEVICE_PASSWORD command: the console's own.

@@ -302,10 +302,10 @@ TEST(ChannelStatusSteps, EveryRunHasItsOwnTwentyFourPolls) {
 // Nothing used to set the result the check tests, so it could never succeed.
 TEST(CheckWanIpSteps, AnAddressInTheReplyEndsTheCheckWithSuccess) {
   DiagRig rig(DiagProfile(R"(
-[command wan node wanip 1]
+[command ip ifconf poe1]
 reply-1 = inet 0.0.0.0
 reply = inet 10.0.0.7
-[command wan node wanip *]
+[command ip ifconf *]
 reply = inet 0.0.0.0
 )"));
   rig.SetChannels({{"ENET ENCAP", "Bridge"}, {"PPPoE", "Routing"}});
@@ -313,16 +313,16 @@ reply = inet 0.0.0.0
   EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
   EXPECT_TRUE(rig.rig.Setup().WanIpCheckResult);
   EXPECT_EQ(rig.rig.Setup().RouteGate, "10.0.0.7");
-  EXPECT_EQ(StartingWith(rig.Commands(), "wan node wanip"),
-            (std::vector<std::string>{"wan node wanip 0", "wan node wanip 1", "wan node wanip 0",
-                                      "wan node wanip 1"}));
+  EXPECT_EQ(StartingWith(rig.Commands(), "ip ifconf"),
+            (std::vector<std::string>{"ip ifconf poe0", "ip ifconf poe1", "ip ifconf poe0",
+                                      "ip ifconf poe1"}));
   EXPECT_EQ(run.waits, (std::vector<int>{1000, 6000, 500, 6000, 500}));
 }
 
 // An interface listing puts a comma after the address; 0.0.0.0 there is still no address.
 TEST(CheckWanIpSteps, AnInterfaceListingsAddressCountsWithoutItsComma) {
   DiagRig rig(DiagProfile(R"(
-[command wan node wanip 0]
+[command ip ifconf poe0]
 reply-1 = poe0: mtu 1492
 reply-1 = inet 0.0.0.0, netmask 0.0.0.0
 reply = poe0: mtu 1492
@@ -331,7 +331,7 @@ reply = inet 203.0.113.70, netmask 255.255.255.255
   rig.SetChannels({{"PPPoE", "Routing"}});
   const StepRun run = rig.Run("algoritm_check_wanip", kWanOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("InternetConnectionSuccess"));
-  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 0"), 2);
+  EXPECT_EQ(CountOf(rig.Commands(), "ip ifconf poe0"), 2);
 }
 
 TEST(CheckWanIpSteps, WithoutAnAddressTenRoundsLeadToTheDialTrace) {
@@ -340,8 +340,8 @@ TEST(CheckWanIpSteps, WithoutAnAddressTenRoundsLeadToTheDialTrace) {
   const StepRun run = rig.Run("algoritm_check_wanip", kWanOutcomes);
   EXPECT_EQ(run.outcome, std::optional<std::string>("AlgoritmDiagTraceDial"));
   EXPECT_FALSE(rig.rig.Setup().WanIpCheckResult);
-  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 0"), 11);
-  EXPECT_EQ(CountOf(rig.Commands(), "wan node wanip 1"), 10)
+  EXPECT_EQ(CountOf(rig.Commands(), "ip ifconf poe0"), 11);
+  EXPECT_EQ(CountOf(rig.Commands(), "ip ifconf poe1"), 10)
       << "the eleventh round ends at its first reply";
 }
 
@@ -369,9 +369,8 @@ INSTANTIATE_TEST_SUITE_P(
                                   "[command poe dial *]\nprompt-mode = none\nreply = dialling\n"},
                       SilenceCase{"StatusWithoutState", "algoritm_diag_channel_status",
                                   "[command wan node status *]\nreply = no such node\n"},
-                      SilenceCase{
-                          "WanAddressTooLate", "algoritm_check_wanip",
-                          "[command wan node wanip *]\ndelay = 2000\nreply = inet 10.0.0.7\n"},
+                      SilenceCase{"WanAddressTooLate", "algoritm_check_wanip",
+                                  "[command ip ifconf *]\ndelay = 2000\nreply = inet 10.0.0.7\n"},
                       SilenceCase{"DroppedDial", "algoritm_diag_trace_dial",
                                   "[command poe dial *]\naction = drop\n"}),
     [](const auto& info) { return std::string(info.param.name); });
@@ -570,8 +569,8 @@ TEST_P(ChannelQuery, IsTheModelsQueryWithTheChannelsPosition) {
 
 INSTANTIATE_TEST_SUITE_P(
     Queries, ChannelQuery,
-    ::testing::Values(ChannelQueryCase{"FirstChannelsAddress", "WAN_IP", 0, "wan node wanip 0"},
-                      ChannelQueryCase{"ALaterChannelsAddress", "WAN_IP", 11, "wan node wanip 11"},
+    ::testing::Values(ChannelQueryCase{"FirstChannelsAddress", "WAN_IP", 0, "ip ifconf poe0"},
+                      ChannelQueryCase{"ALaterChannelsAddress", "WAN_IP", 11, "ip ifconf poe11"},
                       ChannelQueryCase{"AChannelsState", "CHANNEL_STATUS", 2, "wan node status 2"}),
     [](const auto& info) { return std::string(info.param.name); });
 
