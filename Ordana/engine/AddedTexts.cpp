@@ -658,6 +658,10 @@ const AddedText kGatewayWanAdviceAddress{
     "What to do: press \"Next\" to check the connection again. If the Internet does not work, "
     "ask the provider to give the gateway an address in another network."};
 const AddedText kDeviceRouteVia{"DEVICE_ROUTE_VIA", "%1 через %2", "%1 via %2"};
+const AddedText kDeviceRouteUnread{"DEVICE_ROUTE_UNREAD",
+                                   "«%1» (строка списка маршрутов, которую мастер не может "
+                                   "прочитать)",
+                                   "\"%1\" (a row of the route list the wizard cannot read)"};
 const AddedText kWanAddressMaskIncomplete{"WanAddressMaskIncomplete",
                                           "Введите IP-адрес и маску подсети.",
                                           "Type the IP address and the subnet mask."};
@@ -669,7 +673,7 @@ const AddedText kAccountValueMissing{"AccountValueMissing", "Заполните 
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
-      &kDeviceRouteVia,
+      &kDeviceRouteVia, &kDeviceRouteUnread,
       &kShowPassword,    &kLoginPasswordBadChar, &kDiagArchiveNote, &kDiagArchiveNoteNoWifi,
       &kDiagPathMissing, &kDiagPathNotFolder,    &kDiagPathNotWritable,
       &kWlanWepWarning,  &kModemPasswordBadChar, &kLoginPasswordNoLogin,

@@ -302,6 +302,8 @@ extern const AddedText kGatewayWanAdviceAddress;
 // A static route the device holds of its own, named with its gateway so it can be written down and
 // added again: "%1" the network and mask, "%2" the gateway.
 extern const AddedText kDeviceRouteVia;
+// A row of the device's route list the wizard cannot read, named as listed ("%1" the row).
+extern const AddedText kDeviceRouteUnread;
 // The fixed address pages of the ADSL channels: an address that goes out with its mask alone left
 // incomplete; a bridged channel's PC address that is no host of its network.
 extern const AddedText kWanAddressMaskIncomplete;

@@ -87,10 +87,11 @@ class TSRoute {
   int32_t Index = 0;    // 0 for a new route
 };
 
-// A static route a device holds of its own, as its route list shows it.
+// A static route a device holds of its own, as its route list shows it; or a row of that list
+// the wizard cannot read: its text in Net, no Gate.
 struct TDeviceRoute {
-  std::string Net;   // "network/mask", both dotted
-  std::string Gate;  // the dotted gateway it goes through
+  std::string Net;   // "network/mask", both dotted; a row not read: the row as listed
+  std::string Gate;  // the dotted gateway it goes through; empty for a row not read
 
   bool operator==(const TDeviceRoute&) const = default;
 };

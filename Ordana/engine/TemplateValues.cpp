@@ -250,9 +250,12 @@ std::string Joined(const std::vector<std::string>& items) {
 std::string JoinedRoutes(const std::vector<TDeviceRoute>& routes) {
   std::vector<std::string> named;
   for (const TDeviceRoute& route : routes)
-    named.push_back(ProjectText(addedtexts::kDeviceRouteVia)
-                        .arg(QString::fromStdString(route.Net), QString::fromStdString(route.Gate))
-                        .toStdString());
+    named.push_back(
+        (route.Gate.empty()
+             ? ProjectText(addedtexts::kDeviceRouteUnread).arg(QString::fromStdString(route.Net))
+             : ProjectText(addedtexts::kDeviceRouteVia)
+                   .arg(QString::fromStdString(route.Net), QString::fromStdString(route.Gate)))
+            .toStdString());
   return Joined(named);
 }
 

@@ -75,14 +75,29 @@ int RulesNotWritten(const TRulesList& rules) {
   return notWritten;
 }
 
-std::string WrittenRulesSummary(const TRulesList& rules) {
+int RulesLeftOut(const TRulesList& rules) {
+  int leftOut = 0;
+  for (int index = 0; index < rules.GetCount(); ++index)
+    if (!rules.Items(index)->Written && rules.Items(index)->LeftOut) ++leftOut;
+  return leftOut;
+}
+
+std::string WrittenRulesSummary(const TRulesList& rules, const std::string& leftOutNote) {
   const int notWritten = RulesNotWritten(rules);
   if (notWritten == 0) return RulesSummary(rules);
   std::string html = notWritten == rules.GetCount()
                          ? "<p>Ни одно правило не записано.</p>"
                          : RulesTable(rules, [](const TRule& r) { return r.Written; });
-  return html + "<p>Устройство не приняло эти правила, они не действуют:</p>" +
-         RulesTable(rules, [](const TRule& r) { return !r.Written; });
+  const int leftOutCount = RulesLeftOut(rules);
+  const auto leftOut = [](const TRule& r) { return !r.Written && r.LeftOut; };
+  const auto notTaken = [](const TRule& r) { return !r.Written && !r.LeftOut; };
+  // A rule the wizard kept back never reached the device: it is not among those the device
+  // did not take.
+  if (leftOutCount > 0) html += "<p>" + Escaped(leftOutNote) + "</p>" + RulesTable(rules, leftOut);
+  if (leftOutCount < notWritten)
+    html +=
+        "<p>Устройство не приняло эти правила, они не действуют:</p>" + RulesTable(rules, notTaken);
+  return html;
 }
 
 void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
@@ -150,6 +165,14 @@ void ReadDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& s
   stores.RulesList.ResolveHosts(stores.HostList);
 }
 
+UnreadRows UnreadRowsOf(const PortForwardingStores& stores) {
+  UnreadRows rows;
+  rows.AddAll(stores.HostList.UnreadLeases());
+  rows.AddAll(stores.ServicesList.UnreadServices());
+  rows.AddAll(stores.RulesList.Unread());
+  return rows;
+}
+
 std::string ListsNotAllRead(const PortForwardingStores& stores) {
   std::string why;
   if (stores.ServicesList.ServicesNotAllRead())
@@ -157,7 +180,16 @@ std::string ListsNotAllRead(const PortForwardingStores& stores) {
   if (stores.HostList.LeasesNotAllRead())
     why += (why.empty() ? "the device lists more than " : " and more than ") +
            std::to_string(kMaxLeaseRows) + " static leases";
-  return why;
+  if (!why.empty()) why += ", more than the wizard reads";
+  const UnreadRows unread = UnreadRowsOf(stores);
+  if (unread.Empty()) return why;
+  std::string rows;
+  for (const std::string& row : unread.Rows()) rows += (rows.empty() ? "\"" : ", \"") + row + "\"";
+  if (unread.Count() > static_cast<int>(unread.Rows().size()))
+    rows +=
+        " and " + std::to_string(unread.Count() - static_cast<int>(unread.Rows().size())) + " more";
+  return why + (why.empty() ? "" : "; ") + "the device lists " + std::to_string(unread.Count()) +
+         (unread.Count() == 1 ? " row" : " rows") + " the wizard cannot read: " + rows;
 }
 
 ListsWritten WriteDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& stores,

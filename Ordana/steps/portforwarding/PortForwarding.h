@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "Ordana/steps/portforwarding/RuleDialects.h"
+#include "Ordana/steps/portforwarding/RuleReplies.h"
 
 class TDev;
 class TRulesList;
@@ -28,17 +29,23 @@ uint8_t PortForwardingKind(const TDev& device);
 // note that every incoming connection is blocked. Every value from a listing, a name look-up or
 // the user is escaped.
 std::string RulesSummary(const TRulesList& rules);
-// The summary after a write: the rules the device took, then those it did not (left out, or a
-// line of theirs unanswered) under a note of their own.
-std::string WrittenRulesSummary(const TRulesList& rules);
+// The summary after a write: the rules the device took, then those the wizard left out itself
+// under leftOutNote (plain text), then those the device did not take (a line of theirs
+// unanswered) under a note of their own.
+inline constexpr const char* kRulesLeftOutNote =
+    "Эти правила мастер не записал: устройство не может принять их в таком виде, они не действуют:";
+std::string WrittenRulesSummary(const TRulesList& rules,
+                                const std::string& leftOutNote = kRulesLeftOutNote);
 // Where the dialect of the kind writes the applications' names: a rule whose name its lines
 // cannot carry (one read from the device, or kept in the settings file) is given one they can,
 // logged, so that the write keeps it; the summary shows the name written.
 void GiveRulesWritableNames(uint8_t kind, TRulesList& rules,
                             const std::function<void(const std::string&)>& log);
 
-// The rules the device did not take (left out, or a line of theirs unanswered).
+// The rules not written (left out by the wizard, or a line of theirs unanswered).
 int RulesNotWritten(const TRulesList& rules);
+// Of them, the rules the wizard left out itself (TRule::LeftOut).
+int RulesLeftOut(const TRulesList& rules);
 
 // Scans the home network for its computers (a stage that fails is logged and the next one still
 // runs), then lists them in the log; the device itself is never one of them. False when the scan
@@ -51,9 +58,12 @@ void ReadDeviceLists(uint8_t kind, RuleConsole& console, PortForwardingStores& s
                      const std::string& deviceIp, const std::string& settingsFile);
 
 // Why the device's lists, as last read, may not be written back: a table held more than the
-// reading keeps, and the write clears the device's tables first, so what was not read would be
-// lost. Empty when everything was read.
+// reading keeps, or rows the readers cannot read, and the write clears the device's tables first,
+// so what was not read would be lost. Empty when everything was read.
 std::string ListsNotAllRead(const PortForwardingStores& stores);
+// The rows of the device's tables the last reading could not read (leases, applications and
+// rules), each once.
+UnreadRows UnreadRowsOf(const PortForwardingStores& stores);
 // The outcome of a write refused for that reason, and the scenario's own where it has none.
 inline constexpr const char* kListsTooLong = "TablesTooLong";
 

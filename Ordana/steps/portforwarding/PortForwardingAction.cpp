@@ -9,6 +9,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WaitServices.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
+#include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "Ordana/steps/portforwarding/RuleConsole.h"
 #include "Ordana/steps/portforwarding/THostList.h"
 
@@ -32,6 +33,18 @@ const AddedText kRulesLeases{
     "PFS_LEASES_BOUND",
     "Чтобы правила не потеряли компьютер, его адрес закреплен за ним (статическая аренда DHCP):",
     "So that the rules keep their computer, its address is bound to it (a static DHCP lease):"};
+// Above the rows of the device's tables the wizard cannot read, on the page of its refusal.
+const AddedText kUnreadRows{
+    "PFS_UNREAD_ROWS",
+    "Строки таблиц устройства, которые мастер не может прочитать (их можно удалить или изменить "
+    "в веб-интерфейсе устройства):",
+    "The rows of the device's tables the wizard cannot read (you can delete or change them in the "
+    "device's web interface):"};
+const AddedText kUnreadMore{"PFS_UNREAD_MORE", "и ещё строк: %1", "and %1 more rows"};
+// Above the rules the wizard did not send, apart from those the device did not take.
+const AddedText kRulesLeftOut{"PFS_RULES_LEFT_OUT", portforwarding::kRulesLeftOutNote,
+                              "The wizard did not write these rules: the device cannot take them "
+                              "as they are; they are not in effect:"};
 const AddedText kLeaseMac{"PFS_LEASE_MAC", "MAC-адрес", "MAC address"};
 const AddedText kLeaseAddress{"PFS_LEASE_IP", "IP-адрес", "IP address"};
 
@@ -71,7 +84,8 @@ void PortForwardingAction::ShowWrittenRules(const TRulesList& rules,
   const auto text = [this](const AddedText& added) {
     return HtmlEscape(Services().addedText(added)).toStdString();
   };
-  page = portforwarding::WrittenRulesSummary(rules);
+  page =
+      portforwarding::WrittenRulesSummary(rules, Services().addedText(kRulesLeftOut).toStdString());
   if (!write.leases.empty()) {
     page += "<p>" + text(kRulesLeases) +
             "</p><TABLE cellSpacing=5 cellPadding=0 border=0><TR><TD><B>" + text(kLeaseMac) +
@@ -85,4 +99,29 @@ void PortForwardingAction::ShowWrittenRules(const TRulesList& rules,
   // The restart that puts the rules into effect is the set-up's: the page names it.
   if (write.restarted) page += "<p>" + text(kRulesRestart) + "</p>";
   if (write.wanRestarted) page += "<p>" + text(kRulesWanRestart) + "</p>";
+}
+
+std::optional<StepResult> PortForwardingAction::RefusedNotAllRead(
+    const PortForwardingStores& stores, const std::string& logged) {
+  const std::string why = portforwarding::ListsNotAllRead(stores);
+  if (why.empty()) return std::nullopt;
+  // The refusal's page shows the rows a user can find on the device; text from the device is
+  // escaped where it enters the page.
+  std::string& page = Services().setup->PfaDiagTable;
+  page.clear();
+  const portforwarding::UnreadRows unread = portforwarding::UnreadRowsOf(stores);
+  if (!unread.Empty()) {
+    page = "<p>" + HtmlEscape(Services().addedText(kUnreadRows)).toStdString() + "</p><ul>";
+    for (const std::string& row : unread.Rows())
+      page += "<li><tt>" + HtmlEscape(QString::fromStdString(row)).toStdString() + "</tt></li>";
+    const int more = unread.Count() - static_cast<int>(unread.Rows().size());
+    if (more > 0)
+      page +=
+          "<li>" + HtmlEscape(Services().addedText(kUnreadMore).arg(more)).toStdString() + "</li>";
+    page += "</ul>";
+  }
+  return LoggedOutcome(
+      AddedOutcome(portforwarding::kListsTooLong, "DeviceNotResponse",
+                   "the scenario has no page for tables the wizard cannot read whole"),
+      logged + ": " + why);
 }

@@ -4,12 +4,14 @@
 // applies them and sums them up for the summary page (165).
 
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "Ordana/steps/base/ConsoleAction.h"
 
 class TRulesList;
 struct HostScanContext;
+struct PortForwardingStores;
 
 namespace portforwarding {
 class RuleConsole;
@@ -33,4 +35,10 @@ class PortForwardingAction : public ConsoleAction {
   // not take), the computers whose address the write bound by a static lease, and where the write
   // restarted the device or its WAN connection to apply them, a note of the restart.
   void ShowWrittenRules(const TRulesList& rules, const portforwarding::ListsWritten& write);
+  // The device's tables as last read may not be written back (portforwarding::ListsNotAllRead):
+  // nothing is written; the refusal's page names the rows the wizard cannot read, and the step
+  // ends with kListsTooLong (its own fallback where the scenario lacks it). None when everything
+  // was read.
+  std::optional<StepResult> RefusedNotAllRead(const PortForwardingStores& stores,
+                                              const std::string& logged);
 };

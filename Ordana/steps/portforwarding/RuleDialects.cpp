@@ -56,14 +56,15 @@ void AddUnlistedRules(const std::vector<RNAT2>& entries, RuleLists& lists) {
 }
 
 // NAT server set 1 as the device lists it: loaded, shown (a model pages it after entry 6) and
-// the rest of its pages asked for with a lone CR.
-std::vector<RNAT> ListNatSet(RuleConsole& console) {
+// the rest of its pages asked for with a lone CR. The set is cleared by the write: an entry that
+// does not read goes to unread.
+std::vector<RNAT> ListNatSet(RuleConsole& console, const UnreadRow& unread) {
   console.Send({"ip nat server lo 1", kListTimeOutMs});
   std::string listing =
       console.Send({"ip nat server disp 1", 15000, false, " 6 "}).value_or(std::string());
   const int pages = ModelDialectOf(console.ModelName()).natSetPages;
   for (int page = 0; page < pages; ++page) listing += console.Send({"", 15000}).value_or("");
-  return ParseNatSet(listing, LogOf(console));
+  return ParseNatSet(listing, LogOf(console), unread);
 }
 
 // The application list (kind 4).
@@ -73,7 +74,9 @@ class AppListDialect : public RuleDialect {
 
   void ReadRules(RuleConsole& console, RuleLists& lists) const override {
     const std::string reply = console.Send({kShow, kListTimeOutMs}).value_or("");
-    AddUnlistedRules(ParseAppList(reply, ExtraColumn(console), LogOf(console)), lists);
+    AddUnlistedRules(
+        ParseAppList(reply, ExtraColumn(console), LogOf(console), lists.rules.Unread().Sink()),
+        lists);
   }
 
   void WriteRules(RuleConsole& console, RuleLists& lists) const override {
@@ -118,7 +121,7 @@ class NatSetDialect : public RuleDialect {
 
   void ReadNatHosts(RuleConsole& console, RuleLists& lists) const override {
     if (firewall_ == Firewall::None) return;
-    for (const RNAT& entry : ListNatSet(console)) {
+    for (const RNAT& entry : ListNatSet(console, lists.rules.Unread().Sink())) {
       for (int index = 0; index < lists.rules.GetCount(); ++index) {
         TRule& rule = *lists.rules.Items(index);
         if (rule.Service->FirstPort != entry.FirstPort || rule.Service->LastPort != entry.LastPort)
@@ -148,7 +151,7 @@ class NatSetDialect : public RuleDialect {
 
  private:
   void ReadNatSetRules(RuleConsole& console, RuleLists& lists) const {
-    for (const RNAT& entry : ListNatSet(console)) {
+    for (const RNAT& entry : ListNatSet(console, lists.rules.Unread().Sink())) {
       if (entry.Default == 1) console.Log("NAT server set 1: the default entry makes no rule");
       const std::optional<TService> named = NatSetService(entry);
       if (!named) continue;
@@ -174,7 +177,13 @@ class NatSetDialect : public RuleDialect {
       }
       if (block.customName)
         if (auto found = lists.services.FindByName(*block.customName)) service = found;
-      if (!service) continue;
+      if (!service) {
+        // The write deletes the whole set: a block the wizard cannot make a rule of is unread.
+        console.Log("Firewall rule set 2: no application for the block \"" + block.shown +
+                    "\"; it makes no rule");
+        lists.rules.Unread().Add(block.shown);
+        continue;
+      }
       lists.rules.Add(RuleFor(service, {}, true, false));
     }
   }
@@ -236,7 +245,8 @@ class NatTableDialect : public RuleDialect {
 
   void ReadRules(RuleConsole& console, RuleLists& lists) const override {
     const std::string reply = console.Send({"ip nat server disp", kListTimeOutMs}).value_or("");
-    for (const NatTableRow& row : ParseNatTable(reply, LogOf(console))) {
+    for (const NatTableRow& row :
+         ParseNatTable(reply, LogOf(console), lists.rules.Unread().Sink())) {
       // The table's services were made by the service reader, named from the settings file.
       if (auto service = lists.services.FindByPorts(row.FirstPort, row.LastPort))
         lists.rules.Add(RuleFor(service, row.ServerIp, true, true));
@@ -270,7 +280,7 @@ class ModelCommandDialect : public RuleDialect {
     const auto status = LineOf(console, {{}, kLanNat, "STATUS"});
     if (!status) return;
     const std::string reply = console.Send({*status, kListTimeOutMs}).value_or("");
-    AddUnlistedRules(ParseLanNat(reply, LogOf(console)), lists);
+    AddUnlistedRules(ParseLanNat(reply, LogOf(console), lists.rules.Unread().Sink()), lists);
   }
 
   void WriteRules(RuleConsole& console, RuleLists& lists) const override {
@@ -280,12 +290,19 @@ class ModelCommandDialect : public RuleDialect {
       console.Send({*clear, kTimeOutMs});
     for (int index = 0; index < lists.rules.GetCount(); ++index) {
       TRule& rule = *lists.rules.Items(index);
-      if (!Writable(console, rule, true, false)) continue;
+      if (!Writable(console, rule, true, false)) {
+        rule.LeftOut = true;
+        continue;
+      }
       const auto add =
           LineOf(console, {{}, kLanNat, "ADD"},
                  " " + rule.Host->Ip + " 0 " + NatProtocolNumber(rule.Service->Protocol) + " " +
                      PortsText(rule.Service->FirstPort, rule.Service->LastPort, " "));
-      if (!add) return;
+      if (!add) {
+        // Without the model's line no rule goes out: the wizard left them out, not the device.
+        for (; index < lists.rules.GetCount(); ++index) lists.rules.Items(index)->LeftOut = true;
+        return;
+      }
       // LAN_NAT's lines carry ports and a protocol, never the application's name.
       WriteRule(console, rule, true, false, [&] {
         console.Send({*add, kTimeOutMs});
@@ -368,7 +385,8 @@ bool RuleDialect::Writable(RuleConsole& console, const TRule& rule, bool protoco
 void RuleDialect::WriteRule(RuleConsole& console, TRule& rule, bool protocolWritten,
                             bool nameWritten, const std::function<void()>& write) {
   rule.Written = false;
-  if (!Writable(console, rule, protocolWritten, nameWritten)) return;
+  rule.LeftOut = !Writable(console, rule, protocolWritten, nameWritten);
+  if (rule.LeftOut) return;
   const int unansweredBefore = console.Unanswered();
   write();
   rule.Written = !console.GaveUp() && console.Unanswered() == unansweredBefore;

@@ -75,11 +75,13 @@ bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
          });
 }
 
-// Logs a line a reader skips; a garbage reply logs its first few only.
+// Logs a line a reader skips, a garbage reply's first few only, and hands each on as unread.
 class SkipLog {
  public:
-  SkipLog(const ReplyLog& log, std::string_view what) : log_(log), what_(what) {}
+  SkipLog(const ReplyLog& log, std::string_view what, const UnreadRow& unread)
+      : log_(log), what_(what), unread_(unread) {}
   void operator()(std::string_view line) {
+    if (unread_) unread_(line);
     if (!log_ || ++count_ > kLogged) return;
     if (count_ == kLogged) {
       log_(std::string(what_) + ": further lines that cannot be read are skipped unlogged");
@@ -93,6 +95,7 @@ class SkipLog {
   static constexpr int kLogged = 10;
   const ReplyLog& log_;
   std::string_view what_;
+  const UnreadRow& unread_;
   int count_ = 0;
 };
 
@@ -131,7 +134,22 @@ bool ReadNatEntryLine(std::string_view line, RNAT& entry) {
 
 }  // namespace
 
-std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log) {
+void UnreadRows::Add(std::string_view row) {
+  const std::string text(Trimmed(row));
+  if (std::find(rows_.begin(), rows_.end(), text) != rows_.end()) return;
+  if (rows_.size() < kKept)
+    rows_.push_back(text);
+  else
+    ++more_;
+}
+
+void UnreadRows::AddAll(const UnreadRows& other) {
+  for (const std::string& row : other.rows_) Add(row);
+  more_ += other.more_;
+}
+
+std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log,
+                              const UnreadRow& unread) {
   constexpr std::string_view kWhat = "NAT server set 1";
   std::vector<RNAT> entries;
   const std::size_t marker = reply.find("Server Set: 1");
@@ -143,7 +161,7 @@ std::vector<RNAT> ParseNatSet(std::string_view reply, const ReplyLog& log) {
   }
   Lines lines(reply, rule);
   lines.Next();  // the rest of the "---" rule
-  SkipLog skipped(log, kWhat);
+  SkipLog skipped(log, kWhat, unread);
   while (reply.size() - lines.At() >= 30 &&
          reply.substr(lines.At(), 15).find("Server Set:") == std::string_view::npos) {
     const std::string_view first = lines.Next();
@@ -176,11 +194,12 @@ std::optional<TService> NatSetService(const RNAT& entry) {
   return TService{entry.Name, protocol, entry.FirstPort, entry.LastPort, TService::Custom};
 }
 
-std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const ReplyLog& log) {
+std::vector<RNAT2> ParseAppList(std::string_view reply, bool extraColumn, const ReplyLog& log,
+                                const UnreadRow& unread) {
   constexpr std::string_view kWhat = "Application list";
   constexpr std::string_view kRowEnd = "\r\r\n";
   std::vector<RNAT2> entries;
-  SkipLog skipped(log, kWhat);
+  SkipLog skipped(log, kWhat, unread);
   for (int n = 1; n <= kAppListCapacity; ++n) {
     const std::string key = std::to_string(n) + "      Yes";
     const std::size_t at = reply.find(key);
@@ -223,6 +242,7 @@ namespace {
 // skips the row, logged) until read says the table is full.
 enum class Row { Taken, Skipped, Full };
 void ForEachTableRow(std::string_view reply, std::string_view what, const ReplyLog& log,
+                     const UnreadRow& unread,
                      const std::function<Row(std::string_view line)>& read) {
   const std::size_t from = AfterLineHolding(reply, "Port Range");
   if (from == std::string_view::npos) {
@@ -230,7 +250,7 @@ void ForEachTableRow(std::string_view reply, std::string_view what, const ReplyL
     return;
   }
   Lines lines(reply, from);
-  SkipLog skipped(log, what);
+  SkipLog skipped(log, what, unread);
   while (!lines.Done()) {
     const std::string_view line = lines.Next();
     if (!line.empty() && line.front() == '=') return;
@@ -243,10 +263,11 @@ void ForEachTableRow(std::string_view reply, std::string_view what, const ReplyL
 
 }  // namespace
 
-std::vector<RNAT2> ParseLanNat(std::string_view reply, const ReplyLog& log) {
+std::vector<RNAT2> ParseLanNat(std::string_view reply, const ReplyLog& log,
+                               const UnreadRow& unread) {
   constexpr std::string_view kWhat = "LAN_NAT table";
   std::vector<RNAT2> entries;
-  ForEachTableRow(reply, kWhat, log, [&](std::string_view line) {
+  ForEachTableRow(reply, kWhat, log, unread, [&](std::string_view line) {
     RNAT2 entry;
     Words words(line);
     words.Take(8);
@@ -268,9 +289,10 @@ std::vector<RNAT2> ParseLanNat(std::string_view reply, const ReplyLog& log) {
   return entries;
 }
 
-std::vector<NatTableRow> ParseNatTable(std::string_view reply, const ReplyLog& log) {
+std::vector<NatTableRow> ParseNatTable(std::string_view reply, const ReplyLog& log,
+                                       const UnreadRow& unread) {
   std::vector<NatTableRow> rows;
-  ForEachTableRow(reply, "NAT server table", log, [&](std::string_view line) {
+  ForEachTableRow(reply, "NAT server table", log, unread, [&](std::string_view line) {
     NatTableRow row;
     const std::string_view ipColumn = line.substr(std::min<std::size_t>(8, line.size()), 16);
     row.ServerIp = std::string(ipColumn.substr(0, std::min(ipColumn.find(' '), ipColumn.size())));
@@ -286,6 +308,7 @@ std::vector<NatTableRow> ParseNatTable(std::string_view reply, const ReplyLog& l
 
 std::vector<FirewallBlock> ParseFirewallSet(std::string_view reply, const ReplyLog& log) {
   constexpr std::string_view kBlockStart = "ACL rule number:";
+  constexpr std::size_t kShownMax = 200;
   std::vector<FirewallBlock> blocks;
   std::size_t at = reply.find(kBlockStart);
   if (at == std::string_view::npos && log)
@@ -310,6 +333,13 @@ std::vector<FirewallBlock> ParseFirewallSet(std::string_view reply, const ReplyL
       if (ParsePortRange(*text, ',', range.first, range.last)) parsed.portNumber = range;
     if (const auto text = value("Custom dest. TCP/UDP port name:"))
       if (!text->empty()) parsed.customName = std::string(*text);
+    // Its lines are "label: value"; the prompt after the last block is none of them.
+    Lines lines(block, 0);
+    parsed.shown = std::string(kBlockStart) + " " + std::string(Trimmed(lines.Next()));
+    while (!lines.Done() && parsed.shown.size() < kShownMax) {
+      const std::string_view line = Trimmed(lines.Next());
+      if (line.find(':') != std::string_view::npos) parsed.shown += "; " + std::string(line);
+    }
     blocks.push_back(std::move(parsed));
     at = next;
   }

@@ -80,9 +80,14 @@ std::string_view BlanksTrimmed(std::string_view text) {
   return text;
 }
 
+// Whether a line of a lease table is a gap or a rule line ("-----", "=====") rather than a row.
+bool IsGapOrRule(std::string_view line) {
+  return line.find_first_not_of(" \t-=") == std::string_view::npos;
+}
+
 // A lease row: the MAC in the 17 characters after the first 8, the address after the blanks
-// that follow. nullopt for a row without ":" in its MAC part (a gap or a rule line, skipped
-// quietly); a host with an empty address for a row that does not read (skipped and logged).
+// that follow. nullopt for a row without ":" in its MAC part; a host with an empty address for a
+// row that does not read.
 std::optional<THost> LeaseRow(std::string_view line) {
   const std::string_view macPart = line.substr(std::min<std::size_t>(8, line.size()), 17);
   if (macPart.find(':') == std::string_view::npos) return std::nullopt;
@@ -101,6 +106,7 @@ std::optional<THost> LeaseRow(std::string_view line) {
 void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
   reservations_.clear();
   leasesNotAllRead_ = false;
+  unreadLeases_.Clear();
   std::optional<std::string> reply;
   if (kind == 5) {
     const auto command =
@@ -144,9 +150,10 @@ void THostList::ReadDhcpTable(uint8_t kind, const ListConsole& console) {
     if (kind == 1 && line.starts_with('=')) break;
     if (kind == 5 && line.find(':') == std::string_view::npos) break;
     const auto row = LeaseRow(line);
-    if (!row) continue;
-    if (row->Ip.empty()) {
+    if (!row && IsGapOrRule(line)) continue;
+    if (!row || row->Ip.empty()) {
       console.Log("Lease row skipped, no MAC and address in it: \"" + std::string(line) + "\"");
+      unreadLeases_.Add(line);
       continue;
     }
     if (rowsLeft >= 0 && row->Ip == "0.0.0.0") continue;

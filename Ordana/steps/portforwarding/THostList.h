@@ -7,6 +7,7 @@
 #include "Ordana/steps/portforwarding/THost.h"
 
 #include "Ordana/steps/portforwarding/ListConsole.h"
+#include "Ordana/steps/portforwarding/RuleReplies.h"
 #include "Platform/inet/ReverseName.h"
 
 #include <functional>
@@ -60,7 +61,7 @@ class THostList : public CursorList<THost> {
   // in the device's /24 the list stays as it was.
   void Scan(const std::string& deviceIp, TServicesList& services, const HostScanContext& context);
   // Adds the hosts of the device's static lease table in the dialect of kind (0 to 5); a row
-  // whose MAC or address does not read is skipped and logged.
+  // whose MAC or address does not read is skipped, logged and kept as unread.
   void ReadDhcpTable(uint8_t kind, const ListConsole& console);
   // The static leases the last ReadDhcpTable found on the device (MAC and address as listed), in
   // its order: what the user reserved there, written back beside the rules' hosts.
@@ -68,6 +69,10 @@ class THostList : public CursorList<THost> {
   // Whether the last ReadDhcpTable left rows of the table unread (past kMaxLeaseRows): a write
   // that clears the table would drop them.
   bool LeasesNotAllRead() const { return leasesNotAllRead_; }
+  // The rows of the lease table the last ReadDhcpTable could not read (no MAC and address in
+  // their columns, or more after the address): the write clears the table, so they count as
+  // not read.
+  const portforwarding::UnreadRows& UnreadLeases() const { return unreadLeases_; }
 
   // The scan's stages after the network scan, over what the search server found. The hosts at
   // the storage devices' addresses become storage devices named by their comment ("KDX-520":
@@ -85,6 +90,7 @@ class THostList : public CursorList<THost> {
   std::unordered_set<std::string> macs_;
   std::vector<THost> reservations_;
   bool leasesNotAllRead_ = false;
+  portforwarding::UnreadRows unreadLeases_;
 };
 
 // Whether address under mask lies in the /24 of deviceIp under the same mask (first three

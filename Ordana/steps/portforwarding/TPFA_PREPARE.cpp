@@ -36,10 +36,6 @@ StepResult TPFA_PREPARE::Work() {
     return LoggedOutcome("DeviceNotResponse",
                          "The device left a listing unanswered: its rules are not known");
   // Nor may it clear a table the reading did not take whole.
-  if (const std::string cut = portforwarding::ListsNotAllRead(stores); !cut.empty())
-    return LoggedOutcome(
-        AddedOutcome(portforwarding::kListsTooLong, "DeviceNotResponse",
-                     "the scenario has no page for tables longer than the wizard reads"),
-        "Nothing will be written: " + cut + ", more than the wizard reads");
+  if (auto refused = RefusedNotAllRead(stores, "Nothing will be written")) return *refused;
   return StepResult::Outcome("Next");
 }

@@ -12,11 +12,7 @@ StepResult TPFA_SETUP::Work() {
   PortForwardingStores& stores = FamilyStoresOf<PortForwardingStores>();
   const TDev& device = Device();
   // The write clears the device's tables first: one the reading did not take whole is left.
-  if (const std::string cut = portforwarding::ListsNotAllRead(stores); !cut.empty())
-    return LoggedOutcome(
-        AddedOutcome(portforwarding::kListsTooLong, "DeviceNotResponse",
-                     "the scenario has no page for tables longer than the wizard reads"),
-        "Nothing was written: " + cut + ", more than the wizard reads");
+  if (auto refused = RefusedNotAllRead(stores, "Nothing was written")) return *refused;
   ConnectPolicy policy = UsualPolicy(1, 5000);
   policy.exitCommand = "exit";
   KestrumConsole console = OpenConsole(policy);
@@ -44,8 +40,10 @@ StepResult TPFA_SETUP::Work() {
     PostUsageReport(portforwarding::kReportKind, whole, false, list.GetCount());
   Pause(3000);
   if (whole) return StepResult::Outcome("OK");
-  return LoggedOutcome(AddedOutcome("NotAllWritten", "OK", "the device did not take every rule"),
-                       "The device did not take the write whole: " + std::to_string(leftOut) +
-                           " of " + std::to_string(list.GetCount()) + " rules not written, " +
-                           std::to_string(write.unanswered) + " lines unanswered");
+  return LoggedOutcome(AddedOutcome("NotAllWritten", "OK", "not every rule is written"),
+                       "The write is not whole: " + std::to_string(leftOut) + " of " +
+                           std::to_string(list.GetCount()) + " rules not written (" +
+                           std::to_string(portforwarding::RulesLeftOut(list)) +
+                           " left out by the wizard), " + std::to_string(write.unanswered) +
+                           " lines unanswered");
 }

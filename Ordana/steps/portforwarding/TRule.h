@@ -15,4 +15,7 @@ struct TRule {
   std::shared_ptr<THost> Host = std::make_shared<THost>();
   // Set by the write: the rule's lines went out and the device answered each.
   bool Written = false;
+  // Set by the write: the wizard itself sent none of the rule's lines (a value the dialect's
+  // lines cannot carry, a command the model lacks), so the device never had it to refuse.
+  bool LeftOut = false;
 };

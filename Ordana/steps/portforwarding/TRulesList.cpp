@@ -64,6 +64,7 @@ void TRulesList::ReadRules(uint8_t kind, portforwarding::RuleConsole& console,
                            TServicesList& services, const THostList& hosts) {
   const portforwarding::RuleDialect& dialect = portforwarding::DialectOf(kind);
   Clear();
+  unread_.Clear();
   portforwarding::RuleLists lists{*this, services, hosts};
   dialect.ReadRules(console, lists);
 }
@@ -78,7 +79,10 @@ void TRulesList::WriteRules(uint8_t kind, portforwarding::RuleConsole& console,
                             TServicesList& services, const THostList& hosts) {
   portforwarding::RuleLists lists{*this, services, hosts};
   const portforwarding::RuleDialect& dialect = portforwarding::DialectOf(kind);
-  for (int index = 0; index < GetCount(); ++index) Items(index)->Written = false;
+  for (int index = 0; index < GetCount(); ++index) {
+    Items(index)->Written = false;
+    Items(index)->LeftOut = false;
+  }
   dialect.WriteRules(console, lists);
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "Ordana/steps/portforwarding/RuleDialects.h"
+#include "Ordana/steps/portforwarding/RuleReplies.h"
 
 class THostList;
 class TServicesList;
@@ -56,4 +57,12 @@ class TRulesList : public CursorList<TRule> {
                                                             const THostList& hosts);
   // Whether a line went out to apply the change.
   bool ApplyChanges(uint8_t kind, portforwarding::RuleConsole& console);
+
+  // The rows of the device's rule tables the last reading (ReadRules, then ReadNatHosts) could
+  // not read: the write clears those tables, so they count as not read.
+  portforwarding::UnreadRows& Unread() { return unread_; }
+  const portforwarding::UnreadRows& Unread() const { return unread_; }
+
+ private:
+  portforwarding::UnreadRows unread_;
 };

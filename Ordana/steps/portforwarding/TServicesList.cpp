@@ -91,8 +91,10 @@ std::string_view LabelValue(std::string_view block, std::string_view label) {
   return block.substr(start, end - start);
 }
 
-// The custom services of a custom-service listing ("Custom Service Name:" blocks).
-std::vector<TService> CustomServiceListing(std::string_view text, const ListConsole& console) {
+// The custom services of a custom-service listing ("Custom Service Name:" blocks); a block of no
+// protocol read goes to unread.
+std::vector<TService> CustomServiceListing(std::string_view text, const ListConsole& console,
+                                           portforwarding::UnreadRows& unread) {
   static constexpr std::string_view kName = "Custom Service Name:";
   std::vector<TService> found;
   for (std::size_t at = text.find(kName); at != std::string_view::npos;) {
@@ -112,6 +114,8 @@ std::vector<TService> CustomServiceListing(std::string_view text, const ListCons
       service.Protocol = TService::Udp;
     else {
       console.Log("Custom service \"" + service.Name + "\" skipped: no protocol read");
+      unread.Add(std::string(kName) + " " + service.Name + "; " +
+                 std::string(Trimmed(LabelValue(block, "Custom Service Type:"))));
       continue;
     }
     service.FirstPort = Port(Trimmed(LabelValue(block, "Custom Service Start Port:"))).value_or(0);
@@ -184,6 +188,7 @@ class NatRulesNames {
 void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
                                  const std::filesystem::path& settingsFile) {
   servicesNotAllRead_ = false;
+  unread_.Clear();
   if (kind == 0) {
     RemoveCustom();
     const auto listing = console.send("config display custom-service", 8000, "Available");
@@ -192,7 +197,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
     const std::string text = listing.value_or("") + rest.value_or("");
     console.Log(text);
     int added = 0;
-    for (TService& service : CustomServiceListing(text, console)) {
+    for (TService& service : CustomServiceListing(text, console, unread_)) {
       if (FindByPorts(service.FirstPort, service.LastPort) && FindByName(service.Name)) continue;
       if (added++ == kMaxListedServices) {
         console.Log("The custom-service listing holds more than " +
@@ -231,6 +236,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
       auto service = NatServerRow(line);
       if (!service) {
         console.Log("NAT server row skipped, its ports do not read: \"" + std::string(line) + "\"");
+        unread_.Add(line);
         continue;
       }
       if (!ports.emplace(service->FirstPort, service->LastPort).second) continue;
@@ -253,7 +259,7 @@ void TServicesList::ReadServices(uint8_t kind, const ListConsole& console,
     const std::string text = listing.value_or("") + rest.value_or("");
     console.Log(text);
     for (const portforwarding::RNAT& entry : portforwarding::ParseNatSet(
-             text, [&console](const std::string& line) { console.Log(line); })) {
+             text, [&console](const std::string& line) { console.Log(line); }, unread_.Sink())) {
       std::optional<TService> service = portforwarding::NatSetService(entry);
       if (!service || FindByPorts(service->FirstPort, service->LastPort)) continue;
       items_.push_back(std::make_shared<TService>(std::move(*service)));

@@ -6,6 +6,7 @@
 #include "Ordana/steps/portforwarding/TService.h"
 
 #include "Ordana/steps/portforwarding/ListConsole.h"
+#include "Ordana/steps/portforwarding/RuleReplies.h"
 #include "Ordana/steps/portforwarding/RuleText.h"
 
 #include <filesystem>
@@ -40,12 +41,16 @@ class TServicesList : public CursorList<TService> {
 
   // Adds the services the device already knows, in the dialect of kind (0 to 5); settingsFile
   // names custom services of kind 1 by their ports (the file read once). A row that does not
-  // read is skipped and logged; at most kMaxListedServices are added.
+  // read is skipped, logged and kept as unread; at most kMaxListedServices are added.
   void ReadServices(uint8_t kind, const ListConsole& console,
                     const std::filesystem::path& settingsFile);
   // Whether the last ReadServices left entries of the device's listing unread (past
   // kMaxListedServices): a write that clears the device's table would drop them.
   bool ServicesNotAllRead() const { return servicesNotAllRead_; }
+  // The rows of the device's listing the last ReadServices could not read (a custom service of
+  // no protocol it knows, a NAT row whose ports do not read): the write clears the device's
+  // table, so they count as not read.
+  const portforwarding::UnreadRows& UnreadServices() const { return unread_; }
   // Kind 0 only: clears the device's forwarding (NAT server set 1, firewall set 2, custom
   // services 1 to 10) and writes each predefined or custom service a rule of rules uses as a
   // custom service of the device. A service whose name fails ServiceNameProblem, or whose
@@ -58,4 +63,5 @@ class TServicesList : public CursorList<TService> {
 
  private:
   bool servicesNotAllRead_ = false;
+  portforwarding::UnreadRows unread_;
 };

@@ -1,6 +1,7 @@
 #include "Ordana/steps/shared/WanText.h"
 
 #include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <vector>
 
@@ -111,8 +112,16 @@ struct RouteRow {
   std::optional<TDeviceRoute> route;
 };
 
+// A line that starts with a number, as a row of a route list does (its destination), but that
+// the reader does not take: a row in a form it does not know. The clear that follows the reading
+// may remove it, so it is named with the routes.
+bool LooksLikeARow(const std::vector<std::string>& fields) {
+  return !fields.empty() && std::isdigit(static_cast<unsigned char>(fields[0].front())) != 0;
+}
+
 // Each row of a route table (its first kRouteLineMax characters) split into fields and read by
-// `row`: the routes it reads, in the table's order, and whether any row had the list's form.
+// `row`: the routes it reads, in the table's order, with each row it cannot read as a route of
+// its own text and no gateway, and whether any row had the list's form.
 template <class RowOf>
 ListedRoutes RoutesOfRows(const std::string& routeTable, RowOf row) {
   ListedRoutes listed;
@@ -125,6 +134,11 @@ ListedRoutes RoutesOfRows(const std::string& routeTable, RowOf row) {
     RouteRow read = row(fields);
     listed.read = listed.read || read.listed;
     if (read.route) listed.routes.push_back(std::move(*read.route));
+    if (!read.listed && LooksLikeARow(fields)) {
+      std::string text;
+      for (const std::string& field : fields) text += (text.empty() ? "" : " ") + field;
+      listed.routes.push_back(TDeviceRoute{text, {}});
+    }
   }
   return listed;
 }

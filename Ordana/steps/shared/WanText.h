@@ -58,7 +58,10 @@ bool ListsRoutes(const std::string& routeList, const std::string& lanName,
 
 // The device's own static routes a route list shows, and whether the reply was a route list at
 // all: it was read when one of its rows has the list's form (a route of any kind, the default
-// route and the device's own networks too). A reply that is no list shows no route, read or not.
+// route and the device's own networks too). A line that starts with a number as a row does but
+// that the reader cannot read (another form, a value that does not parse) is among the routes as
+// its own text with no gateway (TDeviceRoute), in the list's order: the clear after the reading
+// may remove it, so it is named with them, never left out unseen.
 struct ListedRoutes {
   bool read = false;
   std::vector<TDeviceRoute> routes;

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/PageTemplate.h"
 #include "Ordana/steps/portforwarding/PortForwarding.h"
 #include "Ordana/steps/portforwarding/PortForwardingStores.h"
 #include "tests/Ordana/steps/ConsoleStepsRig.h"
@@ -391,10 +392,9 @@ TEST(PortForwardingSetup, ASessionDroppedMidWriteIsNoSuccess) {
   EXPECT_NE(device.LogText().find("nothing more is sent"), std::string::npos);
 }
 
-// The sample model's console with a text of the reply to a command replaced.
-devsim::DeviceProfile WithReplyText(const std::string& model, const std::string& command,
+// The console with a text of the reply to a command replaced.
+devsim::DeviceProfile WithReplyText(devsim::DeviceProfile profile, const std::string& command,
                                     const std::string& from, const std::string& to) {
-  devsim::DeviceProfile profile = ModelProfile(model);
   for (devsim::CommandRule& rule : profile.commands)
     if (rule.command == command) {
       const std::size_t at = rule.reply.find(from);
@@ -402,7 +402,13 @@ devsim::DeviceProfile WithReplyText(const std::string& model, const std::string&
       rule.reply.replace(at, from.size(), to);
       return profile;
     }
-  throw std::runtime_error("the sample " + model + " does not answer " + command + " with " + from);
+  throw std::runtime_error("the console does not answer " + command + " with " + from);
+}
+
+// The sample model's console with a text of the reply to a command replaced.
+devsim::DeviceProfile WithReplyText(const std::string& model, const std::string& command,
+                                    const std::string& from, const std::string& to) {
+  return WithReplyText(ModelProfile(model), command, from, to);
 }
 
 // A rule read from the device under a name the editor's rule refuses is written back, never left
@@ -457,7 +463,8 @@ TEST(PortForwardingSetup, ARuleReadUnderANameTheLineCannotCarryIsKept) {
 
 // A rule the dialect cannot write (here a protocol the NAT table has no number for) is left out
 // but named: the set-up is no plain success, and the summary lists it apart from what the device
-// took.
+// took, as the wizard's own leaving out: the device took every line it was sent, so nothing is
+// named as a rule it did not take.
 TEST(PortForwardingSetup, ARuleLeftOutIsNoPlainSuccess) {
   ForwardingRig device("R-720W");
   device.AddHomeNetwork();
@@ -468,10 +475,12 @@ TEST(PortForwardingSetup, ARuleLeftOutIsNoPlainSuccess) {
   const StepRun run = device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten"});
   EXPECT_EQ(run.outcome, std::optional<std::string>("NotAllWritten"));
   const std::string& summary = device.State().PfaDiagTable;
-  const std::size_t apart = summary.find("не приняло");
+  const std::size_t apart = summary.find("мастер не записал");
   ASSERT_NE(apart, std::string::npos) << summary;
   EXPECT_LT(summary.find("8080-8081 (web)"), apart);
   EXPECT_GT(summary.find("47 (gre)"), apart);
+  EXPECT_EQ(summary.find("не приняло"), std::string::npos)
+      << "the wizard's own refusal is not the device's: " << summary;
 
   // Where the scenario has no such outcome the set-up's own one follows.
   ForwardingRig own("R-720W");
@@ -686,6 +695,125 @@ INSTANTIATE_TEST_SUITE_P(
                       LongTableCase{1, 257, "TablesTooLong", "more than 256 static leases"},
                       LongTableCase{65, 257, "TablesTooLong",
                                     "more than 64 applications and more than 256 static leases"}));
+
+// A row of one of the device's tables changed on the sample: the reply to command with from
+// replaced by to.
+struct RowChange {
+  const char* command;
+  std::string from, to;
+};
+
+struct UnreadCase {
+  const char* name;
+  const char* model;
+  bool firewallOff;  // the model record without FIRWALL (kind 2)
+  std::vector<RowChange> changes;
+  std::vector<std::string> rows;  // the rows the wizard cannot read, as the page names them
+};
+
+class UnreadRowsOf : public ::testing::TestWithParam<UnreadCase> {};
+
+// A row the readers cannot read (a newer firmware's name after it, a value in another form)
+// counts as not read, as a row past the cap does: the write would clear it with its table, so
+// the preparation and the set-up refuse before anything is cleared, the device hears no clear,
+// and the refusal's page names each row, escaped.
+TEST_P(UnreadRowsOf, ATableAreNeverClearedUnseen) {
+  const UnreadCase& c = GetParam();
+  devsim::DeviceProfile profile = ModelProfile(c.model);
+  for (const RowChange& change : c.changes)
+    profile = WithReplyText(std::move(profile), change.command, change.from, change.to);
+  ForwardingRig device(c.model, std::move(profile));
+  if (c.firewallOff) device.device.Device.FIRWALL = false;
+  const std::vector<std::string> outcomes = {"DeviceNotResponse", "Next", "TablesTooLong"};
+  const StepRun prepared = device.Run("pfa_prepare", outcomes);
+  EXPECT_EQ(prepared.error, "");
+  EXPECT_EQ(prepared.outcome, std::optional<std::string>("TablesTooLong")) << device.LogText();
+  const std::string& page = device.State().PfaDiagTable;
+  const std::string log = device.LogText();
+  const std::size_t named = log.find("the wizard cannot read: ");
+  ASSERT_NE(named, std::string::npos) << log;
+  for (const std::string& row : c.rows) {
+    EXPECT_NE(log.find("\"" + row + "\"", named), std::string::npos) << row << "\n" << log;
+    const std::string escaped = HtmlEscape(QString::fromStdString(row)).toStdString();
+    EXPECT_NE(page.find("<li><tt>" + escaped + "</tt></li>"), std::string::npos) << row << "\n"
+                                                                                 << page;
+  }
+
+  const unsigned sessions = device.console->SessionCount();
+  device.AddHomeNetwork();
+  device.TwoRules();
+  device.State().PfaDiagTable.clear();
+  const StepRun run =
+      device.Run("pfa_setup", {"DeviceNotResponse", "OK", "NotAllWritten", "TablesTooLong"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("TablesTooLong"));
+  EXPECT_EQ(device.console->SessionCount(), sessions) << "the set-up never reaches the device";
+  EXPECT_NE(device.State().PfaDiagTable.find("<li><tt>"), std::string::npos)
+      << "the set-up's refusal names the rows too";
+  for (const std::string& line : ConsoleLines(*device.console, 0))
+    for (const char* clear : {"clear", "delete", "delrule", "update", "add"})
+      EXPECT_EQ(line.find(clear), std::string::npos) << line;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnreadRowsOf,
+    ::testing::Values(
+        // The R-720W of the report: a NAT row and a static lease with a name after them.
+        UnreadCase{"NatTableAndLeasesWithANameAfter",
+                   "R-720W",
+                   false,
+                   {{"ip nat server disp", "1       192.168.1.2     TCP+UDP 8080-8081",
+                     "1       192.168.1.2     TCP+UDP 8080-8081\r\n"
+                     "2       192.168.1.6     TCP     40002-40002 camera"},
+                    {"ip dhcp slease disp", "1       00:1a:2b:3c:4d:20 192.168.1.20",
+                     "1       00:1a:2b:3c:4d:20 192.168.1.20\r\n"
+                     "2       02:00:00:00:00:02 192.168.1.21 printer"}},
+                   {"2       02:00:00:00:00:02 192.168.1.21 printer",
+                    "2       192.168.1.6     TCP     40002-40002 camera"}},
+        UnreadCase{"Enif0LeaseWithANameAfter",
+                   "R-5300",
+                   false,
+                   {{"ip dhcp enif0 static disp", "2       00:00:00:00:00:00 0.0.0.0",
+                     "2       02:00:00:00:00:02 192.168.1.21 printer"}},
+                   {"2       02:00:00:00:00:02 192.168.1.21 printer"}},
+        UnreadCase{"CustomServiceOfAnotherProtocol",
+                   "R-5300",
+                   false,
+                   {{"config display custom-service", "Custom Service 1: Available",
+                     "Custom Service Name: tunnel\r\nCustom Service Type: SCTP\r\n"
+                     "Custom Service Start Port: 7000\r\nCustom Service End Port: 7000"}},
+                   {"Custom Service Name: tunnel; SCTP"}},
+        UnreadCase{"FirewallBlockOfUnknownPorts",
+                   "R-5300",
+                   false,
+                   {{"config disp fire set 2", "  destination port number(s): 21",
+                     "  destination port number(s): 21\r\nACL rule number: 2\r\n"
+                     "  Active: Yes\r\n  destination port number(s): 21,80,443"}},
+                   {"ACL rule number: 2; Active: Yes; destination port number(s): 21,80,443"}},
+        UnreadCase{"NatSetEntryOfAnotherForm",
+                   "R-5300",
+                   true,
+                   {{"ip nat server disp 1",
+                     "  3 Games                27015-27015         192.168.1.21\r\n    No ",
+                     "  3 Games                27015:27015         192.168.1.21\r\n    Yes"}},
+                   {"3 Games                27015:27015         192.168.1.21"}},
+        UnreadCase{"AppListRowWithANameAfter",
+                   "VRX718S EE",
+                   false,
+                   {{"ip nat applist disp ruletable", "2      No  old\r\r\n  192.168.1.21 9000",
+                     "2      Yes old\r\r\n  192.168.1.21 9000-9001 printer"}},
+                   {"192.168.1.21 9000-9001 printer"}},
+        UnreadCase{"LanNatAndLeaseOfAnotherForm",
+                   "SALVANTO",
+                   false,
+                   {{"nat status", "1       192.168.1.2     0        TCP+UDP  8080-8081",
+                     "1       192.168.1.2     0        TCP+UDP  8080-8081\r\n"
+                     "2       192.168.1.6     0        TCP      camera 40002"},
+                    {"dhcp static status", "1       00:1a:2b:3c:4d:20 192.168.1.20",
+                     "1       00:1a:2b:3c:4d:20 192.168.1.20\r\n"
+                     "2       02:00:00:00:00:02 192.168.1.21 printer"}},
+                   {"2       02:00:00:00:00:02 192.168.1.21 printer",
+                    "2       192.168.1.6     0        TCP      camera 40002"}}),
+    [](const ::testing::TestParamInfo<UnreadCase>& info) { return std::string(info.param.name); });
 
 // A cancel while the preparation waits ends it there: no session, no outcome.
 TEST(PortForwardingPrepare, ACancelEndsItBeforeTheDeviceIsTouched) {

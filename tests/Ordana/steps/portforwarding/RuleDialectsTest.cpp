@@ -143,7 +143,8 @@ TEST(NatTableListing, ReadsItsColumnsUntilTheRule) {
              "1       192.168.1.2     TCP+UDP 8080-8081", "2       192.168.1.3     UDP     53",
              "3       short", "=================", "4       192.168.1.4     TCP     80"});
   Logged logged;
-  const auto rows = ParseNatTable(text, logged.log);
+  UnreadRows unread;
+  const auto rows = ParseNatTable(text, logged.log, unread.Sink());
   ASSERT_EQ(rows.size(), 2u);
   EXPECT_EQ(rows[0].ServerIp, "192.168.1.2");
   EXPECT_EQ(rows[0].Protocol, "TCP+UDP");
@@ -151,13 +152,32 @@ TEST(NatTableListing, ReadsItsColumnsUntilTheRule) {
   EXPECT_EQ(rows[1].FirstPort, 53);
   EXPECT_EQ(rows[1].LastPort, 53);
   EXPECT_TRUE(logged.Holds("\"3       short\""));
+  EXPECT_EQ(unread.Rows(), std::vector<std::string>{"3       short"});
+}
+
+// The rows no reader could read are kept once each, whichever reader met them, the first
+// kKept as text and the rest counted.
+TEST(UnreadRowsKept, OnceEachAndThoseBeyondTheKeptCounted) {
+  UnreadRows rows;
+  rows.Add("  2       192.168.1.6     TCP     40002-40002 camera\r");
+  UnreadRows other;
+  other.Add("2       192.168.1.6     TCP     40002-40002 camera");
+  for (std::size_t n = 0; n < UnreadRows::kKept + 2; ++n) other.Add("row " + std::to_string(n));
+  rows.AddAll(other);
+  ASSERT_EQ(rows.Rows().size(), UnreadRows::kKept);
+  EXPECT_EQ(rows.Rows().front(), "2       192.168.1.6     TCP     40002-40002 camera");
+  EXPECT_EQ(rows.Count(), static_cast<int>(UnreadRows::kKept) + 3);
+  EXPECT_FALSE(rows.Empty());
+  rows.Clear();
+  EXPECT_TRUE(rows.Empty());
 }
 
 TEST(FirewallListing, ReadsEachBlocksDestination) {
   const std::string text =
       Lines({"Firewall Set 2", "ACL rule number: 1", "  destination port number(s): 21",
              "ACL rule number: 2", "  destination port range(s): 6880-6881", "ACL rule number: 3",
-             "  destination port number(s): x", "  Custom dest. TCP/UDP port name: web"});
+             "  destination port number(s): x", "  Custom dest. TCP/UDP port name: web"}) +
+      "ras> ";
   Logged logged;
   const auto blocks = ParseFirewallSet(text, logged.log);
   ASSERT_EQ(blocks.size(), 3u);
@@ -168,6 +188,10 @@ TEST(FirewallListing, ReadsEachBlocksDestination) {
   EXPECT_EQ(blocks[1].portRange->last, 6881);
   EXPECT_FALSE(blocks[2].portNumber) << "a value that is no number leaves its look-up out";
   EXPECT_EQ(blocks[2].customName, std::optional<std::string>("web"));
+  EXPECT_EQ(
+      blocks[2].shown,
+      "ACL rule number: 3; destination port number(s): x; Custom dest. TCP/UDP port name: web")
+      << "named as listed, without the prompt after it";
 }
 
 TEST(RuleValues, NamesAddressesAndMacsBeforeTheyMeetALine) {
@@ -252,6 +276,39 @@ TEST(RulesSummary, NoRulesAnUnnamedThisPcAndEscapedNames) {
             "<TR><TD>20-21 (FTP)</TD><TD>192.168.1.20</TD></TR></TBODY></TABLE>");
 }
 
+// After a write, the rules the device took come first; a rule the wizard left out itself stands
+// under a note of its own, never among those the device did not take; and where none was
+// written the summary says so.
+TEST(RulesSummary, TheRulesTheWizardLeftOutStandApartFromThoseTheDeviceDidNotTake) {
+  TRulesList rules;
+  rules.Add(Rule({"web", TService::TcpUdp, 8080, 8081, TService::Custom},
+                 Host("192.168.1.2", "02:00:00:00:00:02", "-")));
+  rules.Add(Rule({"gre", TService::OtherProtocol, 47, 47, TService::Custom},
+                 Host("192.168.1.20", "02:00:00:00:00:20", "-")));
+  rules.Add(Rule({"FTP", TService::Tcp, 20, 21, TService::Standard},
+                 Host("192.168.1.21", "02:00:00:00:00:21", "-")));
+  rules.Items(0)->Written = true;
+  rules.Items(1)->LeftOut = true;
+  const std::string summary = WrittenRulesSummary(rules, "left <out>");
+  const std::size_t leftOut = summary.find("<p>left &lt;out&gt;</p>");
+  const std::size_t notTaken = summary.find("Устройство не приняло");
+  ASSERT_NE(leftOut, std::string::npos) << summary;
+  ASSERT_NE(notTaken, std::string::npos) << summary;
+  EXPECT_LT(summary.find("8080-8081 (web)"), leftOut);
+  EXPECT_GT(summary.find("47 (gre)"), leftOut);
+  EXPECT_LT(summary.find("47 (gre)"), notTaken) << summary;
+  EXPECT_GT(summary.find("20-21 (FTP)"), notTaken);
+  EXPECT_EQ(RulesNotWritten(rules), 2);
+  EXPECT_EQ(RulesLeftOut(rules), 1);
+
+  rules.Items(0)->Written = false;
+  rules.Items(2)->LeftOut = true;
+  rules.Items(0)->LeftOut = true;
+  const std::string none = WrittenRulesSummary(rules, "left out");
+  EXPECT_EQ(none.find("<p>Ни одно правило не записано.</p><p>left out</p>"), 0u) << none;
+  EXPECT_EQ(none.find("Устройство не приняло"), std::string::npos) << none;
+}
+
 // The rule console over a table channel: it sends through the one line sender, as the steps'
 // does over their session.
 class TableConsole : public ReplyTableChannel, public RuleConsole {
@@ -318,6 +375,8 @@ TEST(RuleWrite, AValueThatCannotGoIntoItsLineKeepsOnlyItsRuleOff) {
     EXPECT_FALSE(console.Sent(c.bad.Name + " ")) << "the bad name reaches no line";
     EXPECT_FALSE(console.Sent("192.168.1.5")) << "the bad rule reaches no line";
     EXPECT_TRUE(console.Sent("192.168.1.20")) << "the good rule is written";
+    EXPECT_TRUE(lists.rules.Items(0)->LeftOut) << "the wizard left it out, not the device";
+    EXPECT_FALSE(lists.rules.Items(1)->LeftOut);
     if (c.kind == 0 || c.kind == 2 || c.kind == 3) {
       EXPECT_TRUE(console.Sent("ip nat server edit 2 forwardip 192.168.1.20"));
     }
@@ -351,6 +410,7 @@ TEST(RuleWrite, ANameIsCheckedOnlyWhereALineCarriesIt) {
     EXPECT_TRUE(console.Sent(c.line));
     EXPECT_TRUE(lists.rules.Items(0)->Written);
     EXPECT_FALSE(lists.rules.Items(1)->Written) << "its line went unanswered";
+    EXPECT_FALSE(lists.rules.Items(1)->LeftOut) << "the device did not take it";
   }
 }
 
@@ -431,6 +491,7 @@ TEST(RuleWrite, AMissingModelCommandSendsNoTailAlone) {
             (std::vector<std::string>{"sys delayed", "nat clear all", "dhcp static clear all"}));
   EXPECT_EQ(console.charPauses.back(), 100) << "the lease clear goes slowly";
   EXPECT_TRUE(console.Logged("LAN_NAT/ADD"));
+  EXPECT_TRUE(lists.rules.Items(0)->LeftOut) << "no line of it went out: the device never had it";
   EXPECT_TRUE(console.Logged("LAN_DHCP_STATIC/ADD"));
   EXPECT_TRUE(console.Logged("SYS/APPLY"));
 }

@@ -15,6 +15,7 @@
 
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/PageTemplate.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/engine/TemplateValues.h"
 #include "Ordana/steps/wan/TSAStaticRouteSetup.h"
@@ -478,7 +479,9 @@ INSTANTIATE_TEST_SUITE_P(
 
 // The static routes a routing table holds, each with its gateway: the rows to a network through a
 // gateway; neither the default route nor the routes of the router's own networks. A reply with a
-// row of the table's form was read, routes or not; one without (a refusal, nothing) was not.
+// row of the table's form was read, routes or not; one without (a refusal, nothing) was not. A
+// row that starts as a route does but does not read is among them as its text with no gateway:
+// the clear would remove it unseen otherwise.
 TEST(StaticRoutesListed, AreTheRowsToANetworkThroughAGateway) {
   const struct {
     const char* table;
@@ -493,8 +496,16 @@ TEST(StaticRoutesListed, AreTheRowsToANetworkThroughAGateway) {
        "192.168.1.0     0.0.0.0         255.255.255.0   U     br0",
        true,
        {{"10.9.0.0/255.255.0.0", "192.168.1.254"}, {"10.0.0.0/255.0.0.0", "10.20.30.1"}}},
-      {"10.9.0.0 192.168.1.254 255.255.0.0", false, {}},  // no flags
-      {"10.9.0.0 192.168.1.300 255.255.0.0 UG br0", false, {}},
+      {"Destination     Gateway         Genmask         Flags Iface\r\n"
+       "10.9.0.0/16 via 192.168.1.254 dev br0\r\n"
+       "10.0.0.0        10.20.30.1      255.0.0.0       UG    eth1\r\n"
+       "192.168.1.0     0.0.0.0         255.255.255.0   U     br0",
+       true,
+       {{"10.9.0.0/16 via 192.168.1.254 dev br0", ""}, {"10.0.0.0/255.0.0.0", "10.20.30.1"}}},
+      {"10.9.0.0 192.168.1.254 255.255.0.0", false, {{"10.9.0.0 192.168.1.254 255.255.0.0", ""}}},
+      {"10.9.0.0 192.168.1.300 255.255.0.0 UG br0",
+       false,
+       {{"10.9.0.0 192.168.1.300 255.255.0.0 UG br0", ""}}},
       {"Invalid command", false, {}},
       {"", false, {}},
   };
@@ -507,7 +518,8 @@ TEST(StaticRoutesListed, AreTheRowsToANetworkThroughAGateway) {
 
 // The static routes a gateway's route list holds, each with its gateway: the rows to a network
 // through a gateway outside it; neither the default route nor the gateway's own networks, whose
-// gateway lies inside them. A list of those alone was read all the same.
+// gateway lies inside them. A list of those alone was read all the same. A row that starts as a
+// route does but does not read is among them as its text with no gateway.
 TEST(PrefixRoutesListed, AreTheRowsToANetworkThroughAGatewayOutsideIt) {
   const char* const ownNetworks =
       "Dest            FF Len Interface  Gateway         Metric stat\r\n"
@@ -526,10 +538,10 @@ TEST(PrefixRoutesListed, AreTheRowsToANetworkThroughAGatewayOutsideIt) {
        true,
        {{"10.9.0.0/255.255.0.0", "192.168.1.254"}, {"172.20.5.0/255.255.255.0", "10.20.0.1"}}},
       {"default 00 0 enet1 10.20.0.1", true, {}},
-      {"10.9.0.0 00 33 br0 192.168.1.254", false, {}},
-      {"10.9.0.0 00 16x br0 192.168.1.254", false, {}},
-      {"10.9.0.0 00 16 br0 192.168.1.300", false, {}},
-      {"10.9.0.0 00 16 br0", false, {}},
+      {"10.9.0.0 00 33 br0 192.168.1.254", false, {{"10.9.0.0 00 33 br0 192.168.1.254", ""}}},
+      {"10.9.0.0 00 16x br0 192.168.1.254", false, {{"10.9.0.0 00 16x br0 192.168.1.254", ""}}},
+      {"10.9.0.0 00 16 br0 192.168.1.300", false, {{"10.9.0.0 00 16 br0 192.168.1.300", ""}}},
+      {"10.9.0.0 00 16 br0", false, {{"10.9.0.0 00 16 br0", ""}}},
       {"", false, {}},
   };
   for (const auto& c : cases) {
@@ -541,45 +553,63 @@ TEST(PrefixRoutesListed, AreTheRowsToANetworkThroughAGatewayOutsideIt) {
 
 // A router with static routes of its own: the set-up names them first and changes nothing; run
 // again for the same routes (the page that named them passed) it clears them, and the result page
-// names those removed beside those written. A scenario without that page clears them at once.
+// names those removed beside those written. A scenario without that page clears them at once. A
+// row of the list the wizard cannot read (a newer firmware's form) may be a route the clear
+// removes: it is named as such, as the routes are, and never cleared unseen.
 TEST(StaticRouteSetup, TheRoutersOwnRoutesAreNamedBeforeTheyAreCleared) {
-  const std::string table = std::string(wantest::kRouteTable) +
-                            "\n10.9.0.0        192.168.1.254   255.255.0.0     UG    0      0"
-                            "        0 br0";
-  std::vector<std::string> outcomes = kOutcomes;
-  outcomes.push_back("RouterRoutes");
-  WanRig w(Router(true, table));
-  PptpTariff(w.State());
-  const StepRun named = w.rig.Run("algoritm_static_route_setup", outcomes);
-  EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
-  const std::vector<TDeviceRoute> own = {{"10.9.0.0/255.255.0.0", "192.168.1.254"}};
-  EXPECT_EQ(w.State().RouterRoutesShown, own);
-  EXPECT_EQ(FillTemplate(w.State(), "ROUTER_ROUTES", {}),
-            ProjectText(addedtexts::kDeviceRouteVia).arg("10.9.0.0/255.255.0.0", "192.168.1.254"));
-  ASSERT_EQ(w.Sessions().size(), 1u);
-  EXPECT_EQ(w.Sessions().front(), (std::vector<std::string>{"wan cable", "route show"}))
-      << "nothing is cleared before the page";
+  const std::string unread = "10.9.0.0/16 via 192.168.1.254 dev br0 <office>";
+  const struct {
+    std::string row;
+    TDeviceRoute own;
+    QString page;     // ROUTER_ROUTES
+    QString removed;  // in WAN_ROUTES
+  } cases[] = {
+      {"10.9.0.0        192.168.1.254   255.255.0.0     UG    0      0        0 br0",
+       {"10.9.0.0/255.255.0.0", "192.168.1.254"},
+       ProjectText(addedtexts::kDeviceRouteVia).arg("10.9.0.0/255.255.0.0", "192.168.1.254"),
+       ProjectText(addedtexts::kDeviceRouteVia).arg("10.9.0.0/255.255.0.0", "192.168.1.254")},
+      {unread,
+       {unread, ""},
+       HtmlEscape(ProjectText(addedtexts::kDeviceRouteUnread).arg(QString::fromStdString(unread))),
+       HtmlEscape(QString::fromStdString(unread))},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.row);
+    const std::string table = std::string(wantest::kRouteTable) + "\n" + c.row;
+    std::vector<std::string> outcomes = kOutcomes;
+    outcomes.push_back("RouterRoutes");
+    WanRig w(Router(true, table));
+    PptpTariff(w.State());
+    const StepRun named = w.rig.Run("algoritm_static_route_setup", outcomes);
+    EXPECT_EQ(named.outcome, std::optional<std::string>("RouterRoutes"));
+    const std::vector<TDeviceRoute> own = {c.own};
+    EXPECT_EQ(w.State().RouterRoutesShown, own);
+    EXPECT_EQ(FillTemplate(w.State(), "ROUTER_ROUTES", {}), c.page);
+    ASSERT_EQ(w.Sessions().size(), 1u);
+    EXPECT_EQ(w.Sessions().front(), (std::vector<std::string>{"wan cable", "route show"}))
+        << "nothing is cleared before the page";
 
-  const StepRun cleared = w.rig.Run("algoritm_static_route_setup", outcomes);
-  EXPECT_EQ(cleared.outcome, std::optional<std::string>("Next"));
-  w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  const auto sessions = w.Sessions();
-  ASSERT_GE(sessions.size(), 2u);
-  EXPECT_EQ(std::vector<std::string>(sessions[1].begin(), sessions[1].begin() + 3),
-            (std::vector<std::string>{"wan cable", "route show", "route clear"}));
-  const TSetup& s = w.State();
-  EXPECT_EQ(s.ResultRoutesRemoved, own);
-  EXPECT_TRUE(s.RouterRoutesShown.empty()) << "a later set-up names them again";
-  const QString shown = FillTemplate(s, "WAN_ROUTES", {});
-  for (const char* route :
-       {"10.0.0.0/255.0.0.0", "172.16.0.0/255.240.0.0", "10.9.0.0/255.255.0.0", "192.168.1.254"})
-    EXPECT_TRUE(shown.contains(route)) << route << ": " << shown.toStdString();
+    const StepRun cleared = w.rig.Run("algoritm_static_route_setup", outcomes);
+    EXPECT_EQ(cleared.outcome, std::optional<std::string>("Next"));
+    w.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+    const auto sessions = w.Sessions();
+    ASSERT_GE(sessions.size(), 2u);
+    EXPECT_EQ(std::vector<std::string>(sessions[1].begin(), sessions[1].begin() + 3),
+              (std::vector<std::string>{"wan cable", "route show", "route clear"}));
+    const TSetup& s = w.State();
+    EXPECT_EQ(s.ResultRoutesRemoved, own);
+    EXPECT_TRUE(s.RouterRoutesShown.empty()) << "a later set-up names them again";
+    const QString shown = FillTemplate(s, "WAN_ROUTES", {});
+    for (const QString& route :
+         {QString("10.0.0.0/255.0.0.0"), QString("172.16.0.0/255.240.0.0"), c.removed})
+      EXPECT_TRUE(shown.contains(route)) << route.toStdString() << ": " << shown.toStdString();
 
-  WanRig plain(Router(true, table));
-  PptpTariff(plain.State());
-  EXPECT_EQ(plain.Run().outcome, std::optional<std::string>("Next"));
-  plain.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
-  EXPECT_EQ(plain.State().ResultRoutesRemoved, own);
+    WanRig plain(Router(true, table));
+    PptpTariff(plain.State());
+    EXPECT_EQ(plain.Run().outcome, std::optional<std::string>("Next"));
+    plain.console->Journal().WaitFor("sys reload\r", std::chrono::seconds(10));
+    EXPECT_EQ(plain.State().ResultRoutesRemoved, own);
+  }
 }
 
 // An earlier step's event-driven session, still busy, holds the router's console: it is ended
