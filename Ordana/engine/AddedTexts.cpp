@@ -286,6 +286,35 @@ const AddedText kStoppedGatewayFirmwareTaken{
     "снова заводской.",
     "Stopped. The gateway took the firmware and restarted: it runs %1, and its password is the "
     "factory one again."};
+const AddedText kStoppedFirmwareNotSent{
+    "STOPPED_FIRMWARE_NOT_SENT",
+    "Остановлено. Микропрограмма %1 не отправлена в устройство, и оно работает на прежней "
+    "микропрограмме %2.",
+    "Stopped. The firmware %1 was not sent to the device, and it runs its earlier firmware %2."};
+const AddedText kStoppedGatewayFirmwareRefused{
+    "STOPPED_GATEWAY_FIRMWARE_REFUSED",
+    "Остановлено. Шлюз перезапустился, но не принял микропрограмму %1: он работает на %2, пароль "
+    "шлюза снова заводской.",
+    "Stopped. The gateway restarted but did not take the firmware %1: it runs %2, and its password "
+    "is the factory one again."};
+const AddedText kFirmwareNotSent{
+    "FIRMWARE_NOT_SENT",
+    "Микропрограмма %1 не отправлена в устройство: ни один её файл не передан, и устройство "
+    "осталось на прежней микропрограмме.",
+    "The firmware %1 was not sent to the device: none of its files went out, and the device keeps "
+    "its earlier firmware."};
+const AddedText kFirmwareFilesNotTaken{"FIRMWARE_FILES_NOT_TAKEN",
+                                       "Устройство %1 не приняло файлы микропрограммы.",
+                                       "The device %1 did not take the firmware files."};
+const AddedText kFirmwareResetForUpdate{
+    "FIRMWARE_RESET_FOR_UPDATE",
+    "Перед загрузкой настройки устройства сброшены к заводским: теперь оно доступно по адресу %1 "
+    "с заводским паролем.",
+    "Before the upload the device's settings were reset to factory: it is now reached at %1 with "
+    "the factory password."};
+const AddedText kFirmwareNotResetForUpdate{
+    "FIRMWARE_NOT_RESET_FOR_UPDATE", "Настройки устройства не сбрасывались и остались прежними.",
+    "The device's settings were not reset: they are as they were."};
 const AddedText kFirmwareUpdatedFromTo{
     "FIRMWARE_UPDATED_FROM_TO", "Микропрограмма устройства обновлена: до обновления %1, теперь %2.",
     "The device's firmware was updated: %1 before, %2 now."};
@@ -700,6 +729,8 @@ std::span<const AddedText* const> All() {
       &kFirmwareStopQuestion, &kStoppedFirmwareTaken, &kStoppedFirmwareUnconfirmed,
       &kStoppedFirmwareRefused, &kStoppedResetFirmwareTaken, &kStoppedResetFirmwareRefused,
       &kStoppedResetFirmwareUnconfirmed, &kStoppedGatewayFirmwareTaken,
+      &kStoppedFirmwareNotSent, &kStoppedGatewayFirmwareRefused, &kFirmwareNotSent,
+      &kFirmwareFilesNotTaken, &kFirmwareResetForUpdate, &kFirmwareNotResetForUpdate,
       &kFirmwareUnconfirmed,
       &kFirmwareUpdatedFromTo,
       &kStopMenu, &kRestartStopQuestion, &kStopWaitingFirmware, &kStopWaitingRestart,

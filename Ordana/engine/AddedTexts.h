@@ -128,6 +128,19 @@ extern const AddedText kStoppedResetFirmwareTaken;
 extern const AddedText kStoppedResetFirmwareRefused;
 extern const AddedText kStoppedResetFirmwareUnconfirmed;
 extern const AddedText kStoppedGatewayFirmwareTaken;
+// The gateway came back on another version than the image ("%1" the image, "%2" what it runs).
+extern const AddedText kStoppedGatewayFirmwareRefused;
+// No byte of the image "%1" reached the device (no FTP login, no file, no answer): it runs "%2",
+// the firmware it had.
+extern const AddedText kStoppedFirmwareNotSent;
+// The failed update's page: the image "%1" was not sent at all; or the device "%1" did not take
+// the files sent.
+extern const AddedText kFirmwareNotSent;
+extern const AddedText kFirmwareFilesNotTaken;
+// The web update's page: the device was reset to factory for the upload ("%1" the address it is
+// reached at now), or its settings were not reset.
+extern const AddedText kFirmwareResetForUpdate;
+extern const AddedText kFirmwareNotResetForUpdate;
 // The firmware a page names while a transfer of "%1" is unconfirmed: the version is unknown.
 extern const AddedText kFirmwareUnconfirmed;
 // The Internet result page after a firmware update on the way ("%1" the version before, "%2"

@@ -151,6 +151,7 @@ bool TFTP::Connect() {
 void TFTP::StartUpload(std::uint16_t port) {
   Stop();
   active_ = true;
+  anySent_ = false;
   const TDev* device = state_.CurrentDevice;
   if (!device) {
     Finish(false, "no current device");
@@ -212,6 +213,7 @@ void TFTP::UploadNext() {
   const auto arrow = line.find("->");
   const std::string local = line.substr(0, arrow),
                     remote = devicetext::Trim(line.substr(arrow + 2));
+  anySent_ = true;
   client_.Put(localPaths_[nextIndex_], remote);
   if (AsciiUpper(remote) == "ROM-0") state_.FactoryPasswordReset = true;
   Log("FTP: " + local + " -> " + remote);

@@ -62,6 +62,9 @@ class TFTP : public QObject, public TProtokol {
   void Stop();
 
   bool Running() const { return active_; }
+  // Whether a file of the last upload began to go to the device (one cut short counts: part of it
+  // may have arrived); false when none did (no login, no file, no answer).
+  bool AnySent() const { return anySent_; }
   const std::vector<std::string>& FileList() const { return files_; }
   int Maximum() const { return maximum_; }
   int Position() const { return position_; }
@@ -108,7 +111,7 @@ class TFTP : public QObject, public TProtokol {
   std::size_t nextIndex_ = 0;
   int maximum_ = 0, position_ = 0, step_ = 0;
   int checks_ = 0, maxChecks_ = 0, failedConnects_ = 0, maxFailedConnects_ = 0;
-  bool uploadRunning_ = false, checkRunning_ = false, active_ = false;
+  bool uploadRunning_ = false, checkRunning_ = false, active_ = false, anySent_ = false;
 };
 
 // The program's one transfer, made by the main window.

@@ -28,6 +28,11 @@ class TDev {
   // The version a firmware transfer sent that the device did not confirm it runs: what it runs is
   // unknown until it reports its version again. Empty when none is in doubt.
   std::string FirmwareUnconfirmed;
+  // The image of the last firmware update that sent nothing at all (no FTP login, no file, no
+  // answer): the device keeps the firmware it had. Empty once a transfer sent something.
+  std::string FirmwareNotSent;
+  // The device's settings were reset to factory for the image its web form took last.
+  bool ResetForFirmware = false;
   std::string Login = "admin";
   // The devices' factory password, as set up.
   std::string Password = ConfiguredFactoryPassword();

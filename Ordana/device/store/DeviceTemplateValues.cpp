@@ -92,6 +92,18 @@ std::optional<QString> DeviceTemplateValue(TSetup& state, TXMLDevice& database,
                             .arg(QString::fromStdString(device->FirmwareUnconfirmed)));
     return Text(device->Firmware);
   }
+  // What the failed update did: an image that never went out, or files the device did not take.
+  if (key == "FIRMWARE_FAILURE") {
+    if (!device->FirmwareNotSent.empty())
+      return Words(addedtexts::kFirmwareNotSent).arg(Text(device->FirmwareNotSent));
+    return Words(addedtexts::kFirmwareFilesNotTaken)
+        .arg(Text(record.OfficialName.empty() ? device->Model : record.OfficialName));
+  }
+  // Whether the web update reset the device to factory before its image.
+  if (key == "FIRMWARE_RESET")
+    return device->ResetForFirmware
+               ? Words(addedtexts::kFirmwareResetForUpdate).arg(Text(device->IP))
+               : Words(addedtexts::kFirmwareNotResetForUpdate);
   // The firmware the device ran before an update (the usage report's first firmware).
   if (key == "RAS_VERSION_OLD") return Text(device->SearchFirmware);
   if (key == "DEVICE_FULL_NAME" || key == "DEVICE_FULL_NAME_SECOND")

@@ -66,11 +66,17 @@ void ConsoleStep::FirmwareTransferHeld(const AddedText& held,
                                        const std::vector<std::string>& values) {
   TDev* device = Services().setup->CurrentDevice;
   if (!device) return;
-  if (&held == &addedtexts::kStoppedFirmwareUnconfirmed ||
-      &held == &addedtexts::kStoppedResetFirmwareUnconfirmed)
-    device->FirmwareUnconfirmed = values.empty() ? std::string("?") : values.front();
-  else if (&held != &addedtexts::kStoppedUnchanged)
-    device->FirmwareUnconfirmed.clear();
+  if (&held == &addedtexts::kStoppedUnchanged) return;
+  const std::string image = values.empty() ? std::string("?") : values.front();
+  // An image that never went out leaves an earlier one in doubt as it was (FirmwareNotSent).
+  if (&held == &addedtexts::kStoppedFirmwareNotSent) {
+    device->FirmwareNotSent = image;
+    return;
+  }
+  const bool unconfirmed = &held == &addedtexts::kStoppedFirmwareUnconfirmed ||
+                           &held == &addedtexts::kStoppedResetFirmwareUnconfirmed;
+  device->FirmwareUnconfirmed = unconfirmed ? image : std::string();
+  device->FirmwareNotSent.clear();
 }
 
 std::string ConsoleStep::AskFirmware(ConsoleChannel& console, int timeOutMs) {
@@ -85,9 +91,23 @@ std::string ConsoleStep::AskFirmware(ConsoleChannel& console, int timeOutMs) {
   return firmware;
 }
 
+void ConsoleStep::FirmwareNotSent(const std::string& image, const std::string& reported) {
+  TDev& device = Device();
+  // Only the device's own word ends the doubt an earlier transfer left.
+  if (!reported.empty()) {
+    device.Firmware = reported;
+    device.FirmwareUnconfirmed.clear();
+  }
+  device.FirmwareNotSent = image;
+  Log("The firmware " + image + " was not sent: the device " +
+      (reported.empty() ? "keeps the firmware it had, " + device.Firmware : "runs " + reported));
+  FirmwareTransferEnds(addedtexts::kStoppedFirmwareNotSent, {image, device.Firmware});
+}
+
 bool ConsoleStep::FirmwareReadBack(const std::string& image, const std::string& reported,
                                    bool reset) {
   TDev& device = Device();
+  device.FirmwareNotSent.clear();
   if (reported.empty()) {
     Log("The device did not confirm the firmware " + image + ": the version it runs is unknown");
     device.FirmwareUnconfirmed = image;

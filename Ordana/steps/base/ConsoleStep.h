@@ -91,6 +91,11 @@ class ConsoleStep : public TStepAlgoritm {
   // the version it runs is then unknown), and a stop that waited says what the device runs.
   // reset: the device was set back to its factory settings first. True when it runs image.
   bool FirmwareReadBack(const std::string& image, const std::string& reported, bool reset);
+  // An update of image that sent no byte of it (no FTP login, no file, no answer) is over: the
+  // device keeps its firmware, the record takes the version it reported now (reported; empty
+  // when it was not asked or did not tell: the version read before stands), and the record, the
+  // failed update's page and a stop that waited say that nothing was sent.
+  void FirmwareNotSent(const std::string& image, const std::string& reported);
   // The device really moved (a new LAN address, a reset to the factory address): the current
   // record follows it, through the device list where the record is listed, so its row shows it.
   void DeviceMovedTo(const std::string& address);

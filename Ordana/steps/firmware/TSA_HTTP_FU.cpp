@@ -18,6 +18,8 @@ constexpr int kRejectedWaitMs = 5000;
 constexpr int kResetWaitMs = 30000;
 constexpr int kRestartWaitMs = 70000;
 constexpr int kUploadTries = 2;
+// The outcome of an image the device did not take, where the scenario has its page.
+constexpr const char* kImageRefused = "ImageRefused";
 
 // The device's console: a web session open on it refuses the console.
 ConnectPolicy ConsolePolicy() { return {.attempts = 3, .webLogout = true, .exitCommand = "exit"}; }
@@ -41,6 +43,7 @@ StepResult TSA_HTTP_FU::Work() {
   // device's restart, then says what the device holds.
   FirmwareTransferBegins();
   const bool reset = ResetToFactory(device);
+  device.ResetForFirmware = reset;
   if (reset) {
     svc.waits->Wait(kResetWaitMs);
     DeviceResetToFactory();
@@ -74,6 +77,11 @@ StepResult TSA_HTTP_FU::Work() {
                                   state.TargetFirmware);
   // The stop's note says it where a stop came; otherwise the upload's error does.
   if (uploaded && !taken && !reported.empty()) ShowUploadError("the device still runs " + reported);
+  // A device back on another firmware did not take the image: its page says so, not that the
+  // upload finished.
+  if (!taken && !reported.empty())
+    return StepResult::Outcome(
+        AddedOutcome(kImageRefused, "Next", "the device runs " + reported + ", not the image"));
   return StepResult::Outcome("Next");
 }
 

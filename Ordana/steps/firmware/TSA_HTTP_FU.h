@@ -8,7 +8,9 @@
 // the device which firmware it runs: the record takes that version (a device that does not tell
 // leaves it unknown, the image sent unconfirmed) and the credentials it took, and a stop asked
 // meanwhile says so. A failed upload, or one the device answered but did not take, shows its
-// message; the chain goes on either way.
+// message; the chain goes on either way: "Next", or "ImageRefused" where the scenario gives the
+// step that page and the device reports another firmware than the image (its page says so,
+// whether the settings were reset to factory, and the version the device reports).
 
 #include <string>
 

@@ -63,14 +63,17 @@ StepResult TSA_SIP_UPDATE_FW::Work() {
   const StepResult result = Update();
   // What the gateway holds once the transfer is over, for a stop that waited for it.
   TSetup& state = *Services().setup;
-  const TDev& device = Device();
-  if (confirmed_)
-    FirmwareTransferEnds(addedtexts::kStoppedGatewayFirmwareTaken, {device.Firmware});
-  else
+  if (reported_.empty())
     FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {state.TargetFirmware});
+  else if (confirmed_)
+    FirmwareTransferEnds(addedtexts::kStoppedGatewayFirmwareTaken, {reported_});
+  else
+    FirmwareTransferEnds(addedtexts::kStoppedGatewayFirmwareRefused,
+                         {state.TargetFirmware, reported_});
   if (Stopped() && result.ResultKind() == StepResult::Kind::Outcome)
-    return LoggedStop(confirmed_ ? "after the gateway's firmware update: it runs " + device.Firmware
-                                 : "after the gateway was told to fetch its firmware");
+    return LoggedStop(reported_.empty()
+                          ? "after the gateway was told to fetch its firmware"
+                          : "after the gateway's firmware update: it runs " + reported_);
   return result;
 }
 
@@ -126,12 +129,14 @@ StepResult TSA_SIP_UPDATE_FW::Update() {
   const SentLines version = SendLines(console, {Line{"show version"}}, {});
   std::string model, firmware;
   TDev::ParseShowVersion(version.lastReply, model, firmware);
+  if (firmware.empty())
+    return LoggedOutcome("No", "The gateway did not report its firmware after its restart");
+  // The record and the pages name the version as the gateway reports it, taken or not.
+  reported_ = firmware;
   device.Firmware = firmware;
-  if (firmware.empty() || state.TargetFirmware.empty() ||
-      !TXMLDevice::SameFirmware(firmware, state.TargetFirmware))
+  if (state.TargetFirmware.empty() || !TXMLDevice::SameFirmware(firmware, state.TargetFirmware))
     return LoggedOutcome("No", "The gateway reports firmware \"" + firmware + "\", not \"" +
                                    state.TargetFirmware + "\"");
-  device.Firmware = state.TargetFirmware;
   confirmed_ = true;
   return Leave(console, "Next");
 }

@@ -2,7 +2,8 @@
 // Updates the gateway's firmware from the PC: the PC's own FTP server serves the model's image
 // (the first file PROSHIVKA.INI lists for the firmware before the newest) on the PC's address
 // toward the gateway, the gateway is told by "update ftp" to fetch it and by "reload" to start
-// it, and the wizard logs in again with the factory password to read the version it reports.
+// it, and the wizard logs in again with the factory password to read the version it reports: the
+// record and the pages name that version as the gateway reports it, the target or another.
 // From the fetch on, a stop asked meanwhile waits for the restart and that version, and then says
 // what the gateway holds.
 // The console dialogue runs over a blocking session of the step's own (exit "logout"); the
@@ -31,6 +32,8 @@ class TSA_SIP_UPDATE_FW : public BlockingConsoleAction {
   // The update itself; Work() then says what the gateway holds to a stop that waited.
   StepResult Update();
 
-  // The gateway came back reporting the target firmware.
+  // The version the gateway reported after its restart (empty when it did not), and whether it is
+  // the target firmware.
+  std::string reported_;
   bool confirmed_ = false;
 };

@@ -27,18 +27,24 @@ StepResult T9108_SA_UpdateMP::Work() {
   TFTP& ftp = Devices().Ftp();
   SetGaugeMax(ftp.CountFiles(Device().Model, state.UpdateFirmware) * state.FtpDelaySec +
               kGaugeExtraSec);
+  std::string image;
+  Device().GetNewestFirmware(Devices().Models(), image);
   KestrumConsole console = OpenConsole(UsualPolicy(1, kRetryMs));
   if (Stopped()) return LoggedStop("before the router's firmware update");
-  if (!console)
+  if (!console) {
+    FirmwareNotSent(image, {});
     return LoggedOutcome("FtpUpdateError",
                          "The router does not answer: its firmware is not updated");
+  }
   const SentLines opened =
       SendLines(console, {Line{kUpdateCommand, LineFailure::Stop, kUpdateCommandMs}}, {});
   if (opened.end == SentLines::End::Stopped) return LoggedStop("before the firmware upload");
-  if (!opened)
+  if (!opened) {
+    FirmwareNotSent(image, {});
     return LoggedOutcome("FtpUpdateError", "The router did not answer \"" +
                                                std::string(kUpdateCommand) +
                                                "\": its firmware is not updated");
+  }
   if (!Pause(kBeforeUploadMs)) return LoggedStop("before the firmware upload");
 
   ftp.OnDone = [this, &ftp](bool success) {
@@ -57,7 +63,8 @@ StepResult T9108_SA_UpdateMP::Work() {
   ftp.StartUpload(kFtpPort);
   starting_ = false;
   if (startFailed_) {
-    FirmwareTransferEnds(addedtexts::kStoppedUnchanged, {});
+    // Nothing went out: the router, still on the console, says which firmware it keeps.
+    FirmwareNotSent(image, AskFirmware(console, kUpdateCommandMs));
     if (Stopped()) return LoggedStop("the firmware upload did not start");
     return LoggedOutcome("FtpUpdateError", "The firmware upload did not start");
   }
@@ -67,6 +74,15 @@ StepResult T9108_SA_UpdateMP::Work() {
 void T9108_SA_UpdateMP::UploadDone(bool success) {
   std::string image;
   Device().GetNewestFirmware(Devices().Models(), image);
+  if (!success && !Devices().Ftp().AnySent()) {
+    // Nothing went out, so nothing restarts: the router says which firmware it keeps.
+    FirmwareNotSent(image, ReadVersionBack());
+    if (Stopped())
+      Log("Stopped after the firmware upload: nothing was sent to the router");
+    else
+      NameOutcome("Error");
+    return;
+  }
   // The router restarts with the files it took; the session to it has gone with the restart.
   if (!Pause(kAfterUploadMs)) {
     Log("Stopped: while the router restarted after its firmware upload");

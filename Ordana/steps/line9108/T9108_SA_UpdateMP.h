@@ -4,6 +4,9 @@
 // firmware chosen, and the step names its one outcome when the transfer reports its end: "OK"
 // once the router took them and came back (the device record then holds the version it reports),
 // "Error" when the transfer failed or the router came back on another firmware than the image.
+// A transfer that sent no byte (no FTP login, no answer) leaves out the restart's wait: the router
+// is asked which firmware it keeps, and the record says that nothing was sent, as it does on
+// every "FtpUpdateError".
 // From the upload on, a stop asked meanwhile waits for the transfer,
 // the restart and the version read back, and then says what the router holds. A router that
 // cannot be logged in to, or a transfer that cannot start, gives "FtpUpdateError" at once.

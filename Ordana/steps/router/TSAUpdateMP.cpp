@@ -45,6 +45,16 @@ StepResult TSAUpdateMP::Work() {
 void TSAUpdateMP::FtpDone(bool success) {
   std::string image;
   Device().GetNewestFirmware(Devices().Models(), image);
+  if (!success && !Devices().Ftp().AnySent()) {
+    // Nothing went out: the device keeps its firmware, and is asked which it runs.
+    FirmwareNotSent(image, ReadFirmware());
+    if (Stopped()) {
+      Services().writeLog("Stopped after the firmware upload: nothing was sent to the device");
+      return;
+    }
+    NameOutcome("FtpUpdateError");
+    return;
+  }
   if (!success) {
     FirmwareTransferEnds(addedtexts::kStoppedFirmwareUnconfirmed, {image});
     if (Stopped()) {

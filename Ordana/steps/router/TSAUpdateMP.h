@@ -6,7 +6,9 @@
 // the device list). A device that was not reset (no login, or it did not ask to restore) keeps
 // the address and password it had. The device is then asked which firmware it runs: the record
 // takes that version, and a device back on another firmware than the image ends the update as
-// failed ("FtpUpdateError"); one that does not tell leaves its version unknown.
+// failed ("FtpUpdateError"); one that does not tell leaves its version unknown. A transfer that
+// sent no byte (no FTP login, no image, no answer) fails the update as well, the device asked
+// which firmware it runs and the record saying that nothing was sent.
 
 #include "Ordana/steps/base/ConsoleAction.h"
 

@@ -64,6 +64,29 @@ TEST_F(CurrentDeviceKeys, AnUnconfirmedFirmwareIsNamedUnknown) {
   }
 }
 
+// The failed update's page says what went to the device: an image that never went out, named as
+// such, or files the device did not take; the web update's page says whether the device was
+// reset to factory for its image, and where it is reached then.
+TEST_F(CurrentDeviceKeys, TheFailedUpdateSaysWhatWentToTheDevice) {
+  state->CurrentDevice = &device;
+  const std::optional<QString> taken = Value("FIRMWARE_FAILURE");
+  ASSERT_TRUE(taken.has_value());
+  EXPECT_EQ(*taken, "Устройство Orvek R-5300 не приняло файлы микропрограммы.");
+  device.FirmwareNotSent = "V3.0(AC.1) | 01/01/2010";
+  const std::optional<QString> notSent = Value("FIRMWARE_FAILURE");
+  ASSERT_TRUE(notSent.has_value());
+  EXPECT_EQ(*notSent,
+            "Микропрограмма V3.0(AC.1) | 01/01/2010 не отправлена в устройство: ни один её "
+            "файл не передан, и устройство осталось на прежней микропрограмме.");
+
+  EXPECT_EQ(Value("FIRMWARE_RESET"),
+            QString("Настройки устройства не сбрасывались и остались прежними."));
+  device.ResetForFirmware = true;
+  EXPECT_EQ(Value("FIRMWARE_RESET"),
+            QString("Перед загрузкой настройки устройства сброшены к заводским: теперь оно "
+                    "доступно по адресу 192.168.1.1 с заводским паролем."));
+}
+
 // The SIP adapter's result page says whether its console still takes the factory password (the
 // password page skipped on an adapter that had it) or the user's own.
 TEST_F(CurrentDeviceKeys, TheSipAdaptersPasswordIsNamedFactoryOrOwn) {
@@ -113,6 +136,17 @@ TEST_F(CurrentDeviceKeys, EveryValueADeviceFillsInShowsAsText) {
       {"RAS_VERSION_SECOND", [](TDev& d, TSetup&, const std::string& m) { d.Firmware = m; }},
       {"RAS_VERSION_OLD", [](TDev& d, TSetup&, const std::string& m) { d.SearchFirmware = m; }},
       {"RAS_VERSION", [](TDev& d, TSetup&, const std::string& m) { d.FirmwareUnconfirmed = m; }},
+      {"FIRMWARE_FAILURE", [](TDev& d, TSetup&, const std::string& m) { d.FirmwareNotSent = m; }},
+      {"FIRMWARE_FAILURE",
+       [](TDev& d, TSetup&, const std::string& m) {
+         d.Model = m;
+         d.Device = TDevice{};
+       }},
+      {"FIRMWARE_RESET",
+       [](TDev& d, TSetup&, const std::string& m) {
+         d.ResetForFirmware = true;
+         d.IP = m;
+       }},
       {"FIRMWARE_UPDATED",
        [](TDev& d, TSetup& s, const std::string& m) {
          s.FirmwareUpdatedFrom = "V1.0(AA.1) | 01/01/2008";

@@ -88,6 +88,19 @@ void WalkToTheUpdateChoice(E2eWizard& wizard) {
   EXPECT_TRUE(::Setup->UpdateFirmwareChosen);
 }
 
+// The page of an image the router did not take: it says so, that the router was reset to its
+// factory settings for the upload (its console took "sys default") and the version the router
+// reports; no heading or word of a finished upload.
+void ExpectTheRefusalSaid(E2eWizard& wizard) {
+  const std::string image = std::string("не приняло микропрограмму ") + kNew;
+  const std::string runs = std::string("работает на микропрограмме ") + kOld;
+  E2eExpectPageSays(wizard, {"Устройство не приняло микропрограмму", image.c_str(), runs.c_str(),
+                             "настройки устройства сброшены к заводским", "192.168.1.1"});
+  const QString page = wizard.Main().Browser()->toPlainText();
+  EXPECT_FALSE(page.contains(QString::fromUtf8("закончена"))) << page.toStdString();
+  EXPECT_FALSE(page.contains(QString::fromUtf8("теперь: ") + kNew)) << page.toStdString();
+}
+
 class FirmwareFromTheWeb : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -214,12 +227,10 @@ TEST_F(FirmwareFromTheWeb, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
     WalkToTheUpdateChoice(wizard);
     if (HasFatalFailure()) return;
     ASSERT_TRUE(wizard.Next());
-    ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateDone")) << "the chain goes on after the error";
+    ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateRefused")) << "the chain goes on after the error";
     EXPECT_EQ(wizard.messages, std::vector<QString>{"Firmware upload error!"});
     EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
-    E2eExpectPageSays(wizard, {kOld});
-    EXPECT_FALSE(wizard.Main().Browser()->toPlainText().contains(kNew))
-        << "the page claims no version the device did not take";
+    ExpectTheRefusalSaid(wizard);
     wizard.Exit();
   });
   const std::vector<std::string> requests = WebRequests(device);
@@ -253,11 +264,9 @@ TEST_F(FirmwareFromTheWeb, ARouterThatRefusesTheImageIsNamedOnTheFirmwareItRepor
         if (HasFatalFailure()) return;
         wizard.Shot("refused-stopped");
       } else {
-        ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateDone"));
-        wizard.Shot("refused-done");
-        const QString page = wizard.Main().Browser()->toPlainText();
-        EXPECT_TRUE(page.contains(QString("теперь: ") + kOld)) << page.toStdString();
-        EXPECT_FALSE(page.contains(kNew)) << "no version the router did not report";
+        ASSERT_TRUE(E2eOnPage(wizard, "WebUpdateRefused")) << "not the page of a finished upload";
+        wizard.Shot("refused-page");
+        ExpectTheRefusalSaid(wizard);
       }
       EXPECT_EQ(wizard.messages,
                 c.stop ? std::vector<QString>{} : std::vector<QString>{"Firmware upload error!"})

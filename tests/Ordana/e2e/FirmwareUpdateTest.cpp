@@ -2,11 +2,15 @@
 // firmware over the device's FTP first, reads the device again and then sets it up.
 #include <gtest/gtest.h>
 
+#include <QDir>
+#include <QFile>
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
 #include <QTextBrowser>
 
 #include <algorithm>
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -197,6 +201,78 @@ TEST_F(FirmwareUpdate, ARouterBackOnItsOldFirmwareIsNamedOnTheVersionItReports) 
       wizard.Exit();
     });
     for (const std::string& line : walk.device.Lines())
+      EXPECT_NE(line.rfind("wan node", 0), 0u) << "no set-up after the failed update: " << line;
+  }
+}
+
+// An update that sends no byte of the image: the router's FTP side refuses the wizard's login (its
+// console takes it), or the image is missing from the program folder. The router keeps its
+// firmware; the error page, or the note of a stop during the tries, says that nothing was sent
+// and names the version the router reports, with no image in doubt.
+TEST_F(FirmwareUpdate, AnUpdateThatSendsNothingSaysSoAndNamesTheVersionTheRouterReports) {
+  const struct {
+    const char* name;
+    bool ftpRefused;  // else the image is missing
+    bool stop;
+  } cases[] = {{"the FTP login is refused", true, false},
+               {"Отмена while the FTP login is refused", true, true},
+               {"the image is missing", false, false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const std::string profile =
+        c.ftpRefused ? E2eProfileVariant("R-5300-old-firmware",
+                                         {{"[ftp]\n", "[ftp]\npassword = ftp-only\n"}},
+                                         dir.filePath("r5300-ftp-refused.profile").toStdString())
+                     : E2eDevice::ModelProfile("R-5300-old-firmware");
+    ASSERT_FALSE(profile.empty());
+    E2eWalk walk(E2eWalk::Profile{profile});
+    std::size_t linesBefore = 0;
+    walk.Run([&](E2eWizard& wizard) {
+      // Four refused logins end the tries.
+      wizard.SetSetting("DEFAULT_SETTINGS", "FTP_CHECK_LIMIT_SEC", "20");
+      WalkToTheFirmwarePage(wizard);
+      if (HasFatalFailure()) return;
+      if (!c.ftpRefused) {
+        ASSERT_TRUE(QFile::remove(QDir(wizard.ProgramDir()).filePath("FWN_1/R-5300/ras.bin")));
+      }
+      linesBefore = walk.device.LinesSoFar().size();
+      std::optional<E2eStopWhen> user;
+      if (c.stop)
+        user.emplace(wizard, E2eStopWhen::By::StopButton, [&] {
+          return wizard.ReadFile("LOG.TXT").find("FTP login 192.168.1.1") != std::string::npos;
+        });
+      ASSERT_TRUE(wizard.Next());
+      if (c.stop) {
+        E2eExpectFirmwareStopSaid(wizard, *user, addedtexts::kStoppedFirmwareNotSent, kNew, kOld);
+        if (HasFatalFailure()) return;
+        wizard.Shot("nothing-sent-stopped");
+      } else {
+        ASSERT_TRUE(E2eOnPage(wizard, "FtpUpdateError", 240000)) << wizard.ReadFile("LOG.TXT");
+        wizard.Shot("nothing-sent");
+        E2eExpectPageSays(wizard, {"не отправлена в устройство", "ни один её файл не передан",
+                                   "Версия микропрограммы устройства сейчас", kOld});
+        const QString page = wizard.Main().Browser()->toPlainText();
+        for (const char* untrue : {"не подтвердило", "неизвестна", "не приняло"})
+          EXPECT_FALSE(page.contains(QString::fromUtf8(untrue))) << page.toStdString();
+      }
+      ASSERT_NE(::Setup->CurrentDevice, nullptr);
+      EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+      EXPECT_EQ(::Setup->CurrentDevice->FirmwareUnconfirmed, "") << "no image is in doubt";
+      const std::string log = wizard.ReadFile("LOG.TXT");
+      EXPECT_EQ(log.find("FTP: FWN_1\\R-5300\\ras.bin"), std::string::npos) << log;
+      EXPECT_NE(log.find("The firmware " + std::string(kNew) + " was not sent"), std::string::npos)
+          << log;
+      EXPECT_EQ(log.find("Step:  GetParams"), std::string::npos) << log;
+      wizard.Exit();
+    });
+    // The router was asked which firmware it keeps (a stop waits for that); nothing was written.
+    const std::vector<std::string> lines = walk.device.Lines();
+    const std::vector<std::string> after(
+        lines.begin() + static_cast<std::ptrdiff_t>(std::min(linesBefore, lines.size())),
+        lines.end());
+    EXPECT_EQ(E2eMissingInOrder(after, {"sys atsh"}), "") << E2eListing(after);
+    for (const std::string& line : after)
       EXPECT_NE(line.rfind("wan node", 0), 0u) << "no set-up after the failed update: " << line;
   }
 }

@@ -11,8 +11,11 @@
 
 #include <QLabel>
 #include <QPushButton>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -148,6 +151,56 @@ TEST_F(GatewaySipFirmware, ACancelSaysWhatTheGatewayHoldsAndASecondClickFindsItC
     wizard.Exit();
   });
   EXPECT_EQ(E2eCount(walk.device.Lines(), "reload"), 1) << E2eListing(walk.device.Lines());
+}
+
+// A gateway that fetches the image and restarts on its old firmware: the error page names the
+// version it reports, not an unknown one, and so does the note of a stop during the fetch.
+TEST_F(GatewaySipFirmware, AGatewayBackOnItsOldFirmwareIsNamedOnTheVersionItReports) {
+  const struct {
+    const char* name;
+    bool stop;
+  } cases[] = {{"the update runs to its page", false}, {"Отмена during the fetch", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    QTemporaryDir dir;
+    const std::string profile = E2eProfileVariant(
+        "R-5301VL-Q1-old-firmware", {{"[ftp]\n", "[ftp]\nimage-variable = refused-image\n"}},
+        dir.filePath("gateway-image-refused.profile").toStdString());
+    ASSERT_FALSE(profile.empty());
+    E2eWalk walk(E2eWalk::Profile{profile});
+    walk.Run([&](E2eWizard& wizard) {
+      E2eWalkToTheMenu(wizard);
+      if (HasFatalFailure()) return;
+      ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+      ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareAttention"));
+      std::optional<E2eStopWhen> user;
+      if (c.stop)
+        user.emplace(wizard, E2eStopWhen::By::StopButton,
+                     [&] { return E2eJournalHas(walk.device, "update ftp"); });
+      ASSERT_TRUE(wizard.Next());
+      if (c.stop) {
+        E2eExpectFirmwareStopSaid(wizard, *user, addedtexts::kStoppedGatewayFirmwareRefused, kNew,
+                                  kOld);
+        if (HasFatalFailure()) return;
+        wizard.Shot("gateway-refused-stopped");
+      } else {
+        ASSERT_TRUE(E2eOnPage(wizard, "GatewayFirmwareError", 120000))
+            << wizard.ReadFile("LOG.TXT");
+        wizard.Shot("gateway-refused-error");
+        E2eExpectPageSays(wizard, {"Версия микропрограммы шлюза сейчас", kOld});
+        const QString page = wizard.Main().Browser()->toPlainText();
+        EXPECT_FALSE(page.contains(QString::fromUtf8("неизвестна"))) << page.toStdString();
+        EXPECT_FALSE(page.contains(kNew)) << "no version the gateway does not run";
+      }
+      ASSERT_NE(::Setup->CurrentDevice, nullptr);
+      EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld) << "the record takes what it reports";
+      EXPECT_EQ(::Setup->CurrentDevice->FirmwareUnconfirmed, "");
+      EXPECT_EQ(::Setup->CurrentDevice->Password, ::Setup->FactoryPassword);
+      wizard.Exit();
+    });
+    EXPECT_EQ(E2eMissingInOrder(walk.device.Lines(), {"reload", "show version"}), "")
+        << E2eListing(walk.device.Lines());
+  }
 }
 
 }  // namespace

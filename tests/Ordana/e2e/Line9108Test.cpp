@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <QPushButton>
+#include <QTextBrowser>
 
 #include <algorithm>
 #include <chrono>
@@ -34,13 +35,14 @@ constexpr const char* kNew = "V3.00(CA.0) | 20/11/2011";
 
 // The generated old-firmware profile whose FTP side "sys update 1" opens and which stays open
 // across the upload's reboot.
-std::string OnCommandFtpProfile(const NetLab& lab) {
+// ftpSettings: more lines of the FTP side.
+std::string OnCommandFtpProfile(const NetLab& lab, const std::string& ftpSettings = {}) {
   std::ifstream in(E2eDevice::ModelProfile("SALVANTO-old-firmware"), std::ios::binary);
   std::string text(std::istreambuf_iterator<char>(in), {});
   const std::string section = "[ftp]\n";
   const auto at = text.find(section);
   if (at == std::string::npos) throw std::runtime_error("the profile has no FTP side");
-  text.insert(at + section.size(), "open = on-command\nstay-open = on\n");
+  text.insert(at + section.size(), "open = on-command\nstay-open = on\n" + ftpSettings);
   const std::string path = lab.WorkDirectory() + "/salvanto-ftp-on-command.profile";
   std::ofstream(path) << text;
   return path;
@@ -163,6 +165,41 @@ TEST(RouterFamilies, ACancelDuringThe9108UploadAsksAndSaysWhatTheRouterRuns) {
     ASSERT_TRUE(E2eWaitForTheMainMenu(wizard));
     wizard.Exit();
   });
+}
+
+// A router whose FTP side, opened by "sys update 1", refuses the wizard's login: no byte of the
+// image goes out, the router is asked which firmware it keeps, and the error page says that
+// nothing was sent and names that version, with no image in doubt.
+TEST(RouterFamilies, A9108WhoseFtpRefusesTheLoginIsToldNothingWasSent) {
+  NETLAB_REQUIRE_LAB();
+  NetLab lab;
+  E2eDevice device(lab, OnCommandFtpProfile(lab, "password = ftp-only\n"));
+  E2eRun(lab, [&](E2eWizard& wizard) {
+    wizard.SetSetting("DEFAULT_SETTINGS", "FTP_DELAY_CEC", "5");
+    // Four refused logins end the tries.
+    wizard.SetSetting("DEFAULT_SETTINGS", "FTP_CHECK_LIMIT_SEC", "20");
+    E2eTestHostsAreTheDevice(wizard);
+    E2eWalkToTheMenu(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(wizard.ChooseMenuItem("Firmware"));
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareAttention"));
+    ASSERT_TRUE(wizard.Next());
+    ASSERT_TRUE(E2eOnPage(wizard, "SlvLine_FirmwareError", kChainMs)) << wizard.ReadFile("LOG.TXT");
+    wizard.Shot("nothing-sent");
+    E2eExpectPageSays(wizard, {"не отправлена в устройство", kOld});
+    const QString page = wizard.Main().Browser()->toPlainText();
+    for (const char* untrue : {"не подтвердило", "неизвестна", "не приняло"})
+      EXPECT_FALSE(page.contains(QString::fromUtf8(untrue))) << page.toStdString();
+    ASSERT_NE(::Setup->CurrentDevice, nullptr);
+    EXPECT_EQ(::Setup->CurrentDevice->Firmware, kOld);
+    EXPECT_EQ(::Setup->CurrentDevice->FirmwareUnconfirmed, "");
+    const std::string log = wizard.ReadFile("LOG.TXT");
+    EXPECT_EQ(Count(log, "FTP: FWN_1\\SALVANTO\\ras.bin"), 0) << log;
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"sys update 1", "sys atsh"}), "") << E2eListing(lines);
+  EXPECT_EQ(E2eCount(lines, "sys update 1"), 1) << E2eListing(lines);
 }
 
 }  // namespace

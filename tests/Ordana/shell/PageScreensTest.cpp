@@ -212,6 +212,7 @@ const Page kInputPages[] = {
     {2663, "Branch_WAN_WLAN", "VRX960N EE"},
     {2665, "UpdateChoice", "VRX960N EE"},
     {2668, "WebUpdateDone", "VRX960N EE"},
+    {2672, "WebUpdateRefused", "VRX960N EE"},
     {2669, "FirmwareNotSupported", "VRX960N EE"},
     {2670, "FirmwareCurrent", "VRX960N EE"},
     {2671, "FirmwareKept", "VRX960N EE"},

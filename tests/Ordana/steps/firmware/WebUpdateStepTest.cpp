@@ -55,7 +55,7 @@ struct WebUpdateRig : ConsoleStepsRig {
     const std::string port = std::to_string(console.WebPort());
     Services().addresses.web = [port](const std::string&) { return "127.0.0.1:" + port; };
   }
-  StepRun Update() { return Run("algoritm_http_fu", {"Next"}); }
+  StepRun Update() { return Run("algoritm_http_fu", {"Next", "ImageRefused"}); }
 
   TFTP ftp;
 };
@@ -106,7 +106,9 @@ TEST(WebUpdate, AFailingFormIsTriedTwiceAndTheFirmwareStays) {
   for (auto& route : profile.http.routes) route.status = 500;
   WebUpdateRig rig(std::move(profile));
   const StepRun run = rig.Update();
-  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(run.outcome, std::optional<std::string>("ImageRefused"))
+      << "the page of an image the device did not take";
+  EXPECT_TRUE(rig.device.ResetForFirmware);
   EXPECT_EQ(rig.console.WebRequests().size(), 2u);
   EXPECT_EQ(rig.Messages(), std::vector<QString>{kUploadError});
   EXPECT_EQ(rig.device.Firmware, kOld);
@@ -124,6 +126,7 @@ TEST(WebUpdate, TheRecordTakesTheFirmwareTheDeviceReportsAfterTheUpload) {
     const char* firmware;
     const char* unconfirmed;
     std::vector<QString> messages;
+    const char* outcome;
   };
   const Case cases[] = {
       {"it answers the form but refuses the image",
@@ -132,24 +135,36 @@ TEST(WebUpdate, TheRecordTakesTheFirmwareTheDeviceReportsAfterTheUpload) {
        },
        kOld,
        "",
-       {kUploadError}},
+       {kUploadError},
+       "ImageRefused"},
       {"it is still restarting",
        [](devsim::DeviceProfile& profile) { profile.rebootTimeMs = 5000; },
        kOld,
        kNew,
-       {}},
+       {},
+       "Next"},
   };
   for (const Case& c : cases) {
     devsim::DeviceProfile profile = OldFirmwareDevice();
     c.prepare(profile);
     WebUpdateRig rig(std::move(profile));
     const StepRun run = rig.Update();
-    EXPECT_EQ(run.outcome, std::optional<std::string>("Next")) << c.why;
+    EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome)) << c.why;
     EXPECT_EQ(rig.console.WebRequests().size(), 1u) << c.why;
     EXPECT_EQ(rig.device.Firmware, c.firmware) << c.why;
     EXPECT_EQ(rig.device.FirmwareUnconfirmed, c.unconfirmed) << c.why;
     EXPECT_EQ(rig.Messages(), c.messages) << c.why;
   }
+}
+
+// A scenario without the refused image's page goes on to the page it has, as before.
+TEST(WebUpdate, AScenarioWithoutTheRefusedPageGoesOnWithNext) {
+  devsim::DeviceProfile profile = OldFirmwareDevice();
+  profile.variables.push_back({"image-upload", "refused"});
+  WebUpdateRig rig(std::move(profile));
+  const StepRun run = rig.Run("algoritm_http_fu", {"Next"});
+  EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
+  EXPECT_EQ(rig.device.Firmware, kOld);
 }
 
 // A console that rejects the reset command: the device keeps its address and password, the
@@ -165,6 +180,7 @@ TEST(WebUpdate, ARejectedResetKeepsTheAddressAndPassword) {
   EXPECT_EQ(run.outcome, std::optional<std::string>("Next"));
   EXPECT_EQ(run.waits, (std::vector<int>{5000, 70000}));
   EXPECT_EQ(rig.device.IP, "127.0.0.1");
+  EXPECT_FALSE(rig.device.ResetForFirmware);
   const auto requests = rig.console.WebRequests();
   ASSERT_EQ(requests.size(), 1u);
   EXPECT_EQ(requests[0].status, 200) << "the form takes the device's own password";

@@ -19,6 +19,10 @@
 #include <vector>
 
 #include "Ordana/device/console/PcFtpServer.h"
+#include "Ordana/device/search/TDev.h"
+#include "Ordana/device/store/DeviceTemplateValues.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Platform/inet/SourceAddress.h"
 #include "Platform/process/ChildProcess.h"
 #include "tests/BuildPaths.h"
@@ -207,16 +211,28 @@ TEST_F(PcFtp, AStartThatFailsSaysWhyAndLeavesNothingRunning) {
   }));
 }
 
+std::string OldFirmwareProfile() {
+  return std::string(build_paths::kDevsimModelProfileDir) + "/R-5301VL-Q1-old-firmware.profile";
+}
+
 struct GatewayLab {
   NetLab lab;
   std::string journal = lab.WorkDirectory() + "/journal.txt";
-  explicit GatewayLab() {
+  // ftpSettings: lines added to the profile's FTP side.
+  explicit GatewayLab(const std::string& ftpSettings = {}) {
     const std::string log = lab.WorkDirectory() + "/devsim.log";
-    lab.StartInDevice(
-        {build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile",
-         std::string(build_paths::kDevsimModelProfileDir) + "/R-5301VL-Q1-old-firmware.profile",
-         "--journal", journal},
-        {}, log);
+    std::string profile = OldFirmwareProfile();
+    if (!ftpSettings.empty()) {
+      std::string text = ReadWholeFile(profile);
+      const auto at = text.find("\n[ftp]\n");
+      EXPECT_NE(at, std::string::npos) << "the profile has an FTP side";
+      if (at != std::string::npos) text.insert(at + 7, ftpSettings);
+      profile = lab.WorkDirectory() + "/gateway.profile";
+      std::ofstream(profile) << text;
+    }
+    lab.StartInDevice({build_paths::kDevsim, "--listen", "192.168.1.1:23", "--profile", profile,
+                       "--journal", journal},
+                      {}, log);
     EXPECT_TRUE(netlab::WaitForFileText(log, "listening", 10s)) << ReadWholeFile(log);
   }
 };
@@ -224,7 +240,8 @@ struct GatewayLab {
 // The step rig of the gateway on its old firmware in the device namespace; its program folder
 // holds PROSHIVKA.INI, the image (of the given size) and the launcher.
 struct UpdateRig : OwnModelRig {
-  explicit UpdateRig(std::size_t imageBytes = 0)
+  // firstLine: the image's first line, the version the gateway reports once it runs it.
+  explicit UpdateRig(std::size_t imageBytes = 0, const std::string& firstLine = kNew)
       : OwnModelRig(SampleModel{"R-5301VL-Q1"}, ModelProfile("R-5301VL-Q1-old-firmware"),
                     {.programLog = true, .startDevice = false}) {
     const std::string program = rig.ProgramDir().toStdString();
@@ -232,7 +249,7 @@ struct UpdateRig : OwnModelRig {
                   program + "PROSHIVKA.INI", fs::copy_options::overwrite_existing);
     fs::create_directories(program + "FWN_1/R-5301VL-Q1");
     std::ofstream image(program + kImage, std::ios::binary);
-    image << kNew << "\nA stand-in image.\n";
+    image << firstLine << "\nA stand-in image.\n";
     image << std::string(imageBytes, 'x');
     image.close();
     fs::copy_file(Launcher(), program + "pc-ftpd", fs::copy_options::overwrite_existing);
@@ -311,6 +328,53 @@ TEST_F(GatewayUpdate, TheGatewayFetchesTheImageFromThePcAndComesBackWithIt) {
                   << " byte image: " << (fetched - asked) << " ms\n";
       },
       120s));
+}
+
+// What the gateway reports after its restart is what the record, its pages and a stop that waited
+// name: the image in another spelling is taken as the gateway writes it, and a gateway back on
+// its old firmware fails the update with that version named, not left unknown.
+TEST_F(GatewayUpdate, TheRecordNamesTheVersionTheGatewayReports) {
+  const std::string respelled = "V3.70(BFE.1)|05/04/2011";
+  const struct {
+    const char* what;
+    std::string ftpSettings, firstLine;
+    const char* outcome;
+    std::string firmware;
+    QString stopSaid;
+  } cases[] = {
+      {"the image in another spelling", "", respelled, "Next", respelled,
+       BuiltInText(addedtexts::kStoppedGatewayFirmwareTaken, "RUSSIAN")
+           .arg(QString::fromStdString(respelled))},
+      {"back on its old firmware", "image-variable = refused-image\n", kNew, "No", kOld,
+       BuiltInText(addedtexts::kStoppedGatewayFirmwareRefused, "RUSSIAN").arg(kNew, kOld)},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    GatewayLab gateway(c.ftpSettings);
+    NETLAB_EXPECT_OK(gateway.lab.InPc([&] {
+      UpdateRig steps(0, c.firstLine);
+      // The 10 s after "reload" outlast the gateway's restart (3 s).
+      steps.rig.Waits().scale = 0.5;
+      steps.State().TargetFirmware = kNew;
+      const StepRun run = steps.Run("step_sip_update_fw", {"Next", "No"});
+      EXPECT_EQ(run.outcome, std::optional<std::string>(c.outcome));
+      EXPECT_EQ(steps.device.Firmware, c.firmware);
+      EXPECT_EQ(steps.device.FirmwareUnconfirmed, "") << "the gateway named its version";
+      EXPECT_EQ(steps.device.Password, steps.State().FactoryPassword);
+      EXPECT_EQ(ChainLastWords(
+                    steps.rig.Services().chain,
+                    [](const AddedText& t) { return BuiltInText(t, "RUSSIAN"); }, true)
+                    .shown,
+                c.stopSaid);
+      const std::optional<QString> shown =
+          DeviceTemplateValue(steps.State(), *steps.models, "RAS_VERSION");
+      EXPECT_EQ(shown, QString::fromStdString(c.firmware)) << "the page names it";
+    }));
+    const std::string journal = ReadWholeFile(gateway.journal);
+    EXPECT_NE(journal.find("\"show version\\r", journal.find("\"reload")), std::string::npos)
+        << "the gateway was asked after its restart:\n"
+        << journal;
+  }
 }
 
 // What keeps the gateway from being told anything: no image listed for its firmware, a file name

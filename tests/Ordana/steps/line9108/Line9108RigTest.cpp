@@ -164,6 +164,7 @@ struct UpdateFailure {
   const char* name;
   const char* outcome;
   bool anUpload;  // the router took a file
+  bool asked;     // the router was asked afterwards which firmware it runs
 };
 void PrintTo(const UpdateFailure& c, std::ostream* out) { *out << c.name; }
 
@@ -173,6 +174,11 @@ class Line9108UpdateFailure : public Line9108Update,
 TEST_P(Line9108UpdateFailure, NamesOneFailureOutcome) {
   const std::string name = GetParam().name;
   if (name == "LoginRefused") router.device.Password = "wrong";
+  if (name == "FtpLoginRefused") {
+    devsim::DeviceProfile profile = OldFirmware();
+    profile.ftp.password = "ftp-only";
+    MapFtpTo(Replace(std::move(profile)));
+  }
   if (name == "NoImage") QFile::remove(router.rig.ProgramDir() + "FWN_1/SALVANTO/ras.bin");
   if (name == "NoFileForTheFirmware") router.State().UpdateFirmware = kNew;
   if (name == "BackOnTheOldFirmware") {
@@ -196,18 +202,27 @@ TEST_P(Line9108UpdateFailure, NamesOneFailureOutcome) {
   EXPECT_EQ(router.console->Variable("firmware"), kOld);
   EXPECT_EQ(router.device.Firmware, kOld) << "no page names a version the router does not run";
   EXPECT_TRUE(router.State().UpdateFirmwareChosen);
+  // What went to the router: nothing at all, or an image it did not take; never one in doubt.
+  EXPECT_EQ(router.device.FirmwareNotSent, GetParam().anUpload ? "" : kNew);
+  EXPECT_EQ(router.device.FirmwareUnconfirmed, "");
+  const std::string received = router.console->Journal().Received();
+  const auto opened = received.find("sys update 1");
+  EXPECT_EQ(opened != std::string::npos && received.find("sys atsh", opened) != std::string::npos,
+            GetParam().asked)
+      << received;
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, Line9108UpdateFailure,
-                         ::testing::Values(UpdateFailure{"LoginRefused", "FtpUpdateError", false},
-                                           UpdateFailure{"NoImage", "FtpUpdateError", false},
-                                           // The newest firmware lists no file: nothing to start.
-                                           UpdateFailure{"NoFileForTheFirmware", "FtpUpdateError",
-                                                         false},
-                                           // The transfer starts but never reaches the router.
-                                           UpdateFailure{"FtpNeverOpens", "Error", false},
-                                           UpdateFailure{"BackOnTheOldFirmware", "Error", true}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, Line9108UpdateFailure,
+    ::testing::Values(UpdateFailure{"LoginRefused", "FtpUpdateError", false, false},
+                      UpdateFailure{"NoImage", "FtpUpdateError", false, true},
+                      // The newest firmware lists no file: nothing to start.
+                      UpdateFailure{"NoFileForTheFirmware", "FtpUpdateError", false, true},
+                      // The transfer starts but never reaches the router.
+                      UpdateFailure{"FtpNeverOpens", "Error", false, true},
+                      UpdateFailure{"FtpLoginRefused", "Error", false, true},
+                      UpdateFailure{"BackOnTheOldFirmware", "Error", true, true}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 // ---- The WAN set-up ----
 

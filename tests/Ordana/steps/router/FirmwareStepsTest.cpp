@@ -11,7 +11,10 @@
 #include "Ordana/steps/router/TSAGetParams.h"
 #include "Ordana/device/console/TTelnet2.h"
 #include "Ordana/device/console/TTelnet3.h"
+#include "Ordana/device/store/DeviceTemplateValues.h"
 #include "Ordana/device/store/TXMLDevice.h"
+#include "Ordana/engine/AddedTexts.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "tests/BuildPaths.h"
 #include "tests/Ordana/steps/router/LogLines.h"
 
@@ -35,6 +38,8 @@ const std::vector<std::string> kUpdateOutcomes = {"AlgorithmGetParams", "FtpUpda
 const std::vector<std::string> kParamsOutcomes = {"AlgorithmDeviceSetup", "GetParamsError"};
 
 using routertest::Logged;
+
+QString Russian(const AddedText& text) { return BuiltInText(text, "RUSSIAN"); }
 
 // The device layer on the rig's program folder: the sample model database, firmware list and
 // image, the blocking and the event-driven console sessions, the transfer, and the current
@@ -268,31 +273,89 @@ TEST_F(FirmwareSteps, ADeviceBackOnItsOldFirmwareFailsTheUpdateAndIsOfferedItAga
       << "offered again";
 }
 
-struct UploadFailure {
+// An update that sends no byte of the image fails and says so: the device is asked which firmware
+// it keeps where its console lets the wizard in, the record names that version and no image in
+// doubt, the failed update's page says nothing was sent, and so would a stop that waited.
+struct NothingSent {
   const char* name;
   bool removeImage;
-  std::string devicePassword;
+  bool ftpRefused;      // the FTP side takes other credentials than the console
+  bool consoleRefused;  // and so does the console
 };
 
-class FirmwareUploadFailure : public FirmwareSteps,
-                              public ::testing::WithParamInterface<UploadFailure> {};
+class FirmwareUploadSendsNothing : public FirmwareSteps,
+                                   public ::testing::WithParamInterface<NothingSent> {};
 
-TEST_P(FirmwareUploadFailure, EndsTheUpdateWithItsFailureOutcome) {
-  devsim::ConsoleServer& device = StartDevice("R-5300-old-firmware.profile");
-  dev.Firmware = kOld;
-  dev.Password = GetParam().devicePassword;
-  if (GetParam().removeImage) QFile::remove(rig.ProgramDir() + "FWN_1/R-5300/ras.bin");
+TEST_P(FirmwareUploadSendsNothing, FailsTheUpdateAndSaysNothingWasSent) {
+  const NothingSent& c = GetParam();
+  devsim::DeviceProfile profile = devsim::DeviceProfile::Load(
+      std::string(build_paths::kDevsimModelProfileDir) + "/R-5300-old-firmware.profile");
+  if (c.ftpRefused) profile.ftp.password = "ftp-only";
+  devsim::ConsoleServer& device = rig.AddDevice(std::move(profile));
+  session->SetPort(device.Port());
+  const std::uint16_t ftpPort = device.FtpPort();
+  ftp->MapPort = [ftpPort](std::uint16_t) { return ftpPort; };
+  dev.Firmware = "from the search";
+  if (c.consoleRefused) dev.Password = "wrong";
+  if (c.removeImage) QFile::remove(rig.ProgramDir() + "FWN_1/R-5300/ras.bin");
   rig.Setup().UpdateFirmware = kOld;
+  rig.Setup().UpdateFirmwareChosen = true;
+
   const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
   EXPECT_EQ(update.outcome, std::optional<std::string>("FtpUpdateError"));
   EXPECT_FALSE(update.awaiting);
   EXPECT_TRUE(device.FtpUploads().empty());
+  EXPECT_EQ(device.BootCount(), 0u);
   EXPECT_EQ(device.Variable("firmware"), kOld);
+
+  const std::string kept = c.consoleRefused ? "from the search" : kOld;
+  EXPECT_EQ(dev.Firmware, kept) << "the record names the version the device reports";
+  EXPECT_EQ(dev.FirmwareUnconfirmed, "") << "no image is in doubt";
+  EXPECT_EQ(dev.FirmwareNotSent, kNew);
+  EXPECT_TRUE(rig.Setup().UpdateFirmwareChosen);
+  const std::string received = device.Journal().Received();
+  EXPECT_EQ(received.find("sys atsh") != std::string::npos, !c.consoleRefused) << received;
+  EXPECT_TRUE(Logged(rig.Log(), "The firmware " + kNew + " was not sent"));
+  EXPECT_EQ(ChainLastWords(rig.Services().chain, Russian, true).shown,
+            Russian(addedtexts::kStoppedFirmwareNotSent)
+                .arg(QString::fromStdString(kNew), QString::fromStdString(kept)));
+  const std::optional<QString> page =
+      DeviceTemplateValue(rig.Setup(), *database, "FIRMWARE_FAILURE");
+  ASSERT_TRUE(page.has_value());
+  EXPECT_TRUE(page->contains("не отправлена")) << page->toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, FirmwareUploadFailure,
-                         ::testing::Values(UploadFailure{"MissingImage", true, "6381"},
-                                           UploadFailure{"LoginRefused", false, "wrong"}),
+INSTANTIATE_TEST_SUITE_P(Cases, FirmwareUploadSendsNothing,
+                         ::testing::Values(NothingSent{"MissingImage", true, false, false},
+                                           NothingSent{"FtpLoginRefused", false, true, false},
+                                           NothingSent{"EveryLoginRefused", false, true, true}),
                          [](const auto& info) { return std::string(info.param.name); });
+
+// A transfer whose image went out but that the device never confirmed keeps the image in doubt:
+// the contrast to the above.
+TEST_F(FirmwareSteps, AnImageSentButNeverConfirmedStaysInDoubt) {
+  devsim::DeviceProfile profile = devsim::DeviceProfile::Load(
+      std::string(build_paths::kDevsimModelProfileDir) + "/R-5300-old-firmware.profile");
+  profile.rebootTimeMs = 300;
+  // The image's first line becomes the FTP password at the restart: the wizard's completion
+  // login is refused from then on.
+  profile.variables.push_back({"ftp-key", "6381"});
+  profile.ftp.password = "%ftp-key%";
+  profile.ftp.imageVariable = "ftp-key";
+  devsim::ConsoleServer& device = rig.AddDevice(std::move(profile));
+  session->SetPort(device.Port());
+  const std::uint16_t ftpPort = device.FtpPort();
+  ftp->MapPort = [ftpPort](std::uint16_t) { return ftpPort; };
+  dev.Firmware = kOld;
+  rig.Setup().UpdateFirmware = kOld;
+  rig.Setup().FtpCheckLimitSec = 1;
+  const StepRun update = rig.Run("algoritm_update_mp", kUpdateOutcomes);
+  EXPECT_EQ(update.outcome, std::optional<std::string>("FtpUpdateError"));
+  EXPECT_EQ(device.FtpUploads(), std::vector<std::string>{"ras"});
+  EXPECT_EQ(dev.FirmwareUnconfirmed, kNew);
+  EXPECT_EQ(dev.FirmwareNotSent, "");
+  EXPECT_EQ(ChainLastWords(rig.Services().chain, Russian, true).shown,
+            Russian(addedtexts::kStoppedFirmwareUnconfirmed).arg(QString::fromStdString(kNew)));
+}
 
 }  // namespace firmware_steps_test
