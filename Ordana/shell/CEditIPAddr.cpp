@@ -1,12 +1,14 @@
 #include "Ordana/shell/CEditIPAddr.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
@@ -85,26 +87,64 @@ void CEditIPAddr::FocusField(int i, int cursor, bool selectAll) {
     f->setCursorPosition(cursor < 0 ? f->text().size() : cursor);
 }
 
-void CEditIPAddr::GetText(QString& text) {
+void CEditIPAddr::GetText(QString& text) const {
   bool allEmpty = true;
-  for (QLineEdit* f : Fields) allEmpty = allEmpty && f->text().isEmpty();
+  for (const QLineEdit* f : Fields) allEmpty = allEmpty && f->text().isEmpty();
   if (allEmpty) return;
   QStringList parts;
-  for (QLineEdit* f : Fields) {
-    if (f->text().isEmpty()) f->setText("0");
+  for (const QLineEdit* f : Fields) {
+    QString part = f->text();
     if (!KeepText) {
       bool ok = false;
-      const int v = f->text().toInt(&ok);
-      if (ok) f->setText(QString::number(v));
+      const int v = part.toInt(&ok);
+      if (ok) part = QString::number(v);
     }
-    parts << f->text();
+    parts << part;
   }
   text = parts.join('.');
+}
+
+namespace {
+
+// The four numbers of a text as GetText reads it: each empty or up to three digits without a
+// leading zero, not all empty. None for any other text.
+std::optional<QStringList> TypedNumbers(const QString& text) {
+  static const QRegularExpression kNumbers(
+      QStringLiteral("^(0|[1-9][0-9]{0,2})?\\.(0|[1-9][0-9]{0,2})?\\.(0|[1-9][0-9]{0,2})?\\."
+                     "(0|[1-9][0-9]{0,2})?$"));
+  const QRegularExpressionMatch match = kNumbers.match(text);
+  if (!match.hasMatch() || text == QStringLiteral("...")) return std::nullopt;
+  return QStringList{match.captured(1), match.captured(2), match.captured(3), match.captured(4)};
+}
+
+}  // namespace
+
+CEditIPAddr::Refusal CEditIPAddr::TypedRefusal(bool whole) const {
+  bool anyTyped = false;
+  for (const QLineEdit* f : Fields) anyTyped = anyTyped || !f->text().isEmpty();
+  for (int i = 0; i < 4; ++i) {
+    const QString typed = Field(i)->text();
+    if (typed.isEmpty()) {
+      if (whole && anyTyped) return {Refusal::Kind::kEmpty, i, typed, Low(i), High(i)};
+      continue;
+    }
+    const int value = typed.toInt();
+    if (value < Low(i) || value > High(i))
+      return {Refusal::Kind::kRange, i, typed, Low(i), High(i)};
+  }
+  return {};
 }
 
 void CEditIPAddr::SetText(const QString& text) {
   if (text.isEmpty()) {
     for (QLineEdit* f : Fields) f->clear();
+    return;
+  }
+  // Numbers read back as they were typed (a page left by BACK with one empty or out of range)
+  // show as typed again.
+  if (const std::optional<QStringList> numbers = TypedNumbers(text)) {
+    for (int i = 0; i < 4; ++i) Field(i)->setText(numbers->at(i));
+    Field(0)->selectAll();
     return;
   }
   const std::string address = text.toStdString();
@@ -168,21 +208,15 @@ void CEditIPAddr::FieldChanged(int i) {
   QLineEdit* f = Field(i);
   const QString t = f->text();
   if (t.isEmpty()) return;
+  // A number outside the field's range stays as typed: the note says what the field takes, and
+  // the page refuses the address until it is mended.
   const int value = t.toInt();
-  const QString range0 = t + " - неверное значение. Укажите число в диапазоне от 0 до 255.";
-  const QString range1 = t + " - неверное значение. Укажите число в диапазоне от 1 до 223.";
-  auto clamp = [&](const QString& message, const char* to) {
-    emit OnInvalid(this, message);
-    f->setText(to);
-    f->selectAll();
-  };
-  if (FullRange || i > 0) {
-    if (value >= 256) clamp(range0, "255");
-  } else if (value >= 224) {
-    clamp(range1, "223");
-  } else if (value <= 0) {
-    clamp(range1, "1");
-  }
+  if (value < Low(i) || value > High(i))
+    emit OnInvalid(this, QStringLiteral("%1 - неверное значение. Укажите число в диапазоне от %2 "
+                                        "до %3.")
+                             .arg(t)
+                             .arg(Low(i))
+                             .arg(High(i)));
   // Moving on selects the next number, so that typing replaces it as in a plain text box.
   if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText()) {
     FocusField(i + 1, 0, true);
