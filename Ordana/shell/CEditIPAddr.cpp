@@ -13,6 +13,7 @@
 #include <QTimer>
 
 #include "Ordana/engine/UIPAddrUtils.h"
+#include "Platform/net/Ipv4Address.h"
 #include "Ordana/shell/WizardLook.h"
 
 CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
@@ -129,13 +130,15 @@ CEditIPAddr::Refusal CEditIPAddr::TypedRefusal(bool whole) const {
       continue;
     }
     const int value = typed.toInt();
-    if (value < Low(i) || value > High(i))
+    const bool typedHere = typed_[static_cast<std::size_t>(i)];
+    if (value > 255 || (typedHere && (value < Low(i) || value > High(i))))
       return {Refusal::Kind::kRange, i, typed, Low(i), High(i)};
   }
   return {};
 }
 
 void CEditIPAddr::SetText(const QString& text) {
+  typed_.fill(false);
   if (text.isEmpty()) {
     for (QLineEdit* f : Fields) f->clear();
     return;
@@ -144,6 +147,8 @@ void CEditIPAddr::SetText(const QString& text) {
   // show as typed again.
   if (const std::optional<QStringList> numbers = TypedNumbers(text)) {
     for (int i = 0; i < 4; ++i) Field(i)->setText(numbers->at(i));
+    // Numbers that make no address were typed so; an address is judged as a stored one.
+    typed_.fill(!platform::net::Ipv4Address::Parse(text.toStdString()));
     Field(0)->selectAll();
     return;
   }
@@ -182,6 +187,7 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
   if (k == Qt::Key_Backspace && pos == 0 && !f->hasSelectedText() && i > 0) {
     QLineEdit* prev = Field(i - 1);
     prev->setText(prev->text().left(prev->text().size() - 1));
+    typed_[static_cast<std::size_t>(i - 1)] = true;
     FocusField(i - 1, -1);
     return true;
   }
@@ -206,6 +212,7 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
 
 void CEditIPAddr::FieldChanged(int i) {
   QLineEdit* f = Field(i);
+  typed_[static_cast<std::size_t>(i)] = true;
   const QString t = f->text();
   if (t.isEmpty()) return;
   // A number outside the field's range stays as typed: the note says what the field takes, and

@@ -30,9 +30,10 @@ class CEditIPAddr : public QWidget {
   // validation error.
   void SetText(const QString& text);
 
-  // Why the numbers typed make no address, the first field at fault: a number outside its range,
-  // or (whole) one left empty while others are typed. None for an address and for four empty
-  // fields (whether a page may go on without the value is the page's own rule).
+  // Why the numbers typed make no address, the first field at fault: a number above 255, one typed
+  // outside its field's range (Low, High), or (whole) one left empty while others are typed. None
+  // for an address and for four empty fields (whether a page may go on without the value is the
+  // page's own rule).
   struct Refusal {
     enum class Kind { kNone, kRange, kEmpty };
     Kind kind = Kind::kNone;
@@ -76,4 +77,8 @@ class CEditIPAddr : public QWidget {
   std::array<QLineEdit*, 4> Fields{};
   std::array<QLabel*, 3> Dots{};
   int advancedTo_ = -1;  // the field the focus moved to after three digits, until the next key
+  // The fields whose number the user typed (or that came back as typed, no address): the range of
+  // unicast classes is a rule on typing; an address a page shows from its store is not judged
+  // by it (the stores write "0.0.0.0" for a server left out).
+  std::array<bool, 4> typed_{};
 };

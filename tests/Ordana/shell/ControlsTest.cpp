@@ -67,7 +67,9 @@ TEST(CEditIPAddr, LayoutAndRoundTrip) {
 }
 
 // Numbers that make no address read and show back as typed: an emptied number stays empty, never
-// a 0 the user did not type, and one out of range stays as it is; TypedRefusal names the first.
+// a 0 the user did not type, and one above 255 stays as it is; TypedRefusal names the first. An
+// address shown from a store is not judged by the classes' range, which is a rule on typing: the
+// stores write "0.0.0.0" for a server left out.
 TEST(CEditIPAddr, NumbersThatMakeNoAddressStayAsTyped) {
   using Kind = CEditIPAddr::Refusal::Kind;
   const struct {
@@ -79,8 +81,8 @@ TEST(CEditIPAddr, NumbersThatMakeNoAddressStayAsTyped) {
   } cases[] = {
       {"192.168..1", false, Kind::kEmpty, 2, 0, 255},
       {"..1.1", false, Kind::kEmpty, 0, 1, 223},
-      {"224.1.1.1", false, Kind::kRange, 0, 1, 223},
-      {"0.1.1.1", false, Kind::kRange, 0, 1, 223},
+      {"224.1.1.1", false, Kind::kNone, -1, 0, 255},
+      {"0.0.0.0", false, Kind::kNone, -1, 0, 255},
       {"224.1.1.1", true, Kind::kNone, -1, 0, 255},
       {"10.300.1.", false, Kind::kRange, 1, 0, 255},
       {"255.255.256.0", true, Kind::kRange, 2, 0, 255},
@@ -174,11 +176,16 @@ TEST(CEditIPAddr, TypingIsFilteredAndANumberOutOfRangeStaysAsTyped) {
   EXPECT_EQ(invalid.first().at(1).toString(),
             "300 - неверное значение. Укажите число в диапазоне от 1 до 223.");
 
+  EXPECT_EQ(f.edit->TypedRefusal().kind, CEditIPAddr::Refusal::Kind::kRange);
+  EXPECT_EQ(f.edit->TypedRefusal().typed, "300");
+
   first->clear();
   QTest::keyClicks(first, "0");
   EXPECT_EQ(first->text(), "0");
   EXPECT_EQ(invalid.last().at(1).toString(),
             "0 - неверное значение. Укажите число в диапазоне от 1 до 223.");
+  EXPECT_EQ(f.edit->TypedRefusal(false).kind, CEditIPAddr::Refusal::Kind::kRange)
+      << "a 0 typed first is outside the classes' range";
 
   QLineEdit* second = f.edit->Field(1);
   second->setFocus();
