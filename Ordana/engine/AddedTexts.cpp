@@ -699,6 +699,21 @@ const AddedText kPcAddressNotHost{"PcAddressNotHost",
                                   "This IP address cannot be a computer's."};
 const AddedText kAccountValueMissing{"AccountValueMissing", "Заполните поле «%1».",
                                      "Fill in «%1»."};
+const AddedText kAddressNumberRange{
+    "IpNumberRange", "%1 - неверное значение. Укажите число в диапазоне от %2 до %3.",
+    "%1 is not valid here. Type a number from %2 to %3."};
+const AddedText kAddressNumberEmpty{"IpNumberEmpty",
+                                    "Не заполнено %1-е число адреса: укажите все четыре числа.",
+                                    "Number %1 of the address is empty: type all four numbers."};
+const AddedText kWanDnsNotAddress{"WanDnsNotAddress", "Адрес DNS-сервера задан неправильно.",
+                                  "A DNS server's address is not valid."};
+const AddedText kWanAddressInLan{"WanAddressInLan",
+                                 "Этот адрес — из домашней сети устройства (%1).",
+                                 "This address is in the device's home network (%1)."};
+const AddedText kDakLettersOnly{
+    "laHQL_PW2_DAK_LETTERS",
+    "Ключ адаптера состоит только из латинских букв (A–Z), символа «%1» в нём быть не может.",
+    "A DAK code holds Latin letters (A–Z) only, never «%1»."};
 
 std::span<const AddedText* const> All() {
   static const AddedText* const all[] = {// clang-format off
@@ -768,7 +783,9 @@ std::span<const AddedText* const> All() {
       &kGatewayWanConnecting, &kGatewayWanSameSubnet, &kGatewayWanUnknown,
       &kGatewayWanAdviceWait, &kGatewayWanAdviceLogin, &kGatewayWanAdviceProvider,
       &kGatewayWanAdviceAddress,
-      &kWanAddressMaskIncomplete, &kPcAddressNotHost, &kAccountValueMissing};
+      &kWanAddressMaskIncomplete, &kPcAddressNotHost, &kAccountValueMissing,
+      &kAddressNumberRange, &kAddressNumberEmpty, &kWanDnsNotAddress, &kWanAddressInLan,
+      &kDakLettersOnly};
   // clang-format on
   return all;
 }

@@ -323,6 +323,16 @@ extern const AddedText kWanAddressMaskIncomplete;
 extern const AddedText kPcAddressNotHost;
 // An account page that waits for a value the set-up cannot go without ("%1" the field's caption).
 extern const AddedText kAccountValueMissing;
+// An address edit's number that makes no address: one outside its field's range ("%1" the number
+// as typed, "%2" and "%3" the range), or one left empty ("%1" its place, 1 to 4).
+extern const AddedText kAddressNumberRange;
+extern const AddedText kAddressNumberEmpty;
+// The address check of the uplink and hand-set WAN pages: a DNS server given that is no address.
+extern const AddedText kWanDnsNotAddress;
+// A fixed WAN address inside the router's own LAN network ("%1" that network, as "address/prefix").
+extern const AddedText kWanAddressInLan;
+// The powerline key form with a character no device key holds ("%1" the character).
+extern const AddedText kDakLettersOnly;
 
 std::span<const AddedText* const> All();
 

@@ -53,10 +53,6 @@ uint8_t TWLAN::SecurityFromText(const std::string& text) {
   return 6;
 }
 
-bool TWLAN_IP::Complete() const {
-  return !Ip.empty() && !Mask.empty() && !Gate.empty() && (DnsAuto || !Dns1.empty());
-}
-
 std::string TWLAN_PPTP::MppeKey() const {
   return Mppe && (AuthType == 2 || AuthType == 3) ? "4" : "0";
 }

@@ -102,9 +102,6 @@ struct TWLAN_IP {
   bool DnsAuto = true;
   std::string Ip, Mask, Gate;
   std::string Dns1, Dns2, Dns3;
-
-  // Address, mask and gateway set, and the DNS servers automatic or the first given.
-  bool Complete() const;
 };
 
 struct TWLAN_PPPoE {

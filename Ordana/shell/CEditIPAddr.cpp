@@ -1,16 +1,19 @@
 #include "Ordana/shell/CEditIPAddr.h"
 
 #include <algorithm>
+#include <optional>
 
 #include <QApplication>
 #include <QFontMetrics>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QRegularExpression>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
 #include "Ordana/engine/UIPAddrUtils.h"
+#include "Platform/net/Ipv4Address.h"
 #include "Ordana/shell/WizardLook.h"
 
 CEditIPAddr::CEditIPAddr(QWidget* parent) : QWidget(parent) {
@@ -85,26 +88,68 @@ void CEditIPAddr::FocusField(int i, int cursor, bool selectAll) {
     f->setCursorPosition(cursor < 0 ? f->text().size() : cursor);
 }
 
-void CEditIPAddr::GetText(QString& text) {
+void CEditIPAddr::GetText(QString& text) const {
   bool allEmpty = true;
-  for (QLineEdit* f : Fields) allEmpty = allEmpty && f->text().isEmpty();
+  for (const QLineEdit* f : Fields) allEmpty = allEmpty && f->text().isEmpty();
   if (allEmpty) return;
   QStringList parts;
-  for (QLineEdit* f : Fields) {
-    if (f->text().isEmpty()) f->setText("0");
+  for (const QLineEdit* f : Fields) {
+    QString part = f->text();
     if (!KeepText) {
       bool ok = false;
-      const int v = f->text().toInt(&ok);
-      if (ok) f->setText(QString::number(v));
+      const int v = part.toInt(&ok);
+      if (ok) part = QString::number(v);
     }
-    parts << f->text();
+    parts << part;
   }
   text = parts.join('.');
 }
 
+namespace {
+
+// The four numbers of a text as GetText reads it: each empty or up to three digits without a
+// leading zero, not all empty. None for any other text.
+std::optional<QStringList> TypedNumbers(const QString& text) {
+  static const QRegularExpression kNumbers(
+      QStringLiteral("^(0|[1-9][0-9]{0,2})?\\.(0|[1-9][0-9]{0,2})?\\.(0|[1-9][0-9]{0,2})?\\."
+                     "(0|[1-9][0-9]{0,2})?$"));
+  const QRegularExpressionMatch match = kNumbers.match(text);
+  if (!match.hasMatch() || text == QStringLiteral("...")) return std::nullopt;
+  return QStringList{match.captured(1), match.captured(2), match.captured(3), match.captured(4)};
+}
+
+}  // namespace
+
+CEditIPAddr::Refusal CEditIPAddr::TypedRefusal(bool whole) const {
+  bool anyTyped = false;
+  for (const QLineEdit* f : Fields) anyTyped = anyTyped || !f->text().isEmpty();
+  for (int i = 0; i < 4; ++i) {
+    const QString typed = Field(i)->text();
+    if (typed.isEmpty()) {
+      if (whole && anyTyped) return {Refusal::Kind::kEmpty, i, typed, Low(i), High(i)};
+      continue;
+    }
+    const int value = typed.toInt();
+    const bool typedHere = typed_[static_cast<std::size_t>(i)];
+    if (value > 255 || (typedHere && (value < Low(i) || value > High(i))))
+      return {Refusal::Kind::kRange, i, typed, Low(i), High(i)};
+  }
+  return {};
+}
+
 void CEditIPAddr::SetText(const QString& text) {
+  typed_.fill(false);
   if (text.isEmpty()) {
     for (QLineEdit* f : Fields) f->clear();
+    return;
+  }
+  // Numbers read back as they were typed (a page left by BACK with one empty or out of range)
+  // show as typed again.
+  if (const std::optional<QStringList> numbers = TypedNumbers(text)) {
+    for (int i = 0; i < 4; ++i) Field(i)->setText(numbers->at(i));
+    // Numbers that make no address were typed so; an address is judged as a stored one.
+    typed_.fill(!platform::net::Ipv4Address::Parse(text.toStdString()));
+    Field(0)->selectAll();
     return;
   }
   const std::string address = text.toStdString();
@@ -142,6 +187,7 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
   if (k == Qt::Key_Backspace && pos == 0 && !f->hasSelectedText() && i > 0) {
     QLineEdit* prev = Field(i - 1);
     prev->setText(prev->text().left(prev->text().size() - 1));
+    typed_[static_cast<std::size_t>(i - 1)] = true;
     FocusField(i - 1, -1);
     return true;
   }
@@ -166,23 +212,18 @@ bool CEditIPAddr::FieldKeyDown(int i, QKeyEvent* key) {
 
 void CEditIPAddr::FieldChanged(int i) {
   QLineEdit* f = Field(i);
+  typed_[static_cast<std::size_t>(i)] = true;
   const QString t = f->text();
   if (t.isEmpty()) return;
+  // A number outside the field's range stays as typed: the note says what the field takes, and
+  // the page refuses the address until it is mended.
   const int value = t.toInt();
-  const QString range0 = t + " - неверное значение. Укажите число в диапазоне от 0 до 255.";
-  const QString range1 = t + " - неверное значение. Укажите число в диапазоне от 1 до 223.";
-  auto clamp = [&](const QString& message, const char* to) {
-    emit OnInvalid(this, message);
-    f->setText(to);
-    f->selectAll();
-  };
-  if (FullRange || i > 0) {
-    if (value >= 256) clamp(range0, "255");
-  } else if (value >= 224) {
-    clamp(range1, "223");
-  } else if (value <= 0) {
-    clamp(range1, "1");
-  }
+  if (value < Low(i) || value > High(i))
+    emit OnInvalid(this, QStringLiteral("%1 - неверное значение. Укажите число в диапазоне от %2 "
+                                        "до %3.")
+                             .arg(t)
+                             .arg(Low(i))
+                             .arg(High(i)));
   // Moving on selects the next number, so that typing replaces it as in a plain text box.
   if (i < 3 && f->text().size() == 3 && f->cursorPosition() == 3 && !f->hasSelectedText()) {
     FocusField(i + 1, 0, true);

@@ -12,7 +12,9 @@
 #include <QTableWidget>
 #include <stdexcept>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMainView.h"
+#include "Ordana/engine/StepServices.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/FormBorrow.h"
 #include "Ordana/shell/WizardLook.h"
@@ -325,10 +327,45 @@ void TStepPage::HideNote() {
 void TStepPage::ReportInNote(CEditIPAddr& edit) {
   QObject::connect(&edit, &CEditIPAddr::OnKey, &edit, [this] { HideNote(); });
   QObject::connect(&edit, &CEditIPAddr::OnInvalid, &edit,
-                   [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
+                   [this](CEditIPAddr* control, const QString& message) {
+                     const QString note = AddressEditNote(*control, false);
+                     ShowNote(note.isEmpty() ? message : note);
+                   });
   QObject::connect(&edit, &CEditIPAddr::OnError, &edit, [this](CEditIPAddr*, const QString&) {
     ShowNote(Services().languageText("IPEditError"));
   });
+}
+
+QString TStepPage::AddressEditNote(const CEditIPAddr& edit, bool whole) const {
+  using Kind = CEditIPAddr::Refusal::Kind;
+  const CEditIPAddr::Refusal refusal = edit.TypedRefusal(whole);
+  switch (refusal.kind) {
+    case Kind::kRange:
+      return Services()
+          .addedText(addedtexts::kAddressNumberRange)
+          .arg(refusal.typed)
+          .arg(refusal.low)
+          .arg(refusal.high);
+    case Kind::kEmpty:
+      return Services().addedText(addedtexts::kAddressNumberEmpty).arg(refusal.field + 1);
+    case Kind::kNone:
+      break;
+  }
+  return {};
+}
+
+bool TStepPage::AddressEditsTaken() {
+  if (!inner_) return true;
+  for (CEditIPAddr* edit : inner_->findChildren<CEditIPAddr*>()) {
+    // A hidden or disabled edit's value is not used.
+    if (!edit->isVisibleTo(inner_) || !edit->isEnabled()) continue;
+    const QString note = AddressEditNote(*edit);
+    if (note.isEmpty()) continue;
+    ShowNote(note);
+    edit->FocusOn(edit->TypedRefusal().field);
+    return false;
+  }
+  return true;
 }
 
 void TStepPage::ShowWideNote(const QString& text) {

@@ -103,9 +103,17 @@ class TStepPage : public TStep {
   void ShowNote(const QString& text);
   void ShowNoteColored(const QString& text, const QColor& colour);
   void HideNote();
-  // An address edit's typing errors show in the note panel (a text that is no address as the
-  // language text "IPEditError"); every key pressed in it hides the note.
+  // An address edit's typing errors show in the note panel (a number outside its range as
+  // AddressEditNote says it, a text that is no address as the language text "IPEditError");
+  // every key pressed in it hides the note.
   void ReportInNote(CEditIPAddr& edit);
+  // Why the edit's numbers make no address (CEditIPAddr::TypedRefusal: whole, or only the numbers
+  // typed so far), in the wizard's language; empty when they make one or the edit is empty.
+  QString AddressEditNote(const CEditIPAddr& edit, bool whole = true) const;
+  // Going forward: whether every address edit the page shows enabled holds an address or nothing.
+  // Otherwise the note says why the first that does not cannot be taken, and its number at fault
+  // takes the focus; what was typed stays.
+  bool AddressEditsTaken();
   void ShowWideNote(const QString& text);
   void HideWideNote();
   void SetNoteLabelText(const QString& text);

@@ -61,12 +61,7 @@ std::string CleanNmk(std::string_view typed) {
   return clean;
 }
 
-std::string CleanDakGroup(std::string_view typed) {
-  std::string clean;
-  for (const char c : typed)
-    if (IsAsciiLetter(c)) clean += AsciiUpper(c);
-  return clean;
-}
+bool IsDakLetter(char16_t c) { return (c >= u'a' && c <= u'z') || (c >= u'A' && c <= u'Z'); }
 
 bool SecondGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk, bool securedMode) {
   if (securedMode && nmk == defaultNmk) return false;

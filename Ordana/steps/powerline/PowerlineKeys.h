@@ -1,7 +1,7 @@
 #pragma once
 // The rules by which the powerline pages and actions take a network password (NMK) and a device
-// access key (DAK), by generation: A for the bridge, B for the second generation's dialog (typed
-// text cleaned as it is typed), C for the third generation's. Plain text functions, no widgets:
+// access key (DAK), by generation: A for the bridge, B for the second generation's dialog, C for
+// the third generation's. Plain text functions, no widgets:
 // every page and action of the family calls these, and an action checks again where a value
 // meets its console line.
 
@@ -45,8 +45,8 @@ std::string SentDak(std::string_view dak);
 // Rules B and C, the NMK edit: blanks and everything but digits, letters a-z/A-Z and
 // ~!@#$%^&*()_-+=\|/.,` removed.
 std::string CleanNmk(std::string_view typed);
-// Rule B, a DAK edit: everything but letters a-z/A-Z removed (digits too), upper-cased.
-std::string CleanDakGroup(std::string_view typed);
+// Rule B, a DAK edit: whether a character typed is one a key holds (a letter a-z/A-Z; no digit).
+bool IsDakLetter(char16_t c);
 // Rule B: whether a cleaned NMK lets the dialog go on. The default password (same case) is
 // refused while the mode is the secured one; otherwise kNmkMinLength to kNmkMaxLength.
 bool SecondGenerationNmkOk(std::string_view nmk, std::string_view defaultNmk, bool securedMode);

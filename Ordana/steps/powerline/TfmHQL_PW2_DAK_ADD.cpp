@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TXMLLang.h"
 #include "Ordana/shell/WizardLook.h"
 #include "Ordana/steps/powerline/DakLists.h"
@@ -101,7 +102,15 @@ void TfmHQL_PW2_DAK_ADD::FormShow(const std::string& pendingDak) {
 std::string TfmHQL_PW2_DAK_ADD::JoinedKey() const {
   std::vector<std::string> groups;
   for (const QLineEdit* edit : edDAK) groups.push_back(edit->text().toStdString());
-  return pk::JoinDak(groups);
+  // A key holds either case; the list has always kept it as its line sends it.
+  return pk::SentDak(pk::JoinDak(groups));
+}
+
+std::optional<QChar> TfmHQL_PW2_DAK_ADD::ForeignCharacter() const {
+  for (const QLineEdit* edit : edDAK)
+    for (const QChar c : edit->text())
+      if (!pk::IsDakLetter(c.unicode())) return c;
+  return std::nullopt;
 }
 
 bool TfmHQL_PW2_DAK_ADD::IsRegistered(const std::string& key) const {
@@ -111,28 +120,29 @@ bool TfmHQL_PW2_DAK_ADD::IsRegistered(const std::string& key) const {
 
 void TfmHQL_PW2_DAK_ADD::edDAK1Change(QLineEdit* edit) {
   if (hooks.enableNext) hooks.enableNext(false);
-  const QString clean = QString::fromStdString(pk::CleanDakGroup(edit->text().toStdString()));
-  if (clean != edit->text()) {
-    const QSignalBlocker quiet(edit);
-    edit->setText(clean);
-  }
-  edit->setCursorPosition(static_cast<int>(clean.size()));
+  // What was typed stays, whatever it holds: the note says what a key may hold.
+  edit->setCursorPosition(static_cast<int>(edit->text().size()));
   CheckKey();
 }
 
 void TfmHQL_PW2_DAK_ADD::CheckKey() {
   if (hooks.enableNext) hooks.enableNext(false);
   std::vector<std::string> groups;
-  std::size_t typed = 0;
+  qsizetype typed = 0;
   for (const QLineEdit* each : edDAK) {
     groups.push_back(each->text().toStdString());
-    typed += groups.back().size();
+    typed += each->text().size();
   }
-  const bool complete = typed == pk::kDakGroups * pk::kDakGroupLength;
+  const std::optional<QChar> foreign = ForeignCharacter();
+  const bool complete =
+      !foreign && typed == static_cast<qsizetype>(pk::kDakGroups * pk::kDakGroupLength);
   const bool registered = complete && IsRegistered(pk::JoinDak(groups));
-  // The red note names a key registered already; any other key, complete or not, gets the
-  // standard note back (a changed letter of a whole key is no longer the registered one).
-  TntLabel5->setText(Text(registered ? nd::kKeyRegistered : nd::kKeyNote));
-  SetTextColour(TntLabel5, registered ? kRefused : kTextColour);
+  // The red note names a character no key holds, or a key registered already; any other key,
+  // complete or not, gets the standard note back (a changed letter of a whole key is no longer
+  // the registered one).
+  const QString note = foreign ? Text(addedtexts::kDakLettersOnly).arg(*foreign)
+                               : Text(registered ? nd::kKeyRegistered : nd::kKeyNote);
+  TntLabel5->setText(note);
+  SetTextColour(TntLabel5, foreign || registered ? kRefused : kTextColour);
   if (complete && hooks.enableNext) hooks.enableNext(!registered);
 }

@@ -1,14 +1,15 @@
 #pragma once
-// The key page's form: four edits of four letters for one adapter's device access key (DAK),
-// cleaned as typed (letters only, upper case), the focus passed on at four letters, and a note
-// that turns red for a key registered already. It lives for the whole run and is lent to the
-// page each time the page is built.
+// The key page's form: four edits of four letters for one adapter's device access key (DAK), the
+// focus passed on at four letters, and a note that turns red for a character no key holds (the
+// text stays as typed; a key is Latin letters only) or a key registered already. It lives for the
+// whole run and is lent to the page each time the page is built.
 
 #include <QString>
 #include <QWidget>
 
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -33,11 +34,14 @@ class TfmHQL_PW2_DAK_ADD : public QWidget {
 
   // Empties the edits, or puts a refused key of 19 characters back into them.
   void FormShow(const std::string& pendingDak);
-  // The four edits joined with "-".
+  // The four edits joined with "-", as the line sends it and the list keeps it (upper case).
   std::string JoinedKey() const;
   bool IsRegistered(const std::string& key) const;
   // Rule B on the four edits as they are: NEXT and the note follow it.
   void CheckKey();
+  // The first character typed that no key holds (one that is no Latin letter); none when all are
+  // letters.
+  std::optional<QChar> ForeignCharacter() const;
 
   QLabel* Image1;
   QLabel* laDAK;
@@ -45,7 +49,7 @@ class TfmHQL_PW2_DAK_ADD : public QWidget {
   QLabel* TntLabel5;
 
  private:
-  // Cleans the edit as typed, then CheckKey.
+  // Keeps the caret at the end of what was typed, then CheckKey.
   void edDAK1Change(QLineEdit* edit);
   QString Text(const AddedText& text) const;
 };

@@ -1,6 +1,7 @@
 #include "Ordana/steps/router/DeviceSetupLines.h"
 
 #include <QString>
+#include <algorithm>
 
 #include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/DeviceText.h"
@@ -12,6 +13,7 @@
 #include "Ordana/engine/codec/TextCodec.h"
 #include "Ordana/steps/router/PortMappingLines.h"
 #include "Ordana/steps/shared/WanPlan.h"
+#include "Platform/net/Ipv4Address.h"
 
 namespace devicesetup {
 
@@ -95,7 +97,35 @@ PortMappingInput PortMappingOf(
   return mapping;
 }
 
-std::optional<std::string> FixedAddressRefused(const TPVC& c) {
+std::string LanNetwork::Text() const { return network + "/" + std::to_string(prefix); }
+
+std::vector<LanNetwork> RouterLans(const TSetup& state) {
+  using platform::net::Ipv4Address;
+  const std::optional<Ipv4Address> mask = Ipv4Address::Parse(state.LanMask);
+  const std::optional<unsigned> given = mask ? mask->PrefixOfMask() : std::nullopt;
+  const unsigned prefix = given && *given > 0 ? *given : 24;
+  std::vector<LanNetwork> lans;
+  const std::string reached = state.CurrentDevice ? state.CurrentDevice->IP : std::string();
+  for (const std::string& text : {reached, state.LanIp}) {
+    const std::optional<Ipv4Address> address = Ipv4Address::Parse(text);
+    if (!address) continue;
+    const LanNetwork lan{(*address & Ipv4Address::MaskFromPrefix(prefix)).ToString(), prefix};
+    if (std::find(lans.begin(), lans.end(), lan) == lans.end()) lans.push_back(lan);
+  }
+  return lans;
+}
+
+std::optional<LanNetwork> LanHolding(const std::string& address,
+                                     const std::vector<LanNetwork>& lans) {
+  using platform::net::Ipv4Address;
+  const std::optional<Ipv4Address> ip = Ipv4Address::Parse(address);
+  if (!ip) return std::nullopt;
+  for (const LanNetwork& lan : lans)
+    if ((*ip & Ipv4Address::MaskFromPrefix(lan.prefix)).ToString() == lan.network) return lan;
+  return std::nullopt;
+}
+
+std::optional<std::string> FixedAddressRefused(const TPVC& c, const std::vector<LanNetwork>& lans) {
   // The script's own tests: a static WAN line for a channel whose flag says so, a gateway line
   // for ENET ENCAP.
   if (!devicetext::ParseBool(c.WAN_IP_STATIC, "WAN_IP_STATIC")) return std::nullopt;
@@ -103,14 +133,18 @@ std::optional<std::string> FixedAddressRefused(const TPVC& c) {
       SameKeyword(c.ENCAPSULATION, "ENET_ENCAP")
           ? wan::StaticWanFaultOf(c.WAN_IP, c.WAN_MASK, c.WAN_ENET_ENCAP_GATE)
           : wan::StaticWanFaultOf(c.WAN_IP, c.WAN_MASK);
-  if (fault.part == wan::StaticWanPart::kNone) return std::nullopt;
-  return "channel " + c.ID + ": " + fault.why;
+  if (fault.part != wan::StaticWanPart::kNone) return "channel " + c.ID + ": " + fault.why;
+  if (const std::optional<LanNetwork> lan = LanHolding(c.WAN_IP, lans))
+    return "channel " + c.ID + ": the fixed WAN address \"" + c.WAN_IP +
+           "\" is inside the router's own LAN " + lan->Text();
+  return std::nullopt;
 }
 
-void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels) {
+void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels,
+                         const std::vector<LanNetwork>& lans) {
   for (const auto& c : channels)
     if (c)
-      if (std::optional<std::string> refused = FixedAddressRefused(*c))
+      if (std::optional<std::string> refused = FixedAddressRefused(*c, lans))
         throw CommandValueError(*refused);
 }
 
@@ -120,7 +154,7 @@ std::optional<SetupLines> BuildLines(
     const LogLine& log) {
   std::string why;
   try {
-    CheckFixedAddresses(providers.ChannelList);
+    CheckFixedAddresses(providers.ChannelList, RouterLans(state));
     SetupLines lines;
     lines.script = commands.BuildSetupScript();
     lines.portMapping = BuildPortMapping(PortMappingOf(providers, state, command));

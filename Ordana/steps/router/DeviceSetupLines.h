@@ -71,17 +71,38 @@ PortMappingInput PortMappingOf(
     const TXMLProvider& providers, const TSetup& state,
     std::function<std::string(const std::string& section, const std::string& key)> command);
 
+// A network of the router's own LAN, which a fixed WAN address must keep out of: the router would
+// hold one network on both sides.
+struct LanNetwork {
+  std::string network;  // the network's own address
+  unsigned prefix = 24;
+  // "192.168.1.0/24"
+  std::string Text() const;
+  bool operator==(const LanNetwork&) const = default;
+};
+// The router's LAN networks: that of the address the wizard reaches it at and that of the LAN
+// address its channels name (TSetup::LanIp), each with the LAN mask (TSetup::LanMask;
+// 255.255.255.0 where that is no contiguous mask). An address that is no dotted IPv4 address
+// names none.
+std::vector<LanNetwork> RouterLans(const TSetup& state);
+// The network of lans that holds address; none when none does or address is no dotted address.
+std::optional<LanNetwork> LanHolding(const std::string& address,
+                                     const std::vector<LanNetwork>& lans);
+
 // Why the set-up must not send the channel's fixed WAN address, by the rule of the address pages
 // (wan::StaticWanFaultOf): its address and mask where its WAN_IP_STATIC is set, and its gateway
-// where it is ENET ENCAP; nullopt when the set-up sends it (or sends none). Throws ConversionError
-// for a WAN_IP_STATIC that is no flag.
-std::optional<std::string> FixedAddressRefused(const TPVC& channel);
+// where it is ENET ENCAP; then the address outside every network of lans. nullopt when the set-up
+// sends it (or sends none). Throws ConversionError for a WAN_IP_STATIC that is no flag.
+std::optional<std::string> FixedAddressRefused(const TPVC& channel,
+                                               const std::vector<LanNetwork>& lans = {});
 // Throws CommandValueError with the first channel FixedAddressRefused refuses.
-void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels);
+void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels,
+                         const std::vector<LanNetwork>& lans);
 
 // The set-up script and the port-mapping lines, built before the device is touched (the builds
 // read the wizard's state, the channels and the model's commands, nothing the device answers);
-// none when a value cannot go into its line (a fixed address among them, CheckFixedAddresses),
+// none when a value cannot go into its line (a fixed address among them, CheckFixedAddresses over
+// the router's LAN networks),
 // logged with that nothing was written.
 struct SetupLines {
   std::vector<std::string> script, portMapping;

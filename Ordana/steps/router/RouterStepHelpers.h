@@ -6,9 +6,11 @@
 
 #include "Ordana/device/console/ConsoleScope.h"
 #include "Ordana/device/search/TDev.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/IMainView.h"
 #include "Ordana/engine/StepServices.h"
 #include "Ordana/engine/TSetup.h"
+#include "Ordana/steps/router/DeviceSetupLines.h"
 
 namespace routersteps {
 
@@ -24,6 +26,15 @@ inline ConnectPolicy HandedOnPolicy(const std::string& exitCommand) {
           .retries = 1,
           .probe = ConnectPolicy::Probe::AfterConnect,
           .exitCommand = exitCommand};
+}
+
+// The address pages' note on a fixed WAN address inside the router's own LAN, by the set-up's rule
+// (devicesetup::RouterLans); empty for one outside it.
+inline QString WanInsideLanNote(StepServices& services, const std::string& address) {
+  const std::optional<devicesetup::LanNetwork> lan =
+      devicesetup::LanHolding(address, devicesetup::RouterLans(*services.setup));
+  if (!lan) return {};
+  return services.addedText(addedtexts::kWanAddressInLan).arg(QString::fromStdString(lan->Text()));
 }
 
 }  // namespace routersteps

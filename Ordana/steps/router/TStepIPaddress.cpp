@@ -97,27 +97,34 @@ void TStepIPaddress::Build(QWidget* inner) {
   if (first) first->setFocus();
 }
 
-const AddedText* TStepIPaddress::Refusal() const {
-  if (!Edits[Address] || !Edits[Mask]) return nullptr;
+QString TStepIPaddress::Refusal() const {
+  if (!Edits[Address] || !Edits[Mask]) return {};
   const auto typed = [this](Field f) {
     QString text;
     Edits[f]->GetText(text);
     return text.toStdString();
   };
+  const std::string address = typed(Address);
   const std::string gate = Edits[Gateway] ? typed(Gateway) : std::string();
   const AddedText* note =
-      wan::StaticWanPageNote(typed(Address), typed(Mask), Edits[Gateway] ? &gate : nullptr);
+      wan::StaticWanPageNote(address, typed(Mask), Edits[Gateway] ? &gate : nullptr);
   // A bridged channel's address is the computer's own.
-  if (bridged_ && note == &addedtexts::kWanAddressNotHost) return &addedtexts::kPcAddressNotHost;
-  return note;
+  if (bridged_ && note == &addedtexts::kWanAddressNotHost) note = &addedtexts::kPcAddressNotHost;
+  if (note) return Services().addedText(*note);
+  // The set-up's LAN rule is the WAN side's: a bridged channel's address is the computer's own.
+  return bridged_ ? QString() : routersteps::WanInsideLanNote(Services(), address);
 }
 
 void TStepIPaddress::Apply(QObject* sender, bool& proceed) {
   // Going forward, the addresses go to the device as its set-up writes them: one it would refuse
   // stays on the page with a note.
   if (IsNext(sender)) {
-    if (const AddedText* note = Refusal()) {
-      ShowNote(Services().addedText(*note));
+    if (!AddressEditsTaken()) {
+      proceed = false;
+      return;
+    }
+    if (const QString note = Refusal(); !note.isEmpty()) {
+      ShowNote(note);
       proceed = false;
       return;
     }

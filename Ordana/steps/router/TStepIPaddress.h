@@ -6,7 +6,9 @@
 // NEXT with an address the device set-up would refuse stays on the page, what was typed kept, with
 // a note that says what is wrong, by the set-up's own rule (wan::StaticWanFaultOf): a routed
 // channel's WAN address and mask (and its gateway, where the channel has one) a host of its
-// network; a bridged channel's PC address, mask and gateway by the same rule for a computer.
+// network, and outside the router's own LAN (devicesetup::RouterLans); a bridged channel's PC
+// address, mask and gateway by the same rule for a computer. A number that makes no address (one
+// left empty, one out of its range) is refused first, named as it is.
 //
 // Reached again past the end of the address loop (BACK after a stop of the set-up that followed
 // it), the page shows the last channel the loop asked for (addressloop::ShownChannel).
@@ -17,7 +19,6 @@
 
 class CEditIPAddr;
 class QLabel;
-struct AddedText;
 
 class TStepIPaddress : public TStepPage {
  public:
@@ -38,8 +39,8 @@ class TStepIPaddress : public TStepPage {
   void Build(QWidget* inner) override;
 
  private:
-  // The note on the addresses typed when the set-up would refuse them; nullptr when it takes them.
-  const AddedText* Refusal() const;
+  // The note on the addresses typed when the set-up would refuse them; empty when it takes them.
+  QString Refusal() const;
 
   bool bridged_ = false;
 };

@@ -1,6 +1,7 @@
 #include "Ordana/steps/router/TStepMDNS.h"
 
 #include <QCheckBox>
+#include <QColor>
 #include <QLabel>
 
 #include "Ordana/steps/shared/ManualPages.h"
@@ -22,6 +23,8 @@ void TStepMDNS::Build(QWidget* inner) {
   cbMANUAL_DNS = AddCheckBox(inner, "cbMANUAL_DNS", 10, 27);
   cbMANUAL_DNS->resize(400, 30);
   cbMANUAL_DNS->setChecked(state.Dns1 == kAutomatic && state.Dns2 == kAutomatic);
+  CreateNotePanel(inner, 10, 180, 453, 45, QColor(255, 0, 0));
+  for (CEditIPAddr* edit : {edDNS1, edDNS2}) ReportInNote(*edit);
   UpdateEnabled();
   manualpages::OnClickOrKey(cbMANUAL_DNS, cbMANUAL_DNS, [this] { UpdateEnabled(); });
   cbMANUAL_DNS->setFocus();
@@ -33,7 +36,11 @@ void TStepMDNS::UpdateEnabled() {
     w->setEnabled(typed);
 }
 
-void TStepMDNS::Apply(QObject*, bool&) {
+void TStepMDNS::Apply(QObject* sender, bool& proceed) {
+  if (IsNext(sender) && !AddressEditsTaken()) {
+    proceed = false;
+    return;
+  }
   TSetup& state = *Services().setup;
   if (cbMANUAL_DNS->isChecked()) {
     state.Dns1 = state.Dns2 = kAutomatic;

@@ -1,6 +1,7 @@
 #pragma once
 // The manual editor's DNS page: the servers the wizard gives the PC, or automatic ones
-// ("0.0.0.0").
+// ("0.0.0.0"). NEXT with a server typed whose numbers make no address (one left empty, one out of
+// its range) stays on the page with a note that names it.
 
 #include "Ordana/shell/TStepPage.h"
 

@@ -10,6 +10,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/TextCase.h"
 #include "Ordana/shell/CEditIPAddr.h"
+#include "Ordana/steps/router/RouterStepHelpers.h"
 #include "Ordana/steps/shared/ManualChannels.h"
 #include "Ordana/steps/shared/ManualPages.h"
 #include "Ordana/steps/shared/WanPlan.h"
@@ -73,19 +74,26 @@ void TStepMIPaddresses::UpdateEnabled() {
     w->setEnabled(dns);
 }
 
-const AddedText* TStepMIPaddresses::Refusal() const {
-  if (cbDHCP->isChecked()) return nullptr;
+QString TStepMIPaddresses::Refusal() const {
+  if (cbDHCP->isChecked()) return {};
+  const std::string address = manualpages::AddressText(*edIP);
   const std::string gate = edGATE ? manualpages::AddressText(*edGATE) : std::string();
-  return wan::StaticWanPageNote(manualpages::AddressText(*edIP), manualpages::AddressText(*edMASK),
-                                edGATE ? &gate : nullptr);
+  if (const AddedText* note = wan::StaticWanPageNote(address, manualpages::AddressText(*edMASK),
+                                                     edGATE ? &gate : nullptr))
+    return Services().addedText(*note);
+  return routersteps::WanInsideLanNote(Services(), address);
 }
 
 void TStepMIPaddresses::Apply(QObject* sender, bool& proceed) {
   // Going forward, a fixed address goes to the device as the set-up writes it: one it would refuse
   // stays on the page with a note.
   if (IsNext(sender)) {
-    if (const AddedText* note = Refusal()) {
-      ShowNote(Services().addedText(*note));
+    if (!AddressEditsTaken()) {
+      proceed = false;
+      return;
+    }
+    if (const QString note = Refusal(); !note.isEmpty()) {
+      ShowNote(note);
       proceed = false;
       return;
     }

@@ -36,10 +36,15 @@ void TStepMLANDHCP::Build(QWidget* inner) {
   laSIZE_CLIENT_IP_POOL =
       PlaceInput(inner, edSIZE_CLIENT_IP_POOL, "laSIZE_CLIENT_IP_POOL", 89, 27, 110);
   CreateNotePanel(inner, 10, 150, 453, 45, QColor(255, 0, 0));
+  ReportInNote(*edCLIENT_IP_POOL_START_ADDRESS);
   edCLIENT_IP_POOL_START_ADDRESS->setFocus();
 }
 
 void TStepMLANDHCP::Apply(QObject* sender, bool& proceed) {
+  if (IsNext(sender) && !AddressEditsTaken()) {
+    proceed = false;
+    return;
+  }
   TSetup& state = *Services().setup;
   // The device set-up writes the size into its DHCP pool line and refuses a control character
   // there (one pasted, or brought by the provider's file): going on refuses it too, and another

@@ -1,6 +1,7 @@
 #pragma once
 // The manual editor's DHCP pool page: the first address and the size of the pool the device's
-// LAN hands out. Going on (NEXT) refuses a size the device set-up refuses (one with a control
+// LAN hands out. Going on (NEXT) refuses a first address whose numbers make no address (one left
+// empty, one out of its range) and a size the device set-up refuses (one with a control
 // character), with a note that says why; another button leaves the page keeping the size it had.
 
 #include "Ordana/shell/TStepPage.h"

@@ -1,5 +1,6 @@
 #include "Ordana/steps/router/TStepMLANIP.h"
 
+#include <QColor>
 #include <QLabel>
 
 #include "Ordana/steps/shared/ManualChannels.h"
@@ -27,10 +28,16 @@ void TStepMLANIP::Build(QWidget* inner) {
   edLAN_MASK = manualpages::NewAddressEdit(inner, "edLAN_MASK", true);
   manualpages::ShowAddress(*edLAN_MASK, state.LanMask.empty() ? first.LAN_MASK : state.LanMask);
   laLAN_MASK = PlaceInput(inner, edLAN_MASK, "laLAN_MASK", 89, 27, 110);
+  CreateNotePanel(inner, 10, 150, 453, 45, QColor(255, 0, 0));
+  for (CEditIPAddr* edit : {edLAN_IP, edLAN_MASK}) ReportInNote(*edit);
   edLAN_IP->setFocus();
 }
 
-void TStepMLANIP::Apply(QObject*, bool&) {
+void TStepMLANIP::Apply(QObject* sender, bool& proceed) {
+  if (IsNext(sender) && !AddressEditsTaken()) {
+    proceed = false;
+    return;
+  }
   TSetup& state = *Services().setup;
   state.LanIp = manualpages::AddressText(*edLAN_IP);
   state.LanMask = manualpages::AddressText(*edLAN_MASK);

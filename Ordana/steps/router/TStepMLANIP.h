@@ -1,5 +1,7 @@
 #pragma once
 // The manual editor's LAN page: the device's own address and mask, kept with the first channel.
+// NEXT with numbers that make no address (one left empty, one out of its range) stays on the page
+// with a note that names them.
 
 #include "Ordana/shell/TStepPage.h"
 

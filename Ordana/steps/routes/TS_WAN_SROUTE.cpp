@@ -31,12 +31,7 @@ CEditIPAddr* TS_WAN_SROUTE::AddEdit(QWidget* inner, const char* name, int left, 
   edit->FullRange = mask;
   QLabel* caption = PlaceInput(inner, edit, QString("la") + name, kEditTop, left, 110);
   (mask ? laWAN_SROUTE_MASK : laWAN_SROUTE_IP) = caption;
-  QObject::connect(edit, &CEditIPAddr::OnKey, edit, [this] { HideNote(); });
-  QObject::connect(edit, &CEditIPAddr::OnInvalid, edit,
-                   [this](CEditIPAddr*, const QString& message) { ShowNote(message); });
-  QObject::connect(edit, &CEditIPAddr::OnError, edit, [this](CEditIPAddr*, const QString&) {
-    ShowNote(Services().languageText("IPEditError"));
-  });
+  ReportInNote(*edit);
   return edit;
 }
 
@@ -113,10 +108,14 @@ QString TS_WAN_SROUTE::FailureReason() {
   return text(addedtexts::kRouteRefused).arg(Q(route.Net));
 }
 
-void TS_WAN_SROUTE::Apply(QObject* sender, bool&) {
+void TS_WAN_SROUTE::Apply(QObject* sender, bool& proceed) {
   TSetup& state = *Services().setup;
   state.RouteCheckFailed = false;
   if (!sender || sender->objectName().toUpper() != "OK") return;
+  if (!AddressEditsTaken()) {
+    proceed = false;
+    return;
+  }
   if (!state.CurrentRoute) state.CurrentRoute = TSRoute{};
   const std::string address = Text(edWAN_SROUTE_IP).toStdString();
   const std::string mask = Text(edWAN_SROUTE_MASK).toStdString();

@@ -1,6 +1,8 @@
 #pragma once
 // The provider gateway of the ADSL static route: one address field, filled with the gateway
-// found on the device. Leaving the page by any button keeps what the field shows.
+// found on the device. Leaving the page by any button keeps what the field shows; NEXT with
+// numbers that make no address (one left empty, one out of its range) stays with a note that
+// names them.
 
 #include "Ordana/shell/TStepPage.h"
 

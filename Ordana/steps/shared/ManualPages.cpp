@@ -73,7 +73,7 @@ void ShowAddress(CEditIPAddr& edit, const std::string& address) {
   }
 }
 
-std::string AddressText(CEditIPAddr& edit) {
+std::string AddressText(const CEditIPAddr& edit) {
   QString text;
   edit.GetText(text);
   return text.toStdString();

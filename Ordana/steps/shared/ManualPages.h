@@ -18,7 +18,7 @@ CEditIPAddr* NewAddressEdit(QWidget* parent, const QString& name, bool netmask =
 // Shows an address; a text that is no address (a hand-edited file) leaves the edit empty.
 void ShowAddress(CEditIPAddr& edit, const std::string& address);
 // The address typed, "" for an empty edit.
-std::string AddressText(CEditIPAddr& edit);
+std::string AddressText(const CEditIPAddr& edit);
 
 QComboBox* NewList(QWidget* parent, const QString& name, const QStringList& entries);
 // Selects the entry equal to text; none when there is no such entry.

@@ -54,14 +54,14 @@ void TStepWAN_IP::Build(QWidget* inner) {
     edDNS2 = AddEdit(inner, laDNS2, "laDNS2", state.Dns2, false);
   }
   CreateNotePanel(inner, 10, 225, 453, 30, kRed);
-  if (state.WanIpValid) {
-    if (IsValidNetmask(Typed(*edMASK)))
-      ShowNote(Services().languageText("edWAN_WLAN_IP"));
-    else
-      ShowNote(Services().addedText(addedtexts::kWanMaskWrong));
-  } else {
+  // Back from a failed address check: what the set-ups' rule finds wrong with what is shown.
+  const std::string gate = Typed(*edGATE);
+  const AddedText* note =
+      state.WanIpValid ? wan::StaticWanPageNote(Typed(*edIP), Typed(*edMASK), &gate) : nullptr;
+  if (note)
+    ShowNote(Services().addedText(*note));
+  else
     HideNote();
-  }
   focusWatch_ =
       QObject::connect(qApp, &QApplication::focusChanged, edIP, [this](QWidget* old, QWidget* now) {
         if (old && edIP->isAncestorOf(old) && (!now || !edIP->isAncestorOf(now))) AddressLeft();
@@ -89,6 +89,10 @@ void TStepWAN_IP::Apply(QObject* sender, bool& proceed) {
   // refuse (a field left empty, a mask with holes, an address that is no host of its network, a
   // gateway outside it) stays on the page with a note.
   if (sender && sender->objectName().toUpper() == "NEXT") {
+    if (!AddressEditsTaken()) {
+      proceed = false;
+      return;
+    }
     const wan::StaticWanFault fault =
         wan::StaticWanFaultOf(Typed(*edIP), Typed(*edMASK), Typed(*edGATE));
     if (fault.part != wan::StaticWanPart::kNone) {

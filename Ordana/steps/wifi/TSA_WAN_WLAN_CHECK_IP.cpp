@@ -1,6 +1,6 @@
 #include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_IP.h"
 
-#include "Ordana/engine/PcUtilities.h"
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/shared/WanPlan.h"
 #include "Platform/net/Ipv4Address.h"
@@ -10,19 +10,17 @@ bool TSA_WAN_WLAN_CHECK_IP::IsHostAddress(const std::string& text) {
   return address && (*address)[3] != 0;
 }
 
+const AddedText* TSA_WAN_WLAN_CHECK_IP::Refusal(const TWLAN_IP& wan) {
+  if (!wan.Static) return nullptr;
+  if (const AddedText* note = wan::StaticWanPageNote(wan.Ip, wan.Mask, &wan.Gate)) return note;
+  for (const std::string* dns : {&wan.Dns1, &wan.Dns2, &wan.Dns3})
+    if (!dns->empty() && !platform::net::Ipv4Address::Parse(*dns))
+      return &addedtexts::kWanDnsNotAddress;
+  return nullptr;
+}
+
 std::string TSA_WAN_WLAN_CHECK_IP::Check(const TWLAN_IP& wan) {
-  if (!wan.Static) return "OK";
-  const auto emptyOrAddress = [](const std::string& text) {
-    return text.empty() || IsHostAddress(text);
-  };
-  if (!wan.Complete()) return "Error";
-  if (!wan.DnsAuto && (!IsHostAddress(wan.Dns1) || !emptyOrAddress(wan.Dns2))) return "Error";
-  if (!IsHostAddress(wan.Ip) || !IsHostAddress(wan.Gate)) return "Error";
-  if (!emptyOrAddress(wan.Dns3)) return "Error";
-  if (!IsValidNetmask(wan.Mask)) return "Error";
-  // The set-up's own rule: the address a host of its network, the gateway inside it.
-  if (wan::StaticWanRefused(wan.Ip, wan.Mask, wan.Gate)) return "Error";
-  return "OK";
+  return Refusal(wan) ? "Error" : "OK";
 }
 
 std::string TSA_WAN_WLAN_CHECK_IP::Decide(TSetup& state, const DecisionStores&) const {

@@ -11,7 +11,7 @@
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/shell/CEditIPAddr.h"
 #include "Ordana/shell/WizardLook.h"
-#include "Ordana/steps/shared/WanPlan.h"
+#include "Ordana/steps/wifi/TSA_WAN_WLAN_CHECK_IP.h"
 
 namespace {
 
@@ -96,20 +96,12 @@ void TS_WAN_WLAN_IP::Build(QWidget* inner) {
 
 void TS_WAN_WLAN_IP::ShowCheckNote() {
   const TSetup& state = *Services().setup;
-  if (!state.WanIpValid) {
-    HideNote();
-    return;
-  }
-  const TWLAN_IP& wan = state.WanIpSettings;
-  const AddedText* note = nullptr;
-  if (wan.Complete())
-    note = IsValidNetmask(wan.Mask)
-               ? wan::StaticWanNote(wan::StaticWanFaultOf(wan.Ip, wan.Mask, wan.Gate))
-               : &addedtexts::kWanMaskWrong;
+  const AddedText* note =
+      state.WanIpValid ? TSA_WAN_WLAN_CHECK_IP::Refusal(state.WanIpSettings) : nullptr;
   if (note)
     ShowNote(Services().addedText(*note));
   else
-    ShowNote(Services().languageText("edWAN_WLAN_IP"));
+    HideNote();
 }
 
 void TS_WAN_WLAN_IP::ShowInputs() {
@@ -131,7 +123,13 @@ void TS_WAN_WLAN_IP::AddressLeft() {
   }
 }
 
-void TS_WAN_WLAN_IP::Apply(QObject*, bool&) {
+void TS_WAN_WLAN_IP::Apply(QObject* sender, bool& proceed) {
+  // A number that makes no address (one left empty, one out of its range) is named here; the
+  // check after the page judges the address as a whole.
+  if (IsNext(sender) && !AddressEditsTaken()) {
+    proceed = false;
+    return;
+  }
   TWLAN_IP& wan = Services().setup->WanIpSettings;
   wan.Static = rbStatic->isChecked();
   wan.DnsAuto = rbAuto->isChecked();

@@ -3,9 +3,10 @@
 // automatically or a fixed one, with address, mask, gateway and three DNS servers. The inputs
 // show only for a fixed address, and only then are the DNS servers kept (the automatic button
 // leaves none, so the set-up asks for automatic DNS). After a failed address check sent the user
-// back here, the note says what was wrong, by the check's rule (a mask with holes, an address that
-// is no host of its network, a gateway outside it). Nothing is refused here: the check after the
-// page judges the values.
+// back here, the note says what was wrong, in the check's own words (TSA_WAN_WLAN_CHECK_IP::
+// Refusal: a mask with holes, an address that is no host of its network, a gateway outside it).
+// NEXT refuses only a number of a shown input that makes no address (one left empty, one out of
+// its range), naming it; the check after the page judges the values.
 
 #include <QMetaObject>
 

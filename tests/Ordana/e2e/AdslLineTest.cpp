@@ -10,6 +10,7 @@
 #include <QRadioButton>
 
 #include <QPushButton>
+#include <QTest>
 
 #include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/TSetup.h"
@@ -182,6 +183,13 @@ TEST_F(AdslLine, AFixedWanAddressIsAskedAfterTheLoginAndWritten) {
   });
 }
 
+// Nothing of the set-up reached the router: no line of its channel nodes.
+void ExpectNoSetUpLine(const std::vector<std::string>& lines) {
+  EXPECT_TRUE(std::none_of(lines.begin(), lines.end(),
+                           [](const std::string& line) { return line.rfind("wan node", 0) == 0; }))
+      << "no line of the set-up: " << E2eListing(lines);
+}
+
 // The address shown in the address page's edit of that name.
 QString ShownAddress(E2eWizard& wizard, const char* name) {
   QString shown;
@@ -221,10 +229,78 @@ TEST_F(AdslLine, TheAddressPageHoldsBackAnAddressTheSetUpWouldRefuse) {
         << E2eListing(lines);
     EXPECT_EQ(E2eCount(lines, "wan node wanip static 10.20.30.40 255.0.255.0"), 0)
         << E2eListing(lines);
-    EXPECT_TRUE(
-        std::none_of(lines.begin(), lines.end(),
-                     [](const std::string& line) { return line.rfind("wan node", 0) == 0; }))
-        << "no line of the set-up: " << E2eListing(lines);
+    ExpectNoSetUpLine(lines);
+  });
+}
+
+// Types the four numbers into the address page's edit of that name key by key, as the user does
+// ("" for a number left empty).
+void TypeNumbers(E2eWizard& wizard, const char* name, const QString& numbers) {
+  CEditIPAddr* edit = E2eOn<CEditIPAddr>(wizard, name);
+  ASSERT_NE(edit, nullptr) << name;
+  const QStringList parts = numbers.split('.');
+  for (int i = 0; i < 4; ++i) {
+    edit->Field(i)->clear();
+    QTest::keyClicks(edit->Field(i), parts.value(i));
+  }
+}
+
+// Numbers typed on the address page that make no address (a first number above 223, one above
+// 255, one left empty) stay as typed, and NEXT waits with a note that names what is wrong with
+// them; no changed address is written in their place, nothing of the set-up reaches the router.
+TEST_F(AdslLine, TheAddressPageKeepsTheNumbersAsTypedAndSaysWhyTheyMakeNoAddress) {
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFixedAddress(wizard);
+    if (HasFatalFailure()) return;
+    const auto range = [](const char* typed, int low, int high) {
+      return BuiltInText(addedtexts::kAddressNumberRange, "RUSSIAN").arg(typed).arg(low).arg(high);
+    };
+    const struct {
+      const char* edit;
+      const char* typed;
+      QString note;
+    } cases[] = {
+        {"edIP", "224.1.1.1", range("224", 1, 223)},
+        {"edIP", "10.20.256.40", range("256", 0, 255)},
+        {"edIP", "10.20..40", BuiltInText(addedtexts::kAddressNumberEmpty, "RUSSIAN").arg(3)},
+        {"edMASK", "255.255.256.0", range("256", 0, 255)},
+    };
+    for (const auto& c : cases) {
+      SCOPED_TRACE(std::string(c.edit) + " " + c.typed);
+      E2eTypeAddress(wizard, "edIP", "10.20.30.40");
+      E2eTypeAddress(wizard, "edMASK", "255.255.255.0");
+      TypeNumbers(wizard, c.edit, c.typed);
+      ASSERT_TRUE(wizard.Next());
+      EXPECT_EQ(wizard.PageId(), E2eStep("IPaddresses")) << "NEXT waits";
+      EXPECT_TRUE(E2ePageShowsLabel(wizard, c.note)) << c.note.toStdString();
+      EXPECT_EQ(ShownAddress(wizard, c.edit), c.typed) << "what was typed stays";
+    }
+    wizard.Shot("numbers-refused");
+    wizard.Exit();
+
+    ExpectNoSetUpLine(walk.device.Lines());
+  });
+}
+
+// The router's own LAN address typed as its WAN address keeps NEXT on the address page with a
+// note that names the router's home network; the set-up never writes it.
+TEST_F(AdslLine, TheAddressPageRefusesAWanAddressInsideTheRoutersLan) {
+  E2eWalk walk("R-5300");
+  walk.Run([&](E2eWizard& wizard) {
+    WalkToTheFixedAddress(wizard);
+    if (HasFatalFailure()) return;
+    E2eTypeAddress(wizard, "edIP", "192.168.1.1");
+    E2eTypeAddress(wizard, "edMASK", "255.255.255.0");
+    ASSERT_TRUE(wizard.Next());
+    EXPECT_EQ(wizard.PageId(), E2eStep("IPaddresses")) << "NEXT waits";
+    EXPECT_TRUE(E2ePageShowsLabel(
+        wizard, BuiltInText(addedtexts::kWanAddressInLan, "RUSSIAN").arg("192.168.1.0/24")));
+    EXPECT_EQ(ShownAddress(wizard, "edIP"), "192.168.1.1") << "what was typed stays";
+    wizard.Shot("address-in-lan");
+    wizard.Exit();
+
+    ExpectNoSetUpLine(walk.device.Lines());
   });
 }
 

@@ -129,32 +129,6 @@ TEST(TSetup, ProgramFilesFolderFromTheRegistry) {
   EXPECT_EQ(env.MakeSetup().ProgramFilesDir, "/opt");
 }
 
-TEST(TSetup, WanAddressSettingsCompleteness) {
-  const struct {
-    const char *ip, *mask, *gate;
-    bool dnsAuto;
-    const char* dns1;
-    bool complete;
-  } cases[] = {
-      {"1.1.1.2", "255.0.0.0", "1.1.1.1", true, "", true},
-      {"1.1.1.2", "255.0.0.0", "1.1.1.1", false, "8.8.8.8", true},
-      {"1.1.1.2", "255.0.0.0", "1.1.1.1", false, "", false},
-      {"", "255.0.0.0", "1.1.1.1", true, "", false},
-      {"1.1.1.2", "", "1.1.1.1", true, "", false},
-      {"1.1.1.2", "255.0.0.0", "", true, "", false},
-  };
-  for (const auto& c : cases) {
-    TWLAN_IP settings;
-    settings.Ip = c.ip;
-    settings.Mask = c.mask;
-    settings.Gate = c.gate;
-    settings.DnsAuto = c.dnsAuto;
-    settings.Dns1 = c.dns1;
-    EXPECT_EQ(settings.Complete(), c.complete)
-        << c.ip << "|" << c.mask << "|" << c.gate << "|" << c.dnsAuto;
-  }
-}
-
 TEST(TSetup, VpnKeys) {
   const struct {
     bool mppe;

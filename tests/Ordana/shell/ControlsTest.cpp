@@ -59,12 +59,56 @@ TEST(CEditIPAddr, LayoutAndRoundTrip) {
   }
   f.edit->SetText("192.168.1.1");
   EXPECT_EQ(f.Text(), "192.168.1.1");
-  f.edit->Field(2)->clear();
-  EXPECT_EQ(f.Text(), "192.168.0.1");
   f.edit->SetText("");
   EXPECT_EQ(f.Text(), "unchanged") << "a cleared control leaves the caller's text";
   f.edit->Field(1)->setText("007");
-  EXPECT_EQ(f.Text(), "0.7.0.0");
+  EXPECT_EQ(f.Text(), ".7..");
+  EXPECT_EQ(f.edit->Field(1)->text(), "007") << "reading changes no field";
+}
+
+// Numbers that make no address read and show back as typed: an emptied number stays empty, never
+// a 0 the user did not type, and one above 255 stays as it is; TypedRefusal names the first. An
+// address shown from a store is not judged by the classes' range, which is a rule on typing: the
+// stores write "0.0.0.0" for a server left out.
+TEST(CEditIPAddr, NumbersThatMakeNoAddressStayAsTyped) {
+  using Kind = CEditIPAddr::Refusal::Kind;
+  const struct {
+    const char* text;
+    bool fullRange;
+    Kind kind;
+    int field;
+    int low, high;
+  } cases[] = {
+      {"192.168..1", false, Kind::kEmpty, 2, 0, 255},
+      {"..1.1", false, Kind::kEmpty, 0, 1, 223},
+      {"224.1.1.1", false, Kind::kNone, -1, 0, 255},
+      {"0.0.0.0", false, Kind::kNone, -1, 0, 255},
+      {"224.1.1.1", true, Kind::kNone, -1, 0, 255},
+      {"10.300.1.", false, Kind::kRange, 1, 0, 255},
+      {"255.255.256.0", true, Kind::kRange, 2, 0, 255},
+      {"10.1.2.3", false, Kind::kNone, -1, 0, 255},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.text);
+    IpFixture f;
+    f.edit->FullRange = c.fullRange;
+    QSignalSpy errors(f.edit, &CEditIPAddr::OnError);
+    f.edit->SetText(c.text);
+    EXPECT_EQ(errors.count(), 0);
+    EXPECT_EQ(f.Text(), c.text) << "shown and read as typed";
+    const CEditIPAddr::Refusal refusal = f.edit->TypedRefusal();
+    EXPECT_EQ(refusal.kind, c.kind);
+    EXPECT_EQ(refusal.field, c.field);
+    if (c.kind == Kind::kNone) continue;
+    EXPECT_EQ(refusal.low, c.low);
+    EXPECT_EQ(refusal.high, c.high);
+  }
+  IpFixture f;
+  f.edit->SetText("10.1..");
+  EXPECT_EQ(f.edit->TypedRefusal(false).kind, Kind::kNone)
+      << "numbers not typed yet are no fault while typing";
+  f.edit->SetText("");
+  EXPECT_EQ(f.edit->TypedRefusal().kind, Kind::kNone) << "an empty edit is the page's own rule";
 }
 
 // A selected "255" shows whole in the fonts the pages give the control, however narrow the
@@ -120,21 +164,28 @@ TEST(CEditIPAddr, InvalidAddressSignalsThenThrows) {
   EXPECT_EQ(f.Text(), "10.0.0.1") << "the fields keep what they held";
 }
 
-TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
+TEST(CEditIPAddr, TypingIsFilteredAndANumberOutOfRangeStaysAsTyped) {
   IpFixture f;
   QSignalSpy invalid(f.edit, &CEditIPAddr::OnInvalid);
   QLineEdit* first = f.edit->Field(0);
   first->setFocus();
   QTest::keyClicks(first, "3");
   QTest::keyClicks(first, "00");
-  EXPECT_EQ(first->text(), "223");
+  EXPECT_EQ(first->text(), "300") << "kept as typed";
   ASSERT_GE(invalid.count(), 1);
   EXPECT_EQ(invalid.first().at(1).toString(),
             "300 - неверное значение. Укажите число в диапазоне от 1 до 223.");
 
+  EXPECT_EQ(f.edit->TypedRefusal().kind, CEditIPAddr::Refusal::Kind::kRange);
+  EXPECT_EQ(f.edit->TypedRefusal().typed, "300");
+
   first->clear();
   QTest::keyClicks(first, "0");
-  EXPECT_EQ(first->text(), "1");
+  EXPECT_EQ(first->text(), "0");
+  EXPECT_EQ(invalid.last().at(1).toString(),
+            "0 - неверное значение. Укажите число в диапазоне от 1 до 223.");
+  EXPECT_EQ(f.edit->TypedRefusal(false).kind, CEditIPAddr::Refusal::Kind::kRange)
+      << "a 0 typed first is outside the classes' range";
 
   QLineEdit* second = f.edit->Field(1);
   second->setFocus();
@@ -169,7 +220,9 @@ TEST(CEditIPAddr, TypingIsFilteredAndClamped) {
   f.edit->FullRange = true;
   f.edit->Field(3)->setFocus();
   QTest::keyClicks(f.edit->Field(3), "256");
-  EXPECT_EQ(f.edit->Field(3)->text(), "255");
+  EXPECT_EQ(f.edit->Field(3)->text(), "256");
+  EXPECT_EQ(invalid.last().at(1).toString(),
+            "256 - неверное значение. Укажите число в диапазоне от 0 до 255.");
 }
 
 // Typing a whole address over a filled control gives the typed address, as typing over the

@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "Ordana/engine/AddedTexts.h"
 #include "Ordana/engine/RegistryStore.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/powerline/PowerlineStores.h"
@@ -221,8 +222,8 @@ TEST(NetworkDialogPage, DeleteAsksAndKeepsTheListsTogether) {
   }
 }
 
-// Add keeps mode and password and opens the key page with empty edits; a typed key, cleaned to
-// letters in upper case, becomes the key to register.
+// Add keeps mode and password and opens the key page with empty edits; a typed key becomes the key
+// to register, in upper case as the list keeps it.
 TEST(NetworkDialogPage, AddLeadsToTheKeyPageAndItsKey) {
   DialogPages rig;
   rig.Setup().HpavMode = 0;
@@ -238,8 +239,6 @@ TEST(NetworkDialogPage, AddLeadsToTheKeyPageAndItsKey) {
   for (QLineEdit* edit : form.edDAK) EXPECT_TRUE(edit->text().isEmpty());
   EXPECT_FALSE(rig.NextEnabled());
 
-  form.edDAK[0]->setText("ab3c");
-  EXPECT_EQ(form.edDAK[0]->text(), "ABC");
   form.edDAK[0]->setText("abcd");
   form.edDAK[1]->setText("efgh");
   form.edDAK[2]->setText("ijkl");
@@ -252,6 +251,42 @@ TEST(NetworkDialogPage, AddLeadsToTheKeyPageAndItsKey) {
 
 // A key registered already, in either list, turns the note red and holds NEXT; a refused key
 // comes back split into the edits, any other length leaves them empty.
+// Types text key by key as a keyboard of any layout does (QTest::keyClicks sends Latin-1 only).
+void TypeKeys(QLineEdit* edit, const QString& text) {
+  for (const QChar c : text)
+    QTest::sendKeyEvent(QTest::Click, edit, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                        Qt::NoModifier);
+}
+
+// What is typed in a key's edits stays as typed, letters of another alphabet, digits and signs
+// too: while a character no key holds is there, the note says so in red and NEXT waits.
+TEST(NetworkDialogPage, TheKeyPageKeepsWhatWasTypedAndSaysWhatAKeyHolds) {
+  DialogPages rig;
+  TfmHQL_PW2_DAK_ADD& form = rig.OpenKeyPage();
+  const QString standard = form.TntLabel5->text();
+  for (QLineEdit* edit : form.edDAK) QTest::keyClicks(edit, "abcd");
+  ASSERT_TRUE(rig.NextEnabled());
+  struct TypedCase {
+    QString typed;
+    QString foreign;
+  };
+  for (const TypedCase& c :
+       {TypedCase{QString::fromUtf8("жabc"), QString::fromUtf8("ж")}, TypedCase{"ab3c", "3"},
+        TypedCase{"ab-c", "-"}, TypedCase{QString::fromUtf8("abcЯ"), QString::fromUtf8("Я")}}) {
+    SCOPED_TRACE(c.typed.toStdString());
+    form.edDAK[2]->clear();
+    TypeKeys(form.edDAK[2], c.typed);
+    EXPECT_EQ(form.edDAK[2]->text(), c.typed) << "nothing typed is dropped";
+    EXPECT_FALSE(rig.NextEnabled());
+    EXPECT_EQ(form.TntLabel5->text(), BuiltInText(addedtexts::kDakLettersOnly).arg(c.foreign));
+  }
+  form.edDAK[2]->clear();
+  QTest::keyClicks(form.edDAK[2], "ijkl");
+  EXPECT_TRUE(rig.NextEnabled());
+  EXPECT_EQ(form.TntLabel5->text(), standard);
+  EXPECT_EQ(form.JoinedKey(), "ABCD-ABCD-IJKL-ABCD");
+}
+
 TEST(NetworkDialogPage, TheKeyPageRefusesAKeyRegisteredAlready) {
   for (const bool inRecords : {false, true}) {
     DialogPages rig;

@@ -75,15 +75,17 @@ struct CleanCase {
   const char* clean;
 };
 
-TEST(PowerlineKeys, TypedTextIsCleanedAsTheDialogsDo) {
+TEST(PowerlineKeys, TheDialogsTakeTypedCharactersByTheirRules) {
   const std::vector<CleanCase> nmk = {
       {"ab cde#1", "abcde#1"},
       {"~!@#$%^&*()_-+=\\|/.,`", "~!@#$%^&*()_-+=\\|/.,`"},
       {"a;b:c\"d<e>f?g\x01h\xc3\xa9", "abcdefgh"},
   };
   for (const CleanCase& c : nmk) EXPECT_EQ(pk::CleanNmk(c.typed), c.clean) << c.typed;
-  const std::vector<CleanCase> dak = {{"ab3c", "ABC"}, {"a-b c", "ABC"}, {"1234", ""}};
-  for (const CleanCase& c : dak) EXPECT_EQ(pk::CleanDakGroup(c.typed), c.clean) << c.typed;
+  for (const char16_t c : std::u16string(u"azAZ"))
+    EXPECT_TRUE(pk::IsDakLetter(c)) << static_cast<int>(c);
+  for (const char16_t c : std::u16string(u"09- @\u0436\u00e9"))
+    EXPECT_FALSE(pk::IsDakLetter(c)) << static_cast<int>(c);
 }
 
 struct NmkCase {

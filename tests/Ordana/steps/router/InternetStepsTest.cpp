@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -207,7 +208,15 @@ const RefusedValue kRefusedValues[] = {
      "no contiguous mask"},
     {"GatewayOutside",
      [](SetupRig& rig) { FixedAddress(rig, "10.20.30.40", "255.255.255.0", "10.20.31.1"); },
-     "is outside the network"}};
+     "is outside the network"},
+    // The router's own LAN address as its WAN address: it would hold one network on both sides.
+    {"FixedAddressInsideTheLan",
+     [](SetupRig& rig) {
+       rig.Setup().LanIp = "192.168.1.1";
+       rig.Setup().LanMask = "255.255.255.0";
+       FixedAddress(rig, "192.168.1.1", "255.255.255.0");
+     },
+     "inside the router's own LAN 192.168.1.0/24"}};
 
 class RefusedSetupValue : public ::testing::TestWithParam<std::tuple<RefusedValue, bool>> {};
 
@@ -821,6 +830,7 @@ struct AddressCase {
   const char* mask;
   const char* gate;  // typed where the page shows a gateway
   const AddedText* note;
+  const char* lan = nullptr;  // the router's LAN the note names
 };
 
 const AddressCase kAddressCases[] = {
@@ -842,17 +852,26 @@ const AddressCase kAddressCases[] = {
      nullptr},
     {"BridgedPcBroadcast", "Bridge", "RFC 1483", "192.168.1.255", "255.255.255.0", "192.168.1.1",
      &addedtexts::kPcAddressNotHost},
+    {"RoutedTheRoutersLanAddress", "Routing", "PPPoE", "192.168.1.1", "255.255.255.0", "",
+     &addedtexts::kWanAddressInLan, "192.168.1.0/24"},
+    {"RoutedAHostOfTheRoutersLan", "Routing", "PPPoE", "192.168.1.200", "255.255.0.0", "",
+     &addedtexts::kWanAddressInLan, "192.168.1.0/24"},
+    {"EnetInsideTheRoutersLan", "Routing", "ENET_ENCAP", "192.168.1.40", "255.255.255.0",
+     "192.168.1.254", &addedtexts::kWanAddressInLan, "192.168.1.0/24"},
+    {"RoutedNextToTheRoutersLan", "Routing", "PPPoE", "192.168.2.1", "255.255.255.0", "", nullptr},
 };
 
 class AddressPageRule : public ::testing::TestWithParam<AddressCase> {};
 
 // NEXT stays on the page, with its note and what was typed, for exactly the addresses the device
 // set-up refuses (its own rule, devicesetup::CheckFixedAddresses), and writes the rest into the
-// channel; a bridged channel's PC address by the same rule, named as a computer's. BACK keeps
-// what was typed whatever it is.
+// channel; a bridged channel's PC address by the same rule, named as a computer's; a routed
+// channel's WAN address outside the router's own LAN. BACK keeps what was typed whatever it is.
 TEST_P(AddressPageRule, NextStaysForWhatTheSetupRefuses) {
   const AddressCase& c = GetParam();
   SampleStoresRig rig("R-5300");
+  rig.Setup().LanIp = "192.168.1.1";
+  rig.Setup().LanMask = "255.255.255.0";
   TPVC& channel = rig.AddChannel(c.mode, c.encapsulation);
   const bool bridged = std::string(c.mode) == "Bridge";
   (bridged ? channel.PC_IP_STATIC : channel.WAN_IP_STATIC) = "True";
@@ -871,7 +890,13 @@ TEST_P(AddressPageRule, NextStaysForWhatTheSetupRefuses) {
     return proceed;
   };
   EXPECT_EQ(leave("NEXT"), c.note == nullptr);
-  EXPECT_EQ(PageNote(rig), c.note ? BuiltInText(*c.note) : QString());
+  const QString note = c.note ? BuiltInText(*c.note) : QString();
+  EXPECT_EQ(PageNote(rig), c.lan ? note.arg(c.lan) : note);
+  if (c.note) {
+    const QLabel& label = *rig.Pages().Notes().NoteLabel;
+    EXPECT_LE(QFontMetrics(label.font()).horizontalAdvance(label.text()), label.width())
+        << "the note fits its line";
+  }
   QString shown;
   page->Edits[TStepIPaddress::Address]->GetText(shown);
   EXPECT_EQ(shown.toStdString(), c.ip) << "what was typed stays";
@@ -882,7 +907,9 @@ TEST_P(AddressPageRule, NextStaysForWhatTheSetupRefuses) {
     typed.WAN_IP = c.ip;
     typed.WAN_MASK = c.mask;
     typed.WAN_ENET_ENCAP_GATE = c.gate;
-    EXPECT_EQ(devicesetup::FixedAddressRefused(typed).has_value(), c.note != nullptr)
+    EXPECT_EQ(
+        devicesetup::FixedAddressRefused(typed, devicesetup::RouterLans(rig.Setup())).has_value(),
+        c.note != nullptr)
         << "the set-up's rule";
   }
   EXPECT_TRUE(leave("BACK"));
@@ -890,6 +917,76 @@ TEST_P(AddressPageRule, NextStaysForWhatTheSetupRefuses) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, AddressPageRule, ::testing::ValuesIn(kAddressCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Numbers typed key by key into the address page that make no address: the field keeps them as
+// typed, and NEXT stays on the page with a note that names what is wrong with them (not the
+// address that a changed number would have made); nothing reaches the channel.
+struct TypedNumbersCase {
+  const char* name;
+  TStepIPaddress::Field field;
+  const char* typed;  // the four numbers, "" for one left empty
+  const AddedText* note;
+  std::vector<const char*> args;  // what the note names
+};
+
+const TypedNumbersCase kTypedNumbers[] = {
+    {"FirstAbove223",
+     TStepIPaddress::Address,
+     "224.1.1.1",
+     &addedtexts::kAddressNumberRange,
+     {"224", "1", "223"}},
+    {"FirstZero",
+     TStepIPaddress::Address,
+     "0.1.1.1",
+     &addedtexts::kAddressNumberRange,
+     {"0", "1", "223"}},
+    {"Above255",
+     TStepIPaddress::Address,
+     "10.256.1.1",
+     &addedtexts::kAddressNumberRange,
+     {"256", "0", "255"}},
+    {"MaskAbove255",
+     TStepIPaddress::Mask,
+     "255.255.256.0",
+     &addedtexts::kAddressNumberRange,
+     {"256", "0", "255"}},
+    {"OneLeftEmpty", TStepIPaddress::Address, "10.20..40", &addedtexts::kAddressNumberEmpty, {"3"}},
+};
+
+class AddressPageTyping : public ::testing::TestWithParam<TypedNumbersCase> {};
+
+TEST_P(AddressPageTyping, KeepsWhatWasTypedAndSaysWhyItIsNoAddress) {
+  const TypedNumbersCase& c = GetParam();
+  SampleStoresRig rig("R-5300");
+  TPVC& channel = rig.AddChannel("Routing", "PPPoE");
+  channel.WAN_IP_STATIC = "True";
+  channel.WAN_IP = "10.20.30.40";
+  channel.WAN_MASK = "255.255.255.0";
+  rig.Setup().CurrentChannelIndex = 0;
+  auto* page = dynamic_cast<TStepIPaddress*>(rig.Run("ip_addresses", {"NEXT"}).step);
+  ASSERT_NE(page, nullptr);
+  CEditIPAddr& edit = *page->Edits[c.field];
+  const QStringList numbers = QString(c.typed).split('.');
+  for (int i = 0; i < 4; ++i) {
+    edit.Field(i)->clear();
+    QTest::keyClicks(edit.Field(i), numbers.at(i));
+  }
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(edit.Field(i)->text(), numbers.at(i)) << "as typed";
+  QPushButton next;
+  next.setObjectName("NEXT");
+  bool proceed = true;
+  page->Apply(&next, proceed);
+  EXPECT_FALSE(proceed) << "NEXT waits";
+  QString note = BuiltInText(*c.note);
+  for (const char* arg : c.args) note = note.arg(arg);
+  EXPECT_EQ(PageNote(rig), note);
+  for (int i = 0; i < 4; ++i) EXPECT_EQ(edit.Field(i)->text(), numbers.at(i)) << "still as typed";
+  EXPECT_EQ(channel.WAN_IP, "10.20.30.40") << "nothing reaches the channel";
+  EXPECT_EQ(channel.WAN_MASK, "255.255.255.0");
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, AddressPageTyping, ::testing::ValuesIn(kTypedNumbers),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Reached again past the end of the address loop (BACK after the set-up that followed it was

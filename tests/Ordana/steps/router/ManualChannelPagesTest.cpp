@@ -446,16 +446,19 @@ struct FixedAddressCase {
   const char* mask;
   const char* gate;  // typed where the page has a gateway (ENET ENCAP)
   const AddedText* note;
+  const char* lan = nullptr;  // the router's LAN the note names
 };
 
 class FixedAddressRule : public ::testing::TestWithParam<FixedAddressCase> {};
 
 // The page holds NEXT back for exactly the fixed addresses the device set-up refuses, by its rule
-// (devicesetup::CheckFixedAddresses over the channel the page would store), with a note that says
-// what is wrong; what was typed stays on the page and out of the channel.
+// (devicesetup::CheckFixedAddresses over the channel the page would store and the router's LAN),
+// with a note that says what is wrong; what was typed stays on the page and out of the channel.
 TEST_P(FixedAddressRule, ThePageRefusesWhatTheSetUpRefuses) {
   const FixedAddressCase& c = GetParam();
   EditorPages rig;
+  rig.Setup().LanIp = "192.168.1.1";
+  rig.Setup().LanMask = "255.255.255.0";
   TPVC& channel = rig.AddChannel("Routing", c.encapsulation);
   channel.WAN_IP_STATIC = "True";
   TStepMIPaddresses& page = rig.Open<TStepMIPaddresses>(kIpAddresses);
@@ -463,7 +466,8 @@ TEST_P(FixedAddressRule, ThePageRefusesWhatTheSetUpRefuses) {
   TypeAddress(page.edMASK, c.mask);
   if (page.edGATE) TypeAddress(page.edGATE, c.gate);
   EXPECT_EQ(!rig.Press("NEXT"), c.note != nullptr);
-  EXPECT_EQ(rig.Note(), c.note ? BuiltInText(*c.note) : QString());
+  const QString note = c.note ? BuiltInText(*c.note) : QString();
+  EXPECT_EQ(rig.Note(), c.lan ? note.arg(c.lan) : note);
   EXPECT_EQ(manualpages::AddressText(*page.edIP), c.ip) << "what was typed stays";
   EXPECT_EQ(channel.WAN_IP, c.note ? "" : c.ip);
   TPVC typed = channel;
@@ -471,7 +475,9 @@ TEST_P(FixedAddressRule, ThePageRefusesWhatTheSetUpRefuses) {
   typed.WAN_MASK = c.mask;
   typed.WAN_ENET_ENCAP_GATE = c.gate;
   typed.WAN_IP_STATIC = "True";
-  EXPECT_EQ(devicesetup::FixedAddressRefused(typed).has_value(), c.note != nullptr)
+  EXPECT_EQ(
+      devicesetup::FixedAddressRefused(typed, devicesetup::RouterLans(rig.Setup())).has_value(),
+      c.note != nullptr)
       << "the set-up's rule";
 }
 
@@ -488,7 +494,11 @@ INSTANTIATE_TEST_SUITE_P(
         FixedAddressCase{"EnetTaken", "ENET_ENCAP", "10.20.30.40", "255.255.255.0", "10.20.30.1",
                          nullptr},
         FixedAddressCase{"EnetGatewayOutside", "ENET_ENCAP", "10.20.30.40", "255.255.255.0",
-                         "10.20.31.1", &addedtexts::kWanGateOutside}),
+                         "10.20.31.1", &addedtexts::kWanGateOutside},
+        FixedAddressCase{"TheRoutersLanAddress", "PPPoE", "192.168.1.1", "255.255.255.0", "",
+                         &addedtexts::kWanAddressInLan, "192.168.1.0/24"},
+        FixedAddressCase{"AHostOfTheRoutersLan", "ENET_ENCAP", "192.168.1.50", "255.255.255.0",
+                         "192.168.1.254", &addedtexts::kWanAddressInLan, "192.168.1.0/24"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(LanPages, AddressGoesToTheFirstChannelAndThePoolFollowsTheDevice) {

@@ -9,7 +9,9 @@
 #include <utility>
 #include <vector>
 
+#include "Ordana/device/search/TDev.h"
 #include "Ordana/device/store/TXMLProvider.h"
+#include "Ordana/engine/TSetup.h"
 #include "Ordana/steps/router/DeviceSetupLines.h"
 #include "Ordana/steps/router/ChannelRounds.h"
 #include "Ordana/steps/router/DiagSessions.h"
@@ -115,6 +117,62 @@ INSTANTIATE_TEST_SUITE_P(
                                   "Invalid command: x"},
                       RefusalCase{"Invalid command", "Invalid command"},
                       RefusalCase{"a\nb Invalid command\n", "b Invalid command"}));
+
+// The router's own LAN: the network of the address the wizard reaches it at and of the LAN address
+// the channels name, under the LAN mask (a /24 where that is no mask); a fixed WAN address inside
+// either is refused by the set-up with the network named.
+struct LanCase {
+  const char* name;
+  const char* reached;  // empty: no device yet
+  const char* lanIp;
+  const char* lanMask;
+  const char* wanIp;
+  std::optional<std::string> holding;
+};
+
+class RouterLan : public ::testing::TestWithParam<LanCase> {};
+
+TEST_P(RouterLan, HoldsTheFixedWanAddressOrNot) {
+  const LanCase& c = GetParam();
+  TSetup state;
+  TDev device;
+  device.IP = c.reached;
+  if (*c.reached) state.CurrentDevice = &device;
+  state.LanIp = c.lanIp;
+  state.LanMask = c.lanMask;
+  const std::optional<devicesetup::LanNetwork> lan =
+      devicesetup::LanHolding(c.wanIp, devicesetup::RouterLans(state));
+  EXPECT_EQ(lan ? std::optional<std::string>(lan->Text()) : std::nullopt, c.holding);
+  TPVC channel;
+  channel.ID = "1";
+  channel.WAN_IP_STATIC = "True";
+  channel.WAN_IP = c.wanIp;
+  channel.WAN_MASK = "255.255.255.0";
+  const std::optional<std::string> refused =
+      devicesetup::FixedAddressRefused(channel, devicesetup::RouterLans(state));
+  EXPECT_EQ(refused.has_value(), c.holding.has_value()) << refused.value_or("");
+  if (refused && c.holding) {
+    EXPECT_NE(refused->find(*c.holding), std::string::npos) << *refused;
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, RouterLan,
+    ::testing::Values(LanCase{"TheRoutersOwnAddress", "192.168.1.1", "192.168.1.1", "255.255.255.0",
+                              "192.168.1.1", "192.168.1.0/24"},
+                      LanCase{"AHostOfTheLan", "192.168.1.1", "192.168.1.1", "255.255.255.0",
+                              "192.168.1.77", "192.168.1.0/24"},
+                      LanCase{"OutsideTheLan", "192.168.1.1", "192.168.1.1", "255.255.255.0",
+                              "192.168.2.7", std::nullopt},
+                      LanCase{"InsideAWiderLanMask", "192.168.1.1", "192.168.1.1", "255.255.0.0",
+                              "192.168.2.7", "192.168.0.0/16"},
+                      LanCase{"TheNetworkTheDeviceIsReachedIn", "192.168.10.1", "192.168.1.1",
+                              "255.255.255.0", "192.168.10.20", "192.168.10.0/24"},
+                      LanCase{"TheLanTheChannelsName", "", "10.1.1.1", "255.255.255.0", "10.1.1.9",
+                              "10.1.1.0/24"},
+                      LanCase{"NoMaskMeansA24", "", "10.1.1.1", "", "10.1.2.9", std::nullopt},
+                      LanCase{"NoLanKnown", "", "", "", "192.168.1.1", std::nullopt}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(EndReason, NamesTheSilentOrRefusedLineAndNothingForAWholeList) {
   consolelines::SentLines sent;

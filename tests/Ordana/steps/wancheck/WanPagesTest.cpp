@@ -330,13 +330,17 @@ TEST(WanAddressPage, NextStaysForWhatTheSetupWouldRefuseByItsRule) {
   }
 }
 
+// Back from a failed address check, the note says what the set-ups' rule finds wrong with the
+// values shown, never a note on the gateway for another fault.
 struct NoteCase {
+  const char* name;
   bool checkFailed;
   const char* mask;
-  const char* note;  // empty: hidden; nullptr: the wrong-mask text
+  const char* gate;
+  const AddedText* note;  // nullptr: hidden
 };
 
-void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.checkFailed << " " << c.mask; }
+void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
 
 class WanAddressNote : public ::testing::TestWithParam<NoteCase> {};
 
@@ -346,23 +350,22 @@ TEST_P(WanAddressNote, SaysWhatTheFailedCheckFound) {
   rig.Setup().WanIpValid = c.checkFailed;
   rig.Setup().FixedWanIp = "10.0.0.5";
   rig.Setup().FixedWanMask = c.mask;
+  rig.Setup().FixedWanGate = c.gate;
   rig.AddressPage();
-  EXPECT_EQ(rig.Note(), c.note ? QString(c.note) : BuiltInText(addedtexts::kWanMaskWrong));
+  EXPECT_EQ(rig.Note(), c.note ? BuiltInText(*c.note) : QString());
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, WanAddressNote,
-                         ::testing::Values(NoteCase{false, "255.0.255.0", ""},
-                                           NoteCase{true, "255.255.255.0", "<edWAN_WLAN_IP>"},
-                                           NoteCase{true, "255.0.255.0", nullptr},
-                                           NoteCase{true, "", nullptr}),
-                         [](const auto& info) {
-                           const NoteCase& c = info.param;
-                           return std::string(c.checkFailed ? "CheckFailed" : "FirstVisit") +
-                                  (c.note && *c.note ? "GoodMask"
-                                   : c.note          ? ""
-                                                     : "BadMask") +
-                                  std::to_string(info.index);
-                         });
+INSTANTIATE_TEST_SUITE_P(
+    Cases, WanAddressNote,
+    ::testing::Values(
+        NoteCase{"FirstVisit", false, "255.0.255.0", "10.0.0.1", nullptr},
+        NoteCase{"CheckFailedMaskWithHoles", true, "255.0.255.0", "10.0.0.1",
+                 &addedtexts::kWanMaskWrong},
+        NoteCase{"CheckFailedGatewayOutside", true, "255.255.255.0", "10.0.1.1",
+                 &addedtexts::kWanGateOutside},
+        NoteCase{"CheckFailedNoMask", true, "", "10.0.0.1", &addedtexts::kWanAddressIncomplete},
+        NoteCase{"CheckFailedValuesTaken", true, "255.255.255.0", "10.0.0.1", nullptr}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(WanAddressPage, TypingHidesTheNoteAndAFieldErrorShowsIt) {
   PageRig rig;

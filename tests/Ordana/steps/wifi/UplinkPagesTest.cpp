@@ -172,7 +172,9 @@ void PrintTo(const AddressCase& c, std::ostream* out) { *out << c.name; }
 
 class AddressCheck : public ::testing::TestWithParam<AddressCase> {};
 
-TEST_P(AddressCheck, NamesOkOnlyForACompleteFixedAddressOrAnAutomaticOne) {
+// The check takes what the set-ups take (wan::StaticWanRefused), no more and no less: a fixed
+// address needs no DNS server, and one given must be an address its console line takes.
+TEST_P(AddressCheck, TakesWhatTheSetUpsTake) {
   const AddressCase& c = GetParam();
   SampleStoresRig rig("VRX724W EE");
   TWLAN_IP& wan = rig.Setup().WanIpSettings;
@@ -185,6 +187,10 @@ TEST_P(AddressCheck, NamesOkOnlyForACompleteFixedAddressOrAnAutomaticOne) {
   EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
             std::optional<std::string>(c.outcome));
   EXPECT_EQ(rig.Setup().WanIpValid, std::string(c.outcome) == "Error");
+  if (c.fixed && std::string(c.name).find("Dns") == std::string::npos) {
+    EXPECT_EQ(!wan::StaticWanRefused(wan.Ip, wan.Mask, wan.Gate), std::string(c.outcome) == "OK")
+        << "the set-ups' rule";
+  }
 }
 
 const std::vector<std::string> kGood = {"10.0.0.5", "255.255.255.0", "10.0.0.1", "10.0.0.53", "",
@@ -208,14 +214,31 @@ INSTANTIATE_TEST_SUITE_P(
         AddressCase{"MaskNotContiguous", true, false, With(1, "255.0.255.0"), "Error"},
         AddressCase{"MaskMissing", true, false, With(1, ""), "Error"},
         AddressCase{"AddressEndingInZero", true, false, With(0, "10.0.0.0"), "Error"},
+        AddressCase{"HostEndingInZeroOfA23",
+                    true,
+                    false,
+                    {"192.168.1.0", "255.255.254.0", "192.168.0.1", "", "", ""},
+                    "OK"},
+        AddressCase{"HostEndingInZeroOfA16",
+                    true,
+                    false,
+                    {"100.64.1.0", "255.255.0.0", "100.64.0.1", "100.64.0.53", "", ""},
+                    "OK"},
+        AddressCase{"GatewayEndingInZeroOfA23",
+                    true,
+                    false,
+                    {"192.168.0.7", "255.255.254.0", "192.168.1.0", "", "", ""},
+                    "OK"},
+        AddressCase{"GatewayTheAddressItself", true, false, With(2, "10.0.0.5"), "Error"},
         AddressCase{"LettersEndingInOne", true, false, With(0, "a.b.c.1"), "Error"},
         AddressCase{"AddressWithAFifthPart", true, false, With(0, "10.0.0.5.7"), "Error"},
         AddressCase{"AddressWithBlanks", true, false, With(0, "10.0.0.5 "), "Error"},
         AddressCase{"PartAbove255", true, false, With(2, "10.0.0.256"), "Error"},
         AddressCase{"GatewayMissing", true, false, With(2, ""), "Error"},
-        AddressCase{"FirstDnsMissing", true, false, With(3, ""), "Error"},
+        AddressCase{"FirstDnsMissing", true, false, With(3, ""), "OK"},
         AddressCase{"FirstDnsMissingButAutomatic", true, true, With(3, ""), "OK"},
-        AddressCase{"FirstDnsNoAddressButAutomatic", true, true, With(3, "x"), "OK"},
+        AddressCase{"FirstDnsEndingInZero", true, false, With(3, "10.0.0.0"), "OK"},
+        AddressCase{"FirstDnsNoAddressButAutomatic", true, true, With(3, "x"), "Error"},
         AddressCase{"SecondDnsGiven", true, false, With(4, "10.0.0.54"), "OK"},
         AddressCase{"SecondDnsNoAddress", true, false, With(4, "dns"), "Error"},
         AddressCase{"ThirdDnsNoAddressEvenAutomatic", true, true, With(5, "1.2.3"), "Error"}),
@@ -759,7 +782,8 @@ TEST(UplinkAddressPage, TheInputsShowOnlyForAFixedAddressAndApplyStoresThem) {
 
 // An address the set-up would refuse (wan::StaticWanRefused) is refused by the check after the
 // page, by that rule, and the page shown again says which part is wrong: an address that is no
-// host of its network, a gateway outside it, a mask with holes.
+// host of its network, a gateway outside it, a mask with holes, a part left out. What the set-up
+// takes the check takes, a host whose last number is 0 among it.
 TEST(UplinkAddressPage, TheCheckRefusesWhatTheSetupWouldAndThePageSaysWhy) {
   const struct {
     const char* ip;
@@ -773,6 +797,9 @@ TEST(UplinkAddressPage, TheCheckRefusesWhatTheSetupWouldAndThePageSaysWhy) {
       {"127.0.0.1", "255.0.0.0", "127.0.0.2", &addedtexts::kWanAddressNotHost},
       {"10.1.1.255", "255.255.255.0", "10.1.1.1", &addedtexts::kWanAddressNotHost},
       {"10.1.1.5", "255.0.255.0", "10.1.1.1", &addedtexts::kWanMaskWrong},
+      {"192.168.1.0", "255.255.254.0", "192.168.0.1", nullptr},
+      {"100.64.1.0", "255.255.0.0", "100.64.0.1", nullptr},
+      {"10.1.1.5", "255.255.255.0", "", &addedtexts::kWanAddressIncomplete},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.ip) + " " + c.mask + " " + c.gate);
@@ -844,13 +871,15 @@ TEST(UplinkAddressPage, LeavingTheAddressWithAnEmptyMaskFillsInTheMaskOfItsClass
   EXPECT_EQ(Typed(page.edMASK), "255.255.0.0");
 }
 
-// A failed check sends the user back with the reason; the mask note needs the fields complete.
+// A failed check sends the user back with the reason, in the check's own words: never a note on
+// the gateway for a fault that is not the gateway's.
 struct NoteCase {
   const char* name;
   bool checkFailed;
   const char* mask;
+  const char* gate;
   const char* dns1;
-  const char* note;  // empty: hidden; nullptr: the wrong-mask text
+  const AddedText* note;  // nullptr: hidden
 };
 
 void PrintTo(const NoteCase& c, std::ostream* out) { *out << c.name; }
@@ -861,24 +890,30 @@ TEST_P(UplinkAddressNote, SaysWhatTheLastCheckFound) {
   const NoteCase& c = GetParam();
   PageRig rig;
   TWLAN_IP& wan = rig.Setup().WanIpSettings;
-  wan = TWLAN_IP{true, false, "10.0.0.5", c.mask, "10.0.0.1", c.dns1, "", ""};
+  wan = TWLAN_IP{true, false, "10.0.0.5", c.mask, c.gate, c.dns1, "", ""};
   if (c.checkFailed) {
     EXPECT_EQ(rig.Run("algoritm_wan_wlan_check_ip", {"OK", "Error"}).outcome,
               std::optional<std::string>("Error"));
   }
   auto& page = rig.Open<TS_WAN_WLAN_IP>("step_wan_wlan_ip");
-  EXPECT_EQ(rig.Note(), c.note ? QString(c.note) : BuiltInText(addedtexts::kWanMaskWrong));
+  EXPECT_EQ(rig.Note(), c.note ? BuiltInText(*c.note) : QString());
   page.rbAuto->click();
   EXPECT_EQ(rig.Note(), "") << "switching the kind hides the note";
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, UplinkAddressNote,
-    ::testing::Values(NoteCase{"FirstVisit", false, "255.0.255.0", "10.0.0.53", ""},
-                      NoteCase{"WrongMask", true, "255.0.255.0", "10.0.0.53", nullptr},
-                      NoteCase{"WrongMaskIncomplete", true, "255.0.255.0", "", "<edWAN_WLAN_IP>"},
-                      NoteCase{"WrongAddress", true, "255.255.255.0", "10.0.0.0",
-                               "<edWAN_WLAN_IP>"}),
+    ::testing::Values(
+        NoteCase{"FirstVisit", false, "255.0.255.0", "10.0.0.1", "10.0.0.53", nullptr},
+        NoteCase{"WrongMask", true, "255.0.255.0", "10.0.0.1", "10.0.0.53",
+                 &addedtexts::kWanMaskWrong},
+        NoteCase{"WrongMaskNoDns", true, "255.0.255.0", "10.0.0.1", "", &addedtexts::kWanMaskWrong},
+        NoteCase{"NoGateway", true, "255.255.255.0", "", "10.0.0.53",
+                 &addedtexts::kWanAddressIncomplete},
+        NoteCase{"GatewayOutside", true, "255.255.255.0", "10.0.1.1", "10.0.0.53",
+                 &addedtexts::kWanGateOutside},
+        NoteCase{"DnsNoAddress", true, "255.255.255.0", "10.0.0.1", "dns.example",
+                 &addedtexts::kWanDnsNotAddress}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
