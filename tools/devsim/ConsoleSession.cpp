@@ -18,6 +18,8 @@ namespace {
 constexpr int writeStallMs = 10000;
 // The longest a fetch command takes before it counts as failed.
 constexpr std::chrono::milliseconds kFetchLimit{60000};
+// How often a held reply looks for its release when it has no wake event.
+constexpr std::chrono::milliseconds kHoldLookMs{50};
 
 std::string Block(const std::string& text) { return text.empty() ? std::string() : text + "\r\n"; }
 
@@ -268,7 +270,9 @@ bool ConsoleSession::Hold(const ReplyHold& hold) {
       nextPad = now + padding;
       continue;
     }
-    const auto until = padding.count() > 0 ? std::min(deadline, nextPad) : deadline;
+    auto until = padding.count() > 0 ? std::min(deadline, nextPad) : deadline;
+    // Without a wake event (none to be had) the release is looked for now and then.
+    if (wait.Descriptor() < 0) until = std::min(until, now + kHoldLookMs);
     const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
     if (!Pump(static_cast<int>(left), wait.Descriptor())) return false;
     wait.Drain();

@@ -139,6 +139,7 @@ Holds::Wait::~Wait() {
 }
 
 void Holds::Wait::Drain() const {
+  if (event_ < 0) return;
   std::uint64_t count = 0;
   [[maybe_unused]] const auto read = ::read(event_, &count, sizeof count);
 }
