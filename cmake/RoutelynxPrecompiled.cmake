@@ -26,6 +26,15 @@ set(ROUTELYNX_PCH_QT_TEST <QSignalSpy> <QTemporaryDir> <QTest>)
 # A kind with one target takes its own precompiled header only from this many sources on.
 set(ROUTELYNX_PCH_ALONE_FROM 6)
 
+# GCC 12 loses, in a precompiled header, which code comes from the system headers, and then
+# reports the standard library's own string copies, inlined into our code, as reads and writes
+# out of bounds (a std::string moved out of a function, say, "forming offset 32 is out of the
+# bounds [0, 32]" in char_traits.h); the same source compiled without the precompiled header
+# says nothing. These targets are where it does so in the test build (found by building every
+# target with the warnings on): they go without the three warnings, and every other target keeps
+# them. A target that starts to trip over them joins the list.
+set(ROUTELYNX_PCH_WITHOUT_BOUNDS_WARNINGS ordana_steps_gateway)
+
 # Sets out_var to the targets whose options reach target's compiler: itself, those it links and
 # those each of them passes on.
 function(routelynx_pch_reached target out_var)
@@ -179,12 +188,11 @@ function(routelynx_precompiled_headers)
     foreach(member IN LISTS members)
       target_precompile_headers(${member} REUSE_FROM ${donor})
     endforeach()
-    # GCC 12 loses, in a precompiled header, which code comes from the system headers, and then
-    # reports the standard library's own string copies as reads and writes out of bounds; the
-    # build without precompiled headers keeps these warnings.
     foreach(member IN ITEMS ${donor} ${members})
-      target_compile_options(${member} PRIVATE
-        -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+      if(member IN_LIST ROUTELYNX_PCH_WITHOUT_BOUNDS_WARNINGS)
+        target_compile_options(${member} PRIVATE
+          -Wno-array-bounds -Wno-stringop-overflow -Wno-stringop-overread)
+      endif()
     endforeach()
   endforeach()
 endfunction()

@@ -442,7 +442,7 @@ void ConsoleServer::AcceptLoop() {
     RunningSession running;
     try {
       running.thread = std::thread([this, client, id, done = running.done] {
-        ConsoleSession(client, sessionStop_, id, *device_, journal_).Run();
+        ConsoleSession(client, sessionStop_, id, *device_, journal_, holds_).Run();
         *done = true;
       });
     } catch (const std::system_error&) {

@@ -4,6 +4,7 @@
 #include "tools/devsim/DeviceProfile.h"
 #include "tools/devsim/DhcpServer.h"
 #include "tools/devsim/FtpServer.h"
+#include "tools/devsim/Holds.h"
 #include "tools/devsim/Journal.h"
 #include "tools/devsim/WebServer.h"
 
@@ -59,6 +60,10 @@ class ConsoleServer {
 
   devsim::Journal& Journal() { return journal_; }
   const devsim::Journal& Journal() const { return journal_; }
+  // The replies held back (a command rule's hold = NAME): Release(NAME) lets them go,
+  // WaitForHeld(NAME, ...) waits until one waits; WatchFolder takes release files.
+  devsim::Holds& Holds() { return holds_; }
+  const devsim::Holds& Holds() const { return holds_; }
   // The login password now, after any command that changed it.
   std::string Password() const;
   // Connections accepted so far.
@@ -101,6 +106,7 @@ class ConsoleServer {
   std::unique_ptr<DeviceState> device_;
   const unsigned maxSessions_;
   devsim::Journal journal_;
+  devsim::Holds holds_;
   int listener_ = -1;
   int stopEvent_ = -1;
   int sessionStop_ = -1;  // ends the sessions (stop or reboot)

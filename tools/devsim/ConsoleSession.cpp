@@ -18,19 +18,22 @@ namespace {
 constexpr int writeStallMs = 10000;
 // The longest a fetch command takes before it counts as failed.
 constexpr std::chrono::milliseconds kFetchLimit{60000};
+// How often a held reply looks for its release when it has no wake event.
+constexpr std::chrono::milliseconds kHoldLookMs{50};
 
 std::string Block(const std::string& text) { return text.empty() ? std::string() : text + "\r\n"; }
 
 }  // namespace
 
 ConsoleSession::ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device,
-                               Journal& journal)
+                               Journal& journal, Holds& holds)
     : socket_(socket),
       stopEvent_(stopEvent),
       id_(id),
       device_(device),
       profile_(device.Profile()),
-      journal_(journal) {}
+      journal_(journal),
+      holds_(holds) {}
 
 ConsoleSession::~ConsoleSession() { ::close(socket_); }
 
@@ -146,9 +149,12 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
       break;
     }
   }
-  if (!rule)
+  const ReplyHold* hold = empty ? nullptr : p.FindHold(text);
+  if (!rule) {
+    if (hold && !Hold(*hold)) return Outcome::End;
     return Reply(echo, empty ? std::string() : p.unknownReply, p.promptMode) ? Outcome::Continue
                                                                              : Outcome::End;
+  }
 
   const bool firstRun = runs_[rule]++ == 0;
   const int call = device_.CountCall(rule);
@@ -157,6 +163,7 @@ ConsoleSession::Outcome ConsoleSession::Command(const LineReader::Line& line) {
     return Outcome::End;
   }
   if (rule->delayMs > 0 && !Pause(rule->delayMs)) return Outcome::End;
+  if (hold && !Hold(*hold)) return Outcome::End;
 
   // Values first, so that the reply can show what the line just set.
   const std::string addressBefore = device_.Variable("address");
@@ -221,21 +228,58 @@ void ConsoleSession::Fetch(const CommandRule& rule, const std::string& url, cons
     pollfd stop{stopEvent_, POLLIN, 0};
     return ::poll(&stop, 1, 0) > 0;
   });
-  // The journal's readers take a quoted text after the session for received bytes: none here.
-  const auto unquoted = [](const std::string& text) {
-    std::string out;
-    for (const char c : text)
-      out += c == '"' ? std::string("\\x22") : c == '\\' ? std::string("\\x5c") : std::string(1, c);
-    return out;
-  };
   if (fetched.ok) {
     device_.Set(rule.fetchInto, fetched.firstLine);
     device_.SetOnReboot(profile_.ftp.imageVariable, fetched.firstLine);
-    journal_.RecordFetch(id_, unquoted(url) + " " + std::to_string(fetched.bytes) +
-                                  " bytes, first line: " + unquoted(fetched.firstLine));
+    journal_.RecordFetch(id_, NoteText(url) + " " + std::to_string(fetched.bytes) +
+                                  " bytes, first line: " + NoteText(fetched.firstLine));
   } else {
     device_.Set(rule.fetchInto, "error: " + fetched.error);
-    journal_.RecordFetch(id_, unquoted(url) + " failed: " + unquoted(fetched.error));
+    journal_.RecordFetch(id_, NoteText(url) + " failed: " + NoteText(fetched.error));
+  }
+}
+
+// The device is busy with the line: nothing more is answered on this session, though what comes
+// in is still read and journaled (and answered after the reply). The wait is journaled as it
+// begins ("held NAME: LINE"), so a test acts while the client waits, and as it ends.
+bool ConsoleSession::Hold(const ReplyHold& hold) {
+  const std::string& name = hold.name;
+  if (holds_.Released(name)) return true;
+  using clock = std::chrono::steady_clock;
+  const Holds::Wait wait(holds_, name);
+  journal_.RecordHold(id_, "held " + name + ": " + NoteText(hold.line));
+  const auto start = clock::now();
+  const auto deadline = start + std::chrono::milliseconds(profile_.holdLimitMs);
+  const auto padding = std::chrono::milliseconds(hold.paddingMs);
+  auto nextPad = start + padding;
+  for (;;) {
+    if (holds_.Released(name)) {
+      journal_.RecordHold(id_, "released " + name);
+      return true;
+    }
+    if (peerClosed_) {
+      journal_.RecordHold(id_, "hold " + name + " ended: the client left");
+      return false;
+    }
+    const auto now = clock::now();
+    if (now >= deadline) {
+      // Nobody released it: the device answers after all, and the hold holds nothing more.
+      journal_.RecordHold(id_, "hold " + name + " lapsed after " +
+                                   std::to_string(profile_.holdLimitMs) + " ms: released");
+      holds_.Release(name);
+      return true;
+    }
+    if (padding.count() > 0 && now >= nextPad) {
+      if (!Send(std::string_view("\0", 1))) return false;
+      nextPad = now + padding;
+      continue;
+    }
+    auto until = padding.count() > 0 ? std::min(deadline, nextPad) : deadline;
+    // Without a wake event (none to be had) the release is looked for now and then.
+    if (wait.Descriptor() < 0) until = std::min(until, now + kHoldLookMs);
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(until - now).count();
+    if (!Pump(static_cast<int>(left), wait.Descriptor())) return false;
+    wait.Drain();
   }
 }
 
@@ -273,18 +317,20 @@ bool ConsoleSession::NextLine(LineReader::Line& line) {
   return profile_.answerDelayMs <= 0 || Pause(profile_.answerDelayMs);
 }
 
-// Waits up to timeoutMs (-1: without end) for input or the stop event, and takes in what came.
+// Waits up to timeoutMs (-1: without end) for input, the stop event or the wake event, and takes
+// in what came.
 // False when the server stops or the connection fails; a client that closed its side is noted
 // and the wait then runs on the stop event alone.
-bool ConsoleSession::Pump(int timeoutMs) {
-  pollfd fds[2] = {{stopEvent_, POLLIN, 0}, {socket_, POLLIN, 0}};
-  const int count = poll(fds, peerClosed_ ? 1 : 2, timeoutMs);
+bool ConsoleSession::Pump(int timeoutMs, int wakeEvent) {
+  // A negative descriptor (no wake event) is passed over by poll.
+  pollfd fds[3] = {{stopEvent_, POLLIN, 0}, {wakeEvent, POLLIN, 0}, {socket_, POLLIN, 0}};
+  const int count = poll(fds, peerClosed_ ? 2 : 3, timeoutMs);
   if (count < 0) return errno == EINTR;
   if (fds[0].revents) {
     stopped_ = true;
     return false;
   }
-  if (peerClosed_ || !fds[1].revents) return true;
+  if (peerClosed_ || !fds[2].revents) return true;
   char buffer[4096];
   const ssize_t received = ::recv(socket_, buffer, sizeof buffer, MSG_DONTWAIT);
   if (received > 0) {

@@ -2,6 +2,7 @@
 
 #include "tools/devsim/DeviceProfile.h"
 #include "tools/devsim/DeviceState.h"
+#include "tools/devsim/Holds.h"
 #include "tools/devsim/Journal.h"
 #include "tools/devsim/LineReader.h"
 
@@ -17,7 +18,8 @@ namespace devsim {
 // the server stops (its stop descriptor turns readable). Owns and closes the socket.
 class ConsoleSession {
  public:
-  ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device, Journal& journal);
+  ConsoleSession(int socket, int stopEvent, unsigned id, DeviceState& device, Journal& journal,
+                 Holds& holds);
   ~ConsoleSession();
   ConsoleSession(const ConsoleSession&) = delete;
   ConsoleSession& operator=(const ConsoleSession&) = delete;
@@ -32,6 +34,8 @@ class ConsoleSession {
   void Commands();
   Outcome Command(const LineReader::Line& line);
   bool Reply(const std::string& echo, const std::string& body, PromptMode mode);
+  // Keeps the reply back while the line's hold stands; false when the session is to end.
+  bool Hold(const ReplyHold& hold);
   // Runs a fetch command's transfer and keeps its result in the device's variables.
   void Fetch(const CommandRule& rule, const std::string& url, const std::string& user,
              const std::string& password);
@@ -40,7 +44,7 @@ class ConsoleSession {
   bool SendSplit(const std::string& text, const std::string& prompt);
 
   bool NextLine(LineReader::Line& line);
-  bool Pump(int timeoutMs);
+  bool Pump(int timeoutMs, int wakeEvent = -1);
   bool Pause(int milliseconds);
   bool ReadFor(int milliseconds, bool untilPeerCloses);
   bool Send(std::string_view bytes);
@@ -52,6 +56,7 @@ class ConsoleSession {
   DeviceState& device_;
   const DeviceProfile& profile_;
   Journal& journal_;
+  Holds& holds_;
   LineReader reader_;
   std::map<const CommandRule*, int> runs_;
   bool peerClosed_ = false;

@@ -42,6 +42,13 @@ std::string EscapeBytes(std::string_view bytes) {
   return out;
 }
 
+std::string NoteText(std::string_view text) {
+  std::string out;
+  for (const char c : text)
+    out += c == '"' ? std::string("\\x22") : c == '\\' ? std::string("\\x5c") : std::string(1, c);
+  return out;
+}
+
 std::string_view TrimBlanks(std::string_view text) {
   const auto first = text.find_first_not_of(" \t");
   if (first == std::string_view::npos) return {};

@@ -14,6 +14,10 @@ std::string EscapeBytes(std::string_view bytes);
 // an unknown letter, \x without two hex digits).
 std::optional<std::string> UnescapeBytes(std::string_view text);
 
+// Text for a note in the journal file: a double quote or backslash written as \x22 or \x5c, so
+// that the journal's readers never take the note for received bytes (a quoted text).
+std::string NoteText(std::string_view text);
+
 // The text without the blanks (spaces and tabs) at both ends.
 std::string_view TrimBlanks(std::string_view text);
 

@@ -60,6 +60,9 @@ class Parser {
     }
     CheckRepeatedCommands();
     CheckGroupReferences();
+    for (std::size_t i = 0; i < profile_.holds.size(); ++i)
+      if (profile_.holds[i].name.empty())
+        throw ProfileError(source_, holdLines_[i], "a hold needs its name");
     return std::move(profile_);
   }
 
@@ -131,6 +134,8 @@ class Parser {
         return DhcpKey(key, text);
       case Section::DhcpClient:
         return DhcpClientKey(key, text);
+      case Section::Hold:
+        return HoldKey(key, text);
       case Section::None:
         break;
     }
@@ -263,6 +268,18 @@ class Parser {
       profile_.dhcpClient.enabled = true;
       return;
     }
+    constexpr std::string_view holdWord = "hold ";
+    if (header.substr(0, holdWord.size()) == holdWord) {
+      ReplyHold hold;
+      hold.line = std::string(TrimBlanks(value(TrimBlanks(header.substr(holdWord.size())))));
+      if (hold.line.empty()) Fail("a hold section is [hold LINE]");
+      for (const ReplyHold& earlier : profile_.holds)
+        if (earlier.line == hold.line) Fail("the hold of \"" + hold.line + "\" is given twice");
+      profile_.holds.push_back(std::move(hold));
+      holdLines_.push_back(lineNumber_);
+      section_ = Section::Hold;
+      return;
+    }
     constexpr std::string_view routeWord = "route ";
     if (header.substr(0, routeWord.size()) == routeWord) {
       const auto rest = TrimBlanks(header.substr(routeWord.size()));
@@ -296,7 +313,7 @@ class Parser {
         (header[commandWord.size()] != ' ' && header[commandWord.size()] != '\t'))
       Fail("unknown section [" + std::string(header) +
            "]; sections are [device], [vars], [command TEXT], [empty-line], [http], "
-           "[route METHOD /path], [ftp], [dhcp] and [dhcp-client]");
+           "[route METHOD /path], [ftp], [dhcp], [dhcp-client] and [hold LINE]");
     CommandRule rule;
     std::string name = value(TrimBlanks(header.substr(commandWord.size())));
     if (!name.empty() && name.back() == '*') {
@@ -364,6 +381,8 @@ class Parser {
       p.moveTimeMs = Number(text, 0, maxDelayMs);
     } else if (key == "drop-on-line") {
       p.dropOnLine = Number(text, 1, 1000000);
+    } else if (key == "hold-limit") {
+      p.holdLimitMs = Number(text, 1, 3600000);
     } else if (key == "greeting") {
       AppendLine(p.greeting, text, first);
     } else if (key == "welcome") {
@@ -570,7 +589,20 @@ class Parser {
       Fail("unknown key \"" + key + "\" in [dhcp-client]");
   }
 
-  enum class Section { None, Device, Command, Variables, Http, Route, Ftp, Dhcp, DhcpClient };
+  void HoldKey(const std::string& key, const std::string& text) {
+    FirstUse(key, false);
+    ReplyHold& hold = profile_.holds.back();
+    if (key == "name") {
+      if (!ValidName(text)) Fail("a hold's name is letters, digits, - and _");
+      hold.name = text;
+    } else if (key == "padding") {
+      hold.paddingMs = Number(text, 0, maxDelayMs);
+    } else {
+      Fail("unknown key \"" + key + "\" in [hold]");
+    }
+  }
+
+  enum class Section { None, Device, Command, Variables, Http, Route, Ftp, Dhcp, DhcpClient, Hold };
 
   std::string_view text_;
   std::string source_;
@@ -579,6 +611,7 @@ class Parser {
   std::set<std::string> seenKeys_;
   std::set<std::string> sectionNames_;
   std::vector<int> commandLines_;
+  std::vector<int> holdLines_;
   DeviceProfile profile_;
 };
 
@@ -647,6 +680,12 @@ std::vector<const CommandRule*> DeviceProfile::FindCommands(std::string_view lin
 const CommandRule* DeviceProfile::FindCommand(std::string_view line) const {
   const auto rules = FindCommands(line);
   return rules.empty() ? nullptr : rules.front();
+}
+
+const ReplyHold* DeviceProfile::FindHold(std::string_view line) const {
+  for (const ReplyHold& hold : holds)
+    if (hold.line == line) return &hold;
+  return nullptr;
 }
 
 std::string DeviceProfile::RefusalText() const {

@@ -93,6 +93,15 @@ std::string FillGroups(std::string_view text, const std::vector<std::string>& gr
 std::vector<Guard> GuardsWithGroups(const std::vector<Guard>& guards,
                                     const std::vector<std::string>& groups);
 
+// A line whose reply the test holds back ([hold LINE]): the reply, whatever answers the line, waits
+// while the hold of that name stands (see Holds), after any delay of its rule; the device sends a
+// NUL every paddingMs meanwhile (0: nothing), as a console that pads its line while it works.
+struct ReplyHold {
+  std::string line;  // the exact line, blanks at both ends removed
+  std::string name;
+  int paddingMs = 0;
+};
+
 // One route of the web side.
 struct HttpRoute {
   std::string method;  // GET, POST, ...
@@ -195,9 +204,13 @@ struct DeviceProfile {
   // How long a device keeps its old address after a command gave it a new one. On the system
   // clock, unscaled: the wizard waits for a move on the system clock too.
   int moveTimeMs = 0;
-  int dropOnLine = 0;                 // the device-wide k-th command line hangs up (0: none)
+  int dropOnLine = 0;  // the device-wide k-th command line hangs up (0: none)
+  // The longest a reply waits for its hold to be released: then it goes out all the same. On the
+  // system clock, unscaled: it bounds a wait for the test, not one of the device's.
+  int holdLimitMs = 60000;
   std::vector<Assignment> variables;  // initial values, in file order
   std::vector<CommandRule> commands;
+  std::vector<ReplyHold> holds;
   HttpSide http;
   FtpSide ftp;
   DhcpSide dhcp;
@@ -208,6 +221,8 @@ struct DeviceProfile {
   std::vector<const CommandRule*> FindCommands(std::string_view line) const;
   // The first candidate, regardless of guards.
   const CommandRule* FindCommand(std::string_view line) const;
+  // The hold of a received line (blanks at both ends removed); none when no [hold] names it.
+  const ReplyHold* FindHold(std::string_view line) const;
 
   // The text sent after bad credentials.
   std::string RefusalText() const;

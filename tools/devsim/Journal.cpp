@@ -72,6 +72,12 @@ void Journal::RecordFetch(unsigned session, const std::string& text) {
             " fetch " + text);
 }
 
+void Journal::RecordHold(unsigned session, const std::string& text) {
+  std::lock_guard lock(mutex_);
+  WriteLine("+" + std::to_string(SinceStart().count()) + " #" + std::to_string(session) + " " +
+            text);
+}
+
 void Journal::RecordBytes(unsigned session, std::string_view bytes) {
   if (bytes.empty()) return;
   {

@@ -45,6 +45,9 @@ class Journal {
   void RecordWeb(const std::string& text);
   // A file a command fetched, or why it could not (file only): "+MS #N fetch TEXT".
   void RecordFetch(unsigned session, const std::string& text);
+  // A reply held back or let go (file only): "+MS #N held NAME: LINE", "+MS #N released NAME",
+  // ... (the text holds no double quote: NoteText).
+  void RecordHold(unsigned session, const std::string& text);
 
   std::vector<JournalEntry> Entries() const;
   // All bytes received, every session, in arrival order.

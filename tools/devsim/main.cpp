@@ -1,11 +1,12 @@
 // devsim: the simulated device's console as a program.
 //
 //     devsim [--listen ADDRESS:PORT] [--profile FILE] [--journal FILE] [--max-sessions N]
-//            [--web-port N] [--ftp-port N] [--time-scale FRACTION]
+//            [--web-port N] [--ftp-port N] [--time-scale FRACTION] [--release-folder DIR]
 //
 // Listens (default 127.0.0.1:0, a free port), prints "devsim: listening on ADDRESS:PORT" on
 // standard output once ready, serves until SIGINT or SIGTERM, then ends every session and exits 0.
-// Exit 2 for a bad command line or profile, 1 when the port or journal cannot be opened.
+// Exit 2 for a bad command line or profile, 1 when the port, journal or release folder cannot be
+// opened.
 
 #include "tools/devsim/ConsoleServer.h"
 #include "tools/devsim/DeviceProfile.h"
@@ -24,7 +25,7 @@ namespace {
 
 constexpr const char* usage =
     "usage: devsim [--listen ADDRESS:PORT] [--profile FILE] [--journal FILE] [--max-sessions N]\n"
-    "              [--web-port N] [--ftp-port N] [--time-scale FRACTION]\n"
+    "              [--web-port N] [--ftp-port N] [--time-scale FRACTION] [--release-folder DIR]\n"
     "  --listen        dotted IPv4 address and port to listen on (default 127.0.0.1:0, a free "
     "port)\n"
     "  --profile       the device's console profile (default: built-in defaults, no commands)\n"
@@ -33,13 +34,16 @@ constexpr const char* usage =
     "  --web-port      port of the web side (default: the profile's; a free one with port 0)\n"
     "  --ftp-port      port of the FTP side (default: the profile's; a free one with port 0)\n"
     "  --time-scale    multiplies the reboot time and the reply delays (above 0, at most 1;\n"
-    "                  default 1), for a test whose wizard runs on a faster clock\n";
+    "                  default 1), for a test whose wizard runs on a faster clock\n"
+    "  --release-folder a file NAME made in this folder releases the replies held under NAME\n"
+    "                  ([hold LINE] with name = NAME)\n";
 
 struct Options {
   std::string address = "127.0.0.1";
   std::uint16_t port = 0;
   std::string profile;
   std::string journal;
+  std::string releaseFolder;
   unsigned maxSessions = 8;
   int webPort = -1;
   int ftpPort = -1;
@@ -81,6 +85,8 @@ std::optional<Options> ParseArguments(int argc, char** argv) {
       options.profile = value;
     } else if (name == "--journal") {
       options.journal = value;
+    } else if (name == "--release-folder") {
+      options.releaseFolder = value;
     } else if (name == "--max-sessions") {
       if (!ParseNumber<unsigned>(value, options.maxSessions, 1, 1000)) {
         std::cerr << "devsim: --max-sessions wants a number from 1 to 1000\n";
@@ -138,6 +144,7 @@ int main(int argc, char** argv) {
   if (options->ftpPort >= 0) server.SetFtpPort(static_cast<std::uint16_t>(options->ftpPort));
   try {
     if (!options->journal.empty()) server.Journal().OpenFile(options->journal);
+    if (!options->releaseFolder.empty()) server.Holds().WatchFolder(options->releaseFolder);
     server.Start(options->address, options->port);
   } catch (const std::exception& error) {
     std::cerr << "devsim: " << error.what() << "\n";

@@ -199,10 +199,13 @@ std::string E2eTimeScaleText() {
 
 E2eDevice::E2eDevice(NetLab& lab, const std::string& profile, const std::string& address) {
   journal_ = lab.WorkDirectory() + "/journal-" + address + ".txt";
+  releases_ = lab.WorkDirectory() + "/releases-" + address;
+  std::filesystem::create_directories(releases_);
   const std::string log = lab.WorkDirectory() + "/devsim-" + address + ".log";
-  lab.StartInDevice({build_paths::kDevsim, "--listen", address + ":23", "--profile", profile,
-                     "--journal", journal_, "--time-scale", std::to_string(kE2eTimeScale)},
-                    {}, log);
+  lab.StartInDevice(
+      {build_paths::kDevsim, "--listen", address + ":23", "--profile", profile, "--journal",
+       journal_, "--time-scale", std::to_string(kE2eTimeScale), "--release-folder", releases_},
+      {}, log);
   if (!netlab::WaitForFileText(log, "listening", std::chrono::seconds(10)))
     throw std::runtime_error("devsim did not start: " + netlab::ReadWholeFile(log));
 }
@@ -225,6 +228,28 @@ std::string E2eDevice::Journal() const {
     text = std::move(again);
   }
   return text;
+}
+
+bool E2eDevice::Holding(const std::string& hold) const {
+  // devsim notes each wait as it begins and as it ends: "+MS #N held NAME: LINE", then
+  // "+MS #N released NAME" or "+MS #N hold NAME ..." (lapsed, or its client left).
+  std::istringstream journal(netlab::ReadWholeFile(journal_));
+  long waiting = 0;
+  for (std::string line; std::getline(journal, line);) {
+    const auto session = line.find(" #");
+    const auto space = session == std::string::npos ? session : line.find(' ', session + 2);
+    if (space == std::string::npos) continue;
+    const std::string_view note = std::string_view(line).substr(space + 1);
+    if (note.rfind("held " + hold + ": ", 0) == 0)
+      ++waiting;
+    else if (note == "released " + hold || note.rfind("hold " + hold + " ", 0) == 0)
+      --waiting;
+  }
+  return waiting > 0;
+}
+
+void E2eDevice::Release(const std::string& hold) const {
+  std::ofstream(releases_ + "/" + hold).close();
 }
 
 namespace {
@@ -790,6 +815,19 @@ std::string E2eProfileVariant(const std::string& model,
     profile.replace(at, text.size(), in);
   }
   std::ofstream(path) << profile;
+  return path;
+}
+
+std::string E2eProfileHolding(const std::string& profile, const std::string& line,
+                              const std::string& hold, const std::string& path) {
+  // A NUL every tenth of a second: Kestrum's session takes a second of silence for the end of a
+  // reply, however long its line's time-out.
+  constexpr int kPaddingMs = 100;
+  std::string text = netlab::ReadWholeFile(profile);
+  EXPECT_FALSE(text.empty()) << profile << " cannot be read";
+  if (text.empty()) return {};
+  std::ofstream(path) << text << "\n[hold " << line << "]\nname = " << hold
+                      << "\npadding = " << kPaddingMs << "\n";
   return path;
 }
 

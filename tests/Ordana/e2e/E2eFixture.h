@@ -81,7 +81,8 @@ class E2eClock : public IClock {
 };
 
 // devsim started in the lab's device namespace on 192.168.1.1:23 with a journal file; its
-// delays run at kE2eTimeScale.
+// delays run at kE2eTimeScale. Its held replies (a profile's [hold LINE], E2eProfileHolding) wait
+// until the test releases them.
 class E2eDevice {
  public:
   E2eDevice(netlab::NetLab& lab, const std::string& profile,
@@ -101,8 +102,16 @@ class E2eDevice {
   std::string Journal() const;
   const std::string& JournalPath() const { return journal_; }
 
+  // Whether a reply waits under the hold now, as the journal stands (for a check made while the
+  // wizard runs): the client that asked waits for it, however long the test takes.
+  bool Holding(const std::string& hold) const;
+  // Lets the held replies of that hold go (a file in devsim's release folder); later lines of
+  // its rules are answered at once. Releasing twice does no harm.
+  void Release(const std::string& hold) const;
+
  private:
   std::string journal_;
+  std::string releases_;
 };
 
 class E2eWizard {
@@ -359,6 +368,16 @@ void E2eExpectPageSays(E2eWizard& wizard, const std::vector<const char*>& words)
 std::string E2eProfileVariant(const std::string& model,
                               const std::vector<std::pair<std::string, std::string>>& replaced,
                               const std::string& path);
+// The hold of a stop test: the reply to one line held until the test, having acted, releases it.
+inline constexpr const char* kE2eHold = "user";
+// A profile file (E2eDevice::ModelProfile, E2eProfileVariant) with the reply to `line` held under
+// `hold` ([hold LINE]) and padded, so that a client that would take a silent console for one that
+// said all it will (the session over Kestrum) waits all the same; written to `path`, the path.
+// (The event console, which takes any chunk after its last line for the answer, would take the
+// padding for one: its lines are no lines to hold so.) An unreadable profile fails the test and
+// writes nothing: empty.
+std::string E2eProfileHolding(const std::string& profile, const std::string& line,
+                              const std::string& hold, const std::string& path);
 // The first of the expected lines that the received lines do not hold in this order; empty
 // when all are there.
 std::string E2eMissingInOrder(const std::vector<std::string>& received,

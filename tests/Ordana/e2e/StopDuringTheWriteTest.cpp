@@ -46,8 +46,7 @@ struct WayBack {
   const char* page;
 };
 
-// A profile's texts replaced (E2eProfileVariant): the delay that holds a step long enough for the
-// user to stop it there.
+// A profile's texts replaced (E2eProfileVariant).
 using ProfileChanges = std::vector<std::pair<std::string, std::string>>;
 
 struct Chain {
@@ -59,9 +58,12 @@ struct Chain {
   const char* extra = nullptr;
   // The clicks from the start up to the NEXT that starts the chain.
   std::function<void(E2eWizard&)> reach;
-  // The user acts once the device has received these lines in this order and, where one is
+  // The user acts once the device has received these lines in this order, while the device that
+  // the walk sets up holds its reply to the line `hold` (the step waits for it meanwhile, however
+  // late a busy machine lets the click come; the user lets it go once done) and, where one is
   // named, while this step title shows.
   std::vector<std::string> whenLines = {};
+  const char* hold = nullptr;
   const char* whenTitle = nullptr;
   Answer answer = Answer::AtOnce;
   // The question asked (none for Answer::NoQuestion).
@@ -89,10 +91,6 @@ void PrintTo(const Case& c, std::ostream* os) {
 constexpr const char* kConnectionUnchecked =
     "Остановлено. Подключение к Интернету записано, но не проверено.";
 constexpr const char* kAdapterMac = "02:52:4c:00:00:0a";
-// A reply the device holds back as long as it may (six seconds at the tests' time scale): the step
-// asking stays on the screen meanwhile, however late a busy machine lets the user's click come.
-// The stop ends the wait for it at once.
-constexpr const char* kHeld = "delay = 600000\n";
 
 const Chain kAdsl{.name = "AdslSetUp",
                   .model = "R-5300",
@@ -103,6 +101,7 @@ const Chain kAdsl{.name = "AdslSetUp",
                         E2eEnterLogin(wizard, "alice", "Pa55-word");
                       },
                   .whenLines = {"wan node ppp user alice"},
+                  .hold = "wan node ppp user alice",
                   .whole = {"wan node ppp user alice", "wan node ppp password Pa55-word",
                             "wan node save", "wan adsl opencmd multimode", "ip mtu 1492"},
                   .after = {"ip dns query search.routelynx.example", "sys stdio 360"},
@@ -136,6 +135,7 @@ const Chain kHql{.name = "HqlL2tp",
                  .model = "VRX960N EE",
                  .reach = ReachTheHqlSetUp,
                  .whenLines = {"ip sroute load 2"},
+                 .hold = "ip sroute load 2",
                  .whole = kHqlScript,
                  .after = kHqlCheck,
                  .notRun = "HqlInet_Check",
@@ -148,6 +148,7 @@ const Chain kHqlLastSecond{.name = "HqlStopAskedInTheWritesLastSecond",
                            .model = "VRX960N EE",
                            .reach = ReachTheHqlSetUp,
                            .whenLines = {"wan ppp user bob"},
+                           .hold = "wan ppp user bob",
                            .answer = Answer::AfterTheWrite,
                            .whole = kHqlScript,
                            .after = kHqlCheck,
@@ -179,6 +180,7 @@ const Chain kGateway{.name = "GatewayPppoe",
                      .model = "R-5301VL-Q1",
                      .reach = ReachTheGatewaysSetUp,
                      .whenLines = {"wan ether ppp user alice"},
+                     .hold = "wan ether ppp user alice",
                      .whole = kGatewayAccount,
                      .after = {"ip dhcp enif1 status", "wan status"},
                      .notRun = "GwInet_WanStatus",
@@ -186,21 +188,19 @@ const Chain kGateway{.name = "GatewayPppoe",
                      .back = {"Назад", "GwInet_Login"}};
 
 // The connection is written; the user stops while the gateway is asked its WAN state.
-const Chain kGatewayAfterItsWrite{
-    .name = "GatewayPppoeWrittenThenTheWanState",
-    .model = "R-5301VL-Q1",
-    .changes = {{"[command wan status]\nreply-1",
-                 std::string("[command wan status]\n") + kHeld + "reply-1"}},
-    .reach = ReachTheGatewaysSetUp,
-    .whenLines = {"sys netbios filter on"},
-    .whenTitle = "Проверка адреса WAN",
-    .answer = Answer::NoQuestion,
-    .question = nullptr,
-    .whole = kGatewayAccount,
-    .after = {},
-    .notRun = "GwInet_Check",
-    .words = kConnectionUnchecked,
-    .back = {"Назад", "GwInet_Login"}};
+const Chain kGatewayAfterItsWrite{.name = "GatewayPppoeWrittenThenTheWanState",
+                                  .model = "R-5301VL-Q1",
+                                  .reach = ReachTheGatewaysSetUp,
+                                  .whenLines = {"sys netbios filter on"},
+                                  .hold = "wan status",
+                                  .whenTitle = "Проверка адреса WAN",
+                                  .answer = Answer::NoQuestion,
+                                  .question = nullptr,
+                                  .whole = kGatewayAccount,
+                                  .after = {},
+                                  .notRun = "GwInet_Check",
+                                  .words = kConnectionUnchecked,
+                                  .back = {"Назад", "GwInet_Login"}};
 
 // On the operator's page: the sample operator, NEXT, its account typed on the next page, NEXT.
 void TypeTheSipAccount(E2eWizard& wizard, const char* operatorPage, const char* accountPage) {
@@ -230,6 +230,7 @@ const Chain kGatewaySip{
           ASSERT_TRUE(E2eOnPage(wizard, "GatewaySipFax"));
           ASSERT_TRUE(wizard.Next());
         },
+    .hold = "voice sip regstatus 1",
     .whenTitle = "Проверка регистрации у оператора",
     .answer = Answer::NoQuestion,
     .question = nullptr,
@@ -268,6 +269,7 @@ const Chain kGatewayBridge{.name = "GatewayLeavesBridge",
                            .model = "R-5301VL-Q1-bridge",
                            .reach = ReachTheGatewayLeavingBridgeMode,
                            .whenLines = {"sys opmode router"},
+                           .hold = "sys opmode router",
                            .question = &addedtexts::kRestartStopQuestion,
                            .whole = {"sys opmode router", "wan spoofmac disp"},
                            .after = {"wan ether ppp user alice", "wan ether save"},
@@ -276,21 +278,19 @@ const Chain kGatewayBridge{.name = "GatewayLeavesBridge",
                            .back = {"Назад", "GwInet_Provider"}};
 
 // The gateway left bridge mode and restarted; the user stops while its WAN cable is read.
-const Chain kGatewayAfterTheSwitch{
-    .name = "GatewayLeftBridgeThenTheCable",
-    .model = "R-5301VL-Q1-bridge",
-    .changes = {{"[command sys ethctl disp enet1]\n",
-                 std::string("[command sys ethctl disp enet1]\n") + kHeld}},
-    .reach = ReachTheGatewayLeavingBridgeMode,
-    .whenLines = {"sys opmode router"},
-    .whenTitle = "Проверка кабеля провайдера",
-    .answer = Answer::NoQuestion,
-    .question = nullptr,
-    .whole = {"sys opmode router", "wan spoofmac disp"},
-    .after = {"wan ether ppp user alice", "wan ether save"},
-    .notRun = "GwInet_WanClone",
-    .words = kGatewayRouterNoConnection,
-    .back = {"Назад", "GwInet_Provider"}};
+const Chain kGatewayAfterTheSwitch{.name = "GatewayLeftBridgeThenTheCable",
+                                   .model = "R-5301VL-Q1-bridge",
+                                   .reach = ReachTheGatewayLeavingBridgeMode,
+                                   .whenLines = {"sys opmode router"},
+                                   .hold = "sys ethctl disp enet1",
+                                   .whenTitle = "Проверка кабеля провайдера",
+                                   .answer = Answer::NoQuestion,
+                                   .question = nullptr,
+                                   .whole = {"sys opmode router", "wan spoofmac disp"},
+                                   .after = {"wan ether ppp user alice", "wan ether save"},
+                                   .notRun = "GwInet_WanClone",
+                                   .words = kGatewayRouterNoConnection,
+                                   .back = {"Назад", "GwInet_Provider"}};
 
 // The R-720W's Internet line up to its reset: the tariff with its routes, the login, "Далее" on
 // the question before the reset; the user stops as the reset goes out, while the router restarts.
@@ -315,6 +315,7 @@ const Chain kRouterReset{
           ASSERT_TRUE(wizard.Next());
         },
     .whenLines = {"sys reset"},
+    .hold = "sys reset",
     .question = &addedtexts::kRestartStopQuestion,
     .whole = {"sys reset"},
     .after = {"ip route sroute clearall", "wan dhcp on", "reload"},
@@ -346,6 +347,7 @@ const Chain kAdapter{
           ASSERT_TRUE(wizard.Next());
         },
     .whenLines = {"config system default"},
+    .hold = "config system default",
     .whole = {"config system default", "config system reload", "config user password",
               "config sip account 74950001122 user alice74 password S1p-secret",
               "config system reload"},
@@ -365,6 +367,7 @@ const Chain kUplink{
     .model = "VRX724W EE",
     .reach = [](E2eWizard& wizard) { E2eSetUpThePlainUplink(wizard, 120000); },
     .whenLines = {"wlan survey", "sys opmode 1"},
+    .hold = "sys opmode 1",
     .whole = {"wlan survey", "sys opmode 1", "wlan essid ExampleNet", "wan clone 000000000000",
               "sys reload"},
     .after = {},
@@ -383,14 +386,19 @@ struct Devices {
       lab.AddDevice("dev1", kAdapterMac, "192.168.1.10/24");
       lab.IpInPc({"route", "add", "default", "via", "192.168.1.1"});
     }
-    const std::string profile =
-        chain.changes.empty()
-            ? E2eDevice::ModelProfile(chain.model)
-            : E2eProfileVariant(chain.model, chain.changes, lab.WorkDirectory() + "/held.profile");
+    std::string profile = chain.changes.empty()
+                              ? E2eDevice::ModelProfile(chain.model)
+                              : E2eProfileVariant(chain.model, chain.changes,
+                                                  lab.WorkDirectory() + "/changed.profile");
+    std::string extra = chain.extra ? E2eDevice::ModelProfile(chain.extra) : std::string();
+    // The hold is the written device's.
+    if (chain.hold) {
+      std::string& written = chain.extra ? extra : profile;
+      written =
+          E2eProfileHolding(written, chain.hold, kE2eHold, lab.WorkDirectory() + "/held.profile");
+    }
     first = std::make_unique<E2eDevice>(lab, profile);
-    if (chain.extra)
-      second =
-          std::make_unique<E2eDevice>(lab, E2eDevice::ModelProfile(chain.extra), "192.168.1.10");
+    if (chain.extra) second = std::make_unique<E2eDevice>(lab, extra, "192.168.1.10");
   }
   const E2eDevice& Written() const { return second ? *second : *first; }
 
@@ -408,6 +416,10 @@ class User {
     QObject::connect(&timer_, &QTimer::timeout, [this] { Act(); });
     timer_.start();
   }
+  // A walk that failed before the user was done leaves no reply held.
+  ~User() { LetGo(); }
+  User(const User&) = delete;
+  User& operator=(const User&) = delete;
 
   bool asked = false, answered = false;
   QString question;
@@ -419,7 +431,13 @@ class User {
     if (chain_.whenTitle &&
         wizard_.Main().TitleLineText(TitleLine::StepName) != QString::fromUtf8(chain_.whenTitle))
       return false;
-    return E2eMissingInOrder(device_.LinesSoFar(), chain_.whenLines).empty();
+    return E2eMissingInOrder(device_.LinesSoFar(), chain_.whenLines).empty() &&
+           (!chain_.hold || device_.Holding(kE2eHold));
+  }
+  // The user is done with what had to happen while the step waited for the held reply.
+  void LetGo() {
+    if (chain_.hold && !letGo_) device_.Release(kE2eHold);
+    letGo_ = true;
   }
   bool Asking() const {
     TfmMAIN& main = wizard_.Main();
@@ -437,7 +455,10 @@ class User {
       }
       stopped_ = true;
       stepsAtStop_ = E2eStepsRun(wizard_).size();
-      if (chain_.answer == Answer::NoQuestion) timer_.stop();
+      if (chain_.answer == Answer::NoQuestion) {
+        timer_.stop();
+        LetGo();
+      }
       return;
     }
     if (!Asking()) return;
@@ -446,6 +467,8 @@ class User {
       if (auto* text = main.StopQuestion()->findChild<QLabel*>()) question = text->text();
     }
     if (chain_.answer == Answer::AfterTheWrite) {
+      // The question stands while the write goes on to its end.
+      LetGo();
       if (DeviceWriting(wizard_.Program().Services())) return;
       // The write is over: the question still stands and the step after waits for the answer.
       heldTillAnswered = E2eStepsRun(wizard_).size() == stepsAtStop_;
@@ -453,6 +476,7 @@ class User {
     timer_.stop();
     main.StopYesButton()->click();
     answered = true;
+    LetGo();
   }
 
   E2eWizard& wizard_;
@@ -461,6 +485,7 @@ class User {
   const E2eDevice& device_;
   QTimer timer_;
   bool stopped_ = false;
+  bool letGo_ = false;
   std::size_t stepsAtStop_ = 0;
 };
 

@@ -175,6 +175,72 @@ TEST(DevsimConsole, DelayHoldsTheReplyBack) {
   EXPECT_EQ(client.ReadUntil("ras> "), "done\r\nras> ");
 }
 
+// The test decides how long the device is busy with a line: nothing comes back, nor for the lines
+// after it, until the hold is released; the journal says when the wait began and ended.
+TEST(DevsimConsole, AHeldReplyWaitsForItsReleaseAndTheLinesBehindItWaitToo) {
+  const auto file = std::filesystem::temp_directory_path() /
+                    ("devsim-hold-" + std::to_string(::getpid()) + ".txt");
+  std::filesystem::remove(file);
+  {
+    Connected connected(
+        ProfileText("[device]\nlogin-style = none\n[command show *]\nreply = Link up\n"
+                    "[hold show \"cable\"]\nname = cable\n[command other]\nreply = other\n"));
+    auto& [device, client] = connected;
+    device.Journal().OpenFile(file);
+    EXPECT_EQ(client.ReadChunk(), "ras> ");
+    client.Send("show \"cable\"\r");
+    ASSERT_TRUE(device.Holds().WaitForHeld("cable", 5s));
+    client.Send("other\r");
+    EXPECT_FALSE(client.ReadChunk(300ms)) << "a busy device answers nothing";
+    EXPECT_EQ(device.Holds().Holding("cable"), 1u);
+    EXPECT_TRUE(device.Journal().WaitFor("other\r", 5s)) << "what comes meanwhile is read";
+
+    device.Holds().Release("cable");
+    EXPECT_EQ(client.ReadUntil("other\r\nras> "), "Link up\r\nras> other\r\nras> ");
+    EXPECT_EQ(device.Holds().Holding("cable"), 0u);
+    client.Send("show \"cable\"\r");
+    EXPECT_EQ(client.ReadChunk(), "Link up\r\nras> ") << "a released hold holds no more";
+    EXPECT_EQ(device.Holds().HeldCount("cable"), 1u);
+  }
+  std::ifstream in(file);
+  std::stringstream text;
+  text << in.rdbuf();
+  EXPECT_NE(text.str().find(" #1 held cable: show \\x22cable\\x22\n"), std::string::npos)
+      << text.str();
+  EXPECT_NE(text.str().find(" #1 released cable\n"), std::string::npos) << text.str();
+  std::filesystem::remove(file);
+}
+
+// No wait is endless: a hold nobody releases ends at its limit; a stop ends it at once; padding
+// keeps the line busy meanwhile.
+TEST(DevsimConsole, AHoldEndsAtItsLimitOrTheStopAndPadsTheLineWhenAsked) {
+  {
+    Connected connected(
+        ProfileText("[device]\nlogin-style = none\nhold-limit = 400\n"
+                    "[command slow]\nreply = done\n[hold slow]\nname = never\npadding = 50\n"));
+    auto& [device, client] = connected;
+    EXPECT_EQ(client.ReadChunk(), "ras> ");
+    const auto sent = std::chrono::steady_clock::now();
+    client.Send("slow\r");
+    const std::string reply = client.ReadUntil("ras> ");
+    EXPECT_GE(std::chrono::steady_clock::now() - sent, 400ms);
+    ASSERT_TRUE(reply.ends_with("done\r\nras> ")) << reply;
+    const std::string padding = reply.substr(0, reply.size() - std::string("done\r\nras> ").size());
+    EXPECT_GE(padding.size(), 3u) << "a NUL every 50 ms";
+    EXPECT_EQ(padding.find_first_not_of('\0'), std::string::npos);
+    EXPECT_TRUE(device.Holds().Released("never")) << "a lapsed hold holds no more";
+  }
+  Connected connected(ProfileText("[device]\nlogin-style = none\n[hold slow]\nname = never\n"));
+  auto& [device, client] = connected;
+  EXPECT_EQ(client.ReadChunk(), "ras> ");
+  client.Send("slow\r");
+  ASSERT_TRUE(device.Holds().WaitForHeld("never", 5s));
+  const auto stopped = std::chrono::steady_clock::now();
+  device.Stop();
+  EXPECT_LT(std::chrono::steady_clock::now() - stopped, 2s);
+  EXPECT_TRUE(client.WaitClosed());
+}
+
 TEST(DevsimConsole, SplitPromptNeverArrivesWholeInOneRead) {
   Connected connected(
       ProfileText("[device]\nlogin-style = none\nsplit-delay = 300\n"

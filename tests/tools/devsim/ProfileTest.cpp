@@ -72,6 +72,13 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
       {"[command x]\ndelay = soon\n", 2, "whole number"},
       {"[command x]\ndelay = -5\n", 2, "whole number"},
       {"[command x]\naction = explode\n", 2, "action"},
+      {"[hold x]\nname = a b\n", 2, "hold's name"},
+      {"[hold x]\nname = a\npadding = -1\n", 3, "whole number"},
+      {"[hold x]\nname = a\nlimit = 5\n", 3, "unknown key"},
+      {"[hold x]\npadding = 5\n", 1, "needs its name"},
+      {"[hold x]\nname = a\n[hold  x ]\nname = b\n", 3, "given twice"},
+      {"[hold ]\n", 1, "[hold LINE]"},
+      {"[device]\nhold-limit = 0\n", 2, "whole number"},
       {"[command x]\naction = set-password\n", 2, "prefix"},
       {"[modem]\n", 1, "unknown section"},
       {"[device\n", 1, "ends with ]"},
@@ -123,8 +130,9 @@ TEST(DevsimProfile, FaultsNameTheirLine) {
 // A test whose wizard runs on a faster clock runs the device's waits at the same fraction.
 TEST(DevsimProfile, ScaledDelaysKeepTheirOrderAndTheWritesTheyShape) {
   const auto profile = DeviceProfile::Parse(
-      "[device]\nreboot-time = 3000\nanswer-delay = 40\nsplit-delay = 50\n"
-      "[command slow]\ndelay = 2000\nreply = OK\n[command quick]\nreply = OK\n");
+      "[device]\nreboot-time = 3000\nanswer-delay = 40\nsplit-delay = 50\nhold-limit = 9000\n"
+      "[command slow]\ndelay = 2000\nreply = OK\n[command quick]\nreply = OK\n"
+      "[hold held]\nname = h\npadding = 100\n");
   const struct {
     double scale;
     int reboot, answer, slow, arpCheck;
@@ -141,6 +149,9 @@ TEST(DevsimProfile, ScaledDelaysKeepTheirOrderAndTheWritesTheyShape) {
     EXPECT_EQ(scaled.dhcp.arpCheckMs, c.arpCheck) << "the first DHCP offer " << c.scale;
     EXPECT_EQ(scaled.FindCommand("quick")->delayMs, 0) << "no wait stays none";
     EXPECT_EQ(scaled.splitDelayMs, 50) << "the split prompt keeps its two writes";
+    EXPECT_EQ(scaled.holdLimitMs, 9000) << "a hold's bound is the test's, on the system clock";
+    ASSERT_NE(scaled.FindHold("held"), nullptr);
+    EXPECT_EQ(scaled.FindHold("held")->paddingMs, 100) << "the padding keeps a line alive";
   }
   for (double bad : {0.0, -1.0, 1.5}) {
     DeviceProfile scaled = profile;

@@ -139,6 +139,48 @@ TEST(DevsimProgram, BadCommandLinesAndProfilesExitWithTwo) {
   std::filesystem::remove(profile);
 }
 
+// A test that runs the device as a program releases a held reply with a file in the release
+// folder: made while the reply waits, or before devsim started.
+TEST(DevsimProgram, AFileInTheReleaseFolderLetsAHeldReplyGo) {
+  std::string folder = (std::filesystem::temp_directory_path() / "devsim-holds-XXXXXX").string();
+  ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+  const std::filesystem::path journal = folder + "/journal.txt", releases = folder + "/releases",
+                              profile = folder + "/held.profile";
+  std::filesystem::create_directory(releases);
+  std::ofstream(releases / "early").close();
+  std::ofstream(profile) << "[device]\nlogin-style = none\n"
+                            "[command cable]\nreply = up\n[hold cable]\nname = cable\n"
+                            "[command early]\nreply = at once\n[hold early]\nname = early\n";
+  Program program({"--listen", "127.0.0.1:0", "--profile", profile.string(), "--journal",
+                   journal.string(), "--release-folder", releases.string()});
+  const auto line = program.ReadLine();
+  ASSERT_TRUE(line.starts_with("devsim: listening on 127.0.0.1:")) << line;
+  RawClient client(static_cast<std::uint16_t>(std::stoi(line.substr(line.rfind(':') + 1))));
+  client.ReadUntil("ras> ");
+  client.Send("early\r");
+  EXPECT_EQ(client.ReadUntil("ras> "), "at once\r\nras> ");
+
+  client.Send("cable\r");
+  bool held = false;
+  for (int i = 0; i < 250 && !held; ++i) {
+    held = ReadFile(journal).find(" #1 held cable: cable\n") != std::string::npos;
+    if (!held) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  ASSERT_TRUE(held) << ReadFile(journal);
+  EXPECT_FALSE(client.ReadChunk(std::chrono::milliseconds(200)));
+  std::ofstream(releases / "cable").close();
+  EXPECT_EQ(client.ReadUntil("ras> "), "up\r\nras> ");
+  EXPECT_NE(ReadFile(journal).find(" #1 released cable\n"), std::string::npos);
+  EXPECT_EQ(program.SignalAndWait(SIGTERM), 0);
+  std::filesystem::remove_all(folder);
+}
+
+TEST(DevsimProgram, AReleaseFolderItCannotWatchExitsWithOne) {
+  Program program({"--release-folder", "/nonexistent/devsim-releases"});
+  EXPECT_NE(program.ReadLine().find("/nonexistent/devsim-releases"), std::string::npos);
+  EXPECT_EQ(program.Wait(), 1);
+}
+
 TEST(DevsimProgram, AnAddressItCannotListenOnExitsWithOne) {
   Program program({"--listen", "192.0.2.1:0"});
   EXPECT_NE(program.ReadLine().find("192.0.2.1"), std::string::npos);
