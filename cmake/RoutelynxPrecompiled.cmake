@@ -33,7 +33,7 @@ set(ROUTELYNX_PCH_ALONE_FROM 6)
 # says nothing. These targets are where it does so in the test build (found by building every
 # target with the warnings on): they go without the three warnings, and every other target keeps
 # them. A target that starts to trip over them joins the list.
-set(ROUTELYNX_PCH_WITHOUT_BOUNDS_WARNINGS ordana_steps_gateway)
+set(ROUTELYNX_PCH_WITHOUT_BOUNDS_WARNINGS ordana_steps_gateway bench_report)
 
 # Sets out_var to the targets whose options reach target's compiler: itself, those it links and
 # those each of them passes on.

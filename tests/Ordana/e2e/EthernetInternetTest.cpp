@@ -269,6 +269,49 @@ TEST_F(EthernetInternet, TheRoutersOwnRouteIsNamedBeforeItIsReplaced) {
       << E2eListing(lines);
 }
 
+// The router's own route was removed and the connection is being written when the user stops:
+// the set-up ends whole, the last words name the route removed beside the connection, and the way
+// back no longer offers the page that said the routes were untouched.
+TEST_F(EthernetInternet, AStopAfterTheRoutesWereRemovedNamesThemAndLeadsPastTheirPage) {
+  QTemporaryDir dir;
+  ASSERT_TRUE(dir.isValid());
+  const std::string held =
+      E2eProfileHolding(ProfileWithOwnRoute(dir), "ip route add 10.0.0.0 255.0.0.0 10.20.30.1",
+                        kE2eHold, dir.filePath("held.profile").toStdString());
+  ASSERT_FALSE(held.empty());
+  E2eWalk walk(E2eWalk::Profile{held}, PcWithKnownMac());
+  walk.Run([&](E2eWizard& wizard) {
+    E2eTestHostsAreTheDevice(wizard);
+    WalkToTheRouteList(wizard);
+    if (HasFatalFailure()) return;
+    EnterLoginAndCloneThePcMac(wizard);
+    if (HasFatalFailure()) return;
+    ASSERT_TRUE(E2eOnPage(wizard, "Eth_RouterRoutes", kChainMs));
+    E2eStopWhen user(wizard, E2eStopWhen::By::StopButton,
+                     [&] { return walk.device.Holding(kE2eHold); });
+    ASSERT_TRUE(wizard.Next());
+    // The write under way asks first; once answered, the device lets the line go.
+    EXPECT_TRUE(E2eWaitUntil([&] { return !user.Question().isEmpty(); }, kChainMs));
+    walk.device.Release(kE2eHold);
+    ASSERT_TRUE(E2eStoppedChainEnded(wizard)) << wizard.ReadFile("LOG.TXT");
+    const std::string words = wizard.Main().StopNote()->text().toStdString();
+    EXPECT_NE(words.find("удалены: 10.9.0.0/255.255.0.0 через 192.168.1.254"), std::string::npos)
+        << words;
+    EXPECT_NE(words.find("подключение к Интернету записано"), std::string::npos) << words;
+    wizard.Shot("stopped");
+    wizard.Main().StopBackButton()->click();
+    ASSERT_TRUE(E2eWaitUntil([&] { return !wizard.PageName().empty(); }));
+    EXPECT_NE(wizard.PageName(), "Eth_RouterRoutes")
+        << "the page that said the routes were untouched is not shown again";
+    wizard.Exit();
+  });
+  const std::vector<std::string> lines = walk.device.Lines();
+  EXPECT_EQ(E2eMissingInOrder(lines, {"ip route show", "ip route flush static",
+                                      "ip route add 10.0.0.0 255.0.0.0 10.20.30.1"}),
+            "")
+      << E2eListing(lines);
+}
+
 // A tariff with a fixed WAN address and its own DNS server: the address page shows the tariff's
 // DNS server, takes the address, mask and gateway the user types, and the set-up writes them as
 // the WAN port's static address with that DNS server.

@@ -96,6 +96,11 @@ TEST(NetworkDialog, TheWriteSendsPasswordAndKeysWithTheirWaits) {
   EXPECT_EQ(device.console->Variable("nmk"), "Kvartira-7731");
   for (const char* secret : {"Kvartira-7731", kTaken, kOnceRefused, kRefused})
     EXPECT_FALSE(device.Logged(secret)) << secret;
+  // Adapters without the new password are cut off: the last words say so, and that the part
+  // restarted, not just "settings".
+  EXPECT_EQ(device.rig.LastWords(true),
+            "Остановлено. Сети powerline задан новый пароль: адаптеры без него отключены от сети; "
+            "powerline-часть роутера перезапущена.");
 }
 
 // The open mode writes the default password and says the network is open; the off mode only

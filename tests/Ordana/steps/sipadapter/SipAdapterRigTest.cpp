@@ -21,6 +21,7 @@
 #include "Ordana/device/console/TTelnet3.h"
 #include "Ordana/device/store/DeviceFacts.h"
 #include "Ordana/device/store/TXMLProviderSIP.h"
+#include "Ordana/engine/ChainRecord.h"
 #include "Ordana/engine/TSetup.h"
 #include "Ordana/engine/WriteLog.h"
 #include "Ordana/steps/dialplan/DialPlanStores.h"
@@ -565,8 +566,18 @@ TEST_F(SipAdapterInRig, TheSipStateNamesTheDiagnosisOutcome) {
           rig.device.Password = kFactoryPassword;
           rig.Provider(1).SERVER = c.server;
           if (c.emptyText) rig.EmptySipText(c.emptyText);
+          // The account as the set-up before left it in the chain's record.
+          ChainRecord& chain = rig.steps.Services().chain;
+          chain.WriteBegins(ChainWrite::SipAccount);
+          chain.Written(ChainWrite::SipAccount);
           EXPECT_EQ(rig.steps.Run("sip_diag_a", kDiagOutcomes).outcome,
                     std::optional<std::string>(c.expected));
+          // The last words say what the check found: a refusal is no account "checked".
+          const bool registered = std::string(c.expected) == "Yes";
+          EXPECT_EQ(rig.steps.LastWords(false),
+                    registered ? "Учётная запись IP-телефонии записана и проверена."
+                               : "Учётная запись IP-телефонии записана, но регистрация у "
+                                 "оператора не прошла.");
           EXPECT_EQ(AllLines(journal, 1), (std::vector<std::string>{"show sip status", "logout"}));
           EXPECT_EQ(rig.steps.Setup().TargetFirmware, rig.device.Firmware);
           // Every verdict posts the VoIP usage report naming the provider chosen.

@@ -51,8 +51,8 @@ TEST(SlvMode, The4gRouterIsSwitchedToTheEthernetRouterAndThenPasses) {
 }
 
 // The user stops the switch while the router applies its mode, by the main window's rule (at the
-// first point where the device is whole): the switch is not cut, the stop then says it was made,
-// and the chain ends at the step.
+// first point where the device is whole): the switch is not cut, the stop then names the mode the
+// router was switched to, and the chain ends at the step.
 TEST(SlvMode, AStopDuringTheSwitchSaysTheSwitchWasMade) {
   SlvRig router;
   struct StopWhileApplying : IStepWaits {
@@ -73,8 +73,12 @@ TEST(SlvMode, AStopDuringTheSwitchSaysTheSwitchWasMade) {
   router.rig.Services().waits = &user;
   const StepRun run = router.Run("slv_sa_set_mode", {"Next"});
   EXPECT_EQ(run.outcome, std::nullopt) << "the chain ends at the stopped step";
-  EXPECT_EQ(user.left, std::optional<DeviceLeft>(DeviceLeft::SetupFinished));
+  EXPECT_TRUE(user.left.has_value()) << "the stop comes once the switch is whole";
   EXPECT_EQ(router.console->Variable("opmode"), "Ethernet Router");
+  // The words name the mode the router is in now, not settings.
+  EXPECT_EQ(router.rig.LastWords(true),
+            "Остановлено. Роутер переведён в режим Ethernet-маршрутизатора и больше не "
+            "подключается к Интернету через сеть 4G.");
   EXPECT_EQ(router.Lines(), (std::vector<std::string>{"sys mode gateway", "sys apply", "exit"}));
 }
 

@@ -117,6 +117,10 @@ TEST(ApSetup, ABridgeGoesBandFirstTakesItsAddressAndRebootsThere) {
   EXPECT_EQ(rig.Setup().WlanSec3, kKey);
   EXPECT_FALSE(std::filesystem::exists(rig.SettingsFile()));
   EXPECT_EQ(rig.LogText().find("Ab$cd1234"), std::string::npos) << "the key stays out of the log";
+  // A stop from here names what the router became and where it answers, not just settings.
+  EXPECT_EQ(rig.LastWords(true),
+            "Остановлено. Роутер настроен как беспроводной мост и перезапускается: он будет "
+            "доступен по адресу 192.168.1.70.");
 }
 
 // The device answers at the address it was given once the set-up is through: the record follows
