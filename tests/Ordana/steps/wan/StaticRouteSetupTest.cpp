@@ -801,6 +801,25 @@ INSTANTIATE_TEST_SUITE_P(Stops, StopDuringWaits,
                                   std::to_string(info.param.atWait);
                          });
 
+// The router's WAN restarts to learn the provider's gateway: a stop the user asks meanwhile is a
+// restart's, asked first and waiting for the WAN to be back; the lines before it were written.
+TEST(StaticRouteSetup, TheWanRestartIsAWriteAStopWaitsFor) {
+  WanRig w(Router(false));
+  PptpTariff(w.State());
+  bool writing = false;
+  const AddedText* question = nullptr;
+  StopAtWait during(w.rig.Waits(), w.State(), 2, [&] {
+    writing = DeviceWriting(w.rig.Services());
+    question = &StopQuestion(w.rig.Services());
+  });
+  w.rig.Services().waits = &during;
+  const StepRun run = w.Run();
+  EXPECT_EQ(run.error, "");
+  EXPECT_TRUE(writing) << "the WAN's restart is under way";
+  EXPECT_EQ(question, &addedtexts::kRestartStopQuestion);
+  EXPECT_FALSE(DeviceWriting(w.rig.Services())) << "the restart's write ends with the step";
+}
+
 // A value no console line can take is found before the router is touched.
 TEST(StaticRouteSetup, AControlCharacterInAValueSendsNothing) {
   WanRig w(Router());
