@@ -54,8 +54,8 @@ bool ReadForm(const std::string& line) {
   static const std::regex kSession(R"(\s*(\d+|exit|quit|logout|sys quit|blank command)?\s*)",
                                    std::regex::icase);
   static const std::regex kReadWord(
-      R"((^|\s)(status|state|stat|show|disp|display|list|\?|get|query|ping|scan|survey|cable|link|linedata|)"
-      R"(regstatus|sigreg|dial|drop)(\s|$))",
+      R"((^|\s)(status|state|stat|show|disp|display|list|\?|get|query|ping|scan|survey|cable|)"
+      R"(link|linedata|regstatus|sigreg|dial|drop)(\s|$))",
       std::regex::icase);
   static const std::regex kReadLine(
       R"(\s*(sys atsh|sys stdio|sys hostname|ip ifconf(ig)? \S+|ip nat server lo(ad)? \d+)\s*)",
