@@ -442,10 +442,10 @@ const AddedText kChainWirelessBridgeAt{
     "CHAIN_WIRELESS_BRIDGE_AT",
     "роутер настроен как беспроводной мост и перезапускается: он будет доступен по адресу %1",
     "the router was set up as a wireless bridge and restarts: it will answer at %1"};
-const AddedText kChainWifiClientAt{
-    "CHAIN_WIFI_CLIENT_AT",
-    "роутер настроен на подключение по Wi-Fi и перезапускается: он будет доступен по адресу %1",
-    "the router was set up to connect over Wi-Fi and restarts: it will answer at %1"};
+const AddedText kChainWifiRoleAt{
+    "CHAIN_WIFI_ROLE_AT",
+    "Wi-Fi роутера перенастроен, и роутер перезапускается: он будет доступен по адресу %1",
+    "the router's Wi-Fi was set up anew and the router restarts: it will answer at %1"};
 const AddedText kChainDeviceRestarted{"CHAIN_DEVICE_RESTARTED", "устройство перезапущено",
                                       "the device was restarted"};
 const AddedText kChainRadioOnForSurvey{
@@ -759,7 +759,7 @@ std::span<const AddedText* const> All() {
       &kChainSipFailed, &kChainUplinkFailed, &kChainLanMoved,
       &kChainPasswordChanged, &kChainPasswordRestarted, &kChainNodeOnDemand,
       &kChainRoutesRemoved, &kChainSoFar, &kChainDeviceRestarted, &kChainGatewayBridgeModeAt, &kChainGatewayRouterModeAt,
-      &kChainEthernetRouterMode, &kChainWirelessBridgeAt, &kChainWifiClientAt,
+      &kChainEthernetRouterMode, &kChainWirelessBridgeAt, &kChainWifiRoleAt,
       &kChainRadioOnForSurvey, &kChainPowerlineOn, &kChainPowerlineOff,
       &kChainPowerlineRestarted, &kChainPowerlinePassword,
       &kSipProviderCaption, &kSipWebCaption, &kSipEmailCaption, &kSipPhoneCaption, &kSipHelpDesk,

@@ -195,15 +195,16 @@ extern const AddedText kChainPasswordChanged;    // the login password
 extern const AddedText kChainPasswordRestarted;  // the login password, and the device restarts
 extern const AddedText kChainNodeOnDemand;       // the trace's connection dialling on demand
 extern const AddedText kChainRoutesRemoved;      // "%1" the router's own routes, named
-extern const AddedText kChainDeviceRestarted;
+extern const AddedText kChainDeviceRestarted;    // restarted by the chain
 // The gateway switched to bridge or router mode, restarting, "%1" the address it answers at then.
 extern const AddedText kChainGatewayBridgeModeAt;
 extern const AddedText kChainGatewayRouterModeAt;
 // The SALVANTO switched from its 4G mode to the Ethernet router mode.
 extern const AddedText kChainEthernetRouterMode;
-// The router's Wi-Fi set up as a wireless bridge, or to connect over Wi-Fi, restarting at "%1".
+// The router's Wi-Fi set up as a wireless bridge, or in another role (an access point, an uplink,
+// a gateway), the router restarting at "%1".
 extern const AddedText kChainWirelessBridgeAt;
-extern const AddedText kChainWifiClientAt;        // restarted by the chain
+extern const AddedText kChainWifiRoleAt;
 extern const AddedText kChainRadioOnForSurvey;    // the radio left on after the survey
 extern const AddedText kChainPowerlineOn;         // the router's powerline part switched on
 extern const AddedText kChainPowerlineOff;        // ... switched off

@@ -91,7 +91,7 @@ StepResult TSA_WAN_WLAN_AP_SETUP::Work() {
   // asked from here waits for it, and the record names the router's new role and address.
   WritingUntilDone(DeviceWrite::Kind::Restart);
   const bool bridge = Services().setup->WlanMode == kBridgeMode;
-  Chain().ModeSwitched(bridge ? addedtexts::kChainWirelessBridgeAt : addedtexts::kChainWifiClientAt,
+  Chain().ModeSwitched(bridge ? addedtexts::kChainWirelessBridgeAt : addedtexts::kChainWifiRoleAt,
                        ChainDevice::Router, std::nullopt, {Services().setup->NewDeviceIp});
   SendModelCommand(console, "RELOAD", "RELOAD", {}, {.onCancel = OnCancel::Finish});
   console.Close();
