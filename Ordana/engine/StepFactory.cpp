@@ -1,7 +1,8 @@
 #include "Ordana/engine/StepFactory.h"
 
+#include <QString>
+
 #include <algorithm>
-#include <cctype>
 #include <stdexcept>
 #include <string>
 
@@ -127,12 +128,12 @@ void StepFactory::RunStep(int32_t stepId) {
       }
       // A main menu starts a new chain; another page may tell the chain's result.
       if (row.kind == StepKind::Page) {
+        // The chain goes on from a page with a NEXT button, named in any case as the window's
+        // buttons are.
         const bool goesOn = std::any_of(
             step->Trans.Items.begin(), step->Trans.Items.end(), [](const TTransList& t) {
-              return t.TargetId != 0 && t.TransType == kTransButton && t.NameTrans.size() == 4 &&
-                     std::equal(t.NameTrans.begin(), t.NameTrans.end(), "NEXT", [](char a, char b) {
-                       return std::toupper(static_cast<unsigned char>(a)) == b;
-                     });
+              return t.TargetId != 0 && t.TransType == kTransButton &&
+                     QString::fromStdString(t.NameTrans).toUpper() == QLatin1String("NEXT");
             });
         svc_.chain.PageShown(row.typeName == kMainMenuType, goesOn);
       }

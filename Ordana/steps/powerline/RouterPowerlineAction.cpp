@@ -198,12 +198,14 @@ std::optional<std::string> RouterPowerlineAction::SwitchPart(KestrumConsole& con
 }
 
 void RouterPowerlineAction::ReadAdapters(KestrumConsole& console, std::vector<std::string>& list) {
+  bool backOn = false;
   {
     const NamedLines named(*this);
     Ask(console, kSwitchSection, kOff, kQueryMs);
-    Ask(console, kSwitchSection, kOn, kQueryMs);
+    backOn = Ask(console, kSwitchSection, kOn, kQueryMs).has_value();
   }
-  Chain().Holds(addedtexts::kChainPowerlineRestarted);
+  // A part the device did not say is on again may still be off, its adapters cut off.
+  Chain().Holds(backOn ? addedtexts::kChainPowerlineRestarted : addedtexts::kChainPowerlineOff);
   list.clear();
   if (!Pause(kAfterSwitchMs) && Stopped()) return;
   const std::optional<std::string> reply = Query(console, kListSection, kListKey, kQueryMs);

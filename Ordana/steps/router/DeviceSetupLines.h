@@ -102,8 +102,7 @@ void CheckFixedAddresses(const std::vector<std::unique_ptr<TPVC>>& channels,
 // The set-up script and the port-mapping lines, built before the device is touched (the builds
 // read the wizard's state, the channels and the model's commands, nothing the device answers);
 // none when a value cannot go into its line (a fixed address among them, CheckFixedAddresses over
-// the router's LAN networks),
-// logged with that nothing was written.
+// the router's LAN networks), logged with that nothing was written.
 struct SetupLines {
   std::vector<std::string> script, portMapping;
 };
